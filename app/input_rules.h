@@ -1,0 +1,50 @@
+// The form's rules for reading and checking its inputs, shared by the form and the batch
+// mode.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "calendar/calendar.h"
+
+namespace tithi {
+
+// Splits a date text into numbers: digits gather into a number, "+" or "-" restarts it with
+// that sign, any other character ends a number that has digits. Only the first five numbers
+// are kept; missing ones are 0.
+std::array<float, 5> ParseNumbers(std::string_view text);
+
+// Reads a decimal number the usual way (leading blanks, optional sign, digits with an
+// optional point), stopping at the first character that cannot continue it; 0 when there
+// is no number.
+double ReadNumber(std::string_view text);
+
+// Status-line messages, exactly as shown (with their NUL characters and final blank).
+extern const std::string DateErrorMessage;       // day not in 1..31 or month not in 1..12
+extern const std::string YearErrorMessage;       // year not in 1800..2099
+extern const std::string TimeZoneErrorMessage;   // |time zone| above 12
+extern const std::string MonthCountErrorMessage; // month count below 0
+extern const std::string FileNameErrorMessage;   // blank file name
+
+// A message without its NUL characters and surrounding blanks, for a terminal line.
+std::string PlainMessage(const std::string& message);
+
+// A checked date, or the message that refuses it.
+struct DateCheck {
+  std::optional<std::string> error;  // one of the two date messages
+  int16 day = 0, month = 0, year = 0;
+};
+// Checks the first three numbers of a parsed date text and rounds them (halves to even).
+DateCheck CheckDate(const std::array<float, 5>& numbers);
+
+// The report file name for a file-name field's text: trimmed, upper case, cut at the first
+// "." and given ".TXT"; nullopt when the text is blank.
+std::optional<std::string> OutputFileNameFor(std::string_view text);
+
+// The month count read from a text: the number rounded to the nearest integer, halves to
+// even.
+int16 MonthCountFor(std::string_view text);
+
+}  // namespace tithi

@@ -1,0 +1,54 @@
+// Gaurabda arithmetic and the intercalary-month scan.
+#include "calendar/gaurabda.h"
+
+#include <cmath>
+
+namespace tithi {
+
+IntercalaryScan ScanIntercalaryTable(const IntercalaryTable& table, float lunation) {
+  IntercalaryScan scan{0, 0, lunation, false};
+  for (const float v : table) {
+    if (v < scan.Lunation) {
+      ++scan.IntercalaryCount;
+      if (v == scan.Lunation - 1.0f) {
+        // The run entered a split month after its opening full moon: start at that full moon.
+        scan.PeriodMode = 1;
+        scan.Lunation -= 1.0f;
+        scan.lowered = true;
+        --scan.IntercalaryCount;
+        return scan;
+      }
+    } else if (v > scan.Lunation) {
+      scan.PeriodMode = 0;
+      return scan;
+    } else {
+      scan.PeriodMode = 1;
+      return scan;
+    }
+  }
+  scan.PeriodMode = 0;  // every entry is behind: an ordinary month
+  return scan;
+}
+
+GaurabdaMonth GaurabdaNumbers(float lunation, int16 intercalaryCount) {
+  // Single precision, a whole number: months since month 1 of Gaurabda year 313.
+  const float n = lunation - static_cast<float>(intercalaryCount) + 1246.5f;
+  const int months = static_cast<int>(n);  // >= 0 from March 1799 on
+  GaurabdaMonth out;
+  out.GaurabdaYear = static_cast<int16>(months / 12 + 313);
+  out.GaurabdaMonthNo = static_cast<int16>(months % 12 + 1);
+  return out;
+}
+
+std::string HeadingText(const std::string& monthName, int16 gaurabdaYear) {
+  std::string name = monthName;
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  const std::string s = name + ", Gaurabda" + NumberText(gaurabdaYear);
+  const int length = static_cast<int>(s.size());
+  const int margin = std::max(0, static_cast<int>(std::nearbyint((79 - length) / 2.0)));
+  std::string line = std::string(margin, ' ') + s;
+  line.resize(79, ' ');
+  return line;
+}
+
+}  // namespace tithi

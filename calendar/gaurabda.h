@@ -1,0 +1,56 @@
+// Gaurabda year and month of a lunar month, and the table of months holding an
+// intercalary month.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "calendar/calendar.h"
+
+namespace tithi {
+
+// Number of records in the intercalary table file.
+inline constexpr int IntercalaryRecords = 112;
+
+// Lunation numbers (whole + 0.5, single precision) of the full moons that open a month
+// holding an intercalary month, ascending; missing records read as 0.0.
+using IntercalaryTable = std::array<float, IntercalaryRecords>;
+
+// Reads the table from `path`: 4-byte IEEE single records, least significant byte first.
+// The file is only ever opened for reading; a missing file or records past its end read as
+// 0.0.
+IntercalaryTable ReadIntercalaryTable(const std::string& path);
+
+// Writes `table` to `path` in the same format; false when the file cannot be written.
+bool WriteIntercalaryTable(const std::string& path, const IntercalaryTable& table);
+
+// Outcome of scanning the table for the month that opens at full moon `lunation`.
+struct IntercalaryScan {
+  int16 IntercalaryCount;  // entries below the month's lunation: intercalary months passed
+  int16 PeriodMode;        // 0 ordinary month, 1 the month holds an intercalary month
+  float Lunation;          // the month's lunation, lowered by 1 when the run began in the
+                           // second lunation of a month holding an intercalary month
+  bool lowered;            // whether Lunation was lowered
+};
+
+// Scans `table` in record order against `lunation` (single against single): an entry equal
+// to it marks a split month; an entry equal to lunation - 1 means the month began one
+// lunation earlier (lower it and split); the first entry above it ends the scan.
+IntercalaryScan ScanIntercalaryTable(const IntercalaryTable& table, float lunation);
+
+struct GaurabdaMonth {
+  int16 GaurabdaYear;     // Gaurabda year of the month
+  int16 GaurabdaMonthNo;  // 1..12, also the index of its name in the month names
+};
+
+// Gaurabda year and month for the month opening at full moon `lunation` after
+// `intercalaryCount` intercalary months: n = lunation - count + 1246.5 months since month 1
+// of Gaurabda year 313 (n = 0 at the full moon of lunation -1246.5, March 1799).
+GaurabdaMonth GaurabdaNumbers(float lunation, int16 intercalaryCount);
+
+// The 79-character heading line: `monthName` without its trailing blanks, ", Gaurabda" and
+// the number text of `gaurabdaYear`, centred (left margin (79 - length) / 2 rounded, halves
+// to even).
+std::string HeadingText(const std::string& monthName, int16 gaurabdaYear);
+
+}  // namespace tithi

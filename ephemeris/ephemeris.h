@@ -1,0 +1,40 @@
+// Solar and lunar ephemeris: pure functions of an instant (Julian day, ephemeris time)
+// or of a lunation number.
+#pragma once
+
+namespace tithi {
+
+// Nutation in longitude (arcseconds, within about +-19 over 1800-2099) for T in Julian
+// centuries from 1900 January 0.5. 13-term classical series; the arguments are not reduced.
+double Nutation(double T);
+
+// Apparent geocentric ecliptic longitude of the Sun (degrees, 0 <= result < 360), tropical,
+// true equinox of date, for `jd` a Julian day in ephemeris time. Kepler orbit with mean
+// elements, Newton's iteration on Kepler's equation (tolerance 0.2 degree), the A..H
+// perturbation series, aberration from the radius vector and nutation.
+double SunLongitude(double jd);
+
+// The Moon's geocentric longitude and daily motion.
+struct MoonPosition {
+  double longitude;    // degrees, 0 <= longitude < 360, mean equinox of date, no nutation
+  double dailyMotion;  // degrees per day, about 11.76 to 15.39 over 1800-2099
+};
+
+// Moon's longitude (50-term truncated series) and daily motion (30-term cosine series) for
+// `jd` a Julian day in ephemeris time. Both share the corrected arguments D, M, M', F.
+MoonPosition MoonLongitude(double jd);
+
+// The Moon's longitude and daily motion evaluated term by term, every sine and cosine taken
+// separately. Gives the same bits as MoonLongitude; kept as the check of its shared
+// evaluation.
+MoonPosition MoonLongitudePlain(double jd);
+
+// The Sun's longitude with every sine and cosine taken separately (check of SunLongitude).
+double SunLongitudePlain(double jd);
+
+// Julian day (ephemeris time) of the mean-phase new moon k (whole k, k = 0 in January 1900)
+// or full moon (k + 0.5), with the 13 periodic corrections. k is a whole or half-whole
+// number, held by the callers in single precision; negative k counts back before 1900.
+double NewMoon(double k);
+
+}  // namespace tithi

@@ -1,0 +1,224 @@
+// Longitude and daily motion of the Moon.
+#include <array>
+#include <cmath>
+
+#include "ephemeris/constants.h"
+#include "ephemeris/ephemeris.h"
+#include "ephemeris/series.h"
+
+namespace tithi {
+namespace {
+
+// Corrected fundamental angles, radians, by index.
+enum Angle : signed char { kD = 0, kM = 1, kMMoon = 2, kF = 3 };
+
+// One longitude term: coefficient * sin(argument) * E^power, degrees.
+struct LongitudeTerm {
+  double coefficient;  // degrees
+  series::Argument argument;
+  int power;  // power of the eccentricity factor E: 0, 1 or 2
+};
+
+// Periodic terms of the longitude, degrees, in the order of summation.
+constexpr LongitudeTerm kLongitudeTerms[] = {
+    {+6.28875, {{{1, kMMoon}}}, 0},                          // 1
+    {+0.05332, {{{2, kD}, {1, kMMoon}}}, 0},                 // 2
+    {+0.00055, {{{4, kD}, {1, kMMoon}}}, 0},                 // 3
+    {+0.658309, {{{2, kD}}}, 0},                             // 4
+    {+0.003862, {{{4, kD}}}, 0},                             // 5
+    {+1.274018, {{{2, kD}, {-1, kMMoon}}}, 0},               // 6
+    {+0.010674, {{{4, kD}, {-1, kMMoon}}}, 0},               // 7
+    {-0.006783, {{{2, kD}, {1, kM}}}, 1},                    // 8
+    {-0.185596, {{{1, kM}}}, 1},                             // 9
+    {+0.045874, {{{2, kD}, {-1, kM}}}, 1},                   // 10
+    {+0.000521, {{{4, kD}, {-1, kM}}}, 1},                   // 11
+    {+0.213616, {{{2, kMMoon}}}, 0},                         // 12
+    {-0.114336, {{{2, kF}}}, 0},                             // 13
+    {+0.058793, {{{2, kD}, {-2, kMMoon}}}, 0},               // 14
+    {+0.057212, {{{2, kD}, {-1, kM}, {-1, kMMoon}}}, 1},     // 15
+    {+0.041024, {{{1, kMMoon}, {-1, kM}}}, 1},               // 16
+    {-0.034718, {{{1, kD}}}, 0},                             // 17
+    {-0.030465, {{{1, kM}, {1, kMMoon}}}, 1},                // 18
+    {+0.015326, {{{2, kD}, {-2, kF}}}, 0},                   // 19
+    {-0.012528, {{{1, kMMoon}, {2, kF}}}, 0},                // 20
+    {-0.01098, {{{2, kF}, {-1, kMMoon}}}, 0},                // 21
+    {+0.010034, {{{3, kMMoon}}}, 0},                         // 22
+    {+0.008548, {{{4, kD}, {-2, kMMoon}}}, 0},               // 23
+    {-0.00791, {{{2, kD}, {1, kM}, {-1, kMMoon}}}, 1},       // 24
+    {+0.005162, {{{1, kMMoon}, {-1, kD}}}, 0},               // 25
+    {+0.005, {{{1, kD}, {1, kM}}}, 1},                       // 26
+    {+0.004049, {{{2, kD}, {1, kMMoon}, {-1, kM}}}, 1},      // 27
+    {+0.003996, {{{2, kD}, {2, kMMoon}}}, 0},                // 28
+    {+0.003665, {{{2, kD}, {-3, kMMoon}}}, 0},               // 29
+    {+0.002695, {{{2, kMMoon}, {-1, kM}}}, 1},               // 30
+    {+0.002602, {{{1, kMMoon}, {-2, kD}, {-2, kF}}}, 0},     // 31
+    {+0.002396, {{{2, kD}, {-1, kM}, {-2, kMMoon}}}, 1},     // 32
+    {-0.002349, {{{1, kD}, {1, kMMoon}}}, 0},                // 33
+    {+0.002249, {{{2, kD}, {-2, kM}}}, 2},                   // 34
+    {-0.002125, {{{1, kM}, {2, kMMoon}}}, 1},                // 35
+    {-0.002079, {{{2, kM}}}, 2},                             // 36
+    {+0.002059, {{{2, kD}, {-2, kM}, {-1, kMMoon}}}, 2},     // 37
+    {-0.001773, {{{2, kD}, {1, kMMoon}, {-2, kF}}}, 0},      // 38
+    {-0.001595, {{{2, kD}, {2, kF}}}, 0},                    // 39
+    {+0.00122, {{{4, kD}, {-1, kM}, {-1, kMMoon}}}, 1},      // 40
+    {-0.00111, {{{2, kMMoon}, {2, kF}}}, 0},                 // 41
+    {+0.000892, {{{1, kMMoon}, {-3, kD}}}, 0},               // 42
+    {-0.000811, {{{2, kD}, {1, kM}, {1, kMMoon}}}, 1},       // 43
+    {+0.000761, {{{4, kD}, {-1, kM}, {-2, kMMoon}}}, 1},     // 44
+    {+0.000717, {{{1, kMMoon}, {-2, kM}}}, 2},               // 45
+    {+0.000704, {{{1, kMMoon}, {-2, kD}, {-2, kM}}}, 2},     // 46
+    {+0.000693, {{{2, kD}, {1, kM}, {-2, kMMoon}}}, 1},      // 47
+    {+0.000598, {{{2, kD}, {-1, kM}, {-2, kF}}}, 1},         // 48
+    {+0.000538, {{{4, kMMoon}}}, 0},                         // 49
+    {+0.000486, {{{2, kMMoon}, {-1, kD}}}, 0},               // 50
+};
+constexpr int kLongitudeTermCount = sizeof(kLongitudeTerms) / sizeof(kLongitudeTerms[0]);
+
+// One daily-motion term: coefficient * cos(argument), degrees per day. Each is the
+// derivative of one longitude term (E left out) and names it by its 0-based position in
+// kLongitudeTerms; `argument` is the argument as the motion series writes it.
+struct MotionTerm {
+  double coefficient;  // degrees per day
+  int longitudeTerm;   // index into kLongitudeTerms with the same argument
+  series::Argument argument;
+};
+
+// Terms of the daily motion, degrees per day, in the order of summation.
+constexpr MotionTerm kMotionTerms[] = {
+    {+1.434006, 0, {{{1, kMMoon}}}},                       // 1
+    {+0.280135, 3, {{{2, kD}}}},                           // 2
+    {+0.251632, 5, {{{2, kD}, {-1, kMMoon}}}},             // 3
+    {+0.09742, 11, {{{2, kMMoon}}}},                       // 4
+    {-0.052799, 12, {{{2, kF}}}},                          // 5
+    {+0.034848, 1, {{{2, kD}, {1, kMMoon}}}},              // 6
+    {+0.018732, 9, {{{2, kD}, {-1, kM}}}},                 // 7
+    {+0.010316, 14, {{{2, kD}, {-1, kM}, {-1, kMMoon}}}},  // 8
+    {+0.008649, 15, {{{1, kM}, {-1, kMMoon}}}},            // 9: cos(M - M') = cos(M' - M)
+    {-0.008642, 19, {{{1, kMMoon}, {2, kF}}}},             // 10
+    {-0.007471, 17, {{{1, kM}, {1, kMMoon}}}},             // 11
+    {-0.007387, 16, {{{1, kD}}}},                          // 12
+    {+0.006864, 21, {{{3, kMMoon}}}},                      // 13
+    {+0.00665, 6, {{{4, kD}, {-1, kMMoon}}}},              // 14
+    {+0.003523, 27, {{{2, kD}, {2, kMMoon}}}},             // 15
+    {+0.003377, 22, {{{4, kD}, {-2, kMMoon}}}},            // 16
+    {+0.003287, 4, {{{4, kD}}}},                           // 17
+    {-0.003193, 8, {{{1, kM}}}},                           // 18
+    {-0.003003, 7, {{{2, kD}, {1, kM}}}},                  // 19
+    {+0.002577, 26, {{{2, kD}, {1, kMMoon}, {-1, kM}}}},   // 20
+    {-0.002567, 20, {{{2, kF}, {-1, kMMoon}}}},            // 21
+    {-0.001794, 13, {{{2, kD}, {-2, kMMoon}}}},            // 22
+    {-0.001716, 30, {{{1, kMMoon}, {-2, kD}, {-2, kF}}}},  // 23
+    {-0.001698, 23, {{{2, kD}, {1, kM}, {-1, kMMoon}}}},   // 24
+    {-0.001415, 38, {{{2, kD}, {2, kF}}}},                 // 25
+    {+0.001183, 29, {{{2, kMMoon}, {-1, kM}}}},            // 26
+    {+0.00115, 25, {{{1, kD}, {1, kM}}}},                  // 27
+    {-0.001035, 32, {{{1, kD}, {1, kMMoon}}}},             // 28
+    {-0.001019, 40, {{{2, kMMoon}, {2, kF}}}},             // 29
+    {-0.001006, 34, {{{1, kM}, {2, kMMoon}}}},             // 30
+};
+constexpr int kMotionTermCount = sizeof(kMotionTerms) / sizeof(kMotionTerms[0]);
+
+// Position in kMotionTerms of the motion term that shares longitude term i, or -1.
+constexpr std::array<int, kLongitudeTermCount> kMotionOfLongitude = [] {
+  std::array<int, kLongitudeTermCount> map{};
+  for (int& m : map) m = -1;
+  for (int j = 0; j < kMotionTermCount; ++j) map[kMotionTerms[j].longitudeTerm] = j;
+  return map;
+}();
+
+// Corrected arguments shared by both series.
+struct MoonArguments {
+  double meanLongitude;       // L', degrees, corrected
+  std::array<double, 4> rad;  // D, M, M', F, radians, corrected
+  double E, E2;               // eccentricity factor and its square
+};
+
+MoonArguments Arguments(double jd) {
+  const double T = CenturiesSince1900(jd);
+  const double T2 = T * T;
+  const double T3 = T2 * T;
+  // Mean elements, degrees.
+  double Lp = 270.4341639 + 481267.8831417 * T - 0.0011333333 * T2 + 0.0000018888889 * T3;
+  double Mp = 296.1046083334 + 477198.8491083 * T + 0.009191666709 * T2 + 0.0000143888893 * T3;
+  double M = 358.4758333333 + 35999.04975 * T - 0.000150000006 * T2 - 0.0000033333333623 * T3;
+  double D = 350.7374861111 + 445267.1142167 * T - 0.001436111132 * T2 + 0.0000018888889 * T3;
+  double F = 11.2508888889 + 483202.02515 * T - 0.00321111122767 * T2 - 0.00000033333335 * T3;
+  double Node = 259.183275 - 1934.142008333 * T + 0.0020777778 * T2 + 0.0000022222222 * T3;
+  // One turn each, truncating toward zero: -360 < x < 360; only the node is lifted.
+  Lp = Lp - 360 * std::trunc(Lp / 360);
+  Mp = Mp - 360 * std::trunc(Mp / 360);
+  M = M - 360 * std::trunc(M / 360);
+  D = D - 360 * std::trunc(D / 360);
+  F = F - 360 * std::trunc(F / 360);
+  Node = Node - 360 * std::trunc(Node / 360);
+  if (Node < 0) Node += 360;
+  // Additive long-period corrections.
+  double s = std::sin((51.2 + 20.2 * T) * DegToRad);
+  Lp = Lp + 0.000233 * s;
+  M = M - 0.001778 * s;
+  Mp = Mp + 0.000817 * s;
+  D = D + 0.002011 * s;
+  const double K = 0.003964 * std::sin((346.56 + 132.87 * T - 0.0091731 * T2) * DegToRad);
+  s = std::sin(Node * DegToRad);
+  Lp = Lp + K + 0.001964 * s;
+  Mp = Mp + K + 0.002541 * s;
+  D = D + K + 0.001964 * s;
+  F = F + K - 0.024691 * s;
+  F = F - 0.004328 * std::sin((Node + 275.05 - 2.3 * T) * DegToRad);
+  MoonArguments a;
+  a.meanLongitude = Lp;
+  a.E = 1 - 0.002495 * T - 0.00000752 * T2;
+  a.E2 = a.E * a.E;
+  a.rad = {D * DegToRad, M * DegToRad, Mp * DegToRad, F * DegToRad};
+  return a;
+}
+
+inline double ReduceLongitude(double lambda) {
+  lambda = lambda - 360 * std::trunc(lambda / 360);
+  if (lambda < 0) lambda += 360;
+  return lambda;
+}
+
+inline double Scaled(const LongitudeTerm& term, double sine, const MoonArguments& a) {
+  const double value = term.coefficient * sine;
+  return term.power == 0 ? value : term.power == 1 ? value * a.E : value * a.E2;
+}
+
+}  // namespace
+
+MoonPosition MoonLongitude(double jd) {
+  const MoonArguments a = Arguments(jd);
+  // Each cosine the motion needs is taken together with the sine of its longitude term.
+  std::array<double, kMotionTermCount> cosines;
+  double lambda = a.meanLongitude;
+  for (int i = 0; i < kLongitudeTermCount; ++i) {
+    const LongitudeTerm& term = kLongitudeTerms[i];
+    const double x = series::Evaluate(term.argument, a.rad);
+    double sine;
+    const int j = kMotionOfLongitude[i];
+    if (j >= 0) {
+      series::SinCos(x, sine, cosines[j]);
+    } else {
+      sine = std::sin(x);
+    }
+    lambda += Scaled(term, sine, a);
+  }
+  double motion = 13.176397;
+  for (int j = 0; j < kMotionTermCount; ++j) motion += kMotionTerms[j].coefficient * cosines[j];
+  return {ReduceLongitude(lambda), motion};
+}
+
+MoonPosition MoonLongitudePlain(double jd) {
+  const MoonArguments a = Arguments(jd);
+  double lambda = a.meanLongitude;
+  for (const LongitudeTerm& term : kLongitudeTerms) {
+    lambda += Scaled(term, std::sin(series::Evaluate(term.argument, a.rad)), a);
+  }
+  double motion = 13.176397;
+  for (const MotionTerm& term : kMotionTerms) {
+    motion += term.coefficient * std::cos(series::Evaluate(term.argument, a.rad));
+  }
+  return {ReduceLongitude(lambda), motion};
+}
+
+}  // namespace tithi

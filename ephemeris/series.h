@@ -1,0 +1,43 @@
+// Shared helpers for the periodic series: an argument as a short sum of integer multiples of
+// fundamental angles, evaluated in the order in which it is written.
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+namespace tithi::series {
+
+// One multiple-of-an-angle part of an argument: `multiple` times fundamental angle `angle`.
+struct Part {
+  signed char multiple;  // -4..4; 0 ends the argument
+  signed char angle;     // index into the caller's array of fundamental angles
+};
+
+// An argument with up to three parts, summed left to right as written (for example
+// M' - 2D - 2F is ((M') - 2D) - 2F).
+using Argument = std::array<Part, 3>;
+
+// Value of `arg` for the fundamental angles `angles` (radians or degrees, as the caller
+// keeps them). Multiples of +-1 and +-2 are exact; the sum follows the written order.
+template <std::size_t N>
+inline double Evaluate(const Argument& arg, const std::array<double, N>& angles) {
+  double x = arg[0].multiple * angles[arg[0].angle];
+  for (std::size_t i = 1; i < arg.size() && arg[i].multiple != 0; ++i) {
+    x += arg[i].multiple * angles[arg[i].angle];
+  }
+  return x;
+}
+
+// Sine and cosine of x in one call where the C library offers it; the same bits as
+// std::sin(x) and std::cos(x) taken separately.
+inline void SinCos(double x, double& s, double& c) {
+#if defined(__GLIBC__)
+  ::sincos(x, &s, &c);
+#else
+  s = std::sin(x);
+  c = std::cos(x);
+#endif
+}
+
+}  // namespace tithi::series
