@@ -35,6 +35,22 @@ inline constexpr std::array<double, 32> AyanamsaTable = {
 inline constexpr int AyanamsaFirstYear = 1790;  // year of AyanamsaTable[0]
 inline constexpr int AyanamsaStepYears = 10;    // years between entries
 
+// Start longitude of naksatra i (1..27), degrees: (i - 1) x 13.3333333333333. The factor is
+// the double nearest that decimal, slightly below 40/3. Slot 0 is unused.
+inline constexpr double NaksatraFactor = 13.3333333333333;
+inline constexpr std::array<double, 28> NaksatraStart = [] {
+  std::array<double, 28> start{};
+  for (int i = 1; i <= 27; ++i) start[i] = (i - 1) * NaksatraFactor;
+  return start;
+}();
+
+// Start longitude of rasi i (1..12), degrees: (i - 1) x 30. Slot 0 is unused.
+inline constexpr std::array<std::int16_t, 13> RasiStart = [] {
+  std::array<std::int16_t, 13> start{};
+  for (int i = 1; i <= 12; ++i) start[i] = static_cast<std::int16_t>((i - 1) * 30);
+  return start;
+}();
+
 // Two-character weekday abbreviations, index 0 = Sunday .. 6 = Saturday, as report bytes.
 using WeekdayTable = std::array<std::array<char, 2>, 7>;
 

@@ -1,0 +1,163 @@
+// Safe replacement of the report file: faults leave the old report and no temporary file.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "fixtures.h"
+
+namespace tithi {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder per test, removed afterwards.
+class ReportFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() /
+              ("tithi-report-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  static std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  static void Put(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+  }
+
+  fs::path folder_;
+};
+
+// The real file system, with a write that fails with `error` once `limit` bytes went out.
+class FailingWrites : public FileOps {
+ public:
+  FailingWrites(std::size_t limit, int error) : limit_(limit), error_(error) {}
+  int CreateExclusive(const std::string& path) override { return PosixFileOps().CreateExclusive(path); }
+  long Write(int fd, const char* data, std::size_t size) override {
+    if (written_ >= limit_) return -error_;
+    const std::size_t n = std::min(size, limit_ - written_);
+    const long done = PosixFileOps().Write(fd, data, n);
+    if (done > 0) written_ += static_cast<std::size_t>(done);
+    return done;
+  }
+  int Sync(int fd) override { return PosixFileOps().Sync(fd); }
+  int Close(int fd) override { return PosixFileOps().Close(fd); }
+  int Rename(const std::string& from, const std::string& to) override { return PosixFileOps().Rename(from, to); }
+  int Remove(const std::string& path) override { return PosixFileOps().Remove(path); }
+
+ private:
+  std::size_t limit_;
+  int error_;
+  std::size_t written_ = 0;
+};
+
+std::string Calculate(const CalculationInputs& in, FileOps* ops = nullptr) {
+  static const NameTables names = testing::NumberedNames();
+  CalculationState state;
+  ProgressState progress;
+  CalculationEnvironment env{names, WeekdayNamesEnglish, testing::BuiltTablePath(), nullptr, ops};
+  return RunCalculation(in, state, progress, env);
+}
+
+TEST_F(ReportFileTest, WritesTheReportAndReplacesAnEarlierOne) {
+  CalculationInputs in = testing::Inputs(1, 3, 1997, 2, -5.5);
+  in.OutputFileName = PathOf("CAL.TXT");
+  Put(in.OutputFileName, "an older report");
+  ASSERT_EQ(Calculate(in), "");
+  EXPECT_EQ(Contents(in.OutputFileName), testing::Report(in));
+  EXPECT_EQ(Entries(), std::vector<std::string>{"CAL.TXT"});
+  // The same name again replaces the file.
+  in.MonthCount = 1;
+  ASSERT_EQ(Calculate(in), "");
+  EXPECT_EQ(Contents(in.OutputFileName), testing::Report(in));
+}
+
+TEST_F(ReportFileTest, ZeroMonthsCreateOrEmptyTheFile) {
+  CalculationInputs in = testing::Inputs(1, 1, 1990, 0);
+  in.OutputFileName = PathOf("T.TXT");
+  ASSERT_EQ(Calculate(in), "");
+  EXPECT_TRUE(fs::exists(in.OutputFileName));
+  EXPECT_EQ(fs::file_size(in.OutputFileName), 0u);
+  Put(in.OutputFileName, "old");
+  ASSERT_EQ(Calculate(in), "");
+  EXPECT_EQ(fs::file_size(in.OutputFileName), 0u);
+}
+
+TEST_F(ReportFileTest, FailedWriteKeepsThePreviousReportAndLeavesNoTemporaryFile) {
+  const struct {
+    std::size_t limit;
+    int error;
+    const char* message;
+  } cases[] = {
+      {0, ENOSPC, "Disk full"},
+      {5000, ENOSPC, "Disk full"},
+      {12345, EIO, "Device I/O error"},
+      {100, EDQUOT, "Disk full"},
+  };
+  for (const auto& c : cases) {
+    CalculationInputs in = testing::Inputs(1, 3, 1997, 2);
+    in.OutputFileName = PathOf("CAL.TXT");
+    Put(in.OutputFileName, "the previous report");
+    FailingWrites ops(c.limit, c.error);
+    EXPECT_EQ(Calculate(in, &ops), c.message);
+    EXPECT_EQ(Contents(in.OutputFileName), "the previous report");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"CAL.TXT"});
+  }
+}
+
+TEST_F(ReportFileTest, FileThatCannotBeCreatedNamesTheFault) {
+  CalculationInputs in = testing::Inputs(1, 3, 1997, 1);
+  in.OutputFileName = PathOf("NO/SUCH/FOLDER/CAL.TXT");
+  EXPECT_EQ(Calculate(in), "Path not found");
+  Put(PathOf("PLAIN"), "x");
+  in.OutputFileName = PathOf("PLAIN/CAL.TXT");
+  EXPECT_EQ(Calculate(in), "Path not found");
+  fs::create_directory(PathOf("CAL.TXT"));
+  in.OutputFileName = PathOf("CAL.TXT");
+  EXPECT_EQ(Calculate(in), "Path/File access error");
+  EXPECT_TRUE(fs::is_directory(PathOf("CAL.TXT")));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"CAL.TXT", "PLAIN"}));
+}
+
+TEST_F(ReportFileTest, AbandonedFileRemovesItsTemporaryFile) {
+  const std::string target = PathOf("R.TXT");
+  {
+    AtomicReportFile file;
+    ASSERT_EQ(file.Open(target), "");
+    EXPECT_TRUE(fs::exists(file.TemporaryPath()));
+    EXPECT_EQ(fs::path(file.TemporaryPath()).parent_path(), folder_);
+  }
+  EXPECT_TRUE(Entries().empty());
+  AtomicReportFile file;
+  ASSERT_EQ(file.Open(target), "");
+  EXPECT_EQ(file.Commit("abc"), "");
+  EXPECT_EQ(Contents(target), "abc");
+  EXPECT_TRUE(file.TemporaryPath().empty());
+}
+
+TEST(FileFaultText, NamesTheCommonFaults) {
+  EXPECT_EQ(FileFaultText(ENOENT), "Path not found");
+  EXPECT_EQ(FileFaultText(EACCES), "Permission denied");
+  EXPECT_EQ(FileFaultText(EROFS), "Permission denied");
+  EXPECT_EQ(FileFaultText(ENOSPC), "Disk full");
+  EXPECT_EQ(FileFaultText(ENAMETOOLONG), "Bad file name");
+}
+
+}  // namespace
+}  // namespace tithi
