@@ -6,8 +6,8 @@
 namespace tithi {
 
 // Runs the program with arguments (argc > 1): computes one calendar and returns the exit
-// status (0 success, 1 file fault, 2 bad input or usage). `program` is the name for
-// messages, `weekdays` the edition's weekday table.
+// status (0 success, 1 file fault, 2 bad input or usage);
+// `weekdays` is the edition's weekday table.
 int RunBatch(int argc, char** argv, const WeekdayTable& weekdays);
 
 }  // namespace tithi

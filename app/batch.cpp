@@ -1,0 +1,235 @@
+// The batch mode: one calculation from command-line arguments, written without the screen.
+#include "app/batch.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/input_rules.h"
+#include "app/name_file.h"
+#include "events/calculation.h"
+
+namespace tithi {
+
+namespace {
+
+// Version of both editions.
+constexpr const char* VersionNumber = "1.1";
+// The largest month count the form's two-digit field can hold.
+constexpr int16 MaxMonthCount = 99;
+// Refusal of a month count above MaxMonthCount (the form cannot take one).
+constexpr const char* MonthCountTooLargeMessage = "Error. Must not be more than 99 months";
+
+// Usage text for --help; `program` is the edition's name.
+std::string UsageText(const std::string& program) {
+  return "Usage: " + program + " [OPTION]...\n"
+         "Without options, starts the interactive calendar form.\n"
+         "With options, computes one calendar into a report file and exits.\n"
+         "\n"
+         "  --date DATE     a date in the first month, DD.MM.YYYY (any separators), 1800..2099\n"
+         "                  (default 01.01.1990)\n"
+         "  --tz HOURS      time zone in hours, negative East of Greenwich, -12..12 (default 0)\n"
+         "  --months N      number of lunar months, 0..99 (default 1)\n"
+         "  --output NAME   report file; the name is upper-cased, cut at its first \".\" and\n"
+         "                  given \".TXT\"; a folder before the last \"/\" is kept as given\n"
+         "                  (default T.TXT)\n"
+         "  --names FILE    name file (default TITHI.NAM in the current folder)\n"
+         "  --table FILE    intercalary-month table (default TITHI.PUR in the current folder)\n"
+         "  --help          show this help and exit\n"
+         "  --version       show the version and exit\n"
+         "\n"
+         "Exit status: 0 success, 1 file fault, 2 bad input or usage.\n";
+}
+
+// The options as given: name (without "--") to value. Flags have an empty value.
+struct ParsedArguments {
+  std::map<std::string, std::string> values;
+  bool help = false;
+  bool version = false;
+  std::optional<std::string> usageError;  // set when the arguments cannot be understood
+};
+
+// Splits argv[1..argc-1] into options. Each value option takes the next argument (which may
+// begin with "-", as a time zone does) or the text after "=". The last of a repeated option
+// wins.
+ParsedArguments ParseArguments(int argc, char** argv) {
+  static const char* const valueOptions[] = {"date", "tz", "months", "output", "names", "table"};
+  ParsedArguments parsed;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--help" || argument == "-h") {
+      parsed.help = true;
+      continue;
+    }
+    if (argument == "--version") {
+      parsed.version = true;
+      continue;
+    }
+    if (argument.substr(0, 2) != "--") {
+      if (!parsed.usageError) parsed.usageError = "unexpected argument \"" + std::string(argument) + "\"";
+      continue;
+    }
+    std::string name(argument.substr(2));
+    std::optional<std::string> value;
+    if (const auto equals = name.find('='); equals != std::string::npos) {
+      value = name.substr(equals + 1);
+      name.resize(equals);
+    }
+    bool known = false;
+    for (const char* option : valueOptions) known = known || name == option;
+    if (!known) {
+      if (!parsed.usageError) parsed.usageError = "unknown option \"--" + name + "\"";
+      continue;
+    }
+    if (!value) {
+      if (i + 1 >= argc) {
+        if (!parsed.usageError) parsed.usageError = "option \"--" + name + "\" needs a value";
+        continue;
+      }
+      value = argv[++i];
+    }
+    parsed.values[name] = *value;
+  }
+  return parsed;
+}
+
+// The report path for an --output text: the form's file-name rule applied to the part after
+// the last "/", the folder before it kept as given; nullopt when that part is blank.
+std::optional<std::string> OutputPathFor(const std::string& text) {
+  const std::size_t slash = text.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : text.substr(0, slash + 1);
+  const std::string last = slash == std::string::npos ? text : text.substr(slash + 1);
+  const std::optional<std::string> name = OutputFileNameFor(last);
+  if (!name) return std::nullopt;
+  return folder + *name;
+}
+
+// Shows the percentage on standard error, overwriting one line (used on a terminal only).
+class TerminalProgress : public ProgressDisplay {
+ public:
+  // Draws nothing for the cells; the percentage says it all.
+  void FillCell(int16) override {}
+  // Rewrites the line with `percent` (0..100) when it changes.
+  void ShowPercent(int16 percent) override {
+    if (percent == shown_) return;
+    shown_ = percent;
+    std::fprintf(stderr, "\r%3d%%", static_cast<int>(percent));
+    std::fflush(stderr);
+  }
+  // Wipes the line once the calculation is over.
+  void Clear() {
+    if (shown_ >= 0) std::fprintf(stderr, "\r    \r");
+    std::fflush(stderr);
+  }
+
+ private:
+  int shown_ = -1;
+};
+
+}  // namespace
+
+int RunBatch(int argc, char** argv, const WeekdayTable& weekdays) {
+  const std::string program = weekdays == WeekdayNamesRussian ? "tithi-ru" : "tithi";
+  const ParsedArguments parsed = ParseArguments(argc, argv);
+  if (parsed.help) {
+    std::fputs(UsageText(program).c_str(), stdout);
+    return 0;
+  }
+  if (parsed.version) {
+    std::printf("%s %s\n", program.c_str(), VersionNumber);
+    return 0;
+  }
+  if (parsed.usageError) {
+    std::fprintf(stderr, "%s: %s\nTry \"%s --help\".\n", program.c_str(), parsed.usageError->c_str(),
+                 program.c_str());
+    return 2;
+  }
+  // The value given for option `name`, or nullopt when it was not given.
+  auto option = [&](const char* name) -> std::optional<std::string> {
+    const auto it = parsed.values.find(name);
+    if (it == parsed.values.end()) return std::nullopt;
+    return it->second;
+  };
+
+  // The form's initial inputs stand for options not given; each given one is checked with
+  // the form's rule, and every refusal is reported.
+  CalculationInputs inputs;
+  std::vector<std::string> refusals;
+  // Records the refusal of option `name` with the form's `message`.
+  auto refuse = [&](const char* name, const std::string& message) {
+    refusals.push_back("--" + std::string(name) + ": " + message);
+  };
+  if (const auto date = option("date")) {
+    const DateCheck check = CheckDate(ParseNumbers(*date));
+    if (check.error) {
+      refuse("date", PlainMessage(*check.error));
+    } else {
+      inputs.StartDay = check.day;
+      inputs.StartMonth = check.month;
+      inputs.StartYear = check.year;
+    }
+  }
+  if (const auto zone = option("tz")) {
+    inputs.TimeZone = ReadNumber(*zone);
+    if (inputs.TimeZone > 12 || inputs.TimeZone < -12) refuse("tz", PlainMessage(TimeZoneErrorMessage));
+  }
+  if (const auto months = option("months")) {
+    inputs.MonthCount = MonthCountFor(*months);
+    if (inputs.MonthCount < 0) {
+      refuse("months", PlainMessage(MonthCountErrorMessage));
+    } else if (inputs.MonthCount > MaxMonthCount) {
+      refuse("months", MonthCountTooLargeMessage);
+    }
+  }
+  if (const auto output = option("output")) {
+    const std::optional<std::string> path = OutputPathFor(*output);
+    if (path) {
+      inputs.OutputFileName = *path;
+    } else {
+      refuse("output", PlainMessage(FileNameErrorMessage));
+    }
+  }
+  if (!refusals.empty()) {
+    for (const std::string& line : refusals) std::fprintf(stderr, "%s: %s\n", program.c_str(), line.c_str());
+    return 2;
+  }
+
+  const std::string namesPath = option("names").value_or("TITHI.NAM");
+  const std::string tablePath = option("table").value_or("TITHI.PUR");
+  NameTables names;
+  if (const std::string fault = LoadNameFile(namesPath, names); !fault.empty()) {
+    std::fprintf(stderr, "%s: %s: %s\n", program.c_str(), namesPath.c_str(), fault.c_str());
+    return 1;
+  }
+  // A missing table is read as zero records, as the interactive program reads it; the
+  // calendar is then misnamed, so say so, without refusing.
+  if (std::FILE* table = std::fopen(tablePath.c_str(), "rb")) {
+    std::fclose(table);
+  } else {
+    std::fprintf(stderr, "%s: warning: %s: File not found; month names will be wrong\n",
+                 program.c_str(), tablePath.c_str());
+  }
+
+  TerminalProgress terminal;
+  const bool showProgress = isatty(STDERR_FILENO) != 0;
+  CalculationEnvironment environment{names, weekdays};
+  environment.intercalaryTablePath = tablePath;
+  environment.display = showProgress ? &terminal : nullptr;
+  const auto state = std::make_unique<CalculationState>();
+  ProgressState progress;
+  const std::string fault = RunCalculation(inputs, *state, progress, environment);
+  if (showProgress) terminal.Clear();
+  if (!fault.empty()) {
+    std::fprintf(stderr, "%s: %s: %s\n", program.c_str(), inputs.OutputFileName.c_str(), fault.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace tithi

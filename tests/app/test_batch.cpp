@@ -1,0 +1,304 @@
+// The batch mode of both built programs, run as a script would run them.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "data/tables.h"
+
+namespace tithi {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string English = std::string(TITHI_BINARY_DIR) + "/tithi";
+const std::string Russian = std::string(TITHI_BINARY_DIR) + "/tithi-ru";
+
+// Whole content of a file ("" when it is missing).
+std::string FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// `text` quoted for the shell.
+std::string Quoted(const std::string& text) {
+  std::string out = "'";
+  for (const char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+struct RunResult {
+  int status;        // exit status, -1 when the program did not exit normally
+  std::string out;   // standard output
+  std::string err;   // standard error
+};
+
+// A temporary working folder holding copies of the English run folder's data files.
+class WorkFolder {
+ public:
+  // Creates the folder and copies TITHI.NAM and TITHI.PUR into it.
+  WorkFolder() {
+    std::string pattern = (fs::temp_directory_path() / "tithi_batch_XXXXXX").string();
+    EXPECT_NE(mkdtemp(pattern.data()), nullptr);
+    path_ = pattern;
+    for (const char* name : {"TITHI.NAM", "TITHI.PUR"})
+      fs::copy_file(fs::path(TITHI_BINARY_DIR) / "run-en" / name, path_ / name);
+  }
+  // Removes the folder with everything in it.
+  ~WorkFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+
+  // Runs `program` with `arguments` in the folder, standard input empty.
+  RunResult Run(const std::string& program, const std::vector<std::string>& arguments) const {
+    std::string command = "cd " + Quoted(path_.string()) + " && " + Quoted(program);
+    for (const std::string& a : arguments) command += " " + Quoted(a);
+    const fs::path out = path_ / ".stdout", err = path_ / ".stderr";
+    command += " </dev/null >" + Quoted(out.string()) + " 2>" + Quoted(err.string());
+    const int raw = std::system(command.c_str());
+    RunResult result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, FileBytes(out), FileBytes(err)};
+    fs::remove(out);
+    fs::remove(err);
+    return result;
+  }
+
+  // Names of the files in the folder, sorted, the data files left out.
+  std::vector<std::string> ReportFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(path_)) {
+      if (!entry.is_regular_file()) continue;
+      const std::string name = fs::relative(entry.path(), path_).string();
+      if (name != "TITHI.NAM" && name != "TITHI.PUR") names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+ private:
+  fs::path path_;
+};
+
+TEST(Batch, RefusesBadInputWithTheFormsMessages) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string message;  // the line on standard error
+  } cases[] = {
+      {{"--date", "32.01.1997"}, "tithi: --date: Date Error\n"},
+      {{"--date", "01.13.1997"}, "tithi: --date: Date Error\n"},
+      {{"--date", "5-3-1990"}, "tithi: --date: Date Error\n"},
+      {{"--date", ""}, "tithi: --date: Date Error\n"},
+      {{"--date", "31.12.1799"},
+       "tithi: --date: Error. Date must be in the interval from 1800 to 2099 year\n"},
+      {{"--date", "1.1.2100"},
+       "tithi: --date: Error. Date must be in the interval from 1800 to 2099 year\n"},
+      {{"--tz", "13"}, "tithi: --tz: Error. Must not be more than +/- 12 hours\n"},
+      {{"--tz", "-12.5"}, "tithi: --tz: Error. Must not be more than +/- 12 hours\n"},
+      {{"--months", "-1"}, "tithi: --months: Error. Must be a positive value\n"},
+      {{"--months", "100"}, "tithi: --months: Error. Must not be more than 99 months\n"},
+      {{"--months", "99.5"}, "tithi: --months: Error. Must not be more than 99 months\n"},
+      {{"--output", "        "}, "tithi: --output: Error. Enter a file name\n"},
+      {{"--output", "sub/"}, "tithi: --output: Error. Enter a file name\n"},
+      {{"--date", "0.1.1990", "--months", "-2"},
+       "tithi: --date: Date Error\ntithi: --months: Error. Must be a positive value\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.front() + " " + c.arguments[1]);
+    WorkFolder folder;
+    const RunResult result = folder.Run(English, c.arguments);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, c.message);
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(folder.ReportFiles().empty());  // nothing written
+  }
+}
+
+TEST(Batch, RefusesArgumentsItCannotUnderstand) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--frobnicate"}, {"--date"}, {"cal"}, {"--months", "1", "extra"}, {"-x"},
+  };
+  for (const auto& arguments : cases) {
+    SCOPED_TRACE(arguments.front());
+    WorkFolder folder;
+    const RunResult result = folder.Run(English, arguments);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find("--help"), std::string::npos) << result.err;
+    EXPECT_TRUE(folder.ReportFiles().empty());
+  }
+}
+
+TEST(Batch, AppliesTheFormsFileNameRule) {
+  const struct {
+    std::vector<std::string> output;  // the --output option, if any
+    std::string file;                 // the report file it creates
+  } cases[] = {
+      {{}, "T.TXT"},
+      {{"--output", "cal"}, "CAL.TXT"},
+      {{"--output", "  cal  "}, "CAL.TXT"},
+      {{"--output", "a.b"}, "A.TXT"},
+      {{"--output", "cal.txt.old"}, "CAL.TXT"},
+      {{"--output", ".x"}, ".TXT"},
+      {{"--output", "longer name"}, "LONGER NAME.TXT"},
+      {{"--output=eq"}, "EQ.TXT"},
+      {{"--output", "sub.d/cal"}, "sub.d/CAL.TXT"},  // the folder is kept as given
+      {{"--output", "./sub.d/x.y"}, "sub.d/X.TXT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    WorkFolder folder;
+    fs::create_directory(folder.path() / "sub.d");
+    std::vector<std::string> arguments = {"--months", "0"};
+    arguments.insert(arguments.end(), c.output.begin(), c.output.end());
+    const RunResult result = folder.Run(English, arguments);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(folder.ReportFiles(), std::vector<std::string>{c.file});
+  }
+}
+
+TEST(Batch, ZeroMonthsEmptiesTheReport) {
+  WorkFolder folder;
+  const struct {
+    const char* months;
+  } cases[] = {{"0"}, {".5"}, {"-0.4"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.months);
+    std::ofstream(folder.path() / "CAL.TXT") << "an earlier report";
+    const RunResult result = folder.Run(English, {"--months", c.months, "--output", "cal"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    ASSERT_TRUE(fs::exists(folder.path() / "CAL.TXT"));
+    EXPECT_EQ(fs::file_size(folder.path() / "CAL.TXT"), 0u);
+  }
+}
+
+TEST(Batch, ReportsFileFaultsWithStatusOne) {
+  WorkFolder folder;
+  std::ofstream(folder.path() / "SHORT.NAM") << "one\r\ntwo\r\n";
+  const struct {
+    std::vector<std::string> arguments;
+    std::string message;
+  } cases[] = {
+      {{"--output", "missing/cal"}, "tithi: missing/CAL.TXT: Path not found\n"},
+      {{"--names", "NONE.NAM"}, "tithi: NONE.NAM: File not found\n"},
+      {{"--names", "SHORT.NAM"}, "tithi: SHORT.NAM: Input past end of file\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    const RunResult result = folder.Run(English, c.arguments);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, c.message);
+    EXPECT_EQ(folder.ReportFiles(), std::vector<std::string>{"SHORT.NAM"});
+  }
+}
+
+TEST(Batch, ReadsDataFilesNamedOnTheCommandLine) {
+  WorkFolder folder;
+  const RunResult plain = folder.Run(English, {"--date", "1.3.1997", "--output", "a"});
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  fs::create_directory(folder.path() / "data");
+  fs::rename(folder.path() / "TITHI.NAM", folder.path() / "data" / "NAMES.TXT");
+  fs::rename(folder.path() / "TITHI.PUR", folder.path() / "data" / "TABLE.BIN");
+  const RunResult moved = folder.Run(English, {"--date", "1.3.1997", "--output", "b",
+                                               "--names", "data/NAMES.TXT", "--table",
+                                               "data/TABLE.BIN"});
+  ASSERT_EQ(moved.status, 0) << moved.err;
+  EXPECT_EQ(moved.err, "");
+  EXPECT_EQ(FileBytes(folder.path() / "B.TXT"), FileBytes(folder.path() / "A.TXT"));
+  // Without the table the calculation still runs (every record reads as 0.0), with a warning.
+  const RunResult noTable =
+      folder.Run(English, {"--names", "data/NAMES.TXT", "--months", "0", "--output", "c"});
+  EXPECT_EQ(noTable.status, 0);
+  EXPECT_NE(noTable.err.find("TITHI.PUR: File not found"), std::string::npos) << noTable.err;
+}
+
+TEST(Batch, SplitsTheDateTextLikeTheForm) {
+  WorkFolder folder;
+  const std::vector<std::string> dates = {"01.03.1997", "1/3/1997", "1 3 1997", "1.3.1997.7"};
+  std::vector<std::string> reports;
+  for (const std::string& date : dates) {
+    const RunResult result =
+        folder.Run(English, {"--date", date, "--tz", "-5.5", "--months", "1", "--output", "cal"});
+    ASSERT_EQ(result.status, 0) << date << ": " << result.err;
+    reports.push_back(FileBytes(folder.path() / "CAL.TXT"));
+  }
+  EXPECT_FALSE(reports.front().empty());
+  for (std::size_t i = 1; i < reports.size(); ++i) EXPECT_EQ(reports[i], reports.front()) << dates[i];
+  // A different start month gives a different report.
+  ASSERT_EQ(folder.Run(English, {"--date", "1.4.1997", "--tz", "-5.5", "--output", "cal"}).status, 0);
+  EXPECT_NE(FileBytes(folder.path() / "CAL.TXT"), reports.front());
+}
+
+TEST(Batch, EditionsDifferOnlyInTheWeekdays) {
+  WorkFolder folder;
+  const std::vector<std::string> arguments = {"--date", "01.03.1997", "--tz", "-5.5",
+                                              "--months", "2"};
+  auto withOutput = [&](const char* name) {
+    std::vector<std::string> a = arguments;
+    a.insert(a.end(), {"--output", name});
+    return a;
+  };
+  ASSERT_EQ(folder.Run(English, withOutput("en")).status, 0);
+  ASSERT_EQ(folder.Run(Russian, withOutput("ru")).status, 0);
+  const std::string en = FileBytes(folder.path() / "EN.TXT");
+  const std::string ru = FileBytes(folder.path() / "RU.TXT");
+  ASSERT_EQ(en.size(), ru.size());
+  ASSERT_FALSE(en.empty());
+  // In an event row the weekday is at bytes 12 and 13 of its line, after the left border
+  // and "dd.mm.yyyy "; lines end in CR LF (the empty lines between blocks are CR LF alone).
+  int weekdayRows = 0;
+  for (std::size_t line = 0; line < en.size();) {
+    const std::size_t end = en.find("\r\n", line);
+    ASSERT_NE(end, std::string::npos);
+    ASSERT_EQ(ru.compare(end, 2, "\r\n"), 0) << "the line at " << line;
+    bool rowDiffers = false;
+    for (std::size_t i = 0; line + i < end; ++i) {
+      if (en[line + i] == ru[line + i]) continue;
+      ASSERT_TRUE(i == 12 || i == 13) << "byte " << i << " of the line at " << line;
+      rowDiffers = true;
+    }
+    if (rowDiffers) {
+      ++weekdayRows;
+      bool matched = false;
+      for (int day = 0; day < 7; ++day) {
+        const auto& e = WeekdayNamesEnglish[day];
+        const auto& r = WeekdayNamesRussian[day];
+        matched = matched || (en[line + 12] == e[0] && en[line + 13] == e[1] &&
+                              ru[line + 12] == r[0] && ru[line + 13] == r[1]);
+      }
+      EXPECT_TRUE(matched) << "the line at " << line;
+    }
+    line = end + 2;
+  }
+  EXPECT_GT(weekdayRows, 60);  // two months hold more than 60 event rows
+}
+
+TEST(Batch, AnswersHelpAndVersion) {
+  WorkFolder folder;
+  const struct {
+    const std::string& program;
+    const char* argument;
+    const char* expected;  // text standard output contains
+  } cases[] = {
+      {English, "--help", "--date"}, {English, "--version", "tithi 1.1\n"},
+      {Russian, "--help", "--months"}, {Russian, "--version", "tithi-ru 1.1\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.argument);
+    const RunResult result = folder.Run(c.program, {c.argument});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.out.find(c.expected), std::string::npos) << result.out;
+    EXPECT_EQ(result.err, "");
+    EXPECT_TRUE(folder.ReportFiles().empty());
+  }
+}
+
+}  // namespace
+}  // namespace tithi
