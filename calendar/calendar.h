@@ -50,6 +50,8 @@ void Ayanamsa(double jd, double& ayanamsa);
 // `timeZone` is in hours, negative East of Greenwich (local = UT - timeZone); `weekdays`
 // gives the edition's abbreviations, Sunday first.
 std::string LocalTimeText(double jd, double timeZone, const WeekdayTable& weekdays);
+// The same 19 characters written to text[0..18].
+void LocalTimeText(double jd, double timeZone, const WeekdayTable& weekdays, char* text);
 
 // Successor of `a` in the cycle 1..n: (a mod n) + 1.
 inline int16 CyclicNext(int16 a, int16 n) { return static_cast<int16>(a % n + 1); }

@@ -1,12 +1,19 @@
 // Local date-and-time text and the small padding helpers.
 #include <cmath>
-#include <cstdio>
 
 #include "calendar/calendar.h"
 
 namespace tithi {
 
-std::string LocalTimeText(double jd, double timeZone, const WeekdayTable& weekdays) {
+namespace {
+// Two digits of `value` (0..99) at p[0..1]; a tens digit of 0 is shown as `fill`.
+inline void TwoDigits(char* p, int value, char fill) {
+  p[0] = value >= 10 ? static_cast<char>('0' + value / 10) : fill;
+  p[1] = static_cast<char>('0' + value % 10);
+}
+}  // namespace
+
+void LocalTimeText(double jd, double timeZone, const WeekdayTable& weekdays, char* text) {
   const double jl = jd - DeltaT(jd) / 24 - timeZone / 24;  // local civil instant
   const CivilDate date = CalendarDate(jl);
   // Julian day of the local midnight that begins the civil day, then the weekday 0..6.
@@ -14,14 +21,33 @@ std::string LocalTimeText(double jd, double timeZone, const WeekdayTable& weekda
   if (jl < midnight) midnight -= 1;
   const double x = midnight + 1.5;
   const int weekday = static_cast<int>(x - std::trunc(x / 7) * 7);  // 0 = Sunday
-  // The year as the last four characters of its number text (leading blank).
-  const std::string year = NumberText(date.year);
-  const std::string year4 = year.size() > 4 ? year.substr(year.size() - 4) : year;
-  char text[32];
-  std::snprintf(text, sizeof text, "%2d.%s.%4s %c%c %2d:%s", date.day,
-                ZeroPad("0", date.month, 2).c_str(), year4.c_str(), weekdays[weekday][0],
-                weekdays[weekday][1], date.hour, ZeroPad("0", date.minute, 2).c_str());
-  return std::string(text, 19);
+  TwoDigits(text, date.day, ' ');  // 1..31
+  text[2] = '.';
+  TwoDigits(text + 3, date.month, '0');  // 1..12
+  text[5] = '.';
+  // The year as the last four characters of its number text (which has a leading blank).
+  if (date.year >= 1000 && date.year <= 9999) {
+    TwoDigits(text + 6, date.year / 100, '0');
+    TwoDigits(text + 8, date.year % 100, '0');
+  } else {
+    std::string year = NumberText(date.year);
+    if (year.size() > 4) year.erase(0, year.size() - 4);
+    year.insert(0, 4 - year.size(), ' ');
+    year.copy(text + 6, 4);
+  }
+  text[10] = ' ';
+  text[11] = weekdays[weekday][0];
+  text[12] = weekdays[weekday][1];
+  text[13] = ' ';
+  TwoDigits(text + 14, date.hour, ' ');  // 0..24
+  text[16] = ':';
+  TwoDigits(text + 17, date.minute, '0');  // 0..59
+}
+
+std::string LocalTimeText(double jd, double timeZone, const WeekdayTable& weekdays) {
+  std::string text(19, ' ');
+  LocalTimeText(jd, timeZone, weekdays, text.data());
+  return text;
 }
 
 std::string ZeroPad(const std::string& fill, int16 value, int16 width) {

@@ -1,6 +1,6 @@
 // Decimal number texts as the report and the form print them.
 #include <charconv>
-#include <cmath>
+#include <string_view>
 
 #include "calendar/calendar.h"
 
@@ -10,20 +10,22 @@ std::string ShortNumberText(double value) {
   // Shortest fixed-point digits that read back as `value`; no exponent.
   char buffer[400];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-  std::string text(buffer, result.ptr);
-  if (text == "-0") text = "0";
-  // Drop the zero before the decimal point of magnitudes below 1: 0.5 -> .5, -0.5 -> -.5.
-  if (text.rfind("0.", 0) == 0) {
-    text.erase(0, 1);
-  } else if (text.rfind("-0.", 0) == 0) {
-    text.erase(1, 1);
-  }
+  std::string_view digits(buffer, static_cast<std::size_t>(result.ptr - buffer));
+  bool negative = !digits.empty() && digits.front() == '-';
+  if (negative) digits.remove_prefix(1);
+  if (digits == "0") negative = false;  // no sign on a negative zero
+  // No zero before the decimal point of magnitudes below 1: 0.5 -> .5, -0.5 -> -.5.
+  if (digits.starts_with("0.")) digits.remove_prefix(1);
+  std::string text;
+  if (negative) text += '-';
+  text.append(digits);
   return text;
 }
 
 std::string NumberText(double value) {
-  const std::string text = ShortNumberText(value);
-  return text[0] == '-' ? text : " " + text;
+  std::string text = ShortNumberText(value);
+  if (text.front() != '-') text.insert(text.begin(), ' ');
+  return text;
 }
 
 }  // namespace tithi

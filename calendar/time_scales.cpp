@@ -8,30 +8,31 @@ namespace tithi {
 
 float DecimalYear(double jd) {
   const CivilDate date = CalendarDate(jd);
-  // Every operand is single precision: the year, the month's twelfths, the day's fraction.
-  return static_cast<float>(date.year) + static_cast<float>(date.month - 1) / 12.0f +
-         static_cast<float>(date.day - 1) / 365.25f;
+  // The decimal year is a single-precision quantity; the expression that forms it is
+  // evaluated in double precision like every intermediate not called single, and rounded
+  // to single once.
+  return static_cast<float>(date.year + (date.month - 1) / 12.0 + (date.day - 1) / 365.25);
 }
 
 double DeltaT(double jd) {
   const float y = DecimalYear(jd);
   const double T = CenturiesSince1900(jd);
   if (y < 1700) {
-    // Polynomial in minutes with single-precision coefficients, evaluated in double.
+    // Polynomial in minutes; the three coefficients are single precision, the rest double.
     constexpr float c0 = 0.41f, c1 = 1.2053f, c2 = 0.4992f;
-    return (c0 + c1 * T + c2 * T * T) / 60;
+    return (c0 + c1 * T + c2 * (T * T)) / 60;
   }
   if (y <= 2000) {
-    // Interpolation in single precision (table, decimal year and fraction are single);
-    // the hours are then formed in single precision too, like the constant after 2000.
+    // The table's values and the decimal year are single precision; the interpolation and
+    // the conversion to hours are double, as every intermediate not called single.
     const int i = static_cast<int>(std::trunc((y - DeltaTFirstYear) / DeltaTStepYears));  // 0..60
-    const float f = y - static_cast<float>(DeltaTFirstYear + DeltaTStepYears * i);       // 0 <= f < 5
-    const float lo = DeltaTTable[i];
-    const float hi = DeltaTTable[i + 1];  // i + 1 <= 60 + 1, within the 62 entries
-    const float seconds = lo + (hi - lo) * f / static_cast<float>(DeltaTStepYears);
-    return seconds / 3600.0f;
+    const double f = y - (DeltaTFirstYear + DeltaTStepYears * i);  // years past entry i, 0..5
+    const double lo = DeltaTTable[i];
+    const double hi = DeltaTTable[i + 1];  // i + 1 <= 61, the last of the 62 entries
+    const double seconds = lo + (hi - lo) * f / DeltaTStepYears;
+    return seconds / 3600;
   }
-  constexpr float kAfter2000 = 61.0f / 3600.0f;  // 61 s in hours, single precision
+  constexpr float kAfter2000 = 61.0f / 3600.0f;  // 61 s in hours, a single-precision constant
   return kAfter2000;
 }
 

@@ -8,6 +8,9 @@ namespace tithi {
 // centuries from 1900 January 0.5. 13-term classical series; the arguments are not reduced.
 double Nutation(double T);
 
+// The same series summed in a plain loop over its table (check of Nutation).
+double NutationPlain(double T);
+
 // Apparent geocentric ecliptic longitude of the Sun (degrees, 0 <= result < 360), tropical,
 // true equinox of date, for `jd` a Julian day in ephemeris time. Kepler orbit with mean
 // elements, Newton's iteration on Kepler's equation (tolerance 0.2 degree), the A..H

@@ -1,10 +1,12 @@
 // Longitude and daily motion of the Moon.
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "ephemeris/constants.h"
 #include "ephemeris/ephemeris.h"
 #include "ephemeris/series.h"
+#include "ephemeris/trig.h"
 
 namespace tithi {
 namespace {
@@ -21,56 +23,56 @@ struct LongitudeTerm {
 
 // Periodic terms of the longitude, degrees, in the order of summation.
 constexpr LongitudeTerm kLongitudeTerms[] = {
-    {+6.28875, {{{1, kMMoon}}}, 0},                          // 1
-    {+0.05332, {{{2, kD}, {1, kMMoon}}}, 0},                 // 2
-    {+0.00055, {{{4, kD}, {1, kMMoon}}}, 0},                 // 3
-    {+0.658309, {{{2, kD}}}, 0},                             // 4
-    {+0.003862, {{{4, kD}}}, 0},                             // 5
-    {+1.274018, {{{2, kD}, {-1, kMMoon}}}, 0},               // 6
-    {+0.010674, {{{4, kD}, {-1, kMMoon}}}, 0},               // 7
-    {-0.006783, {{{2, kD}, {1, kM}}}, 1},                    // 8
-    {-0.185596, {{{1, kM}}}, 1},                             // 9
-    {+0.045874, {{{2, kD}, {-1, kM}}}, 1},                   // 10
-    {+0.000521, {{{4, kD}, {-1, kM}}}, 1},                   // 11
-    {+0.213616, {{{2, kMMoon}}}, 0},                         // 12
-    {-0.114336, {{{2, kF}}}, 0},                             // 13
-    {+0.058793, {{{2, kD}, {-2, kMMoon}}}, 0},               // 14
-    {+0.057212, {{{2, kD}, {-1, kM}, {-1, kMMoon}}}, 1},     // 15
-    {+0.041024, {{{1, kMMoon}, {-1, kM}}}, 1},               // 16
-    {-0.034718, {{{1, kD}}}, 0},                             // 17
-    {-0.030465, {{{1, kM}, {1, kMMoon}}}, 1},                // 18
-    {+0.015326, {{{2, kD}, {-2, kF}}}, 0},                   // 19
-    {-0.012528, {{{1, kMMoon}, {2, kF}}}, 0},                // 20
-    {-0.01098, {{{2, kF}, {-1, kMMoon}}}, 0},                // 21
-    {+0.010034, {{{3, kMMoon}}}, 0},                         // 22
-    {+0.008548, {{{4, kD}, {-2, kMMoon}}}, 0},               // 23
-    {-0.00791, {{{2, kD}, {1, kM}, {-1, kMMoon}}}, 1},       // 24
-    {+0.005162, {{{1, kMMoon}, {-1, kD}}}, 0},               // 25
-    {+0.005, {{{1, kD}, {1, kM}}}, 1},                       // 26
-    {+0.004049, {{{2, kD}, {1, kMMoon}, {-1, kM}}}, 1},      // 27
-    {+0.003996, {{{2, kD}, {2, kMMoon}}}, 0},                // 28
-    {+0.003665, {{{2, kD}, {-3, kMMoon}}}, 0},               // 29
-    {+0.002695, {{{2, kMMoon}, {-1, kM}}}, 1},               // 30
-    {+0.002602, {{{1, kMMoon}, {-2, kD}, {-2, kF}}}, 0},     // 31
-    {+0.002396, {{{2, kD}, {-1, kM}, {-2, kMMoon}}}, 1},     // 32
-    {-0.002349, {{{1, kD}, {1, kMMoon}}}, 0},                // 33
-    {+0.002249, {{{2, kD}, {-2, kM}}}, 2},                   // 34
-    {-0.002125, {{{1, kM}, {2, kMMoon}}}, 1},                // 35
-    {-0.002079, {{{2, kM}}}, 2},                             // 36
-    {+0.002059, {{{2, kD}, {-2, kM}, {-1, kMMoon}}}, 2},     // 37
-    {-0.001773, {{{2, kD}, {1, kMMoon}, {-2, kF}}}, 0},      // 38
-    {-0.001595, {{{2, kD}, {2, kF}}}, 0},                    // 39
-    {+0.00122, {{{4, kD}, {-1, kM}, {-1, kMMoon}}}, 1},      // 40
-    {-0.00111, {{{2, kMMoon}, {2, kF}}}, 0},                 // 41
-    {+0.000892, {{{1, kMMoon}, {-3, kD}}}, 0},               // 42
-    {-0.000811, {{{2, kD}, {1, kM}, {1, kMMoon}}}, 1},       // 43
-    {+0.000761, {{{4, kD}, {-1, kM}, {-2, kMMoon}}}, 1},     // 44
-    {+0.000717, {{{1, kMMoon}, {-2, kM}}}, 2},               // 45
-    {+0.000704, {{{1, kMMoon}, {-2, kD}, {-2, kM}}}, 2},     // 46
-    {+0.000693, {{{2, kD}, {1, kM}, {-2, kMMoon}}}, 1},      // 47
-    {+0.000598, {{{2, kD}, {-1, kM}, {-2, kF}}}, 1},         // 48
-    {+0.000538, {{{4, kMMoon}}}, 0},                         // 49
-    {+0.000486, {{{2, kMMoon}, {-1, kD}}}, 0},               // 50
+    {+6.28875, {{{1, kMMoon}}}, 0},                       // 1
+    {+0.05332, {{{2, kD}, {1, kMMoon}}}, 0},              // 2
+    {+0.00055, {{{4, kD}, {1, kMMoon}}}, 0},              // 3
+    {+0.658309, {{{2, kD}}}, 0},                          // 4
+    {+0.003862, {{{4, kD}}}, 0},                          // 5
+    {+1.274018, {{{2, kD}, {-1, kMMoon}}}, 0},            // 6
+    {+0.010674, {{{4, kD}, {-1, kMMoon}}}, 0},            // 7
+    {-0.006783, {{{2, kD}, {1, kM}}}, 1},                 // 8
+    {-0.185596, {{{1, kM}}}, 1},                          // 9
+    {+0.045874, {{{2, kD}, {-1, kM}}}, 1},                // 10
+    {+0.000521, {{{4, kD}, {-1, kM}}}, 1},                // 11
+    {+0.213616, {{{2, kMMoon}}}, 0},                      // 12
+    {-0.114336, {{{2, kF}}}, 0},                          // 13
+    {+0.058793, {{{2, kD}, {-2, kMMoon}}}, 0},            // 14
+    {+0.057212, {{{2, kD}, {-1, kM}, {-1, kMMoon}}}, 1},  // 15
+    {+0.041024, {{{1, kMMoon}, {-1, kM}}}, 1},            // 16
+    {-0.034718, {{{1, kD}}}, 0},                          // 17
+    {-0.030465, {{{1, kM}, {1, kMMoon}}}, 1},             // 18
+    {+0.015326, {{{2, kD}, {-2, kF}}}, 0},                // 19
+    {-0.012528, {{{1, kMMoon}, {2, kF}}}, 0},             // 20
+    {-0.01098, {{{2, kF}, {-1, kMMoon}}}, 0},             // 21
+    {+0.010034, {{{3, kMMoon}}}, 0},                      // 22
+    {+0.008548, {{{4, kD}, {-2, kMMoon}}}, 0},            // 23
+    {-0.00791, {{{2, kD}, {1, kM}, {-1, kMMoon}}}, 1},    // 24
+    {+0.005162, {{{1, kMMoon}, {-1, kD}}}, 0},            // 25
+    {+0.005, {{{1, kD}, {1, kM}}}, 1},                    // 26
+    {+0.004049, {{{2, kD}, {1, kMMoon}, {-1, kM}}}, 1},   // 27
+    {+0.003996, {{{2, kD}, {2, kMMoon}}}, 0},             // 28
+    {+0.003665, {{{2, kD}, {-3, kMMoon}}}, 0},            // 29
+    {+0.002695, {{{2, kMMoon}, {-1, kM}}}, 1},            // 30
+    {+0.002602, {{{1, kMMoon}, {-2, kD}, {-2, kF}}}, 0},  // 31
+    {+0.002396, {{{2, kD}, {-1, kM}, {-2, kMMoon}}}, 1},  // 32
+    {-0.002349, {{{1, kD}, {1, kMMoon}}}, 0},             // 33
+    {+0.002249, {{{2, kD}, {-2, kM}}}, 2},                // 34
+    {-0.002125, {{{1, kM}, {2, kMMoon}}}, 1},             // 35
+    {-0.002079, {{{2, kM}}}, 2},                          // 36
+    {+0.002059, {{{2, kD}, {-2, kM}, {-1, kMMoon}}}, 2},  // 37
+    {-0.001773, {{{2, kD}, {1, kMMoon}, {-2, kF}}}, 0},   // 38
+    {-0.001595, {{{2, kD}, {2, kF}}}, 0},                 // 39
+    {+0.00122, {{{4, kD}, {-1, kM}, {-1, kMMoon}}}, 1},   // 40
+    {-0.00111, {{{2, kMMoon}, {2, kF}}}, 0},              // 41
+    {+0.000892, {{{1, kMMoon}, {-3, kD}}}, 0},            // 42
+    {-0.000811, {{{2, kD}, {1, kM}, {1, kMMoon}}}, 1},    // 43
+    {+0.000761, {{{4, kD}, {-1, kM}, {-2, kMMoon}}}, 1},  // 44
+    {+0.000717, {{{1, kMMoon}, {-2, kM}}}, 2},            // 45
+    {+0.000704, {{{1, kMMoon}, {-2, kD}, {-2, kM}}}, 2},  // 46
+    {+0.000693, {{{2, kD}, {1, kM}, {-2, kMMoon}}}, 1},   // 47
+    {+0.000598, {{{2, kD}, {-1, kM}, {-2, kF}}}, 1},      // 48
+    {+0.000538, {{{4, kMMoon}}}, 0},                      // 49
+    {+0.000486, {{{2, kMMoon}, {-1, kD}}}, 0},            // 50
 };
 constexpr int kLongitudeTermCount = sizeof(kLongitudeTerms) / sizeof(kLongitudeTerms[0]);
 
@@ -118,14 +120,6 @@ constexpr MotionTerm kMotionTerms[] = {
 };
 constexpr int kMotionTermCount = sizeof(kMotionTerms) / sizeof(kMotionTerms[0]);
 
-// Position in kMotionTerms of the motion term that shares longitude term i, or -1.
-constexpr std::array<int, kLongitudeTermCount> kMotionOfLongitude = [] {
-  std::array<int, kLongitudeTermCount> map{};
-  for (int& m : map) m = -1;
-  for (int j = 0; j < kMotionTermCount; ++j) map[kMotionTerms[j].longitudeTerm] = j;
-  return map;
-}();
-
 // Corrected arguments shared by both series.
 struct MoonArguments {
   double meanLongitude;       // L', degrees, corrected
@@ -153,18 +147,18 @@ MoonArguments Arguments(double jd) {
   Node = Node - 360 * std::trunc(Node / 360);
   if (Node < 0) Node += 360;
   // Additive long-period corrections.
-  double s = std::sin((51.2 + 20.2 * T) * DegToRad);
+  double s = trig::Sin((51.2 + 20.2 * T) * DegToRad);
   Lp = Lp + 0.000233 * s;
   M = M - 0.001778 * s;
   Mp = Mp + 0.000817 * s;
   D = D + 0.002011 * s;
-  const double K = 0.003964 * std::sin((346.56 + 132.87 * T - 0.0091731 * T2) * DegToRad);
-  s = std::sin(Node * DegToRad);
+  const double K = 0.003964 * trig::Sin((346.56 + 132.87 * T - 0.0091731 * T2) * DegToRad);
+  s = trig::Sin(Node * DegToRad);
   Lp = Lp + K + 0.001964 * s;
   Mp = Mp + K + 0.002541 * s;
   D = D + K + 0.001964 * s;
   F = F + K - 0.024691 * s;
-  F = F - 0.004328 * std::sin((Node + 275.05 - 2.3 * T) * DegToRad);
+  F = F - 0.004328 * trig::Sin((Node + 275.05 - 2.3 * T) * DegToRad);
   MoonArguments a;
   a.meanLongitude = Lp;
   a.E = 1 - 0.002495 * T - 0.00000752 * T2;
@@ -184,39 +178,53 @@ inline double Scaled(const LongitudeTerm& term, double sine, const MoonArguments
   return term.power == 0 ? value : term.power == 1 ? value * a.E : value * a.E2;
 }
 
+// Longitude term I with its sine given, the power of E chosen when compiling.
+template <int I>
+inline double ScaledTerm(double sine, const MoonArguments& a) {
+  constexpr LongitudeTerm term = kLongitudeTerms[I];
+  const double value = term.coefficient * sine;
+  if constexpr (term.power == 0) {
+    return value;
+  } else if constexpr (term.power == 1) {
+    return value * a.E;
+  } else {
+    return value * a.E2;
+  }
+}
+
+// Both series written out term by term: the 50 arguments first, their sines and cosines in
+// one batch, then the sums in the order of the tables (each motion term takes the cosine of
+// the longitude term with the same argument).
+template <int... I, int... J>
+inline MoonPosition SharedSeries(const MoonArguments& a, std::integer_sequence<int, I...>,
+                                 std::integer_sequence<int, J...>) {
+  const std::array<double, kLongitudeTermCount> x = {
+      series::EvaluateEntry<kLongitudeTerms, I>(a.rad)...};
+  std::array<double, kLongitudeTermCount> sines, cosines;
+  trig::SinCosMany<kLongitudeTermCount>(x.data(), sines.data(), cosines.data());
+  double lambda = a.meanLongitude;
+  ((lambda += ScaledTerm<I>(sines[I], a)), ...);
+  double motion = 13.176397;
+  ((motion += kMotionTerms[J].coefficient * cosines[kMotionTerms[J].longitudeTerm]), ...);
+  return {ReduceLongitude(lambda), motion};
+}
+
 }  // namespace
 
 MoonPosition MoonLongitude(double jd) {
-  const MoonArguments a = Arguments(jd);
-  // Each cosine the motion needs is taken together with the sine of its longitude term.
-  std::array<double, kMotionTermCount> cosines;
-  double lambda = a.meanLongitude;
-  for (int i = 0; i < kLongitudeTermCount; ++i) {
-    const LongitudeTerm& term = kLongitudeTerms[i];
-    const double x = series::Evaluate(term.argument, a.rad);
-    double sine;
-    const int j = kMotionOfLongitude[i];
-    if (j >= 0) {
-      series::SinCos(x, sine, cosines[j]);
-    } else {
-      sine = std::sin(x);
-    }
-    lambda += Scaled(term, sine, a);
-  }
-  double motion = 13.176397;
-  for (int j = 0; j < kMotionTermCount; ++j) motion += kMotionTerms[j].coefficient * cosines[j];
-  return {ReduceLongitude(lambda), motion};
+  return SharedSeries(Arguments(jd), std::make_integer_sequence<int, kLongitudeTermCount>(),
+                      std::make_integer_sequence<int, kMotionTermCount>());
 }
 
 MoonPosition MoonLongitudePlain(double jd) {
   const MoonArguments a = Arguments(jd);
   double lambda = a.meanLongitude;
   for (const LongitudeTerm& term : kLongitudeTerms) {
-    lambda += Scaled(term, std::sin(series::Evaluate(term.argument, a.rad)), a);
+    lambda += Scaled(term, trig::Sin(series::Evaluate(term.argument, a.rad)), a);
   }
   double motion = 13.176397;
   for (const MotionTerm& term : kMotionTerms) {
-    motion += term.coefficient * std::cos(series::Evaluate(term.argument, a.rad));
+    motion += term.coefficient * trig::Cos(series::Evaluate(term.argument, a.rad));
   }
   return {ReduceLongitude(lambda), motion};
 }

@@ -5,6 +5,7 @@
 #include "ephemeris/constants.h"
 #include "ephemeris/ephemeris.h"
 #include "ephemeris/series.h"
+#include "ephemeris/trig.h"
 
 namespace tithi {
 namespace {
@@ -43,7 +44,7 @@ double NewMoon(double k) {
   const double T2 = T * T;
   const double T3 = T2 * T;
   const double J = meanPhase + 0.0001178 * T2 - 0.000000155 * T3 +
-                   0.00033 * std::sin((166.56 + 132.87 * T - 0.009173 * T2) * DegToRad);
+                   0.00033 * trig::Sin((166.56 + 132.87 * T - 0.009173 * T2) * DegToRad);
   // Sun's and Moon's mean anomalies and the Moon's argument of latitude, degrees, unreduced.
   const double M = 359.2242 + 29.10535608 * k - 0.0000333 * T2 - 0.00000347 * T3;
   const double MMoon = 306.0253 + 385.81691806 * k + 0.0107306 * T2 + 0.00001236 * T3;
@@ -51,7 +52,7 @@ double NewMoon(double k) {
   const std::array<double, 3> angles = {M * DegToRad, MMoon * DegToRad, F * DegToRad};
   double correction = 0;
   for (const PhaseTerm& term : kPhaseTerms) {
-    correction += (term.base + term.rate * T) * std::sin(series::Evaluate(term.argument, angles));
+    correction += (term.base + term.rate * T) * trig::Sin(series::Evaluate(term.argument, angles));
   }
   return J + correction;
 }

@@ -29,15 +29,19 @@ inline double Evaluate(const Argument& arg, const std::array<double, N>& angles)
   return x;
 }
 
-// Sine and cosine of x in one call where the C library offers it; the same bits as
-// std::sin(x) and std::cos(x) taken separately.
-inline void SinCos(double x, double& s, double& c) {
-#if defined(__GLIBC__)
-  ::sincos(x, &s, &c);
-#else
-  s = std::sin(x);
-  c = std::cos(x);
-#endif
+// The same value for entry I of a constant table `kTable` whose entries carry an `argument`:
+// the parts are known when compiling, so the sum is written out with no loop and no
+// lookup, in the same order and with the same operations as Evaluate (a multiple of 1, -1
+// or 2 of an angle is formed exactly either way).
+template <const auto& kTable, std::size_t I, std::size_t N>
+inline double EvaluateEntry(const std::array<double, N>& angles) {
+  constexpr Argument arg = kTable[I].argument;
+  double x = arg[0].multiple * angles[arg[0].angle];
+  if constexpr (arg[1].multiple != 0) {
+    x += arg[1].multiple * angles[arg[1].angle];
+    if constexpr (arg[2].multiple != 0) x += arg[2].multiple * angles[arg[2].angle];
+  }
+  return x;
 }
 
 }  // namespace tithi::series

@@ -4,7 +4,9 @@
 // every argument the series form over many centuries around 1900.
 #pragma once
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace tithi::trig {
 
@@ -31,17 +33,6 @@ inline constexpr double kC4 = -2.75573143513906633035e-07;
 inline constexpr double kC5 = 2.08757232129817482790e-09;
 inline constexpr double kC6 = -1.13596475577881948265e-11;
 
-// x = n pi/2 + r with |r| <= pi/4 (a hair more from rounding); returns n mod 4 in 0..3.
-inline int Reduce(double x, double& r) {
-  // Round to the nearest whole number by adding and removing 1.5 x 2^52 (exact for
-  // |x (2/pi)| < 2^51; halves go to even in the default rounding mode).
-  constexpr double kRound = 6755399441055744.0;
-  const double n = (x * kTwoOverPi + kRound) - kRound;
-  r = ((x - n * kPiOver2Part1) - n * kPiOver2Part2) - n * kPiOver2Part3;
-  const long long q = static_cast<long long>(n);
-  return static_cast<int>(q & 3);
-}
-
 // sin r for |r| <= pi/4.
 inline double KernelSin(double r) {
   const double z = r * r;
@@ -61,18 +52,33 @@ inline double KernelCos(double r) {
 
 }  // namespace detail
 
-// Quadrant selection without branches: the kernels' values for quadrant q (0..3) of the
-// reduced argument; multiplying by +1 or -1 is exact.
-inline constexpr double kSign[2] = {1.0, -1.0};
+// Sines and cosines of N angles (radians) at once, the same bits as SinCos on each. Every
+// step is branch-free arithmetic or bit selection over whole arrays, so that the compiler
+// may pair the elements in vector registers.
+template <int N>
+inline void SinCosMany(const double* x, double* s, double* c) {
+  constexpr double kRound = 6755399441055744.0;  // 1.5 x 2^52
+  for (int i = 0; i < N; ++i) {
+    // x = n pi/2 + r; t = n + 1.5 x 2^52 holds n in the low bits of its significand, so its
+    // last two bits are the quadrant n mod 4.
+    const double t = x[i] * detail::kTwoOverPi + kRound;
+    const double n = t - kRound;
+    const double r = ((x[i] - n * detail::kPiOver2Part1) - n * detail::kPiOver2Part2) -
+                     n * detail::kPiOver2Part3;
+    const std::uint64_t ks = std::bit_cast<std::uint64_t>(detail::KernelSin(r));
+    const std::uint64_t kc = std::bit_cast<std::uint64_t>(detail::KernelCos(r));
+    const std::uint64_t q = std::bit_cast<std::uint64_t>(t) & 3;
+    const std::uint64_t swap = std::uint64_t{0} - (q & 1);  // all ones in quadrants 1 and 3
+    // Quadrant 0: (sin r, cos r); 1: (cos r, -sin r); 2: (-sin r, -cos r); 3: (-cos r, sin r).
+    const std::uint64_t sineBits = ((ks & ~swap) | (kc & swap)) ^ ((q & 2) << 62);
+    const std::uint64_t cosineBits = ((kc & ~swap) | (ks & swap)) ^ (((q + 1) & 2) << 62);
+    s[i] = std::bit_cast<double>(sineBits);
+    c[i] = std::bit_cast<double>(cosineBits);
+  }
+}
 
 // Sine and cosine of `x` radians in one reduction.
-inline void SinCos(double x, double& s, double& c) {
-  double r;
-  const int q = detail::Reduce(x, r);
-  const double v[2] = {detail::KernelSin(r), detail::KernelCos(r)};
-  s = v[q & 1] * kSign[(q >> 1) & 1];
-  c = v[(q + 1) & 1] * kSign[((q + 1) >> 1) & 1];
-}
+inline void SinCos(double x, double& s, double& c) { SinCosMany<1>(&x, &s, &c); }
 
 // Sine of `x` radians.
 inline double Sin(double x) {

@@ -23,23 +23,33 @@ constexpr double kRasiTolerance = 0.001f;
 // Days per unit of sin(residual) in the Sun's refinement step (single precision).
 constexpr double kSunStepDays = 58.13f;
 
-std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+// Positions (0-based) of the columns of a row.
+constexpr int kTimeColumn = 1;       // 19 characters
+constexpr int kTithiColumn = 21;     // 11-character name and the paksa letter
+constexpr int kNaksatraColumn = 34;  // number (2), blank, 20-character name
+constexpr int kRasiColumn = 65;      // 6 characters
+constexpr int kSankrantiColumn = 72; // 6 characters
+constexpr int kSeparators[] = {0, 20, 33, 57, 64, 71, 78};
 
-// The last two characters of the number text of `n` (1..27): " 5", "12".
-std::string TwoDigits(int16 n) {
-  const std::string text = NumberText(n);
-  return text.substr(text.size() - 2);
+// A row of blanks and separators with the local date and time of instant `t`.
+DayRow RowAt(const SearchContext& c, double t) {
+  DayRow row;
+  row.fill(' ');
+  for (const int column : kSeparators) row[column] = kBar;
+  LocalTimeText(t, c.TimeZone, c.weekdays, row.data() + kTimeColumn);
+  return row;
+}
+
+// Copies `text` into `row` from position `at` on.
+void Put(DayRow& row, int at, std::string_view text) {
+  std::copy(text.begin(), text.end(), row.begin() + at);
 }
 
 // Stores row (t, text) at RowCount and advances the counter through the progress step.
-void StoreRow(SearchContext& c, double t, const std::string& text) {
+void StoreRow(SearchContext& c, double t, const DayRow& row) {
   c.rows.EventTimes[c.rows.RowCount] = t;
-  c.rows.EventRows[c.rows.RowCount] = ToDayRow(text);
+  c.rows.EventRows[c.rows.RowCount] = row;
   ProgressStep(c.rows.RowCount, c.progress, c.display);
-}
-
-std::string TimeColumn(const SearchContext& c, double t) {
-  return kBar + LocalTimeText(t, c.TimeZone, c.weekdays) + kBar;
 }
 
 // Residual brought into -180..180 degrees.
@@ -52,28 +62,27 @@ double Centred(double d) {
 // The three finders that share one method, by the body and the boundaries they follow.
 enum class Kind { kNaksatra, kRasi, kSankranti };
 
-std::string EventText(const SearchContext& c, Kind kind, double t, int16 k) {
+DayRow EventRow(const SearchContext& c, Kind kind, double t, int16 k) {
   const NameTables& names = c.names;
-  std::string text = TimeColumn(c, t) + Blanks(12) + kBar;
+  DayRow row = RowAt(c, t);
   switch (kind) {
-    case Kind::kNaksatra:
-      text += TwoDigits(k) + " " + names.NaksatraNames[k] + kBar + Blanks(6) + kBar;
-      if (k == 1 || k == 10 || k == 19) {
-        // The Moon enters rasi 1, 5 or 9 together with naksatra 1, 10 or 19.
-        text += names.RasiNames[(k / 9) * 4 + 1];
-      } else {
-        text += Blanks(6);
-      }
-      text += kBar + Blanks(6) + kBar;
+    case Kind::kNaksatra: {
+      // The number right-aligned in two characters, a blank, the name.
+      row[kNaksatraColumn] = k >= 10 ? static_cast<char>('0' + k / 10) : ' ';
+      row[kNaksatraColumn + 1] = static_cast<char>('0' + k % 10);
+      Put(row, kNaksatraColumn + 3, names.NaksatraNames[k]);
+      // The Moon enters rasi 1, 5 or 9 together with naksatra 1, 10 or 19.
+      if (k == 1 || k == 10 || k == 19) Put(row, kRasiColumn, names.RasiNames[(k / 9) * 4 + 1]);
       break;
+    }
     case Kind::kRasi:
-      text += Blanks(23) + kBar + Blanks(6) + kBar + names.RasiNames[k] + kBar + Blanks(6) + kBar;
+      Put(row, kRasiColumn, names.RasiNames[k]);
       break;
     case Kind::kSankranti:
-      text += Blanks(23) + kBar + Blanks(6) + kBar + Blanks(6) + kBar + names.RasiNames[k] + kBar;
+      Put(row, kSankrantiColumn, names.RasiNames[k]);
       break;
   }
-  return text;
+  return row;
 }
 
 void FindCrossings(SearchContext& c, Kind kind) {
@@ -113,7 +122,7 @@ void FindCrossings(SearchContext& c, Kind kind) {
     }
     if (!(p.PeriodEndJd > t)) return;  // at or past the period's end: discarded
     k = next;
-    StoreRow(c, t, EventText(c, kind, t, k));
+    StoreRow(c, t, EventRow(c, kind, t, k));
   }
 }
 
@@ -122,8 +131,10 @@ void FindCrossings(SearchContext& c, Kind kind) {
 void AddFortnight(SearchContext& c, int16 first, double t0) {
   const char letter = first == 1 ? 'K' : 'G';
   auto tithiRow = [&](double t, int16 tithi) {
-    return TimeColumn(c, t) + c.names.TithiNames[tithi] + letter + kBar + Blanks(23) + kBar +
-           Blanks(6) + kBar + Blanks(6) + kBar + Blanks(6) + kBar;
+    DayRow row = RowAt(c, t);
+    Put(row, kTithiColumn, c.names.TithiNames[tithi]);
+    row[kTithiColumn + TithiNameWidth] = letter;
+    return row;
   };
   // The opening tithi begins at the phase itself.
   StoreRow(c, t0, tithiRow(t0, first));
