@@ -97,7 +97,9 @@ std::optional<std::string> OutputFileNameFor(std::string_view text) {
   if (first == std::string_view::npos) return std::nullopt;
   const auto last = text.find_last_not_of(' ');
   std::string name(text.substr(first, last - first + 1));
-  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  // Only a..z change: bytes 128..255 are code page 437 characters, whatever the locale says.
+  for (char& c : name)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   const auto dot = name.find('.');
   if (dot != std::string::npos) name.resize(dot);
   return name + ".TXT";

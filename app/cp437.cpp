@@ -1,0 +1,44 @@
+// Code page 437 glyphs.
+#include "app/cp437.h"
+
+#include <string_view>
+
+namespace tithi {
+
+namespace {
+
+// Display glyphs of codes 1..31.
+constexpr std::u32string_view LowGlyphs =
+    U"☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼";
+
+// Codes 128..255, sixteen to a line.
+constexpr std::u32string_view HighGlyphs =
+    U"ÇüéâäàåçêëèïîìÄÅ"
+    U"ÉæÆôöòûùÿÖÜ¢£¥₧ƒ"
+    U"áíóúñÑªº¿⌐¬½¼¡«»"
+    U"░▒▓│┤╡╢╖╕╣║╗╝╜╛┐"
+    U"└┴┬├─┼╞╟╚╔╩╦╠═╬╧"
+    U"╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"
+    U"αßΓπΣσµτΦΘΩδ∞φε∩"
+    U"≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0";
+
+static_assert(LowGlyphs.size() == 31 && HighGlyphs.size() == 128);
+
+}  // namespace
+
+char32_t Cp437ToUnicode(unsigned char code) {
+  if (code == 0) return U' ';
+  if (code < 32) return LowGlyphs[code - 1u];
+  if (code == 127) return U'⌂';
+  if (code < 127) return code;
+  return HighGlyphs[code - 128u];
+}
+
+int UnicodeToCp437(char32_t ch) {
+  if (ch >= 32 && ch < 127) return static_cast<int>(ch);
+  if (ch < 128) return -1;
+  const auto at = HighGlyphs.find(ch);
+  return at == std::u32string_view::npos ? -1 : static_cast<int>(128 + at);
+}
+
+}  // namespace tithi

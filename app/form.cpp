@@ -1,0 +1,262 @@
+// The input form and its field editor.
+#include "app/form.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/input_rules.h"
+#include "app/screen_kit.h"
+
+namespace tithi {
+
+namespace {
+
+// Place numbers of the form.
+constexpr int16 DateField = 1, TimeZoneField = 2, MonthsField = 3, FileNameField = 4,
+                ButtonPlace = 5;
+
+// `text` followed by `nuls` NUL characters.
+std::string WithNuls(std::string_view text, int nuls) {
+  return std::string(text) + std::string(static_cast<std::size_t>(nuls), '\0');
+}
+
+// Prints `text` at (row, col) of the screen in the current colours.
+void PrintAt(Screen& screen, int row, int col, std::string_view text) {
+  screen.MoveTo(row, col);
+  screen.Print(text);
+}
+
+// Re-prints the character stored at (row, col) in fg on bg (the mark, or its removal).
+void RepaintCell(Screen& screen, int row, int col, int fg, int bg) {
+  const unsigned char ch = screen.CharAt(row, col);
+  screen.SetColours(fg, bg);
+  screen.MoveTo(row, col);
+  screen.PrintChar(ch);
+}
+
+// Shows `message` on the status line in the error colours and keeps the focus on `field`.
+void ShowError(FormContext& form, const std::string& message, int16 field, int16& current) {
+  form.screen.SetColours(ErrorFg, 0);
+  StatusLine(form.screen, message);
+  current = field;
+  form.flags.ErrorShown = 1;
+}
+
+// A key that ends the program: Esc, or a wait cut short by a signal.
+bool EndsProgram(const KeyStroke& key) { return key.Is(KeyEsc) || key.code == KeyInterrupted; }
+
+}  // namespace
+
+FormTexts StandardFormTexts() {
+  FormTexts texts;
+  texts.FieldLabel[1] = "Date  ";
+  texts.FieldLabel[2] = WithNuls("TZ", 2) + WithNuls("      h", 3);
+  texts.FieldLabel[3] = WithNuls("For", 2) + WithNuls("     months", 1);
+  texts.FieldLabel[4] = WithNuls("File name", 3) + "  ";
+  texts.FieldLabel[5] = WithNuls("  OK", 2);
+  texts.FieldPrompt[1] = WithNuls(" Enter a date from the 1st month (DD.MM.YYYY)", 15);
+  texts.FieldPrompt[2] = WithNuls(" Enter a Timezone (\"-\" for East, \"+\" for West)", 10);
+  texts.FieldPrompt[3] = WithNuls(" How many months do you want to include?", 2);
+  texts.FieldPrompt[4] = WithNuls(" Enter name of the file to write the calendar on", 1);
+  texts.FieldPrompt[5] = WithNuls(" Calculate", 4);
+  return texts;
+}
+
+void DisplayForm(FormContext& form, int16 field, FormBuffers& buffers, int16 day, int16 month,
+                 int16 year, double timeZone, int16 months) {
+  Screen& screen = form.screen;
+  const int row = form.positions.FieldRow[static_cast<std::size_t>(field)];
+  const int col = form.positions.FieldCol[static_cast<std::size_t>(field)];
+  screen.SetColours(FieldFg, FieldBg);
+  switch (field) {
+    case DateField:
+      buffers.date = ZeroPad("0", day, 2) + "." + ZeroPad("0", month, 2) + "." +
+                     FitSlot(std::to_string(year), 4);
+      PrintAt(screen, row, col, buffers.date);
+      break;
+    case TimeZoneField:
+      buffers.timeZone = FitSlot(ShortNumberText(timeZone), FieldWidth[TimeZoneField]);
+      PrintAt(screen, row, col, buffers.timeZone);
+      break;
+    case MonthsField:
+      buffers.months = FitSlot(std::to_string(months), FieldWidth[MonthsField]);
+      PrintAt(screen, row, col, buffers.months);
+      break;
+    case FileNameField: {
+      const auto first = buffers.fileName.find_first_not_of(' ');
+      std::string shown = FitSlot(
+          first == std::string::npos ? "" : buffers.fileName.substr(first),
+          FieldWidth[FileNameField]);
+      // Only a..z change: bytes 128..255 are code page 437 characters, whatever the locale.
+      for (char& c : shown)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      PrintAt(screen, row, col, shown);
+      break;
+    }
+    default:
+      break;
+  }
+  screen.SetColours(15, 1);
+}
+
+std::string EditField(FormContext& form, std::string& buffer, int16& field) {
+  Screen& screen = form.screen;
+  if (form.flags.ErrorShown == 0) {
+    screen.SetColours(PromptFg, 0);
+    StatusLine(screen, form.texts.FieldPrompt[static_cast<std::size_t>(field)]);
+  }
+  const int16 n = static_cast<int16>(buffer.size());
+  const int row = form.positions.FieldRow[static_cast<std::size_t>(field)];
+  const int col = form.positions.FieldCol[static_cast<std::size_t>(field)];
+  int16 p = 1;
+  int markCol = col;
+  screen.MoveTo(row, col);
+  screen.ShowCursor(false);
+  for (bool editing = true; editing;) {
+    RepaintCell(screen, row, markCol, FieldFg, HighlightBg);
+    screen.SetColours(FieldFg, FieldBg);
+    screen.MoveTo(row, markCol);
+    const int oldMarkCol = markCol;
+    const KeyStroke key = ReadKeyStroke(form.keys);
+    if (key.IsExtended(ScanUp)) {
+      --field;
+      editing = false;
+    } else if (key.IsExtended(ScanDown)) {
+      ++field;
+      editing = false;
+    } else if (key.IsExtended(ScanLeft) || key.IsExtended(ScanRight)) {
+      p = CyclicWrap(static_cast<int16>(p + (key.scan == ScanLeft ? -1 : 1)), n);
+      markCol = col + p - 1;
+    } else if (EndsProgram(key)) {
+      form.flags.LoopFlag = 0;
+      form.flags.KeepRunning = 0;
+      editing = false;
+    } else if (key.code >= 32 && key.code <= 239) {
+      if (p == 1) buffer.assign(static_cast<std::size_t>(n), ' ');
+      buffer[static_cast<std::size_t>(p - 1)] = static_cast<char>(key.code);
+      p = CyclicWrap(static_cast<int16>(p + 1), n);
+      screen.SetColours(FieldFg, FieldBg);
+      PrintAt(screen, row, col, buffer);
+      markCol = col + p - 1;
+    }
+    // Enter, Tab, Backspace, other extended keys and codes 1..31, 240..255: ignored.
+    if (editing) {
+      RepaintCell(screen, row, oldMarkCol, FieldFg, FieldBg);
+      screen.MoveTo(row, markCol);
+    }
+  }
+  RepaintCell(screen, row, markCol, FieldFg, FieldBg);
+  field = CyclicWrap(field, FormPlaces);
+  if (form.flags.ErrorShown == 1) {
+    form.flags.ErrorShown = 0;
+    screen.SetColours(0, 0);
+    StatusLine(screen, " ");
+  }
+  return buffer;
+}
+
+void HandleButton(FormContext& form, const std::array<std::string, 6>& labels, int16& field) {
+  Screen& screen = form.screen;
+  const int row = form.positions.FieldRow[ButtonPlace];
+  const int col = form.positions.FieldCol[ButtonPlace];
+  screen.SetColours(FieldFg, HighlightBg);
+  screen.ShowCursor(false);
+  PrintAt(screen, row, col, labels[ButtonPlace]);
+  const KeyStroke key = ReadKeyStroke(form.keys);
+  if (EndsProgram(key)) {
+    form.flags.LoopFlag = 0;
+    form.flags.KeepRunning = 0;
+  } else if (key.Is(KeyEnter)) {
+    form.flags.LoopFlag = 0;
+  } else if (key.IsExtended(ScanUp)) {
+    --field;
+  } else if (key.IsExtended(ScanDown)) {
+    ++field;
+  }
+  screen.SetColours(15, 1);
+  screen.ShowCursor(false);
+  PrintAt(screen, row, col, labels[ButtonPlace]);
+  field = CyclicWrap(field, FormPlaces);
+}
+
+bool InputForm(FormContext& form, int16& day, int16& month, int16& year, double& timeZone,
+               int16& months, std::string& fileName) {
+  Screen& screen = form.screen;
+  FormBuffers buffers;
+  buffers.dateNumbers = {};
+  buffers.fileName = "T" + std::string(static_cast<std::size_t>(FieldWidth[FileNameField] - 1), ' ');
+
+  screen.SetColours(WindowFg, WindowBg);
+  FormPositions& at = form.positions;
+  at.FieldRow = {0, OriginRow + 2, OriginRow + 3, OriginRow + 4, OriginRow + 5, OriginRow + 7};
+  at.FieldCol = {0, OriginCol + 13, OriginCol + 13, OriginCol + 13, OriginCol + 21,
+                 OriginCol + 15};
+  DoubleBox(screen, OriginRow, OriginCol, OriginRow + 9, OriginCol + 35);
+  for (int16 i = 1; i <= 4; ++i) {
+    PrintAt(screen, OriginRow + 1 + i, OriginCol + 7, form.texts.FieldLabel[static_cast<std::size_t>(i)]);
+    DisplayForm(form, i, buffers, day, month, year, timeZone, months);
+  }
+  PrintAt(screen, at.FieldRow[ButtonPlace], at.FieldCol[ButtonPlace], form.texts.FieldLabel[ButtonPlace]);
+  ShowDrawingPage(screen);
+
+  int16 field = DateField;
+  form.flags.ErrorShown = 0;
+  form.flags.LoopFlag = 1;
+  form.flags.KeepRunning = 1;
+  while (form.flags.LoopFlag != 0) {
+    switch (field) {
+      case DateField: {
+        const std::string text = EditField(form, buffers.date, field);
+        buffers.dateNumbers = ParseNumbers(text);
+        const DateCheck check = CheckDate(buffers.dateNumbers);
+        if (check.error) {
+          ShowError(form, *check.error, DateField, field);
+        } else {
+          day = check.day;
+          month = check.month;
+          year = check.year;
+          DisplayForm(form, DateField, buffers, day, month, year, timeZone, months);
+        }
+        break;
+      }
+      case TimeZoneField: {
+        timeZone = ReadNumber(EditField(form, buffers.timeZone, field));
+        if (std::abs(timeZone) > 12) {
+          ShowError(form, TimeZoneErrorMessage, TimeZoneField, field);
+        } else {
+          DisplayForm(form, TimeZoneField, buffers, day, month, year, timeZone, months);
+        }
+        break;
+      }
+      case MonthsField: {
+        months = MonthCountFor(EditField(form, buffers.months, field));
+        if (months < 0) {
+          ShowError(form, MonthCountErrorMessage, MonthsField, field);
+        } else {
+          DisplayForm(form, MonthsField, buffers, day, month, year, timeZone, months);
+        }
+        break;
+      }
+      case FileNameField: {
+        EditField(form, buffers.fileName, field);
+        if (const auto name = OutputFileNameFor(buffers.fileName)) {
+          fileName = *name;
+          DisplayForm(form, FileNameField, buffers, day, month, year, timeZone, months);
+        } else {
+          ShowError(form, FileNameErrorMessage, FileNameField, field);
+        }
+        break;
+      }
+      default:
+        screen.SetColours(PromptFg, 0);
+        StatusLine(screen, form.texts.FieldPrompt[ButtonPlace]);
+        HandleButton(form, form.texts.FieldLabel, field);
+        break;
+    }
+  }
+  if (form.flags.KeepRunning == 0) return false;
+  screen.ShowCursor(false);
+  return true;
+}
+
+}  // namespace tithi

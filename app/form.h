@@ -1,0 +1,56 @@
+// The input form: four fields (start date, time zone, month count, file name) and the
+// Calculate button in one double frame, an overwrite editor for the fields, and the checks
+// made on leaving a field.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "app/keys.h"
+#include "app/screen.h"
+#include "app/state.h"
+
+namespace tithi {
+
+// What the form works on besides the inputs: the screen it draws on, the keys, and the
+// program-wide flags, positions and texts.
+struct FormContext {
+  Screen& screen;
+  KeySource& keys;
+  FormFlags& flags;
+  FormPositions& positions;
+  const FormTexts& texts;
+};
+
+// The edit buffers of one opening of the form; each keeps its field's width while the form
+// is open.
+struct FormBuffers {
+  std::string date;       // 10 characters, "DD.MM.YYYY"
+  std::string timeZone;   // 4 characters
+  std::string months;     // 2 characters
+  std::string fileName;   // 8 characters, "T" and 7 blanks at each opening
+  std::array<float, 5> dateNumbers{};  // the numbers of the last parsed date text
+};
+
+// Runs the form on the six inputs (by reference) until Enter on the button or Esc. Returns
+// true after Enter, with every input holding a value that passed its check (fields the user
+// did not leave keep their values) and the cursor hidden; false after Esc (or a signal that
+// ends the program): the program is to end.
+bool InputForm(FormContext& form, int16& day, int16& month, int16& year, double& timeZone,
+               int16& months, std::string& fileName);
+
+// The overwrite editor on `buffer` (its length is the field width) for field `field` (1..4,
+// by reference): returns the buffer's final text; `field` becomes the place chosen with Up
+// or Down, wrapped into 1..5. Esc clears LoopFlag and KeepRunning.
+std::string EditField(FormContext& form, std::string& buffer, int16& field);
+
+// The button: highlighted while it waits for one key; Enter clears LoopFlag, Esc clears
+// LoopFlag and KeepRunning, Up and Down move `field` (wrapped into 1..5).
+void HandleButton(FormContext& form, const std::array<std::string, 6>& labels, int16& field);
+
+// Rebuilds field `field`'s buffer (1..3) from the inputs, or takes the file-name buffer as
+// it is (4), prints the value at the field in FieldFg on FieldBg, and sets colours 15 on 1.
+void DisplayForm(FormContext& form, int16 field, FormBuffers& buffers, int16 day, int16 month,
+                 int16 year, double timeZone, int16 months);
+
+}  // namespace tithi

@@ -1,0 +1,64 @@
+// The main cycle and the interactive program around it.
+#include <cstdio>
+#include <memory>
+
+#include "app/form.h"
+#include "app/interactive.h"
+#include "app/main_cycle.h"
+#include "app/name_file.h"
+#include "app/screen_kit.h"
+#include "app/terminal.h"
+#include "events/calculation.h"
+
+namespace tithi {
+
+CycleOutcome RunMainCycle(ProgramState& state, Screen& screen, KeySource& keys,
+                          Presenter& presenter, CycleHost& host, const CycleSettings& settings) {
+  // The names are read before anything appears on the terminal.
+  if (std::string fault = LoadNameFile(settings.nameFilePath, state.names); !fault.empty())
+    return {1, fault};
+  if (std::string fault = host.Open(); !fault.empty()) return {1, fault};
+  SetUpScreen(screen);
+  FormContext form{screen, keys, state.flags, state.positions, state.texts};
+  ProgressWindow window(screen, &presenter);
+  CalculationInputs& inputs = state.inputs;
+  for (;;) {
+    if (!InputForm(form, inputs.StartDay, inputs.StartMonth, inputs.StartYear, inputs.TimeZone,
+                   inputs.MonthCount, inputs.OutputFileName)) {
+      const int signal = host.PendingSignal();
+      return {signal != 0 ? 128 + signal : 0, ""};
+    }
+    screen.SetColours(0, 0);
+    StatusLine(screen, " ");
+    state.progress.ProgressNextCell = 1;
+    state.progress.ProgressLevel = 0.0f;
+    window.Open();
+    const CalculationEnvironment environment{state.names, *settings.weekdays,
+                                             settings.intercalaryTablePath, &window,
+                                             settings.fileOps};
+    // A signal during the calculation waits until the report is complete (or untouched).
+    host.HoldSignals();
+    const std::string fault =
+        RunCalculation(inputs, state.calculation, state.progress, environment);
+    host.ReleaseSignals();
+    if (const int signal = host.PendingSignal(); signal != 0) return {128 + signal, ""};
+    if (!fault.empty()) return {1, fault};
+    window.FinishAndClose(state.progress);
+  }
+}
+
+int RunInteractive(const WeekdayTable& weekdays) {
+  auto state = std::make_unique<ProgramState>();
+  Screen screen;
+  Terminal terminal(screen);
+  CycleSettings settings;
+  settings.weekdays = &weekdays;
+  const CycleOutcome outcome =
+      RunMainCycle(*state, screen, terminal, terminal, terminal, settings);
+  // The terminal is given back before any message, so that the message stays readable.
+  terminal.Close();
+  if (!outcome.fault.empty()) std::fprintf(stderr, "%s\n", outcome.fault.c_str());
+  return outcome.exitStatus;
+}
+
+}  // namespace tithi

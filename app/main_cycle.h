@@ -1,0 +1,49 @@
+// The main cycle of the interactive program: the name file, the screen set-up, then the
+// form and a calculation with the progress window, again and again until Esc.
+#pragma once
+
+#include <string>
+
+#include "app/keys.h"
+#include "app/screen.h"
+#include "app/state.h"
+#include "data/tables.h"
+
+namespace tithi {
+
+// What the main cycle needs of the process around it; the terminal in the program, a
+// plain stand-in in tests.
+class CycleHost {
+ public:
+  virtual ~CycleHost() = default;
+  // Takes over the display, once the name file has been read; "" or the reason it cannot.
+  virtual std::string Open() { return ""; }
+  // Around a calculation: signals that end the program are held back until it is over,
+  // so that the report file is either complete or untouched.
+  virtual void HoldSignals() {}
+  virtual void ReleaseSignals() {}
+  // Number of a signal that asked the program to end (0 when none).
+  virtual int PendingSignal() const { return 0; }
+};
+
+// The data files and edition of a run.
+struct CycleSettings {
+  std::string nameFilePath = "TITHI.NAM";
+  std::string intercalaryTablePath = "TITHI.PUR";
+  const WeekdayTable* weekdays = &WeekdayNamesEnglish;
+  FileOps* fileOps = nullptr;  // null: the real file system
+};
+
+// How the main cycle ended.
+struct CycleOutcome {
+  int exitStatus = 0;  // 0 after Esc, 1 after a file fault, 128 + n after signal n
+  std::string fault;   // the file fault's name ("File not found", ...), else ""
+};
+
+// Runs the main cycle on `state` with the screen model, keys, presenter and host given:
+// returns after Esc, a file fault, or a signal; the host is left open (the caller restores
+// the terminal and then reports the fault).
+CycleOutcome RunMainCycle(ProgramState& state, Screen& screen, KeySource& keys,
+                          Presenter& presenter, CycleHost& host, const CycleSettings& settings);
+
+}  // namespace tithi

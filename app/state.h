@@ -1,0 +1,69 @@
+// Program-wide state of the interactive program: the colour and layout constants, the form's
+// texts, positions and flags, and one ProgramState that the main cycle owns and passes by
+// reference.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "calendar/calendar.h"
+#include "events/calculation.h"
+#include "events/period.h"
+#include "events/progress.h"
+
+namespace tithi {
+
+// Colours are the 16 text colours 0..15 (backgrounds 0..7); rows 1..25, columns 1..80.
+inline constexpr int16 FieldFg = 14;      // yellow: field values and the edit mark
+inline constexpr int16 FieldBg = 0;       // black: background of field values
+inline constexpr int16 HighlightBg = 3;   // cyan: edit mark and focused button
+inline constexpr int16 PromptFg = 3;      // cyan: help prompts on the status line
+inline constexpr int16 ErrorFg = 12;      // light red: error messages on the status line
+inline constexpr int16 WindowFg = 15;     // white: text of the form window
+inline constexpr int16 WindowBg = 1;      // blue: background of the form window
+inline constexpr int16 ProgressFg = 15;   // white: text of the progress window
+inline constexpr int16 ProgressBg = 3;    // cyan: background of the progress window
+inline constexpr int16 OriginRow = 6;     // top row of the form window
+inline constexpr int16 OriginCol = 22;    // left column of the form window
+
+// Number of places in the form: four fields and the Calculate button.
+inline constexpr int16 FormPlaces = 5;
+
+// Width of each field's edit buffer, 1-based (slot 0 and the button unused): date 10, time
+// zone 4 (room for a half-hour zone such as -5.5), month count 2, file name 8.
+inline constexpr std::array<int, 6> FieldWidth = {0, 10, 4, 2, 8, 0};
+
+// The form's help prompts and labels, 1-based (slot 0 unused), with their NUL characters.
+struct FormTexts {
+  std::array<std::string, 6> FieldPrompt;
+  std::array<std::string, 6> FieldLabel;
+};
+
+// The five prompts and five labels of the form.
+FormTexts StandardFormTexts();
+
+// Screen position of each place of the form, 1-based; set each time the form opens.
+struct FormPositions {
+  std::array<int16, 6> FieldRow{};
+  std::array<int16, 6> FieldCol{};
+};
+
+// Control flags of the form (0 = false).
+struct FormFlags {
+  int16 LoopFlag = 0;     // the form's loop keeps going
+  int16 KeepRunning = 0;  // 1 each time the form opens; 0 after Esc: the program ends
+  int16 ErrorShown = 0;   // a validation message stands on the status line
+};
+
+// Everything that lives for the whole run of the interactive program.
+struct ProgramState {
+  CalculationInputs inputs;        // the form's inputs, initially 01.01.1990, 0 h, 1, T.TXT
+  CalculationState calculation;    // recomputed by every calculation
+  ProgressState progress;          // the bar's state during a calculation
+  NameTables names;                // loaded once from the name file
+  FormFlags flags;
+  FormPositions positions;
+  FormTexts texts = StandardFormTexts();
+};
+
+}  // namespace tithi

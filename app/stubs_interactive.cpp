@@ -1,2 +1,0 @@
-#include "app/interactive.h"
-namespace tithi { int RunInteractive(const WeekdayTable&) { return 0; } }

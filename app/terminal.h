@@ -1,0 +1,59 @@
+// The real terminal: shows the screen model through ncursesw and reads the keyboard. This
+// header keeps curses out of sight; only terminal.cpp includes it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/keys.h"
+#include "app/main_cycle.h"
+#include "app/screen.h"
+
+namespace tithi {
+
+// A terminal colour for one of the 16 text colours: the terminal's colour number and
+// whether the bold attribute brightens it (terminals with only 8 colours).
+struct TerminalColour {
+  int index = 0;
+  bool bold = false;
+  bool operator==(const TerminalColour&) const = default;
+};
+
+// The terminal colour showing text colour `pc` (0..15) on a terminal of `colours` colours
+// (8, 16, 256, ...), with `palette5` the 6-bit palette value of colour 5. As a foreground,
+// 8..15 are the bright colours (or bold on 8 colours); as a background only 0..7 occur.
+// Colour 5 with the dull-red value 28 is entry 131 (#AF5F5F) where there are 256 colours,
+// else plain red.
+TerminalColour MapTextColour(int pc, int colours, int palette5, bool foreground);
+
+// The one-line request shown while the terminal is smaller than 80 x 25 (`rows` x `cols`
+// is its current size).
+std::string EnlargeRequest(int rows, int cols);
+
+// The terminal: presenter of `screen`, key source and host of the main cycle. Open() takes
+// over the terminal; Close() (also run by the destructor) gives it back as it was found.
+// While open, SIGINT, SIGTERM and SIGHUP only note that the program is to end: a key wait
+// then answers KeyInterrupted, and PendingSignal() names the signal.
+class Terminal : public Presenter, public KeySource, public CycleHost {
+ public:
+  explicit Terminal(const Screen& screen);
+  ~Terminal() override;
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  std::string Open() override;
+  // Restores the terminal and the signal handlers; does nothing when not open.
+  void Close();
+
+  void Present() override;
+  int ReadKey() override;
+  void HoldSignals() override;
+  void ReleaseSignals() override;
+  int PendingSignal() const override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tithi

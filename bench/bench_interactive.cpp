@@ -1,0 +1,106 @@
+// The cost of the progress window: a 99-month calculation with no display (as the batch
+// mode runs it) against the same calculation drawing its bar on the screen model, with a
+// presenter that compares the whole shown page whenever the screen changed (what the
+// terminal does before it sends anything).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/name_file.h"
+#include "app/screen.h"
+#include "app/screen_kit.h"
+#include "events/calculation.h"
+
+namespace tithi {
+namespace {
+
+// A presenter doing the terminal's model-side work: on each change of the screen, every
+// shown cell is compared with the copy last shown and the changed ones are counted.
+class DiffingPresenter : public Presenter {
+ public:
+  explicit DiffingPresenter(const Screen& screen) : screen_(screen) {}
+  // Compares the shown page with the last copy when the screen changed.
+  void Present() override {
+    if (screen_.Revision() == revision_) return;
+    revision_ = screen_.Revision();
+    for (int r = 1; r <= ScreenRows; ++r)
+      for (int c = 1; c <= ScreenCols; ++c) {
+        ScreenCell& old = shown_[static_cast<std::size_t>((r - 1) * ScreenCols + c - 1)];
+        const ScreenCell& now = screen_.ShownCellAt(r, c);
+        if (old == now) continue;
+        old = now;
+        ++changedCells;
+      }
+    ++redraws;
+  }
+  long redraws = 0, changedCells = 0;
+
+ private:
+  const Screen& screen_;
+  ScreenPage shown_{};
+  std::uint64_t revision_ = ~std::uint64_t{0};
+};
+
+// The run folder's names, as the program loads them.
+NameTables RunFolderNames() {
+  NameTables names;
+  LoadNameFile(std::string(TITHI_BINARY_DIR) + "/run-en/TITHI.NAM", names);
+  return names;
+}
+
+// The Overview's request with 99 months, written to a temporary report file.
+CalculationInputs Inputs99() {
+  CalculationInputs in;
+  in.StartDay = 1;
+  in.StartMonth = 3;
+  in.StartYear = 1997;
+  in.TimeZone = -5.5;
+  in.MonthCount = 99;
+  in.OutputFileName =
+      (std::filesystem::temp_directory_path() / "tithi-bench-interactive.txt").string();
+  return in;
+}
+
+// 99 months without a display.
+void BM_Calculation99MonthsNoDisplay(benchmark::State& state) {
+  const NameTables names = RunFolderNames();
+  const CalculationEnvironment env{names, WeekdayNamesEnglish,
+                                   std::string(TITHI_BINARY_DIR) + "/TITHI.PUR"};
+  const CalculationInputs in = Inputs99();
+  CalculationState calc;
+  for (auto _ : state) {
+    ProgressState progress;
+    const std::string fault = RunCalculation(in, calc, progress, env);
+    if (!fault.empty()) state.SkipWithError(fault.c_str());
+  }
+}
+BENCHMARK(BM_Calculation99MonthsNoDisplay)->Unit(benchmark::kMillisecond);
+
+// 99 months with the progress window opened, advanced and finished as the main cycle does.
+void BM_Calculation99MonthsProgressWindow(benchmark::State& state) {
+  const NameTables names = RunFolderNames();
+  const CalculationInputs in = Inputs99();
+  CalculationState calc;
+  Screen screen;
+  SetUpScreen(screen);
+  ShowDrawingPage(screen);
+  screen.ShowCursor(false);
+  DiffingPresenter presenter(screen);
+  ProgressWindow window(screen, &presenter);
+  const CalculationEnvironment env{names, WeekdayNamesEnglish,
+                                   std::string(TITHI_BINARY_DIR) + "/TITHI.PUR", &window};
+  for (auto _ : state) {
+    ProgressState progress;
+    window.Open();
+    const std::string fault = RunCalculation(in, calc, progress, env);
+    if (!fault.empty()) state.SkipWithError(fault.c_str());
+    window.FinishAndClose(progress);
+  }
+  state.counters["redraws"] =
+      benchmark::Counter(static_cast<double>(presenter.redraws), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_Calculation99MonthsProgressWindow)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tithi

@@ -1,0 +1,448 @@
+// The input form against the screen model with scripted keys: the field editor, the checks
+// of each field, the file-name rule, Esc everywhere, focus movement, and what is drawn.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/form.h"
+#include "app/keys.h"
+#include "app/screen.h"
+#include "app/screen_kit.h"
+#include "app/state.h"
+
+namespace tithi {
+namespace {
+
+// `text` followed by `nuls` NUL characters and then `tail`.
+std::string Nuls(const std::string& text, int nuls, const std::string& tail = "") {
+  return text + std::string(static_cast<std::size_t>(nuls), '\0') + tail;
+}
+
+// The status-line texts, as the user sees them.
+const std::string DateError = Nuls(" Date Error", 3, " ");
+const std::string YearError =
+    Nuls(" Error. Date must be in the interval from 1800 to 2099 year", 17, " ");
+const std::string ZoneError = Nuls(" Error. Must not be more than +/- 12 hours", 23, " ");
+const std::string CountError = Nuls(" Error. Must be a positive value", 21, " ");
+const std::string NameError = Nuls(" Error. Enter a file name", 1, " ");
+const std::string Prompts[6] = {
+    "",
+    Nuls(" Enter a date from the 1st month (DD.MM.YYYY)", 15),
+    Nuls(" Enter a Timezone (\"-\" for East, \"+\" for West)", 10),
+    Nuls(" How many months do you want to include?", 2),
+    Nuls(" Enter name of the file to write the calendar on", 1),
+    Nuls(" Calculate", 4),
+};
+
+// Keys that keep a copy of the screen as it was at each read.
+class WatchingKeys : public KeySource {
+ public:
+  WatchingKeys(const Screen& screen, ScriptedKeys& keys) : screen_(screen), keys_(keys) {}
+  // Copies the screen, then answers the scripted key.
+  int ReadKey() override {
+    seen.push_back(screen_);
+    return keys_.ReadKey();
+  }
+  std::vector<Screen> seen;
+
+ private:
+  const Screen& screen_;
+  ScriptedKeys& keys_;
+};
+
+// A set-up screen, the program state at start-up and a key script for one form.
+class FormTest : public testing::Test {
+ protected:
+  FormTest() { SetUpScreen(screen); }
+
+  // Runs InputForm on the program's inputs with the scripted keys; true after Enter.
+  bool RunForm() {
+    WatchingKeys watching(screen, keys);
+    FormContext form{screen, watching, state.flags, state.positions, state.texts};
+    CalculationInputs& in = state.inputs;
+    const bool entered = InputForm(form, in.StartDay, in.StartMonth, in.StartYear, in.TimeZone,
+                                   in.MonthCount, in.OutputFileName);
+    seen = std::move(watching.seen);
+    EXPECT_FALSE(keys.Overrun()) << "the form wanted more keys than the script holds";
+    return entered;
+  }
+
+  // Row 25 holds `text` and blanks after it.
+  static void ExpectStatus(const Screen& s, const std::string& text, int fg) {
+    EXPECT_EQ(s.TextAt(25, 1, static_cast<int>(text.size())), text);
+    EXPECT_EQ(s.TextAt(25, static_cast<int>(text.size()) + 1, 80 - static_cast<int>(text.size())),
+              std::string(80 - text.size(), ' '));
+    EXPECT_EQ(s.CellAt(25, 1).fg, fg);
+    EXPECT_EQ(s.CellAt(25, 1).bg, 0);
+  }
+
+  Screen screen;
+  ScriptedKeys keys;
+  ProgramState state;
+  std::vector<Screen> seen;  // the screen at each key read
+};
+
+// One entry in a field and what leaving the field makes of it.
+struct FieldCase {
+  const char* name;
+  std::function<void(ScriptedKeys&)> edit;  // keys typed in the field
+  std::string shown;                        // the field's cells after leaving
+  std::string message;                      // "" when the entry is accepted
+};
+
+// The status line after leaving the field: the message, or the next field's prompt.
+void ExpectOutcome(const FieldCase& c, const Screen& screen, int nextField) {
+  const std::string status = c.message.empty() ? Prompts[nextField] : c.message;
+  EXPECT_EQ(screen.TextAt(25, 1, static_cast<int>(status.size())), status);
+  EXPECT_EQ(screen.CellAt(25, 1).fg, c.message.empty() ? 3 : 12);
+}
+
+struct DateCase : FieldCase {
+  int16 day, month, year;  // the inputs afterwards
+};
+
+// Prints a case's name in test output.
+void PrintTo(const DateCase& c, std::ostream* out) { *out << c.name; }
+
+class DateField : public FormTest, public testing::WithParamInterface<DateCase> {};
+
+TEST_P(DateField, LeavingChecksAndStoresTheDate) {
+  const DateCase& c = GetParam();
+  c.edit(keys);
+  keys.Down().Add(KeyEsc);
+  EXPECT_FALSE(RunForm());
+  EXPECT_EQ(screen.TextAt(8, 35, 10), c.shown);
+  ExpectOutcome(c, screen, 2);
+  EXPECT_EQ(state.inputs.StartDay, c.day);
+  EXPECT_EQ(state.inputs.StartMonth, c.month);
+  EXPECT_EQ(state.inputs.StartYear, c.year);
+}
+
+// Keys typing `text`.
+std::function<void(ScriptedKeys&)> Typing(const std::string& text) {
+  return [text](ScriptedKeys& k) { k.Type(text); };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Form, DateField,
+    testing::Values(
+        DateCase{{"RightThreeTimesReplacesOnlyTheFourthCharacter",
+                  [](ScriptedKeys& k) { k.Right(3).Type("1"); }, "01.11.1990", ""}, 1, 11, 1990},
+        DateCase{{"RightTwiceReplacesTheSeparator", [](ScriptedKeys& k) { k.Right(2).Type("5"); },
+                  "01501.1990", DateError}, 1, 1, 1990},
+        DateCase{{"TypingAtTheFirstPositionStartsAfresh", Typing("3"), "3         ", DateError},
+                 1, 1, 1990},
+        DateCase{{"FirstThreeOfMoreNumbers", Typing("1.2.1991.7"), "01.02.1991", ""}, 1, 2, 1991},
+        DateCase{{"SlashesSeparate", Typing("5/3/1997"), "05.03.1997", ""}, 5, 3, 1997},
+        DateCase{{"BlanksSeparate", Typing("05 03 1997"), "05.03.1997", ""}, 5, 3, 1997},
+        DateCase{{"MinusRestartsTheNumber", Typing("5-3-1990"), "5-3-1990  ", DateError}, 1, 1,
+                 1990},
+        DateCase{{"Year1799Refused", Typing("31.12.1799"), "31.12.1799", YearError}, 1, 1, 1990},
+        DateCase{{"Year1800Accepted", Typing("01.01.1800"), "01.01.1800", ""}, 1, 1, 1800},
+        DateCase{{"Year2099Accepted", Typing("31.12.2099"), "31.12.2099", ""}, 31, 12, 2099},
+        DateCase{{"Year2100Refused", Typing("01.01.2100"), "01.01.2100", YearError}, 1, 1, 1990},
+        DateCase{{"February31Accepted", Typing("31.02.1997"), "31.02.1997", ""}, 31, 2, 1997},
+        DateCase{{"DayZeroRefused", Typing("00.01.1990"), "00.01.1990", DateError}, 1, 1, 1990},
+        DateCase{{"Day32Refused", Typing("32.01.1990"), "32.01.1990", DateError}, 1, 1, 1990},
+        DateCase{{"Month13Refused", Typing("01.13.1990"), "01.13.1990", DateError}, 1, 1, 1990},
+        DateCase{{"LeftFromTheFirstGoesToTheLast", [](ScriptedKeys& k) { k.Left().Type("5"); },
+                  "01.01.1995", ""}, 1, 1, 1995},
+        DateCase{{"RightFromTheLastGoesToTheFirst",
+                  [](ScriptedKeys& k) { k.Right(10).Type("7"); }, "7         ", DateError}, 1, 1,
+                 1990},
+        DateCase{{"TypingTheLastPositionWrapsToTheFirst", Typing("05.03.19972"), "2         ",
+                  DateError}, 1, 1, 1990},
+        DateCase{{"ControlAndOtherKeysIgnored",
+                  [](ScriptedKeys& k) {
+                    k.Add(KeyEnter).Add(KeyTab).Add(KeyBackspace).Add(1).Add(31).Add(240).Add(255);
+                    k.Add(KeyExtended).Add(59);  // F1
+                    k.Type("4");
+                  },
+                  "4         ", DateError}, 1, 1, 1990},
+        DateCase{{"Codes128To239AreTyped", [](ScriptedKeys& k) { k.Add(128).Add(239); },
+                  "\x80\xEF        ", DateError}, 1, 1, 1990},
+        DateCase{{"SixNumberSlotsAreHarmless", Typing("1.2.3.4.5."), "1.2.3.4.5.", YearError}, 1,
+                 1, 1990}),
+    [](const testing::TestParamInfo<DateCase>& info) { return std::string(info.param.name); });
+
+struct ZoneCase : FieldCase {
+  double zone;  // TimeZone afterwards
+};
+
+// Prints a case's name in test output.
+void PrintTo(const ZoneCase& c, std::ostream* out) { *out << c.name; }
+
+class TimeZoneField : public FormTest, public testing::WithParamInterface<ZoneCase> {};
+
+TEST_P(TimeZoneField, LeavingReadsAndChecksTheZone) {
+  const ZoneCase& c = GetParam();
+  keys.Down();
+  c.edit(keys);
+  keys.Down().Add(KeyEsc);
+  EXPECT_FALSE(RunForm());
+  EXPECT_EQ(screen.TextAt(9, 35, 4), c.shown);
+  EXPECT_EQ(screen.CharAt(9, 39), 'h');
+  ExpectOutcome(c, screen, 3);
+  EXPECT_EQ(state.inputs.TimeZone, c.zone);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Form, TimeZoneField,
+    testing::Values(ZoneCase{{"Minus12Accepted", Typing("-12"), "-12 ", ""}, -12},
+                    ZoneCase{{"Plus12Accepted", Typing("12"), "12  ", ""}, 12},
+                    ZoneCase{{"Plus13RefusedButKept", Typing("13"), "13  ", ZoneError}, 13},
+                    ZoneCase{{"Minus13RefusedButKept", Typing("-13"), "-13 ", ZoneError}, -13},
+                    ZoneCase{{"HalfHourEastFitsTheField", Typing("-5.5"), "-5.5", ""}, -5.5},
+                    ZoneCase{{"PointFiveShownWithoutZero", Typing(".5"), ".5  ", ""}, 0.5},
+                    ZoneCase{{"LeadingZeroDropped", Typing("0.5"), ".5  ", ""}, 0.5},
+                    ZoneCase{{"PlusSignDropped", Typing("+5"), "5   ", ""}, 5},
+                    ZoneCase{{"TwelveAndAHalfRefused", Typing("12.5"), "12.5", ZoneError}, 12.5},
+                    ZoneCase{{"NoNumberIsZero", Typing("ab"), "0   ", ""}, 0}),
+    [](const testing::TestParamInfo<ZoneCase>& info) { return std::string(info.param.name); });
+
+struct CountCase : FieldCase {
+  int16 count;  // MonthCount afterwards
+};
+
+// Prints a case's name in test output.
+void PrintTo(const CountCase& c, std::ostream* out) { *out << c.name; }
+
+class MonthCountField : public FormTest, public testing::WithParamInterface<CountCase> {};
+
+TEST_P(MonthCountField, LeavingReadsRoundsAndChecksTheCount) {
+  const CountCase& c = GetParam();
+  keys.Down(2);
+  c.edit(keys);
+  keys.Down().Add(KeyEsc);
+  EXPECT_FALSE(RunForm());
+  EXPECT_EQ(screen.TextAt(10, 35, 2), c.shown);
+  ExpectOutcome(c, screen, 4);
+  EXPECT_EQ(state.inputs.MonthCount, c.count);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Form, MonthCountField,
+    testing::Values(CountCase{{"ZeroAccepted", Typing("0"), "0 ", ""}, 0},
+                    CountCase{{"PointFiveRoundsToZero", Typing(".5"), "0 ", ""}, 0},
+                    CountCase{{"MinusOneRefused", Typing("-1"), "-1", CountError}, -1},
+                    CountCase{{"TwelveShownWhole", Typing("12"), "12", ""}, 12},
+                    CountCase{{"NinetyNineAccepted", Typing("99"), "99", ""}, 99},
+                    CountCase{{"MinusZeroIsZero", Typing("-0"), "0 ", ""}, 0}),
+    [](const testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
+
+struct NameCase : FieldCase {
+  std::string fileName;  // OutputFileName afterwards
+};
+
+// Prints a case's name in test output.
+void PrintTo(const NameCase& c, std::ostream* out) { *out << c.name; }
+
+class FileNameField : public FormTest, public testing::WithParamInterface<NameCase> {};
+
+TEST_P(FileNameField, LeavingMakesTheReportName) {
+  const NameCase& c = GetParam();
+  state.inputs.OutputFileName = "OLD.TXT";
+  keys.Down(3);
+  c.edit(keys);
+  keys.Down().Add(KeyEsc);
+  EXPECT_FALSE(RunForm());
+  EXPECT_EQ(screen.TextAt(11, 43, 8), c.shown);
+  ExpectOutcome(c, screen, 5);
+  EXPECT_EQ(state.inputs.OutputFileName, c.fileName);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Form, FileNameField,
+    testing::Values(
+        NameCase{{"UpperCasedWithExtension", Typing("cal"), "CAL     ", ""}, "CAL.TXT"},
+        NameCase{{"CutAtTheFirstPoint", Typing("a.b.c"), "A.B.C   ", ""}, "A.TXT"},
+        NameCase{{"PointFirstGivesTheExtensionAlone", Typing(".x"), ".X      ", ""}, ".TXT"},
+        NameCase{{"LeadingBlanksDropped", Typing(" ab"), "AB      ", ""}, "AB.TXT"},
+        NameCase{{"BlankNameRefused", Typing(" "), "        ", NameError}, "OLD.TXT"},
+        NameCase{{"OnlyLettersAToZAreUpperCased",
+                  [](ScriptedKeys& k) { k.Add(224).Add(130).Type("z1"); }, "\xE0\x82Z1    ", ""},
+                 "\xE0\x82Z1.TXT"},
+        NameCase{{"NinthCharacterStartsAfresh", Typing("abcdefghij"), "IJ      ", ""}, "IJ.TXT"},
+        NameCase{{"LeftWithoutTypingGivesT", [](ScriptedKeys&) {}, "T       ", ""}, "T.TXT"}),
+    [](const testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
+
+TEST_F(FormTest, OpensWithTheStartUpInputsInsideTheDoubleFrame) {
+  keys.Add(KeyEsc);
+  EXPECT_FALSE(RunForm());
+  ASSERT_EQ(seen.size(), 1u);
+  const Screen& s = seen[0];
+  EXPECT_EQ(s.ShownPage(), s.DrawingPage());  // shown once drawn
+  EXPECT_FALSE(s.CursorVisible());
+  const struct {
+    int row, col;
+    std::string text;
+    int fg, bg;
+  } cells[] = {
+      {6, 22, "\xC9" + std::string(34, '\xCD') + "\xBB", 15, 1},
+      {15, 22, "\xC8" + std::string(34, '\xCD') + "\xBC", 15, 1},
+      {7, 22, "\xBA" + std::string(34, ' ') + "\xBA", 15, 1},
+      {8, 29, "Date  ", 15, 1},
+      {8, 36, "1.01.1990", 14, 0},  // column 35 holds the mark
+      {9, 29, Nuls("TZ", 2), 15, 1},
+      {9, 33, "  ", 15, 1},
+      {9, 35, "0   ", 14, 0},
+      {9, 39, Nuls("h", 3), 15, 1},
+      {10, 29, Nuls("For", 2), 15, 1},
+      {10, 35, "1 ", 14, 0},
+      {10, 37, "  months", 15, 1},
+      {11, 29, Nuls("File name", 3, "  "), 15, 1},
+      {11, 43, "T       ", 14, 0},
+      {13, 37, Nuls("  OK", 2), 15, 1},
+      {1, 20, "Soramel V1.1 (28.02.1997)", 5, 0},
+  };
+  for (const auto& c : cells) {
+    for (std::size_t i = 0; i < c.text.size(); ++i) {
+      const ScreenCell& cell = s.CellAt(c.row, c.col + static_cast<int>(i));
+      SCOPED_TRACE("row " + std::to_string(c.row) + " col " + std::to_string(c.col + i));
+      EXPECT_EQ(cell.ch, static_cast<unsigned char>(c.text[i]));
+      EXPECT_EQ(cell.fg, c.fg);
+      EXPECT_EQ(cell.bg, c.bg);
+    }
+  }
+  // The mark on the date's first cell, the date's prompt in cyan.
+  EXPECT_EQ(s.CellAt(8, 35).ch, '0');
+  EXPECT_EQ(s.CellAt(8, 35).fg, 14);
+  EXPECT_EQ(s.CellAt(8, 35).bg, 3);
+  ExpectStatus(s, Prompts[1], 3);
+}
+
+TEST_F(FormTest, MarkFollowsTheEditPositionInYellowOnCyan) {
+  keys.Right(3).Add(KeyEsc);
+  RunForm();
+  ASSERT_EQ(seen.size(), 7u);  // 0 77 0 77 0 77 Esc
+  const Screen& s = seen[6];
+  for (int col = 35; col <= 44; ++col) {
+    const ScreenCell& cell = s.CellAt(8, col);
+    EXPECT_EQ(cell.fg, 14) << col;
+    EXPECT_EQ(cell.bg, col == 38 ? 3 : 0) << col;
+  }
+  // Leaving removes the mark.
+  for (int col = 35; col <= 44; ++col) EXPECT_EQ(screen.CellAt(8, col).bg, 0) << col;
+}
+
+TEST_F(FormTest, ErrorStaysWhileTheFieldIsEditedAgainAndGoesWhenItIsLeft) {
+  keys.Type("3").Down().Type("05.03.1997").Down().Add(KeyEsc);
+  RunForm();
+  // While the date is typed again, the error stands in light red, not the prompt.
+  ExpectStatus(seen[5], DateError, 12);
+  ExpectStatus(screen, Prompts[2], 3);
+  EXPECT_EQ(state.inputs.StartDay, 5);
+  EXPECT_EQ(state.flags.ErrorShown, 0);
+}
+
+TEST_F(FormTest, ErrorWipedOnLeavingEvenWhenTheNextCheckFailsAgain) {
+  keys.Type("3").Down();  // error
+  keys.Type("4").Up();    // wiped on leaving, then shown again by the check
+  keys.Add(KeyEsc);
+  RunForm();
+  ExpectStatus(screen, DateError, 12);
+  EXPECT_EQ(screen.TextAt(8, 35, 10), "4         ");
+}
+
+struct FocusCase {
+  const char* name;
+  std::function<void(ScriptedKeys&)> moves;
+  int place;  // the place that has the focus afterwards
+};
+
+// Prints a case's name in test output.
+void PrintTo(const FocusCase& c, std::ostream* out) { *out << c.name; }
+
+class Focus : public FormTest, public testing::WithParamInterface<FocusCase> {};
+
+TEST_P(Focus, UpAndDownMoveBetweenTheFivePlacesAndEscEndsFromAny) {
+  const FocusCase& c = GetParam();
+  c.moves(keys);
+  keys.Add(KeyEsc);
+  EXPECT_FALSE(RunForm());
+  EXPECT_EQ(state.flags.KeepRunning, 0);
+  EXPECT_EQ(state.flags.LoopFlag, 0);
+  ExpectStatus(screen, Prompts[c.place], 3);
+  // The screen when Esc was read: the button is highlighted only while it has the focus.
+  EXPECT_EQ(seen.back().CellAt(13, 39).bg, c.place == 5 ? 3 : 1);
+  EXPECT_EQ(seen.back().CellAt(13, 39).fg, c.place == 5 ? 14 : 15);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Form, Focus,
+    testing::Values(FocusCase{"EscInTheDate", [](ScriptedKeys&) {}, 1},
+                    FocusCase{"EscInTheTimeZone", [](ScriptedKeys& k) { k.Down(); }, 2},
+                    FocusCase{"EscInTheMonthCount", [](ScriptedKeys& k) { k.Down(2); }, 3},
+                    FocusCase{"EscInTheFileName", [](ScriptedKeys& k) { k.Down(3); }, 4},
+                    FocusCase{"EscOnTheButton", [](ScriptedKeys& k) { k.Down(4); }, 5},
+                    FocusCase{"UpFromTheDateGoesToTheButton", [](ScriptedKeys& k) { k.Up(); }, 5},
+                    FocusCase{"DownFromTheButtonGoesToTheDate",
+                              [](ScriptedKeys& k) { k.Up().Down(); }, 1},
+                    FocusCase{"UpFromTheButtonGoesToTheFileName",
+                              [](ScriptedKeys& k) { k.Up(2); }, 4},
+                    FocusCase{"UpFromTheTimeZoneGoesToTheDate",
+                              [](ScriptedKeys& k) { k.Down().Up(); }, 1},
+                    FocusCase{"LeftAndRightDoNotLeaveAField",
+                              [](ScriptedKeys& k) { k.Down().Left(5).Right(7); }, 2},
+                    FocusCase{"EnterInAFieldDoesNothing",
+                              [](ScriptedKeys& k) { k.Down(2).Add(KeyEnter); }, 3},
+                    FocusCase{"OtherKeysOnTheButtonDoNothing",
+                              [](ScriptedKeys& k) {
+                                k.Up().Type("x").Add(KeyTab).Left().Right();
+                              },
+                              5}),
+    [](const testing::TestParamInfo<FocusCase>& info) { return std::string(info.param.name); });
+
+TEST_F(FormTest, EnterOnTheButtonReturnsWithTheCursorHidden) {
+  keys.Type("01.03.1997").Down().Type("-5.5").Down().Type("2").Down().Type("cal").Down();
+  keys.Add(KeyEnter);
+  EXPECT_TRUE(RunForm());
+  EXPECT_EQ(state.flags.KeepRunning, 1);
+  EXPECT_EQ(state.flags.LoopFlag, 0);
+  EXPECT_FALSE(screen.CursorVisible());
+  EXPECT_EQ(state.inputs.StartDay, 1);
+  EXPECT_EQ(state.inputs.StartMonth, 3);
+  EXPECT_EQ(state.inputs.StartYear, 1997);
+  EXPECT_EQ(state.inputs.TimeZone, -5.5);
+  EXPECT_EQ(state.inputs.MonthCount, 2);
+  EXPECT_EQ(state.inputs.OutputFileName, "CAL.TXT");
+  // The button is drawn in white on blue again.
+  EXPECT_EQ(screen.CellAt(13, 39).fg, 15);
+  EXPECT_EQ(screen.CellAt(13, 39).bg, 1);
+  ExpectStatus(screen, Prompts[5], 3);
+}
+
+TEST_F(FormTest, ReopensWithTheLastInputsAndTheFileNameFieldShowingT) {
+  keys.Type("05.03.1997").Down().Type("-5.5").Down().Type("3").Down().Type("cal").Down();
+  keys.Add(KeyEnter);
+  ASSERT_TRUE(RunForm());
+  // Up from the date straight to the button: the file-name field is never left.
+  keys.Up().Add(KeyEnter);
+  ASSERT_TRUE(RunForm());
+  EXPECT_EQ(seen[0].TextAt(8, 35, 10), "05.03.1997");
+  EXPECT_EQ(seen[0].TextAt(9, 35, 4), "-5.5");
+  EXPECT_EQ(seen[0].TextAt(10, 35, 2), "3 ");
+  EXPECT_EQ(seen[0].TextAt(11, 43, 8), "T       ");
+  EXPECT_EQ(state.inputs.OutputFileName, "CAL.TXT");
+  // Passing through the file-name field without typing gives T.TXT.
+  keys.Down(4).Add(KeyEnter);
+  ASSERT_TRUE(RunForm());
+  EXPECT_EQ(state.inputs.OutputFileName, "T.TXT");
+  EXPECT_EQ(state.inputs.StartDay, 5);
+  EXPECT_EQ(state.inputs.TimeZone, -5.5);
+  EXPECT_EQ(state.inputs.MonthCount, 3);
+}
+
+TEST_F(FormTest, InterruptedKeyWaitEndsTheFormLikeEsc) {
+  keys.Down().Add(KeyInterrupted);
+  EXPECT_FALSE(RunForm());
+  EXPECT_EQ(state.flags.KeepRunning, 0);
+  keys.Up().Add(KeyExtended).Add(KeyInterrupted);  // on the button, inside an extended key
+  EXPECT_FALSE(RunForm());
+  EXPECT_EQ(state.flags.KeepRunning, 0);
+}
+
+}  // namespace
+}  // namespace tithi

@@ -1,0 +1,308 @@
+// The main cycle against the screen model with scripted keys: the name file first, the
+// calculation between two forms, the report file it leaves, file faults and signals.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/keys.h"
+#include "app/main_cycle.h"
+#include "app/name_file.h"
+#include "app/screen.h"
+#include "app/state.h"
+#include "events/calculation.h"
+
+namespace tithi {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The host of the cycle in tests: records what the cycle asked of it and can report a
+// signal, either at once or as arriving during a calculation.
+class TestHost : public CycleHost {
+ public:
+  // Counts the call; never fails.
+  std::string Open() override {
+    ++opened;
+    return "";
+  }
+  // Records that signals are held.
+  void HoldSignals() override {
+    ++holds;
+    held = true;
+  }
+  // Releases them; a signal "sent during the calculation" is delivered now.
+  void ReleaseSignals() override {
+    EXPECT_TRUE(held);
+    held = false;
+    ++releases;
+    if (signalDuringCalculation != 0) pending = signalDuringCalculation;
+  }
+  // The delivered signal, 0 when none.
+  int PendingSignal() const override { return pending; }
+
+  int opened = 0, holds = 0, releases = 0;
+  bool held = false;
+  int pending = 0;
+  int signalDuringCalculation = 0;
+};
+
+// A presenter that keeps a copy of the screen whenever it changed.
+class SnapshotPresenter : public Presenter {
+ public:
+  explicit SnapshotPresenter(const Screen& screen) : screen_(screen) {}
+  // Copies the screen when its revision moved.
+  void Present() override {
+    if (screen_.Revision() == last_) return;
+    last_ = screen_.Revision();
+    snapshots.push_back(screen_);
+  }
+  std::vector<Screen> snapshots;
+
+ private:
+  const Screen& screen_;
+  std::uint64_t last_ = ~std::uint64_t{0};
+};
+
+// Keys that keep a copy of the screen at each read.
+class WatchingKeys : public KeySource {
+ public:
+  WatchingKeys(const Screen& screen, ScriptedKeys& keys) : screen_(screen), keys_(keys) {}
+  // Copies the screen, then answers the scripted key.
+  int ReadKey() override {
+    seen.push_back(screen_);
+    return keys_.ReadKey();
+  }
+  std::vector<Screen> seen;
+
+ private:
+  const Screen& screen_;
+  ScriptedKeys& keys_;
+};
+
+// A working folder holding copies of the run folder's name file and intercalary table,
+// made the current folder for the test and removed afterwards.
+class MainCycleTest : public testing::Test {
+ protected:
+  MainCycleTest() {
+    std::string pattern = (fs::temp_directory_path() / "tithi_cycle_XXXXXX").string();
+    EXPECT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    const fs::path run = fs::path(TITHI_BINARY_DIR) / "run-en";
+    fs::copy_file(run / "TITHI.NAM", folder_ / "TITHI.NAM");
+    fs::copy_file(run / "TITHI.PUR", folder_ / "TITHI.PUR");
+    previous_ = fs::current_path();
+    fs::current_path(folder_);
+  }
+  ~MainCycleTest() override {
+    fs::current_path(previous_);
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+
+  // Runs the cycle with the scripted keys until it ends.
+  CycleOutcome Run() {
+    WatchingKeys watching(screen, keys);
+    const CycleOutcome outcome = RunMainCycle(state, screen, watching, presenter, host, {});
+    seen = std::move(watching.seen);
+    return outcome;
+  }
+
+  // Keys that fill the form with `date`, `zone`, `months`, `name` and press Enter on OK.
+  void Request(const std::string& date, const std::string& zone, const std::string& months,
+               const std::string& name) {
+    keys.Type(date).Down().Type(zone).Down().Type(months).Down().Type(name).Down();
+    keys.Add(KeyEnter);
+  }
+
+  // The report the engine makes for these inputs, computed in memory.
+  static std::string ExpectedReport(int16 day, int16 month, int16 year, double zone,
+                                    int16 months) {
+    NameTables names;
+    EXPECT_EQ(LoadNameFile("TITHI.NAM", names), "");
+    CalculationInputs inputs;
+    inputs.StartDay = day;
+    inputs.StartMonth = month;
+    inputs.StartYear = year;
+    inputs.TimeZone = zone;
+    inputs.MonthCount = months;
+    CalculationState calculation;
+    ProgressState progress;
+    const CalculationEnvironment environment{names, WeekdayNamesEnglish};
+    return ComputeReport(inputs, calculation, progress, environment);
+  }
+
+  // The bytes of file `name` in the working folder.
+  static std::string FileBytes(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    EXPECT_TRUE(in.good()) << name;
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  // The names of the files in the working folder.
+  std::set<std::string> Files() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder_))
+      names.insert(entry.path().filename().string());
+    return names;
+  }
+
+  // Expects the progress window's rectangle (rows 18..22, columns 27..53) to be black.
+  static void ExpectWindowBlank(const Screen& s) {
+    for (int r = 18; r <= 22; ++r)
+      for (int c = 27; c <= 53; ++c) {
+        EXPECT_EQ(s.CellAt(r, c).bg, 0) << r << "," << c;
+        EXPECT_EQ(s.CellAt(r, c).fg, 0) << r << "," << c;
+      }
+  }
+
+  fs::path folder_, previous_;
+  ProgramState state;
+  Screen screen;
+  ScriptedKeys keys;
+  TestHost host;
+  SnapshotPresenter presenter{screen};
+  std::vector<Screen> seen;
+};
+
+TEST_F(MainCycleTest, NameFileFaultsEndTheRunBeforeTheScreenIsTouched) {
+  const struct {
+    const char* content;  // nullptr: no name file at all
+    const char* fault;
+  } cases[] = {{nullptr, "File not found"}, {"one\r\ntwo\r\n", "Input past end of file"}};
+  for (const auto& c : cases) {
+    fs::remove("TITHI.NAM");
+    if (c.content != nullptr) std::ofstream("TITHI.NAM", std::ios::binary) << c.content;
+    const auto revision = screen.Revision();
+    const CycleOutcome outcome = Run();
+    EXPECT_EQ(outcome.exitStatus, 1);
+    EXPECT_EQ(outcome.fault, c.fault);
+    EXPECT_EQ(host.opened, 0);
+    EXPECT_EQ(screen.Revision(), revision);
+    EXPECT_TRUE(seen.empty());
+  }
+}
+
+TEST_F(MainCycleTest, EscOnTheFirstFormEndsWithStatusZero) {
+  keys.Add(KeyEsc);
+  const CycleOutcome outcome = Run();
+  EXPECT_EQ(outcome.exitStatus, 0);
+  EXPECT_EQ(outcome.fault, "");
+  EXPECT_EQ(host.opened, 1);
+  EXPECT_EQ(host.holds, 0);
+  // The title is on the shown page with the form.
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].ShownCellAt(1, 20).ch, 'S');
+  EXPECT_EQ(seen[0].ShownCellAt(8, 35).ch, '0');
+  EXPECT_EQ((Files()), (std::set<std::string>{"TITHI.NAM", "TITHI.PUR"}));
+}
+
+TEST_F(MainCycleTest, ZeroMonthsGiveAnEmptyFileAndTheFormAgain) {
+  std::ofstream("CAL.TXT", std::ios::binary) << "an older report";
+  Request("01.03.1997", "-5.5", "0", "cal");
+  keys.Add(KeyEsc);
+  const CycleOutcome outcome = Run();
+  EXPECT_EQ(outcome.exitStatus, 0);
+  EXPECT_FALSE(keys.Overrun());
+  EXPECT_EQ(keys.Remaining(), 0u);
+  EXPECT_EQ(FileBytes("CAL.TXT"), "");
+  // The finish still showed "100%" with cell 20 full, then the window was wiped.
+  bool finished = false;
+  for (const Screen& s : presenter.snapshots)
+    finished = finished || (s.TextAt(21, 38, 4) == "100%" && s.CharAt(20, 49) == 219);
+  EXPECT_TRUE(finished);
+  ExpectWindowBlank(seen.back());
+  EXPECT_EQ(seen.back().TextAt(10, 35, 2), "0 ");
+}
+
+TEST_F(MainCycleTest, CalculationWritesTheReportAndTheFormReopensWithTheLastInputs) {
+  Request("01.03.1997", "-5.5", "1", "cal");
+  keys.Add(KeyEsc);
+  const CycleOutcome outcome = Run();
+  EXPECT_EQ(outcome.exitStatus, 0);
+  EXPECT_EQ(FileBytes("CAL.TXT"), ExpectedReport(1, 3, 1997, -5.5, 1));
+  EXPECT_EQ(host.holds, 1);
+  EXPECT_EQ(host.releases, 1);
+  const Screen& reopened = seen.back();
+  EXPECT_EQ(reopened.TextAt(8, 35, 10), "01.03.1997");
+  EXPECT_EQ(reopened.TextAt(9, 35, 4), "-5.5");
+  EXPECT_EQ(reopened.TextAt(10, 35, 2), "1 ");
+  EXPECT_EQ(reopened.TextAt(11, 43, 8), "T       ");
+  ExpectWindowBlank(reopened);
+  EXPECT_EQ((Files()), (std::set<std::string>{"CAL.TXT", "TITHI.NAM", "TITHI.PUR"}));
+}
+
+TEST_F(MainCycleTest, ProgressWindowFollowsTheCalculationOnABlankStatusLine) {
+  Request("01.03.1997", "0", "3", "p");
+  keys.Add(KeyEsc);
+  Run();
+  std::vector<int> cellsSeen;
+  for (const Screen& s : presenter.snapshots) {
+    if (s.TextAt(19, 32, 8) != "Progress") continue;
+    EXPECT_EQ(s.TextAt(25, 1, 80), std::string(80, ' '));
+    EXPECT_EQ(s.CellAt(25, 1).fg, 0);
+    int filled = 0;
+    while (filled < 20 && s.CharAt(20, 30 + filled) == 219) ++filled;
+    cellsSeen.push_back(filled);
+  }
+  ASSERT_FALSE(cellsSeen.empty());
+  // The bar only grows, one cell at a time, up to all 20.
+  EXPECT_TRUE(std::is_sorted(cellsSeen.begin(), cellsSeen.end()));
+  for (std::size_t i = 1; i < cellsSeen.size(); ++i) EXPECT_LE(cellsSeen[i] - cellsSeen[i - 1], 1);
+  EXPECT_EQ(cellsSeen.back(), 20);
+  EXPECT_EQ(cellsSeen.front(), 0);
+}
+
+TEST_F(MainCycleTest, SameFileNameTwiceReplacesTheFile) {
+  Request("01.03.1997", "-5.5", "2", "cal");
+  // Second calculation: one month, straight from the month count up to the button, so that
+  // the file-name field is never left and the name stays CAL.TXT.
+  keys.Down(2).Type("1").Up(3).Add(KeyEnter);
+  keys.Add(KeyEsc);
+  const CycleOutcome outcome = Run();
+  EXPECT_EQ(outcome.exitStatus, 0);
+  EXPECT_EQ(keys.Remaining(), 0u);
+  EXPECT_EQ(host.holds, 2);
+  EXPECT_EQ(FileBytes("CAL.TXT"), ExpectedReport(1, 3, 1997, -5.5, 1));
+  EXPECT_EQ((Files()), (std::set<std::string>{"CAL.TXT", "TITHI.NAM", "TITHI.PUR"}));
+}
+
+TEST_F(MainCycleTest, UncreatableReportEndsTheRunWithTheFaultAndNoForm) {
+  Request("01.03.1997", "0", "1", "no/x");  // NO/X.TXT: no folder NO
+  keys.Add(KeyEsc);
+  const CycleOutcome outcome = Run();
+  EXPECT_EQ(outcome.exitStatus, 1);
+  EXPECT_EQ(outcome.fault, "Path not found");
+  EXPECT_EQ(keys.Remaining(), 1u);  // the form was not shown again
+  EXPECT_EQ((Files()), (std::set<std::string>{"TITHI.NAM", "TITHI.PUR"}));
+}
+
+TEST_F(MainCycleTest, SignalDuringACalculationEndsAfterTheCompleteReport) {
+  host.signalDuringCalculation = 15;
+  Request("01.03.1997", "-5.5", "1", "cal");
+  keys.Add(KeyEsc);
+  const CycleOutcome outcome = Run();
+  EXPECT_EQ(outcome.exitStatus, 128 + 15);
+  EXPECT_EQ(outcome.fault, "");
+  EXPECT_EQ(keys.Remaining(), 1u);
+  EXPECT_EQ(FileBytes("CAL.TXT"), ExpectedReport(1, 3, 1997, -5.5, 1));
+  EXPECT_EQ((Files()), (std::set<std::string>{"CAL.TXT", "TITHI.NAM", "TITHI.PUR"}));
+}
+
+TEST_F(MainCycleTest, SignalDuringAKeyWaitEndsWith128PlusTheSignal) {
+  host.pending = 2;
+  keys.Down().Add(KeyInterrupted);
+  const CycleOutcome outcome = Run();
+  EXPECT_EQ(outcome.exitStatus, 128 + 2);
+  EXPECT_EQ(host.holds, 0);
+  EXPECT_EQ((Files()), (std::set<std::string>{"TITHI.NAM", "TITHI.PUR"}));
+}
+
+}  // namespace
+}  // namespace tithi

@@ -1,0 +1,310 @@
+// The built program in a real terminal: tmux at 80 x 25 runs `tithi` in a copy of the run
+// folder, the test types into it with send-keys and reads the screen with capture-pane.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tithi {
+namespace {
+
+namespace fs = std::filesystem;
+
+// `text` in single quotes for the shell.
+std::string Quoted(const std::string& text) {
+  std::string out = "'";
+  for (const char c : text) {
+    if (c == '\'') out += "'\\''";
+    else out += c;
+  }
+  return out + "'";
+}
+
+// Runs `command` in the shell; returns its standard output and sets `status` to its exit
+// status.
+std::string Shell(const std::string& command, int* status = nullptr) {
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return output;
+  char buffer[4096];
+  std::size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
+  const int raw = pclose(pipe);
+  if (status != nullptr) *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return output;
+}
+
+// The bytes of a file ("" when it cannot be read).
+std::string FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The lines of `text`.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// `count` copies of the UTF-8 text `piece`.
+std::string Times(const std::string& piece, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += piece;
+  return out;
+}
+
+// The SGR parameters (the numbers of "ESC [ ... m") in `text`.
+std::vector<std::string> SgrParameters(const std::string& text) {
+  std::vector<std::string> parameters;
+  for (std::size_t at = text.find("\x1b["); at != std::string::npos;
+       at = text.find("\x1b[", at + 2)) {
+    const std::size_t end = text.find_first_not_of("0123456789;", at + 2);
+    if (end == std::string::npos || text[end] != 'm') continue;
+    std::istringstream in(text.substr(at + 2, end - at - 2));
+    for (std::string p; std::getline(in, p, ';');) parameters.push_back(p);
+  }
+  return parameters;
+}
+
+// True when `list` holds `item`.
+bool Has(const std::vector<std::string>& list, const std::string& item) {
+  return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+// A private tmux server with one 80 x 25 (or other size) window running the program in a
+// fresh copy of the run folder. Everything is removed at the end.
+class TmuxProgram : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (Shell("command -v tmux >/dev/null 2>&1 && echo yes") != "yes\n")
+      GTEST_SKIP() << "tmux is not installed, so the program cannot be run in a terminal "
+                      "here (.ci/run installs it)";
+    if (Shell("command -v bash >/dev/null 2>&1 && echo yes") != "yes\n")
+      GTEST_SKIP() << "bash is not installed; it keeps the tmux pane open after the program";
+    std::string pattern = (fs::temp_directory_path() / "tithi_e2e_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    work_ = folder_ / "work";
+    fs::create_directories(work_);
+    const fs::path run = fs::path(TITHI_BINARY_DIR) / "run-en";
+    fs::copy_file(run / "TITHI.NAM", work_ / "TITHI.NAM");
+    fs::copy_file(run / "TITHI.PUR", work_ / "TITHI.PUR");
+    socket_ = "tithi-e2e-" + std::to_string(getpid()) + "-" +
+              testing::UnitTest::GetInstance()->current_test_info()->name();
+    terminal_ = Shell("infocmp tmux-256color >/dev/null 2>&1 && echo yes") == "yes\n"
+                    ? "tmux-256color"
+                    : "screen";
+    std::ofstream(folder_ / "tmux.conf") << "set -g default-terminal " << terminal_ << "\n"
+                                         << "set -g status off\n";
+  }
+
+  void TearDown() override {
+    if (started_) Tmux("kill-server");
+    std::error_code ignored;
+    if (!folder_.empty()) fs::remove_all(folder_, ignored);
+  }
+
+  // Runs a tmux command on the private server; returns its output.
+  std::string Tmux(const std::string& arguments, int* status = nullptr) {
+    return Shell("tmux -L " + Quoted(socket_) + " -f " + Quoted((folder_ / "tmux.conf").string()) +
+                     " " + arguments + " 2>&1",
+                 status);
+  }
+
+  // Starts the program in a window of `cols` x `rows`. A bash around it keeps the pane open
+  // after the program has ended and prints "[exit N]" with its exit status.
+  void Start(int cols = 80, int rows = 25) {
+    const std::string program = (fs::path(TITHI_BINARY_DIR) / "tithi").string();
+    const std::string script = Quoted(program) + "; echo \"[exit $?]\"; exec sleep 600";
+    int status = 0;
+    const std::string out =
+        Tmux("new-session -d -x " + std::to_string(cols) + " -y " + std::to_string(rows) +
+                 " -c " + Quoted(work_.string()) + " " + Quoted("exec bash -c " + Quoted(script)),
+             &status);
+    ASSERT_EQ(status, 0) << out;
+    started_ = true;
+  }
+
+  // The pane's text (with colours when `escapes`).
+  std::string Capture(bool escapes = false) {
+    return Tmux(std::string("capture-pane -p") + (escapes ? " -e" : ""));
+  }
+
+  // Value of a pane format such as "#{pane_dead}".
+  std::string Format(const std::string& format) {
+    std::string out = Tmux("display-message -p " + Quoted(format));
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+  }
+
+  // Waits up to 10 s for `condition`; false if it never held.
+  static bool WaitFor(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (condition()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return condition();
+  }
+
+  // Waits until the pane shows `text`.
+  bool WaitForText(const std::string& text) {
+    return WaitFor([&] { return Capture().find(text) != std::string::npos; });
+  }
+
+  // Types `text` literally.
+  void Type(const std::string& text) { Tmux("send-keys -l -- " + Quoted(text)); }
+  // Presses named keys ("Down", "Enter", "Escape", "C-c").
+  void Press(const std::string& keys) { Tmux("send-keys " + keys); }
+
+  // Waits for the program to end; returns its exit status (-1 if it did not end).
+  int WaitForExit() {
+    std::string screen;
+    const bool ended = WaitFor([&] {
+      screen = Capture();
+      return screen.find("[exit ") != std::string::npos;
+    });
+    if (!ended) return -1;
+    const std::size_t at = screen.find("[exit ") + 6;
+    return std::stoi(screen.substr(at, screen.find(']', at) - at));
+  }
+
+  // Checks that the terminal was given back: main screen, visible cursor, keys echoed.
+  void ExpectTerminalRestored() {
+    EXPECT_EQ(Format("#{alternate_on}"), "0");
+    EXPECT_EQ(Format("#{cursor_flag}"), "1");
+    EXPECT_EQ(Format("#{pane_dead}"), "0");
+  }
+
+  fs::path folder_, work_;
+  std::string socket_, terminal_;
+  bool started_ = false;
+};
+
+const std::string FormReady = "Enter a date from the 1st month";
+
+TEST_F(TmuxProgram, ComputesTheSameReportAsTheBatchModeAndEndsCleanlyWithEsc) {
+  Start();
+  ASSERT_TRUE(WaitForText(FormReady)) << Capture();
+
+  // Title and frame.
+  const std::vector<std::string> screen = Lines(Capture());
+  ASSERT_GE(screen.size(), 15u);
+  EXPECT_EQ(screen[0], std::string(19, ' ') + "Soramel V1.1 (28.02.1997)");
+  const std::string indent(21, ' ');
+  EXPECT_EQ(screen[5], indent + "╔" + Times("═", 34) + "╗");
+  EXPECT_EQ(screen[7], indent + "║      Date  01.01.1990            ║");
+  EXPECT_EQ(screen[8], indent + "║      TZ    0   h                 ║");
+  EXPECT_EQ(screen[9], indent + "║      For   1   months            ║");
+  EXPECT_EQ(screen[10], indent + "║      File name     T             ║");
+  EXPECT_EQ(screen[12], indent + "║                OK                ║");
+  EXPECT_EQ(screen[14], indent + "╚" + Times("═", 34) + "╝");
+  if (terminal_ == "tmux-256color") {
+    // Colour 5 as the dull red of the 256-colour table.
+    EXPECT_TRUE(Has(SgrParameters(Lines(Capture(true))[0]), "131")) << Lines(Capture(true))[0];
+  }
+
+  // The Overview's typical request.
+  Type("01.03.1997");
+  Press("Down");
+  Type("-5.5");
+  Press("Down");
+  Type("2");
+  Press("Down");
+  Type("cal");
+  Press("Down");
+  ASSERT_TRUE(WaitForText(" Calculate"));
+  Press("Enter");
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(work_ / "CAL.TXT"); }));
+  ASSERT_TRUE(WaitFor([&] {
+    const std::string now = Capture();
+    return now.find(FormReady) != std::string::npos && now.find("Progress") == std::string::npos;
+  })) << Capture();
+  EXPECT_NE(Capture().find("TZ    -5.5h"), std::string::npos) << Capture();
+
+  // The batch mode's report for the same inputs, in a folder of its own.
+  const fs::path batch = folder_ / "batch";
+  fs::create_directories(batch);
+  fs::copy_file(work_ / "TITHI.NAM", batch / "TITHI.NAM");
+  fs::copy_file(work_ / "TITHI.PUR", batch / "TITHI.PUR");
+  int status = -1;
+  const std::string out = Shell("cd " + Quoted(batch.string()) + " && " +
+                                    Quoted((fs::path(TITHI_BINARY_DIR) / "tithi").string()) +
+                                    " --date 01.03.1997 --tz -5.5 --months 2 --output cal 2>&1",
+                                &status);
+  ASSERT_EQ(status, 0) << out;
+  const std::string expected = FileBytes(batch / "CAL.TXT");
+  ASSERT_GT(expected.size(), 1000u);
+  EXPECT_TRUE(FileBytes(work_ / "CAL.TXT") == expected) << "the reports differ";
+
+  // A refused time zone: the message in light red on the status line.
+  Press("Down");
+  Type("13");
+  Press("Down");
+  ASSERT_TRUE(WaitForText("Error. Must not be more than +/- 12 hours")) << Capture();
+  const std::vector<std::string> coloured = Lines(Capture(true));
+  ASSERT_GE(coloured.size(), 25u);
+  const std::string& status25 = coloured[24];
+  const std::size_t message = status25.find(" Error.");
+  ASSERT_NE(message, std::string::npos) << status25;
+  const std::vector<std::string> sgr = SgrParameters(status25.substr(0, message));
+  EXPECT_TRUE(Has(sgr, "91") || (Has(sgr, "1") && Has(sgr, "31"))) << status25;
+  EXPECT_EQ(Lines(Capture())[24], " Error. Must not be more than +/- 12 hours");
+
+  Press("Escape");
+  EXPECT_EQ(WaitForExit(), 0);
+  ExpectTerminalRestored();
+  EXPECT_EQ(Capture().find("Soramel"), std::string::npos);  // the main screen is back
+}
+
+TEST_F(TmuxProgram, InterruptRestoresTheTerminalAndExitsWith130) {
+  Start();
+  ASSERT_TRUE(WaitForText(FormReady)) << Capture();
+  Press("C-c");
+  EXPECT_EQ(WaitForExit(), 128 + 2);
+  ExpectTerminalRestored();
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(work_))
+    files.push_back(entry.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"TITHI.NAM", "TITHI.PUR"}));
+}
+
+TEST_F(TmuxProgram, SmallTerminalAsksToBeEnlargedThenShowsTheForm) {
+  Start(60, 20);
+  ASSERT_TRUE(WaitForText("Please enlarge the terminal to 80 x 25")) << Capture();
+  Tmux("resize-window -x 80 -y 25");
+  ASSERT_TRUE(WaitForText(FormReady)) << Capture();
+  const std::vector<std::string> screen = Lines(Capture());
+  ASSERT_GE(screen.size(), 8u);
+  EXPECT_EQ(screen[0], std::string(19, ' ') + "Soramel V1.1 (28.02.1997)");
+  EXPECT_EQ(screen[7], std::string(21, ' ') + "║      Date  01.01.1990            ║");
+  Press("Escape");
+  EXPECT_EQ(WaitForExit(), 0);
+  ExpectTerminalRestored();
+}
+
+TEST_F(TmuxProgram, MissingNameFileLeavesTheTerminalAloneAndSaysSo) {
+  fs::remove(work_ / "TITHI.NAM");
+  Start();
+  EXPECT_EQ(WaitForExit(), 1);
+  EXPECT_NE(Capture().find("File not found"), std::string::npos) << Capture();
+  ExpectTerminalRestored();
+}
+
+}  // namespace
+}  // namespace tithi
