@@ -49,7 +49,7 @@ NameTables RunFolderNames() {
   return names;
 }
 
-// The Overview's request with 99 months, written to a temporary report file.
+// 99 months from 1 March 1997 at time zone -5.5, written to a temporary report file.
 CalculationInputs Inputs99() {
   CalculationInputs in;
   in.StartDay = 1;

@@ -8,6 +8,7 @@
 
 #include "app/form.h"
 #include "app/keys.h"
+#include "watching_keys.h"
 #include "app/screen.h"
 #include "app/screen_kit.h"
 #include "app/state.h"
@@ -36,21 +37,7 @@ const std::string Prompts[6] = {
     Nuls(" Calculate", 4),
 };
 
-// Keys that keep a copy of the screen as it was at each read.
-class WatchingKeys : public KeySource {
- public:
-  WatchingKeys(const Screen& screen, ScriptedKeys& keys) : screen_(screen), keys_(keys) {}
-  // Copies the screen, then answers the scripted key.
-  int ReadKey() override {
-    seen.push_back(screen_);
-    return keys_.ReadKey();
-  }
-  std::vector<Screen> seen;
-
- private:
-  const Screen& screen_;
-  ScriptedKeys& keys_;
-};
+using app_testing::WatchingKeys;
 
 // A set-up screen, the program state at start-up and a key script for one form.
 class FormTest : public testing::Test {

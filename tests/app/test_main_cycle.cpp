@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/keys.h"
+#include "watching_keys.h"
 #include "app/main_cycle.h"
 #include "app/name_file.h"
 #include "app/screen.h"
@@ -70,21 +71,7 @@ class SnapshotPresenter : public Presenter {
   std::uint64_t last_ = ~std::uint64_t{0};
 };
 
-// Keys that keep a copy of the screen at each read.
-class WatchingKeys : public KeySource {
- public:
-  WatchingKeys(const Screen& screen, ScriptedKeys& keys) : screen_(screen), keys_(keys) {}
-  // Copies the screen, then answers the scripted key.
-  int ReadKey() override {
-    seen.push_back(screen_);
-    return keys_.ReadKey();
-  }
-  std::vector<Screen> seen;
-
- private:
-  const Screen& screen_;
-  ScriptedKeys& keys_;
-};
+using app_testing::WatchingKeys;
 
 // A working folder holding copies of the run folder's name file and intercalary table,
 // made the current folder for the test and removed afterwards.

@@ -218,7 +218,7 @@ TEST_F(TmuxProgram, ComputesTheSameReportAsTheBatchModeAndEndsCleanlyWithEsc) {
     EXPECT_TRUE(Has(SgrParameters(Lines(Capture(true))[0]), "131")) << Lines(Capture(true))[0];
   }
 
-  // The Overview's typical request.
+  // A typical request: a half-hour zone East of Greenwich.
   Type("01.03.1997");
   Press("Down");
   Type("-5.5");
