@@ -28,7 +28,8 @@ constexpr const char* MonthCountTooLargeMessage = "Error. Must not be more than 
 
 // Usage text for --help; `program` is the edition's name.
 std::string UsageText(const std::string& program) {
-  return "Usage: " + program + " [OPTION]...\n"
+  return "Usage: " + program +
+         " [OPTION]...\n"
          "Without options, starts the interactive calendar form.\n"
          "With options, computes one calendar into a report file and exits.\n"
          "\n"
@@ -72,7 +73,8 @@ ParsedArguments ParseArguments(int argc, char** argv) {
       continue;
     }
     if (argument.substr(0, 2) != "--") {
-      if (!parsed.usageError) parsed.usageError = "unexpected argument \"" + std::string(argument) + "\"";
+      if (!parsed.usageError)
+        parsed.usageError = "unexpected argument \"" + std::string(argument) + "\"";
       continue;
     }
     std::string name(argument.substr(2));
@@ -146,8 +148,8 @@ int RunBatch(int argc, char** argv, const WeekdayTable& weekdays) {
     return 0;
   }
   if (parsed.usageError) {
-    std::fprintf(stderr, "%s: %s\nTry \"%s --help\".\n", program.c_str(), parsed.usageError->c_str(),
-                 program.c_str());
+    std::fprintf(stderr, "%s: %s\nTry \"%s --help\".\n", program.c_str(),
+                 parsed.usageError->c_str(), program.c_str());
     return 2;
   }
   // The value given for option `name`, or nullopt when it was not given.
@@ -177,7 +179,8 @@ int RunBatch(int argc, char** argv, const WeekdayTable& weekdays) {
   }
   if (const auto zone = option("tz")) {
     inputs.TimeZone = ReadNumber(*zone);
-    if (inputs.TimeZone > 12 || inputs.TimeZone < -12) refuse("tz", PlainMessage(TimeZoneErrorMessage));
+    if (inputs.TimeZone > 12 || inputs.TimeZone < -12)
+      refuse("tz", PlainMessage(TimeZoneErrorMessage));
   }
   if (const auto months = option("months")) {
     inputs.MonthCount = MonthCountFor(*months);
@@ -196,7 +199,8 @@ int RunBatch(int argc, char** argv, const WeekdayTable& weekdays) {
     }
   }
   if (!refusals.empty()) {
-    for (const std::string& line : refusals) std::fprintf(stderr, "%s: %s\n", program.c_str(), line.c_str());
+    for (const std::string& line : refusals)
+      std::fprintf(stderr, "%s: %s\n", program.c_str(), line.c_str());
     return 2;
   }
 
@@ -226,7 +230,8 @@ int RunBatch(int argc, char** argv, const WeekdayTable& weekdays) {
   const std::string fault = RunCalculation(inputs, *state, progress, environment);
   if (showProgress) terminal.Clear();
   if (!fault.empty()) {
-    std::fprintf(stderr, "%s: %s: %s\n", program.c_str(), inputs.OutputFileName.c_str(), fault.c_str());
+    std::fprintf(stderr, "%s: %s: %s\n", program.c_str(), inputs.OutputFileName.c_str(),
+                 fault.c_str());
     return 1;
   }
   return 0;

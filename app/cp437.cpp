@@ -8,8 +8,7 @@ namespace tithi {
 namespace {
 
 // Display glyphs of codes 1..31.
-constexpr std::u32string_view LowGlyphs =
-    U"☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼";
+constexpr std::u32string_view LowGlyphs = U"☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼";
 
 // Codes 128..255, sixteen to a line.
 constexpr std::u32string_view HighGlyphs =

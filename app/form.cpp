@@ -43,7 +43,9 @@ void ShowError(FormContext& form, const std::string& message, int16 field, int16
 }
 
 // A key that ends the program: Esc, or a wait cut short by a signal.
-bool EndsProgram(const KeyStroke& key) { return key.Is(KeyEsc) || key.code == KeyInterrupted; }
+bool EndsProgram(const KeyStroke& key) {
+  return key.Is(KeyEsc) || key.code == KeyInterrupted;
+}
 
 }  // namespace
 
@@ -84,9 +86,8 @@ void DisplayForm(FormContext& form, int16 field, FormBuffers& buffers, int16 day
       break;
     case FileNameField: {
       const auto first = buffers.fileName.find_first_not_of(' ');
-      std::string shown = FitSlot(
-          first == std::string::npos ? "" : buffers.fileName.substr(first),
-          FieldWidth[FileNameField]);
+      std::string shown = FitSlot(first == std::string::npos ? "" : buffers.fileName.substr(first),
+                                  FieldWidth[FileNameField]);
       // Only a..z change: bytes 128..255 are code page 437 characters, whatever the locale.
       for (char& c : shown)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -184,19 +185,21 @@ bool InputForm(FormContext& form, int16& day, int16& month, int16& year, double&
   Screen& screen = form.screen;
   FormBuffers buffers;
   buffers.dateNumbers = {};
-  buffers.fileName = "T" + std::string(static_cast<std::size_t>(FieldWidth[FileNameField] - 1), ' ');
+  buffers.fileName =
+      "T" + std::string(static_cast<std::size_t>(FieldWidth[FileNameField] - 1), ' ');
 
   screen.SetColours(WindowFg, WindowBg);
   FormPositions& at = form.positions;
   at.FieldRow = {0, OriginRow + 2, OriginRow + 3, OriginRow + 4, OriginRow + 5, OriginRow + 7};
-  at.FieldCol = {0, OriginCol + 13, OriginCol + 13, OriginCol + 13, OriginCol + 21,
-                 OriginCol + 15};
+  at.FieldCol = {0, OriginCol + 13, OriginCol + 13, OriginCol + 13, OriginCol + 21, OriginCol + 15};
   DoubleBox(screen, OriginRow, OriginCol, OriginRow + 9, OriginCol + 35);
   for (int16 i = 1; i <= 4; ++i) {
-    PrintAt(screen, OriginRow + 1 + i, OriginCol + 7, form.texts.FieldLabel[static_cast<std::size_t>(i)]);
+    PrintAt(screen, OriginRow + 1 + i, OriginCol + 7,
+            form.texts.FieldLabel[static_cast<std::size_t>(i)]);
     DisplayForm(form, i, buffers, day, month, year, timeZone, months);
   }
-  PrintAt(screen, at.FieldRow[ButtonPlace], at.FieldCol[ButtonPlace], form.texts.FieldLabel[ButtonPlace]);
+  PrintAt(screen, at.FieldRow[ButtonPlace], at.FieldCol[ButtonPlace],
+          form.texts.FieldLabel[ButtonPlace]);
   ShowDrawingPage(screen);
 
   int16 field = DateField;

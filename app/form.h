@@ -25,10 +25,10 @@ struct FormContext {
 // The edit buffers of one opening of the form; each keeps its field's width while the form
 // is open.
 struct FormBuffers {
-  std::string date;       // 10 characters, "DD.MM.YYYY"
-  std::string timeZone;   // 4 characters
-  std::string months;     // 2 characters
-  std::string fileName;   // 8 characters, "T" and 7 blanks at each opening
+  std::string date;                    // 10 characters, "DD.MM.YYYY"
+  std::string timeZone;                // 4 characters
+  std::string months;                  // 2 characters
+  std::string fileName;                // 8 characters, "T" and 7 blanks at each opening
   std::array<float, 5> dateNumbers{};  // the numbers of the last parsed date text
 };
 

@@ -22,11 +22,11 @@ std::array<float, 5> ParseNumbers(std::string_view text);
 double ReadNumber(std::string_view text);
 
 // Status-line messages, exactly as shown (with their NUL characters and final blank).
-extern const std::string DateErrorMessage;       // day not in 1..31 or month not in 1..12
-extern const std::string YearErrorMessage;       // year not in 1800..2099
-extern const std::string TimeZoneErrorMessage;   // |time zone| above 12
-extern const std::string MonthCountErrorMessage; // month count below 0
-extern const std::string FileNameErrorMessage;   // blank file name
+extern const std::string DateErrorMessage;        // day not in 1..31 or month not in 1..12
+extern const std::string YearErrorMessage;        // year not in 1800..2099
+extern const std::string TimeZoneErrorMessage;    // |time zone| above 12
+extern const std::string MonthCountErrorMessage;  // month count below 0
+extern const std::string FileNameErrorMessage;    // blank file name
 
 // A message without its NUL characters and surrounding blanks, for a terminal line.
 std::string PlainMessage(const std::string& message);

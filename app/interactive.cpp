@@ -1,9 +1,10 @@
 // The main cycle and the interactive program around it.
+#include "app/interactive.h"
+
 #include <cstdio>
 #include <memory>
 
 #include "app/form.h"
-#include "app/interactive.h"
 #include "app/main_cycle.h"
 #include "app/name_file.h"
 #include "app/screen_kit.h"
@@ -33,9 +34,8 @@ CycleOutcome RunMainCycle(ProgramState& state, Screen& screen, KeySource& keys,
     state.progress.ProgressNextCell = 1;
     state.progress.ProgressLevel = 0.0f;
     window.Open();
-    const CalculationEnvironment environment{state.names, *settings.weekdays,
-                                             settings.intercalaryTablePath, &window,
-                                             settings.fileOps};
+    const CalculationEnvironment environment{
+        state.names, *settings.weekdays, settings.intercalaryTablePath, &window, settings.fileOps};
     // A signal during the calculation waits until the report is complete (or untouched).
     host.HoldSignals();
     const std::string fault =
@@ -53,8 +53,7 @@ int RunInteractive(const WeekdayTable& weekdays) {
   Terminal terminal(screen);
   CycleSettings settings;
   settings.weekdays = &weekdays;
-  const CycleOutcome outcome =
-      RunMainCycle(*state, screen, terminal, terminal, terminal, settings);
+  const CycleOutcome outcome = RunMainCycle(*state, screen, terminal, terminal, terminal, settings);
   // The terminal is given back before any message, so that the message stays readable.
   terminal.Close();
   if (!outcome.fault.empty()) std::fprintf(stderr, "%s\n", outcome.fault.c_str());

@@ -48,9 +48,17 @@ ScriptedKeys& ScriptedKeys::Extended(int scan, int times) {
   return *this;
 }
 
-ScriptedKeys& ScriptedKeys::Up(int times) { return Extended(ScanUp, times); }
-ScriptedKeys& ScriptedKeys::Down(int times) { return Extended(ScanDown, times); }
-ScriptedKeys& ScriptedKeys::Left(int times) { return Extended(ScanLeft, times); }
-ScriptedKeys& ScriptedKeys::Right(int times) { return Extended(ScanRight, times); }
+ScriptedKeys& ScriptedKeys::Up(int times) {
+  return Extended(ScanUp, times);
+}
+ScriptedKeys& ScriptedKeys::Down(int times) {
+  return Extended(ScanDown, times);
+}
+ScriptedKeys& ScriptedKeys::Left(int times) {
+  return Extended(ScanLeft, times);
+}
+ScriptedKeys& ScriptedKeys::Right(int times) {
+  return Extended(ScanRight, times);
+}
 
 }  // namespace tithi

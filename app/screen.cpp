@@ -21,7 +21,9 @@ std::size_t CellIndex(int row, int col) {
 
 }  // namespace
 
-Screen::Screen() { Reset(); }
+Screen::Screen() {
+  Reset();
+}
 
 void Screen::Reset() {
   for (ScreenPage& page : pages_) page.fill(ScreenCell{});
@@ -34,7 +36,9 @@ void Screen::Reset() {
   ++revision_;
 }
 
-void Screen::SetDrawingPage(int page) { drawing_ = page & 1; }
+void Screen::SetDrawingPage(int page) {
+  drawing_ = page & 1;
+}
 
 void Screen::SetShownPage(int page) {
   if (shown_ != (page & 1)) ++revision_;

@@ -78,7 +78,9 @@ void StatusLine(Screen& screen, std::string_view text) {
   screen.Print(text);
 }
 
-void ShowDrawingPage(Screen& screen) { screen.SetShownPage(screen.DrawingPage()); }
+void ShowDrawingPage(Screen& screen) {
+  screen.SetShownPage(screen.DrawingPage());
+}
 
 void ProgressWindow::Open() {
   screen_.SetColours(ProgressFg, ProgressBg);

@@ -14,17 +14,17 @@
 namespace tithi {
 
 // Colours are the 16 text colours 0..15 (backgrounds 0..7); rows 1..25, columns 1..80.
-inline constexpr int16 FieldFg = 14;      // yellow: field values and the edit mark
-inline constexpr int16 FieldBg = 0;       // black: background of field values
-inline constexpr int16 HighlightBg = 3;   // cyan: edit mark and focused button
-inline constexpr int16 PromptFg = 3;      // cyan: help prompts on the status line
-inline constexpr int16 ErrorFg = 12;      // light red: error messages on the status line
-inline constexpr int16 WindowFg = 15;     // white: text of the form window
-inline constexpr int16 WindowBg = 1;      // blue: background of the form window
-inline constexpr int16 ProgressFg = 15;   // white: text of the progress window
-inline constexpr int16 ProgressBg = 3;    // cyan: background of the progress window
-inline constexpr int16 OriginRow = 6;     // top row of the form window
-inline constexpr int16 OriginCol = 22;    // left column of the form window
+inline constexpr int16 FieldFg = 14;     // yellow: field values and the edit mark
+inline constexpr int16 FieldBg = 0;      // black: background of field values
+inline constexpr int16 HighlightBg = 3;  // cyan: edit mark and focused button
+inline constexpr int16 PromptFg = 3;     // cyan: help prompts on the status line
+inline constexpr int16 ErrorFg = 12;     // light red: error messages on the status line
+inline constexpr int16 WindowFg = 15;    // white: text of the form window
+inline constexpr int16 WindowBg = 1;     // blue: background of the form window
+inline constexpr int16 ProgressFg = 15;  // white: text of the progress window
+inline constexpr int16 ProgressBg = 3;   // cyan: background of the progress window
+inline constexpr int16 OriginRow = 6;    // top row of the form window
+inline constexpr int16 OriginCol = 22;   // left column of the form window
 
 // Number of places in the form: four fields and the Calculate button.
 inline constexpr int16 FormPlaces = 5;
@@ -57,10 +57,10 @@ struct FormFlags {
 
 // Everything that lives for the whole run of the interactive program.
 struct ProgramState {
-  CalculationInputs inputs;        // the form's inputs, initially 01.01.1990, 0 h, 1, T.TXT
-  CalculationState calculation;    // recomputed by every calculation
-  ProgressState progress;          // the bar's state during a calculation
-  NameTables names;                // loaded once from the name file
+  CalculationInputs inputs;      // the form's inputs, initially 01.01.1990, 0 h, 1, T.TXT
+  CalculationState calculation;  // recomputed by every calculation
+  ProgressState progress;        // the bar's state during a calculation
+  NameTables names;              // loaded once from the name file
   FormFlags flags;
   FormPositions positions;
   FormTexts texts = StandardFormTexts();

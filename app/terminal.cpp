@@ -1,6 +1,7 @@
 // The ncursesw terminal: presenter of the screen model and keyboard reader.
 #include "app/terminal.h"
 
+#include <curses.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,8 +11,6 @@
 #include <cstdio>
 #include <deque>
 #include <unordered_map>
-
-#include <curses.h>
 
 #include "app/cp437.h"
 
@@ -25,7 +24,9 @@ namespace {
 volatile std::sig_atomic_t EndSignal = 0;
 
 // Notes the signal; the key wait (or the end of a calculation) acts on it.
-extern "C" void NoteEndSignal(int signal) { EndSignal = signal; }
+extern "C" void NoteEndSignal(int signal) {
+  EndSignal = signal;
+}
 
 // The signals that end the program.
 constexpr int EndSignals[] = {SIGINT, SIGTERM, SIGHUP};
@@ -162,13 +163,13 @@ struct Terminal::Impl {
   int colours = 8;
   std::unordered_map<int, short> pairs;
   int nextPair = 1;
-  ScreenPage shown{};       // what the terminal shows now, when `valid`
+  ScreenPage shown{};  // what the terminal shows now, when `valid`
   bool valid = false;
   std::uint64_t revision = 0;
   int palette5 = -1;
   bool tooSmall = false;
   int smallRows = 0, smallCols = 0;
-  std::deque<int> queued;   // the scan code of an extended key, after its 0
+  std::deque<int> queued;  // the scan code of an extended key, after its 0
   struct sigaction savedActions[3] = {};
   sigset_t savedMask{};
   bool held = false;
@@ -176,7 +177,9 @@ struct Terminal::Impl {
 
 Terminal::Terminal(const Screen& screen) : impl_(std::make_unique<Impl>(screen)) {}
 
-Terminal::~Terminal() { Close(); }
+Terminal::~Terminal() {
+  Close();
+}
 
 std::string Terminal::Open() {
   Impl& t = *impl_;
@@ -232,7 +235,9 @@ void Terminal::Close() {
     sigaction(EndSignals[i], &t.savedActions[i], nullptr);
 }
 
-void Terminal::Present() { impl_->Present(); }
+void Terminal::Present() {
+  impl_->Present();
+}
 
 int Terminal::ReadKey() {
   Impl& t = *impl_;
@@ -258,10 +263,18 @@ int Terminal::ReadKey() {
     if (got == KEY_CODE_YES) {
       int scan = 0;
       switch (ch) {
-        case KEY_UP: scan = ScanUp; break;
-        case KEY_DOWN: scan = ScanDown; break;
-        case KEY_LEFT: scan = ScanLeft; break;
-        case KEY_RIGHT: scan = ScanRight; break;
+        case KEY_UP:
+          scan = ScanUp;
+          break;
+        case KEY_DOWN:
+          scan = ScanDown;
+          break;
+        case KEY_LEFT:
+          scan = ScanLeft;
+          break;
+        case KEY_RIGHT:
+          scan = ScanRight;
+          break;
         case KEY_ENTER:
           if (t.tooSmall) continue;
           return KeyEnter;
@@ -303,6 +316,8 @@ void Terminal::ReleaseSignals() {
   sigprocmask(SIG_SETMASK, &t.savedMask, nullptr);  // a held signal is delivered here
 }
 
-int Terminal::PendingSignal() const { return EndSignal; }
+int Terminal::PendingSignal() const {
+  return EndSignal;
+}
 
 }  // namespace tithi

@@ -34,7 +34,8 @@ void ReportPeakMemory(benchmark::State& state) {
 // One calculation of 99 months from 1 March 1997, time zone -5.5, into a report file.
 void BM_Calculation99Months(benchmark::State& state) {
   const NameTables names = BenchNames();
-  const CalculationEnvironment env{names, WeekdayNamesEnglish, std::string(TITHI_BINARY_DIR) + "/TITHI.PUR"};
+  const CalculationEnvironment env{names, WeekdayNamesEnglish,
+                                   std::string(TITHI_BINARY_DIR) + "/TITHI.PUR"};
   CalculationInputs in;
   in.StartDay = 1;
   in.StartMonth = 3;
@@ -55,7 +56,8 @@ BENCHMARK(BM_Calculation99Months)->Unit(benchmark::kMillisecond);
 // 1 January 1800 to the end of 2099 in runs of 99 months, each into the report file.
 void BM_WholeRange(benchmark::State& state) {
   const NameTables names = BenchNames();
-  const CalculationEnvironment env{names, WeekdayNamesEnglish, std::string(TITHI_BINARY_DIR) + "/TITHI.PUR"};
+  const CalculationEnvironment env{names, WeekdayNamesEnglish,
+                                   std::string(TITHI_BINARY_DIR) + "/TITHI.PUR"};
   CalculationState calc;
   for (auto _ : state) {
     int runs = 0;

@@ -97,8 +97,8 @@ void BM_Calculation99MonthsProgressWindow(benchmark::State& state) {
     if (!fault.empty()) state.SkipWithError(fault.c_str());
     window.FinishAndClose(progress);
   }
-  state.counters["redraws"] =
-      benchmark::Counter(static_cast<double>(presenter.redraws), benchmark::Counter::kAvgIterations);
+  state.counters["redraws"] = benchmark::Counter(static_cast<double>(presenter.redraws),
+                                                 benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_Calculation99MonthsProgressWindow)->Unit(benchmark::kMillisecond);
 

@@ -54,10 +54,14 @@ std::string LocalTimeText(double jd, double timeZone, const WeekdayTable& weekda
 void LocalTimeText(double jd, double timeZone, const WeekdayTable& weekdays, char* text);
 
 // Successor of `a` in the cycle 1..n: (a mod n) + 1.
-inline int16 CyclicNext(int16 a, int16 n) { return static_cast<int16>(a % n + 1); }
+inline int16 CyclicNext(int16 a, int16 n) {
+  return static_cast<int16>(a % n + 1);
+}
 
 // `a` wrapped into 1..n after a step of one up or down: ((a + n - 1) mod n) + 1.
-inline int16 CyclicWrap(int16 a, int16 n) { return static_cast<int16>((a + n - 1) % n + 1); }
+inline int16 CyclicWrap(int16 a, int16 n) {
+  return static_cast<int16>((a + n - 1) % n + 1);
+}
 
 // The last `width` characters of six copies of fill[0] followed by the decimal digits of
 // `value` (with "-" when negative): ZeroPad("0", 5, 2) = "05", ZeroPad("0", 123, 2) = "23".

@@ -39,8 +39,8 @@ CivilDate CalendarDate(double jd) {
   const double e = std::trunc((b - d) / 30.6001);     // month count 4..15
   const double dd = b - d - std::trunc(30.6001 * e) + f;
   CivilDate out{};
-  out.day = static_cast<int16>(std::trunc(dd));                        // 1..31
-  out.month = static_cast<int16>(e < 13.5 ? e - 1 : e - 13);           // 1..12
+  out.day = static_cast<int16>(std::trunc(dd));               // 1..31
+  out.month = static_cast<int16>(e < 13.5 ? e - 1 : e - 13);  // 1..12
   out.year = static_cast<int16>(out.month > 2.5 ? c - 4716 : c - 4715);
   const double hours = (dd - out.day) * 24;
   // Seconds of the day, rounded halves to even; 0..86400 (86400 within half a second of

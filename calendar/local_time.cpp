@@ -21,7 +21,7 @@ void LocalTimeText(double jd, double timeZone, const WeekdayTable& weekdays, cha
   if (jl < midnight) midnight -= 1;
   const double x = midnight + 1.5;
   const int weekday = static_cast<int>(x - std::trunc(x / 7) * 7);  // 0 = Sunday
-  TwoDigits(text, date.day, ' ');  // 1..31
+  TwoDigits(text, date.day, ' ');                                   // 1..31
   text[2] = '.';
   TwoDigits(text + 3, date.month, '0');  // 1..12
   text[5] = '.';

@@ -9,7 +9,8 @@ namespace tithi {
 std::string ShortNumberText(double value) {
   // Shortest fixed-point digits that read back as `value`; no exponent.
   char buffer[400];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
   std::string_view digits(buffer, static_cast<std::size_t>(result.ptr - buffer));
   bool negative = !digits.empty() && digits.front() == '-';
   if (negative) digits.remove_prefix(1);

@@ -9,13 +9,13 @@ namespace tithi {
 // Delta T (ephemeris time minus Universal Time) in seconds, single precision.
 // Entry i (0-based) belongs to the year 1700 + 5 i, so 1700, 1705, ..., 2005 (62 entries).
 inline constexpr std::array<float, 62> DeltaTTable = {
-    -25.0f, -22.5f, -20.0f, -17.5f, -15.0f, -12.5f, -10.0f, -7.5f, -5.0f, -2.5f,   // 1700
-    0.0f,   2.5f,   5.0f,   8.0f,   10.0f,  11.0f,  12.0f,  12.0f, 12.0f, 11.0f,   // 1750
-    10.0f,  8.5f,   7.0f,   7.5f,   8.0f,   4.5f,   1.0f,   0.5f,  0.0f,  1.0f,    // 1800
-    2.0f,   2.5f,   3.0f,   2.0f,   -2.0f,  -7.0f,  -8.0f,  -8.0f, -8.0f, -8.0f,   // 1850
-    -2.7f,  3.9f,   10.5f,  17.2f,  21.2f,  23.6f,  24.0f,  23.9f, 24.3f, 26.8f,   // 1900
-    29.2f,  31.1f,  33.2f,  35.7f,  40.2f,  45.5f,  50.5f,  54.3f, 56.5f, 58.8f,   // 1950
-    61.0f,  61.0f,                                                                 // 2000
+    -25.0f, -22.5f, -20.0f, -17.5f, -15.0f, -12.5f, -10.0f, -7.5f, -5.0f, -2.5f,  // 1700
+    0.0f,   2.5f,   5.0f,   8.0f,   10.0f,  11.0f,  12.0f,  12.0f, 12.0f, 11.0f,  // 1750
+    10.0f,  8.5f,   7.0f,   7.5f,   8.0f,   4.5f,   1.0f,   0.5f,  0.0f,  1.0f,   // 1800
+    2.0f,   2.5f,   3.0f,   2.0f,   -2.0f,  -7.0f,  -8.0f,  -8.0f, -8.0f, -8.0f,  // 1850
+    -2.7f,  3.9f,   10.5f,  17.2f,  21.2f,  23.6f,  24.0f,  23.9f, 24.3f, 26.8f,  // 1900
+    29.2f,  31.1f,  33.2f,  35.7f,  40.2f,  45.5f,  50.5f,  54.3f, 56.5f, 58.8f,  // 1950
+    61.0f,  61.0f,                                                                // 2000
 };
 inline constexpr int DeltaTFirstYear = 1700;  // year of DeltaTTable[0]
 inline constexpr int DeltaTStepYears = 5;     // years between entries
@@ -56,13 +56,24 @@ using WeekdayTable = std::array<std::array<char, 2>, 7>;
 
 // English edition (code page 437 text).
 inline constexpr WeekdayTable WeekdayNamesEnglish = {{
-    {'S', 'u'}, {'M', 'o'}, {'T', 'u'}, {'W', 'e'}, {'T', 'h'}, {'F', 'r'}, {'S', 'a'},
+    {'S', 'u'},
+    {'M', 'o'},
+    {'T', 'u'},
+    {'W', 'e'},
+    {'T', 'h'},
+    {'F', 'r'},
+    {'S', 'a'},
 }};
 
 // Russian edition, code page 866 bytes: Vs, Pn, Vt, Sr, Cht, Pt, Sb.
 inline constexpr WeekdayTable WeekdayNamesRussian = {{
-    {'\x82', '\xE1'}, {'\x8F', '\xAD'}, {'\x82', '\xE2'}, {'\x91', '\xE0'},
-    {'\x97', '\xE2'}, {'\x8F', '\xE2'}, {'\x91', '\xA1'},
+    {'\x82', '\xE1'},
+    {'\x8F', '\xAD'},
+    {'\x82', '\xE2'},
+    {'\x91', '\xE0'},
+    {'\x97', '\xE2'},
+    {'\x8F', '\xE2'},
+    {'\x91', '\xA1'},
 }};
 
 }  // namespace tithi

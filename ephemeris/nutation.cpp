@@ -60,7 +60,9 @@ inline double Sum(double T, const std::array<double, 5>& angles, std::integer_se
   double sines[kCount], cosines[kCount];
   trig::SinCosMany<kCount>(x, sines, cosines);
   double sum = 0;
-  ((sum += kNutationTerms[I].sign * (kNutationTerms[I].base + kNutationTerms[I].rate * T) * sines[I]), ...);
+  ((sum +=
+    kNutationTerms[I].sign * (kNutationTerms[I].base + kNutationTerms[I].rate * T) * sines[I]),
+   ...);
   return sum;
 }
 

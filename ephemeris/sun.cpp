@@ -73,8 +73,8 @@ double Longitude(double jd) {
 
   // Perturbations in longitude (degrees) and radius vector (astronomical units), each
   // summed in the order A, B, C, D, H.
-  const double dL = 0.00134 * cosine[kA] + 0.00154 * cosine[kB] + 0.00200 * cosine[kC] +
-                    0.00179 * sine[kD];
+  const double dL =
+      0.00134 * cosine[kA] + 0.00154 * cosine[kB] + 0.00200 * cosine[kC] + 0.00179 * sine[kD];
   const double dR = 0.00000543 * sine[kA] + 0.00001575 * sine[kB] + 0.00001627 * sine[kC] +
                     0.00003076 * cosine[kD] + 0.00000927 * sine[kH];
 

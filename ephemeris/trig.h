@@ -78,7 +78,9 @@ inline void SinCosMany(const double* x, double* s, double* c) {
 }
 
 // Sine and cosine of `x` radians in one reduction.
-inline void SinCos(double x, double& s, double& c) { SinCosMany<1>(&x, &s, &c); }
+inline void SinCos(double x, double& s, double& c) {
+  SinCosMany<1>(&x, &s, &c);
+}
 
 // Sine of `x` radians.
 inline double Sin(double x) {
@@ -137,7 +139,8 @@ inline double Atan(double x) {
   const double z = a * a;
   const double w = z * z;
   // Odd and even parts of the polynomial, evaluated separately.
-  const double s1 = z * (kT[0] + w * (kT[2] + w * (kT[4] + w * (kT[6] + w * (kT[8] + w * kT[10])))));
+  const double s1 =
+      z * (kT[0] + w * (kT[2] + w * (kT[4] + w * (kT[6] + w * (kT[8] + w * kT[10])))));
   const double s2 = w * (kT[1] + w * (kT[3] + w * (kT[5] + w * (kT[7] + w * kT[9]))));
   double result;
   if (id < 0) {

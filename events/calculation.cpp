@@ -24,13 +24,15 @@ namespace {
 void ComputeInto(const CalculationInputs& inputs, CalculationState& state, ProgressState& progress,
                  const CalculationEnvironment& environment, ReportOutput& output) {
   InitReportRows(state.rows, StandardReportLines());
-  state.StartJd = JulianDay(inputs.StartYear, inputs.StartMonth, static_cast<double>(inputs.StartDay));
+  state.StartJd =
+      JulianDay(inputs.StartYear, inputs.StartMonth, static_cast<double>(inputs.StartDay));
   state.Lunation = OpeningLunation(state.StartJd);
   state.period.PeriodStartJd = NewMoon(state.Lunation);
   state.period.PeriodMode = 0;
-  SearchContext context{state.period,     state.rows,          environment.names,
-                        StandardReportLines(), inputs.TimeZone, environment.weekdays,
-                        progress,         environment.display, output};
+  SearchContext context{
+      state.period,    state.rows,           environment.names, StandardReportLines(),
+      inputs.TimeZone, environment.weekdays, progress,          environment.display,
+      output};
   for (int m = 1; m <= inputs.MonthCount; ++m) {
     if (m > 1) state.period.PeriodStartJd = NewMoon(state.Lunation);
     MonthStep(state, inputs.MonthCount, progress, context, environment.intercalaryTablePath);

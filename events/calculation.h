@@ -11,18 +11,18 @@ namespace tithi {
 
 // The form's inputs; they keep their last accepted values for the whole run.
 struct CalculationInputs {
-  int16 StartDay = 1;       // day of a date in the first month, 1..31
-  int16 StartMonth = 1;     // 1..12
-  int16 StartYear = 1990;   // 1800..2099
-  double TimeZone = 0.0;    // hours, negative East of Greenwich, -12..12
-  int16 MonthCount = 1;     // passes of the month loop, 0..99
+  int16 StartDay = 1;      // day of a date in the first month, 1..31
+  int16 StartMonth = 1;    // 1..12
+  int16 StartYear = 1990;  // 1800..2099
+  double TimeZone = 0.0;   // hours, negative East of Greenwich, -12..12
+  int16 MonthCount = 1;    // passes of the month loop, 0..99
   std::string OutputFileName = "T.TXT";
 };
 
 // The calculation state, recomputed by every calculation.
 struct CalculationState {
-  double StartJd = 0;    // Julian day of 0 h on the start date
-  float Lunation = 0;    // lunation of the current month's opening full moon (whole + 0.5)
+  double StartJd = 0;  // Julian day of 0 h on the start date
+  float Lunation = 0;  // lunation of the current month's opening full moon (whole + 0.5)
   PeriodState period;
   RowBuffers rows;
 };

@@ -24,11 +24,11 @@ constexpr double kRasiTolerance = 0.001f;
 constexpr double kSunStepDays = 58.13f;
 
 // Positions (0-based) of the columns of a row.
-constexpr int kTimeColumn = 1;       // 19 characters
-constexpr int kTithiColumn = 21;     // 11-character name and the paksa letter
-constexpr int kNaksatraColumn = 34;  // number (2), blank, 20-character name
-constexpr int kRasiColumn = 65;      // 6 characters
-constexpr int kSankrantiColumn = 72; // 6 characters
+constexpr int kTimeColumn = 1;        // 19 characters
+constexpr int kTithiColumn = 21;      // 11-character name and the paksa letter
+constexpr int kNaksatraColumn = 34;   // number (2), blank, 20-character name
+constexpr int kRasiColumn = 65;       // 6 characters
+constexpr int kSankrantiColumn = 72;  // 6 characters
 constexpr int kSeparators[] = {0, 20, 33, 57, 64, 71, 78};
 
 // A row of blanks and separators with the local date and time of instant `t`.
@@ -89,8 +89,9 @@ void FindCrossings(SearchContext& c, Kind kind) {
   const PeriodState& p = c.period;
   const bool sun = kind == Kind::kSankranti;
   const int16 n = kind == Kind::kNaksatra ? 27 : 12;
-  int16 k = kind == Kind::kNaksatra ? p.StartNaksatra : kind == Kind::kRasi ? p.StartRasi[2]
-                                                                            : p.StartRasi[1];
+  int16 k = kind == Kind::kNaksatra ? p.StartNaksatra
+            : kind == Kind::kRasi   ? p.StartRasi[2]
+                                    : p.StartRasi[1];
   double lambda = sun ? p.StartLongitude[1] : p.StartLongitude[2];
   const double g = sun ? kSunDaysPerDegree : kMoonDaysPerDegree;
   const double tolerance = kind == Kind::kNaksatra ? kNaksatraTolerance : kRasiTolerance;
@@ -180,8 +181,14 @@ void FindTithiChanges(SearchContext& c) {
   }
 }
 
-void FindNaksatraChanges(SearchContext& c) { FindCrossings(c, Kind::kNaksatra); }
-void FindRasiChanges(SearchContext& c) { FindCrossings(c, Kind::kRasi); }
-void FindSankrantis(SearchContext& c) { FindCrossings(c, Kind::kSankranti); }
+void FindNaksatraChanges(SearchContext& c) {
+  FindCrossings(c, Kind::kNaksatra);
+}
+void FindRasiChanges(SearchContext& c) {
+  FindCrossings(c, Kind::kRasi);
+}
+void FindSankrantis(SearchContext& c) {
+  FindCrossings(c, Kind::kSankranti);
+}
 
 }  // namespace tithi

@@ -15,7 +15,9 @@ using DayRow = std::array<char, DayRowWidth>;
 
 // `text` cut to 79 bytes or padded on the right with blanks.
 DayRow ToDayRow(std::string_view text);
-inline std::string_view View(const DayRow& row) { return {row.data(), row.size()}; }
+inline std::string_view View(const DayRow& row) {
+  return {row.data(), row.size()};
+}
 
 // Slots of the row buffers, index 0..100 (slot 0 unused, rows 1..5 the header block).
 inline constexpr int RowSlots = 101;
@@ -24,14 +26,14 @@ inline constexpr int16 FirstEventRow = 6;
 
 // The period being searched: set by the month step, completed by the event search.
 struct PeriodState {
-  double PeriodStartJd = 0;  // Julian day (ephemeris time) of the phase opening the period
-  double PeriodEndJd = 0;    // of the phase closing it (exclusive)
-  double PeriodMidJd = 0;    // of the opposite phase inside it (modes 0 and 2 only)
-  int16 PeriodMode = 0;      // 0 whole month, 1 first piece, 2 intercalary month, 3 last piece
-  double PeriodAyanamsa = 0;                // degrees; kept from period to period
-  std::array<double, 3> StartLongitude{};   // [1] Sun, [2] Moon: sidereal degrees, 0..360
-  std::array<int16, 3> StartRasi{};         // [1] Sun, [2] Moon: 1..12
-  int16 StartNaksatra = 0;                  // the Moon's naksatra, 1..27
+  double PeriodStartJd = 0;   // Julian day (ephemeris time) of the phase opening the period
+  double PeriodEndJd = 0;     // of the phase closing it (exclusive)
+  double PeriodMidJd = 0;     // of the opposite phase inside it (modes 0 and 2 only)
+  int16 PeriodMode = 0;       // 0 whole month, 1 first piece, 2 intercalary month, 3 last piece
+  double PeriodAyanamsa = 0;  // degrees; kept from period to period
+  std::array<double, 3> StartLongitude{};  // [1] Sun, [2] Moon: sidereal degrees, 0..360
+  std::array<int16, 3> StartRasi{};        // [1] Sun, [2] Moon: 1..12
+  int16 StartNaksatra = 0;                 // the Moon's naksatra, 1..27
 };
 
 // The period's row buffers.

@@ -9,9 +9,9 @@ namespace tithi {
 inline constexpr int16 ProgressCells = 20;
 
 struct ProgressState {
-  float ProgressStepSize = 0;   // bar cells added per stored report row
-  float ProgressLevel = 0;      // bar level reached, in cells, 0..20 (a little more at the end)
-  int16 ProgressNextCell = 1;   // next bar cell to fill, 1..20 (21 once all are filled)
+  float ProgressStepSize = 0;  // bar cells added per stored report row
+  float ProgressLevel = 0;     // bar level reached, in cells, 0..20 (a little more at the end)
+  int16 ProgressNextCell = 1;  // next bar cell to fill, 1..20 (21 once all are filled)
 };
 
 // Where the progress is shown; the interactive program draws the bar, the batch mode may

@@ -1,8 +1,8 @@
 // The report's fixed lines, the row sort and the period table writer.
+#include "events/report.h"
+
 #include <cmath>
 #include <cstdint>
-
-#include "events/report.h"
 
 namespace tithi {
 
@@ -33,8 +33,8 @@ ReportLines MakeReportLines() {
   lines.MiddleBorder = Border('\xC3', '\xC5', '\xB4');
   lines.BottomBorder = Border('\xC0', '\xC1', '\xD9');
   using namespace std::string_literals;
-  const std::string header = "\xB3"s + "Date          Time" + '\0' + "\xB3" + "Tithi  Paksa" + "\xB3" +
-                             " # Naksatra        Char" + "\xB3" + "Group" + '\0' + "\xB3" +
+  const std::string header = "\xB3"s + "Date          Time" + '\0' + "\xB3" + "Tithi  Paksa" +
+                             "\xB3" + " # Naksatra        Char" + "\xB3" + "Group" + '\0' + "\xB3" +
                              "Rasi  " + "\xB3" + "Sankr." + "\xB3";
   lines.ColumnHeader = ToDayRow(header);
   return lines;
@@ -50,7 +50,8 @@ DayRow ToDayRow(std::string_view text) {
 }
 
 std::string FitSlot(std::string_view text, int width) {
-  std::string slot(text.substr(0, std::min<std::size_t>(text.size(), static_cast<std::size_t>(width))));
+  std::string slot(
+      text.substr(0, std::min<std::size_t>(text.size(), static_cast<std::size_t>(width))));
   slot.resize(static_cast<std::size_t>(width), ' ');
   return slot;
 }

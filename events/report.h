@@ -29,10 +29,10 @@ struct SearchContext {
   RowBuffers& rows;
   const NameTables& names;
   const ReportLines& lines;
-  double TimeZone;                 // hours, negative East
-  const WeekdayTable& weekdays;    // the edition's weekday abbreviations
+  double TimeZone;               // hours, negative East
+  const WeekdayTable& weekdays;  // the edition's weekday abbreviations
   ProgressState& progress;
-  ProgressDisplay* display;        // may be null
+  ProgressDisplay* display;  // may be null
   ReportOutput& output;
 };
 

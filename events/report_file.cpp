@@ -29,9 +29,7 @@ class PosixOps : public FileOps {
   int Rename(const std::string& from, const std::string& to) override {
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : -errno;
   }
-  int Remove(const std::string& path) override {
-    return ::unlink(path.c_str()) == 0 ? 0 : -errno;
-  }
+  int Remove(const std::string& path) override { return ::unlink(path.c_str()) == 0 ? 0 : -errno; }
 };
 
 // Folder part of `path` with its final "/" ("" for a name in the current folder).
@@ -77,7 +75,9 @@ std::string FileFaultText(int e) {
   }
 }
 
-AtomicReportFile::~AtomicReportFile() { Abandon(); }
+AtomicReportFile::~AtomicReportFile() {
+  Abandon();
+}
 
 std::string AtomicReportFile::Open(const std::string& target) {
   Abandon();

@@ -13,7 +13,8 @@ void SearchPeriodEvents(SearchContext& c) {
   PeriodState& p = c.period;
   // One ayanamsa for the whole period; outside the table the previous period's value stays.
   Ayanamsa(p.PeriodStartJd, p.PeriodAyanamsa);
-  const std::string zone = ("     Time Zone = " + NumberText(c.TimeZone) + std::string(60, ' ')).substr(0, 60);
+  const std::string zone =
+      ("     Time Zone = " + NumberText(c.TimeZone) + std::string(60, ' ')).substr(0, 60);
   c.rows.ReportRows[2] = ToDayRow(zone + "Ayanamsa: " + AyanamsaText(p.PeriodAyanamsa));
 
   // Sidereal starting positions, 0..360 degrees.

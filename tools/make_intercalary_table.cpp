@@ -59,8 +59,8 @@ int SunSignAtNewMoon(float k, double& ayanamsa) {
 
 // A month between two new moons, classified by the Sun's sign entries within it.
 struct MonthClass {
-  float k;     // lunation of its opening new moon
-  int steps;   // signs entered: 0 intercalary, 1 ordinary, 2 lost
+  float k;    // lunation of its opening new moon
+  int steps;  // signs entered: 0 intercalary, 1 ordinary, 2 lost
 };
 
 // Civil date (UT) of the new moon `k`, as "yyyy-mm-dd hh:mm".

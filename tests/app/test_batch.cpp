@@ -1,6 +1,5 @@
 // The batch mode of both built programs, run as a script would run them.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,9 +34,9 @@ std::string Quoted(const std::string& text) {
 }
 
 struct RunResult {
-  int status;        // exit status, -1 when the program did not exit normally
-  std::string out;   // standard output
-  std::string err;   // standard error
+  int status;       // exit status, -1 when the program did not exit normally
+  std::string out;  // standard output
+  std::string err;  // standard error
 };
 
 // A temporary working folder holding copies of the English run folder's data files.
@@ -166,9 +165,7 @@ TEST(Batch, AppliesTheFormsFileNameRule) {
 
 TEST(Batch, ZeroMonthsEmptiesTheReport) {
   WorkFolder folder;
-  const struct {
-    const char* months;
-  } cases[] = {{"0"}, {".5"}, {"-0.4"}};
+  const struct { const char* months; } cases[] = {{"0"}, {".5"}, {"-0.4"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.months);
     std::ofstream(folder.path() / "CAL.TXT") << "an earlier report";
@@ -206,9 +203,8 @@ TEST(Batch, ReadsDataFilesNamedOnTheCommandLine) {
   fs::create_directory(folder.path() / "data");
   fs::rename(folder.path() / "TITHI.NAM", folder.path() / "data" / "NAMES.TXT");
   fs::rename(folder.path() / "TITHI.PUR", folder.path() / "data" / "TABLE.BIN");
-  const RunResult moved = folder.Run(English, {"--date", "1.3.1997", "--output", "b",
-                                               "--names", "data/NAMES.TXT", "--table",
-                                               "data/TABLE.BIN"});
+  const RunResult moved = folder.Run(English, {"--date", "1.3.1997", "--output", "b", "--names",
+                                               "data/NAMES.TXT", "--table", "data/TABLE.BIN"});
   ASSERT_EQ(moved.status, 0) << moved.err;
   EXPECT_EQ(moved.err, "");
   EXPECT_EQ(FileBytes(folder.path() / "B.TXT"), FileBytes(folder.path() / "A.TXT"));
@@ -230,16 +226,18 @@ TEST(Batch, SplitsTheDateTextLikeTheForm) {
     reports.push_back(FileBytes(folder.path() / "CAL.TXT"));
   }
   EXPECT_FALSE(reports.front().empty());
-  for (std::size_t i = 1; i < reports.size(); ++i) EXPECT_EQ(reports[i], reports.front()) << dates[i];
+  for (std::size_t i = 1; i < reports.size(); ++i)
+    EXPECT_EQ(reports[i], reports.front()) << dates[i];
   // A different start month gives a different report.
-  ASSERT_EQ(folder.Run(English, {"--date", "1.4.1997", "--tz", "-5.5", "--output", "cal"}).status, 0);
+  ASSERT_EQ(folder.Run(English, {"--date", "1.4.1997", "--tz", "-5.5", "--output", "cal"}).status,
+            0);
   EXPECT_NE(FileBytes(folder.path() / "CAL.TXT"), reports.front());
 }
 
 TEST(Batch, EditionsDifferOnlyInTheWeekdays) {
   WorkFolder folder;
-  const std::vector<std::string> arguments = {"--date", "01.03.1997", "--tz", "-5.5",
-                                              "--months", "2"};
+  const std::vector<std::string> arguments = {"--date", "01.03.1997", "--tz",
+                                              "-5.5",   "--months",   "2"};
   auto withOutput = [&](const char* name) {
     std::vector<std::string> a = arguments;
     a.insert(a.end(), {"--output", name});
@@ -287,8 +285,10 @@ TEST(Batch, AnswersHelpAndVersion) {
     const char* argument;
     const char* expected;  // text standard output contains
   } cases[] = {
-      {English, "--help", "--date"}, {English, "--version", "tithi 1.1\n"},
-      {Russian, "--help", "--months"}, {Russian, "--version", "tithi-ru 1.1\n"},
+      {English, "--help", "--date"},
+      {English, "--version", "tithi 1.1\n"},
+      {Russian, "--help", "--months"},
+      {Russian, "--version", "tithi-ru 1.1\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.argument);

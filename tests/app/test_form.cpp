@@ -8,10 +8,10 @@
 
 #include "app/form.h"
 #include "app/keys.h"
-#include "watching_keys.h"
 #include "app/screen.h"
 #include "app/screen_kit.h"
 #include "app/state.h"
+#include "watching_keys.h"
 
 namespace tithi {
 namespace {
@@ -91,7 +91,9 @@ struct DateCase : FieldCase {
 };
 
 // Prints a case's name in test output.
-void PrintTo(const DateCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const DateCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class DateField : public FormTest, public testing::WithParamInterface<DateCase> {};
 
@@ -116,16 +118,24 @@ INSTANTIATE_TEST_SUITE_P(
     Form, DateField,
     testing::Values(
         DateCase{{"RightThreeTimesReplacesOnlyTheFourthCharacter",
-                  [](ScriptedKeys& k) { k.Right(3).Type("1"); }, "01.11.1990", ""}, 1, 11, 1990},
+                  [](ScriptedKeys& k) { k.Right(3).Type("1"); }, "01.11.1990", ""},
+                 1,
+                 11,
+                 1990},
         DateCase{{"RightTwiceReplacesTheSeparator", [](ScriptedKeys& k) { k.Right(2).Type("5"); },
-                  "01501.1990", DateError}, 1, 1, 1990},
+                  "01501.1990", DateError},
+                 1,
+                 1,
+                 1990},
         DateCase{{"TypingAtTheFirstPositionStartsAfresh", Typing("3"), "3         ", DateError},
-                 1, 1, 1990},
+                 1,
+                 1,
+                 1990},
         DateCase{{"FirstThreeOfMoreNumbers", Typing("1.2.1991.7"), "01.02.1991", ""}, 1, 2, 1991},
         DateCase{{"SlashesSeparate", Typing("5/3/1997"), "05.03.1997", ""}, 5, 3, 1997},
         DateCase{{"BlanksSeparate", Typing("05 03 1997"), "05.03.1997", ""}, 5, 3, 1997},
-        DateCase{{"MinusRestartsTheNumber", Typing("5-3-1990"), "5-3-1990  ", DateError}, 1, 1,
-                 1990},
+        DateCase{
+            {"MinusRestartsTheNumber", Typing("5-3-1990"), "5-3-1990  ", DateError}, 1, 1, 1990},
         DateCase{{"Year1799Refused", Typing("31.12.1799"), "31.12.1799", YearError}, 1, 1, 1990},
         DateCase{{"Year1800Accepted", Typing("01.01.1800"), "01.01.1800", ""}, 1, 1, 1800},
         DateCase{{"Year2099Accepted", Typing("31.12.2099"), "31.12.2099", ""}, 31, 12, 2099},
@@ -135,23 +145,39 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{{"Day32Refused", Typing("32.01.1990"), "32.01.1990", DateError}, 1, 1, 1990},
         DateCase{{"Month13Refused", Typing("01.13.1990"), "01.13.1990", DateError}, 1, 1, 1990},
         DateCase{{"LeftFromTheFirstGoesToTheLast", [](ScriptedKeys& k) { k.Left().Type("5"); },
-                  "01.01.1995", ""}, 1, 1, 1995},
-        DateCase{{"RightFromTheLastGoesToTheFirst",
-                  [](ScriptedKeys& k) { k.Right(10).Type("7"); }, "7         ", DateError}, 1, 1,
+                  "01.01.1995", ""},
+                 1,
+                 1,
+                 1995},
+        DateCase{{"RightFromTheLastGoesToTheFirst", [](ScriptedKeys& k) { k.Right(10).Type("7"); },
+                  "7         ", DateError},
+                 1,
+                 1,
                  1990},
         DateCase{{"TypingTheLastPositionWrapsToTheFirst", Typing("05.03.19972"), "2         ",
-                  DateError}, 1, 1, 1990},
+                  DateError},
+                 1,
+                 1,
+                 1990},
         DateCase{{"ControlAndOtherKeysIgnored",
                   [](ScriptedKeys& k) {
                     k.Add(KeyEnter).Add(KeyTab).Add(KeyBackspace).Add(1).Add(31).Add(240).Add(255);
                     k.Add(KeyExtended).Add(59);  // F1
                     k.Type("4");
                   },
-                  "4         ", DateError}, 1, 1, 1990},
+                  "4         ", DateError},
+                 1,
+                 1,
+                 1990},
         DateCase{{"Codes128To239AreTyped", [](ScriptedKeys& k) { k.Add(128).Add(239); },
-                  "\x80\xEF        ", DateError}, 1, 1, 1990},
-        DateCase{{"SixNumberSlotsAreHarmless", Typing("1.2.3.4.5."), "1.2.3.4.5.", YearError}, 1,
-                 1, 1990}),
+                  "\x80\xEF        ", DateError},
+                 1,
+                 1,
+                 1990},
+        DateCase{{"SixNumberSlotsAreHarmless", Typing("1.2.3.4.5."), "1.2.3.4.5.", YearError},
+                 1,
+                 1,
+                 1990}),
     [](const testing::TestParamInfo<DateCase>& info) { return std::string(info.param.name); });
 
 struct ZoneCase : FieldCase {
@@ -159,7 +185,9 @@ struct ZoneCase : FieldCase {
 };
 
 // Prints a case's name in test output.
-void PrintTo(const ZoneCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ZoneCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class TimeZoneField : public FormTest, public testing::WithParamInterface<ZoneCase> {};
 
@@ -194,7 +222,9 @@ struct CountCase : FieldCase {
 };
 
 // Prints a case's name in test output.
-void PrintTo(const CountCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const CountCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class MonthCountField : public FormTest, public testing::WithParamInterface<CountCase> {};
 
@@ -224,7 +254,9 @@ struct NameCase : FieldCase {
 };
 
 // Prints a case's name in test output.
-void PrintTo(const NameCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const NameCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class FileNameField : public FormTest, public testing::WithParamInterface<NameCase> {};
 
@@ -340,7 +372,9 @@ struct FocusCase {
 };
 
 // Prints a case's name in test output.
-void PrintTo(const FocusCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const FocusCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class Focus : public FormTest, public testing::WithParamInterface<FocusCase> {};
 
@@ -359,27 +393,21 @@ TEST_P(Focus, UpAndDownMoveBetweenTheFivePlacesAndEscEndsFromAny) {
 
 INSTANTIATE_TEST_SUITE_P(
     Form, Focus,
-    testing::Values(FocusCase{"EscInTheDate", [](ScriptedKeys&) {}, 1},
-                    FocusCase{"EscInTheTimeZone", [](ScriptedKeys& k) { k.Down(); }, 2},
-                    FocusCase{"EscInTheMonthCount", [](ScriptedKeys& k) { k.Down(2); }, 3},
-                    FocusCase{"EscInTheFileName", [](ScriptedKeys& k) { k.Down(3); }, 4},
-                    FocusCase{"EscOnTheButton", [](ScriptedKeys& k) { k.Down(4); }, 5},
-                    FocusCase{"UpFromTheDateGoesToTheButton", [](ScriptedKeys& k) { k.Up(); }, 5},
-                    FocusCase{"DownFromTheButtonGoesToTheDate",
-                              [](ScriptedKeys& k) { k.Up().Down(); }, 1},
-                    FocusCase{"UpFromTheButtonGoesToTheFileName",
-                              [](ScriptedKeys& k) { k.Up(2); }, 4},
-                    FocusCase{"UpFromTheTimeZoneGoesToTheDate",
-                              [](ScriptedKeys& k) { k.Down().Up(); }, 1},
-                    FocusCase{"LeftAndRightDoNotLeaveAField",
-                              [](ScriptedKeys& k) { k.Down().Left(5).Right(7); }, 2},
-                    FocusCase{"EnterInAFieldDoesNothing",
-                              [](ScriptedKeys& k) { k.Down(2).Add(KeyEnter); }, 3},
-                    FocusCase{"OtherKeysOnTheButtonDoNothing",
-                              [](ScriptedKeys& k) {
-                                k.Up().Type("x").Add(KeyTab).Left().Right();
-                              },
-                              5}),
+    testing::Values(
+        FocusCase{"EscInTheDate", [](ScriptedKeys&) {}, 1},
+        FocusCase{"EscInTheTimeZone", [](ScriptedKeys& k) { k.Down(); }, 2},
+        FocusCase{"EscInTheMonthCount", [](ScriptedKeys& k) { k.Down(2); }, 3},
+        FocusCase{"EscInTheFileName", [](ScriptedKeys& k) { k.Down(3); }, 4},
+        FocusCase{"EscOnTheButton", [](ScriptedKeys& k) { k.Down(4); }, 5},
+        FocusCase{"UpFromTheDateGoesToTheButton", [](ScriptedKeys& k) { k.Up(); }, 5},
+        FocusCase{"DownFromTheButtonGoesToTheDate", [](ScriptedKeys& k) { k.Up().Down(); }, 1},
+        FocusCase{"UpFromTheButtonGoesToTheFileName", [](ScriptedKeys& k) { k.Up(2); }, 4},
+        FocusCase{"UpFromTheTimeZoneGoesToTheDate", [](ScriptedKeys& k) { k.Down().Up(); }, 1},
+        FocusCase{"LeftAndRightDoNotLeaveAField",
+                  [](ScriptedKeys& k) { k.Down().Left(5).Right(7); }, 2},
+        FocusCase{"EnterInAFieldDoesNothing", [](ScriptedKeys& k) { k.Down(2).Add(KeyEnter); }, 3},
+        FocusCase{"OtherKeysOnTheButtonDoNothing",
+                  [](ScriptedKeys& k) { k.Up().Type("x").Add(KeyTab).Left().Right(); }, 5}),
     [](const testing::TestParamInfo<FocusCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FormTest, EnterOnTheButtonReturnsWithTheCursorHidden) {

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "app/keys.h"
-#include "watching_keys.h"
 #include "app/main_cycle.h"
 #include "app/name_file.h"
 #include "app/screen.h"
 #include "app/state.h"
 #include "events/calculation.h"
+#include "watching_keys.h"
 
 namespace tithi {
 namespace {
@@ -109,8 +109,7 @@ class MainCycleTest : public testing::Test {
   }
 
   // The report the engine makes for these inputs, computed in memory.
-  static std::string ExpectedReport(int16 day, int16 month, int16 year, double zone,
-                                    int16 months) {
+  static std::string ExpectedReport(int16 day, int16 month, int16 year, double zone, int16 months) {
     NameTables names;
     EXPECT_EQ(LoadNameFile("TITHI.NAM", names), "");
     CalculationInputs inputs;

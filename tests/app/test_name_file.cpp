@@ -123,7 +123,8 @@ TEST(NameFileReader, ReadsItemsAsTheFormatDefines) {
 // `ending` after the last.
 std::string NumberedFile(const std::string& separator, const std::string& ending, int count = 68) {
   std::string text;
-  for (int i = 1; i <= count; ++i) text += "N" + std::to_string(i) + (i < count ? separator : ending);
+  for (int i = 1; i <= count; ++i)
+    text += "N" + std::to_string(i) + (i < count ? separator : ending);
   return text;
 }
 
@@ -137,7 +138,9 @@ TEST(NameFileReader, FillsEverySlotWithAnyLineEnd) {
       {"one comma-separated line", NumberedFile(",", "")},
       {"last line without a line end", NumberedFile("\r\n", "")},
       {"items after the 68th ignored", NumberedFile("\r\n", "\r\nextra,\"more\"\r\n")},
-      {"content ends at the end-of-file mark", NumberedFile("\r\n", "\r\n\x1A" "junk\r\n")},
+      {"content ends at the end-of-file mark", NumberedFile("\r\n",
+                                                            "\r\n\x1A"
+                                                            "junk\r\n")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -264,19 +267,20 @@ TEST(ShippedNameFiles, EnglishFileFillsEverySlot) {
   ExpectShippedLayout(path, names);
   for (const char c : FileBytes(path))
     EXPECT_TRUE(c == '\r' || c == '\n' || (c >= ' ' && c <= '~')) << int(c);
-  const char* tithis[] = {"Pratipat", "Dvitiya",  "Trtiya",  "Caturthi", "Pancami", "Sasthi",
-                          "Saptami",  "Astami",   "Navami",  "Dasami",   "Ekadasi", "Dvadasi",
-                          "Trayodasi", "Caturdasi"};
+  const char* tithis[] = {"Pratipat", "Dvitiya", "Trtiya",    "Caturthi", "Pancami",
+                          "Sasthi",   "Saptami", "Astami",    "Navami",   "Dasami",
+                          "Ekadasi",  "Dvadasi", "Trayodasi", "Caturdasi"};
   for (int i = 1; i <= 14; ++i) {
     EXPECT_EQ(names.TithiNames[i], FitSlot(tithis[i - 1], TithiNameWidth));
     EXPECT_EQ(names.TithiNames[i + 15], FitSlot(tithis[i - 1], TithiNameWidth));
   }
   EXPECT_EQ(names.TithiNames[15], FitSlot("Amavasya", TithiNameWidth));
   EXPECT_EQ(names.TithiNames[30], FitSlot("Purnima", TithiNameWidth));
-  const char* months[] = {"Visnu",    "Madhusudana", "Trivikrama", "Vamana",  "Sridhara",
-                          "Hrsikesa", "Padmanabha",  "Damodara",   "Kesava",  "Narayana",
+  const char* months[] = {"Visnu",    "Madhusudana", "Trivikrama", "Vamana", "Sridhara",
+                          "Hrsikesa", "Padmanabha",  "Damodara",   "Kesava", "Narayana",
                           "Madhava",  "Govinda",     "Purusottama"};
-  for (int i = 1; i <= 13; ++i) EXPECT_EQ(names.MonthNames[i], FitSlot(months[i - 1], MonthNameWidth));
+  for (int i = 1; i <= 13; ++i)
+    EXPECT_EQ(names.MonthNames[i], FitSlot(months[i - 1], MonthNameWidth));
   EXPECT_EQ(names.NaksatraNames[1].substr(0, 6), "Asvini");
   EXPECT_EQ(names.NaksatraNames[27].substr(0, 6), "Revati");
   EXPECT_EQ(names.RasiNames[1], FitSlot("Mesa", RasiNameWidth));

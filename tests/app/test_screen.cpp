@@ -18,8 +18,7 @@ namespace {
 
 // Expects cells (row, col .. col + text size - 1) of the drawing page to hold `text` in
 // fg on bg.
-void ExpectCells(const Screen& screen, int row, int col, const std::string& text, int fg,
-                 int bg) {
+void ExpectCells(const Screen& screen, int row, int col, const std::string& text, int fg, int bg) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const ScreenCell& cell = screen.CellAt(row, col + static_cast<int>(i));
     SCOPED_TRACE("row " + std::to_string(row) + " col " + std::to_string(col + i));
@@ -94,7 +93,8 @@ TEST(ScreenKit, SetUpPrintsTheTitleOnTheDrawingPage) {
   EXPECT_EQ(screen.DrawingPage(), 1);
   EXPECT_EQ(screen.ShownPage(), 0);
   EXPECT_EQ(screen.Palette(5), 28);
-  const std::string title = std::string(3, '\0') + "Soramel V1.1 (28.02.1997)" + std::string(3, '\0');
+  const std::string title =
+      std::string(3, '\0') + "Soramel V1.1 (28.02.1997)" + std::string(3, '\0');
   ExpectCells(screen, 1, 17, title, 5, 0);
   EXPECT_EQ(screen.CharAt(1, 16), ' ');
   EXPECT_EQ(screen.CharAt(1, 48), ' ');
@@ -108,7 +108,9 @@ struct BoxCase {
   unsigned char topLeft, horizontal, topRight, vertical, bottomLeft, bottomRight;
 };
 // Names a box case in test output.
-void PrintTo(const BoxCase& box, std::ostream* out) { *out << box.name; }
+void PrintTo(const BoxCase& box, std::ostream* out) {
+  *out << box.name;
+}
 
 class Boxes : public testing::TestWithParam<BoxCase> {};
 
@@ -309,11 +311,11 @@ TEST(Cp437, GlyphsOfTheCodePage) {
     unsigned char code;
     char32_t glyph;
   } cases[] = {
-      {0, U' '},     {1, U'☺'},    {31, U'▼'},   {'A', U'A'},  {127, U'⌂'},  {128, U'Ç'},
-      {130, U'é'},   {176, U'░'},  {179, U'│'},  {186, U'║'},  {187, U'╗'},  {188, U'╝'},
-      {191, U'┐'},   {192, U'└'},  {196, U'─'},  {200, U'╚'},  {201, U'╔'},  {205, U'═'},
-      {217, U'┘'},   {218, U'┌'},  {219, U'█'},  {224, U'α'},  {239, U'∩'},  {248, U'°'},
-      {254, U'■'},   {255, U'\u00A0'},
+      {0, U' '},   {1, U'☺'},        {31, U'▼'},  {'A', U'A'}, {127, U'⌂'}, {128, U'Ç'},
+      {130, U'é'}, {176, U'░'},      {179, U'│'}, {186, U'║'}, {187, U'╗'}, {188, U'╝'},
+      {191, U'┐'}, {192, U'└'},      {196, U'─'}, {200, U'╚'}, {201, U'╔'}, {205, U'═'},
+      {217, U'┘'}, {218, U'┌'},      {219, U'█'}, {224, U'α'}, {239, U'∩'}, {248, U'°'},
+      {254, U'■'}, {255, U'\u00A0'},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Cp437ToUnicode(c.code), c.glyph) << "code " << int(c.code);
@@ -335,9 +337,9 @@ TEST(Keys, TypedCharactersGiveTheirCodes) {
     char32_t typed;
     std::vector<int> codes;
   } cases[] = {
-      {U'7', {'7'}},          {U'-', {'-'}},       {U'é', {130}},     {U'ñ', {164}},
-      {U'α', {224}},          {U'\r', {KeyEnter}}, {U'\n', {KeyEnter}}, {U'\x1b', {KeyEsc}},
-      {U'\t', {KeyTab}},      {127, {KeyBackspace}}, {U'€', {}},      {0, {}},
+      {U'7', {'7'}},     {U'-', {'-'}},         {U'é', {130}},       {U'ñ', {164}},
+      {U'α', {224}},     {U'\r', {KeyEnter}},   {U'\n', {KeyEnter}}, {U'\x1b', {KeyEsc}},
+      {U'\t', {KeyTab}}, {127, {KeyBackspace}}, {U'€', {}},          {0, {}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(KeyCodesForCharacter(c.typed), c.codes) << "U+" << std::hex << int(c.typed);
@@ -363,18 +365,18 @@ TEST(TerminalColours, TextColoursInTerminalOrder) {
     bool foreground;
     TerminalColour expected;
   } cases[] = {
-      {0, 256, 28, true, {0, false}},   {1, 256, 28, true, {4, false}},
-      {2, 256, 28, true, {2, false}},   {3, 256, 28, true, {6, false}},
-      {4, 256, 28, true, {1, false}},   {6, 256, 28, true, {3, false}},
-      {7, 256, 28, true, {7, false}},   {8, 256, 28, true, {8, false}},
-      {9, 16, 28, true, {12, false}},   {12, 256, 28, true, {9, false}},
-      {14, 16, 28, true, {11, false}},  {15, 256, 28, true, {15, false}},
-      {12, 8, 28, true, {1, true}},     {14, 8, 28, true, {3, true}},
-      {15, 8, 28, true, {7, true}},     {5, 256, 28, true, {131, false}},
-      {5, 16, 28, true, {1, false}},    {5, 8, 28, true, {1, false}},
-      {5, 256, 5, true, {5, false}},    {13, 256, 28, true, {13, false}},
-      {13, 8, 28, true, {5, true}},     {1, 8, 28, false, {4, false}},
-      {3, 256, 28, false, {6, false}},  {5, 256, 28, false, {131, false}},
+      {0, 256, 28, true, {0, false}},  {1, 256, 28, true, {4, false}},
+      {2, 256, 28, true, {2, false}},  {3, 256, 28, true, {6, false}},
+      {4, 256, 28, true, {1, false}},  {6, 256, 28, true, {3, false}},
+      {7, 256, 28, true, {7, false}},  {8, 256, 28, true, {8, false}},
+      {9, 16, 28, true, {12, false}},  {12, 256, 28, true, {9, false}},
+      {14, 16, 28, true, {11, false}}, {15, 256, 28, true, {15, false}},
+      {12, 8, 28, true, {1, true}},    {14, 8, 28, true, {3, true}},
+      {15, 8, 28, true, {7, true}},    {5, 256, 28, true, {131, false}},
+      {5, 16, 28, true, {1, false}},   {5, 8, 28, true, {1, false}},
+      {5, 256, 5, true, {5, false}},   {13, 256, 28, true, {13, false}},
+      {13, 8, 28, true, {5, true}},    {1, 8, 28, false, {4, false}},
+      {3, 256, 28, false, {6, false}}, {5, 256, 28, false, {131, false}},
       {9, 256, 28, false, {4, false}},  // backgrounds have only 0..7
   };
   for (const auto& c : cases) {

@@ -1,7 +1,6 @@
 // The built program in a real terminal: tmux at 80 x 25 runs `tithi` in a copy of the run
 // folder, the test types into it with send-keys and reads the screen with capture-pane.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,8 +25,10 @@ namespace fs = std::filesystem;
 std::string Quoted(const std::string& text) {
   std::string out = "'";
   for (const char c : text) {
-    if (c == '\'') out += "'\\''";
-    else out += c;
+    if (c == '\'')
+      out += "'\\''";
+    else
+      out += c;
   }
   return out + "'";
 }
@@ -132,8 +133,8 @@ class TmuxProgram : public testing::Test {
     const std::string script = Quoted(program) + "; echo \"[exit $?]\"; exec sleep 600";
     int status = 0;
     const std::string out =
-        Tmux("new-session -d -x " + std::to_string(cols) + " -y " + std::to_string(rows) +
-                 " -c " + Quoted(work_.string()) + " " + Quoted("exec bash -c " + Quoted(script)),
+        Tmux("new-session -d -x " + std::to_string(cols) + " -y " + std::to_string(rows) + " -c " +
+                 Quoted(work_.string()) + " " + Quoted("exec bash -c " + Quoted(script)),
              &status);
     ASSERT_EQ(status, 0) << out;
     started_ = true;

@@ -100,11 +100,13 @@ TEST(Trigonometry, TangentAndArctangent) {
     worstAtan = std::max(worstAtan, Ulps(trig::Atan(y), std::atan(y)));
   }
   // Each reduction interval of the arctangent and its edges.
-  for (const double y : {0.0, 1e-30, 0.1, 0.4375, 0.5, 0.6875, 1.0, 1.1875, 1.5, 2.4375, 3.0, 1e10}) {
-    worstAtan = std::max({worstAtan, Ulps(trig::Atan(y), std::atan(y)), Ulps(trig::Atan(-y), std::atan(-y))});
+  for (const double y :
+       {0.0, 1e-30, 0.1, 0.4375, 0.5, 0.6875, 1.0, 1.1875, 1.5, 2.4375, 3.0, 1e10}) {
+    worstAtan = std::max(
+        {worstAtan, Ulps(trig::Atan(y), std::atan(y)), Ulps(trig::Atan(-y), std::atan(-y))});
   }
-  std::printf("worst error: tangent %lld ulp, arctangent %lld ulp\n", static_cast<long long>(worstTan),
-              static_cast<long long>(worstAtan));
+  std::printf("worst error: tangent %lld ulp, arctangent %lld ulp\n",
+              static_cast<long long>(worstTan), static_cast<long long>(worstAtan));
   EXPECT_LE(worstTan, 4);
   EXPECT_LE(worstAtan, 1);
 }

@@ -12,17 +12,23 @@ namespace tithi::testing {
 // four characters, "M1".."M13", "R1".."R12", each padded to its slot width.
 inline NameTables NumberedNames() {
   NameTables names;
-  for (int i = 1; i <= 30; ++i) names.TithiNames[i] = FitSlot("T" + std::to_string(i), TithiNameWidth);
+  for (int i = 1; i <= 30; ++i)
+    names.TithiNames[i] = FitSlot("T" + std::to_string(i), TithiNameWidth);
   for (int i = 1; i <= 27; ++i) {
-    names.NaksatraNames[i] = FitSlot(FitSlot("N" + std::to_string(i), 16) + "c" + std::to_string(i), NaksatraNameWidth);
+    names.NaksatraNames[i] =
+        FitSlot(FitSlot("N" + std::to_string(i), 16) + "c" + std::to_string(i), NaksatraNameWidth);
   }
-  for (int i = 1; i <= 13; ++i) names.MonthNames[i] = FitSlot("M" + std::to_string(i), MonthNameWidth);
-  for (int i = 1; i <= 12; ++i) names.RasiNames[i] = FitSlot("R" + std::to_string(i), RasiNameWidth);
+  for (int i = 1; i <= 13; ++i)
+    names.MonthNames[i] = FitSlot("M" + std::to_string(i), MonthNameWidth);
+  for (int i = 1; i <= 12; ++i)
+    names.RasiNames[i] = FitSlot("R" + std::to_string(i), RasiNameWidth);
   return names;
 }
 
 // The intercalary table built beside the programs.
-inline std::string BuiltTablePath() { return std::string(TITHI_BINARY_DIR) + "/TITHI.PUR"; }
+inline std::string BuiltTablePath() {
+  return std::string(TITHI_BINARY_DIR) + "/TITHI.PUR";
+}
 
 // One block of the report: its lines without CR LF.
 struct Block {
@@ -60,7 +66,8 @@ inline std::vector<Block> SplitBlocks(const std::string& report, std::string& er
     if (empties != 0) error = "a single empty line inside the report";
     current.lines.push_back(line);
   }
-  if (!current.lines.empty() || empties != 0) error = "the report does not end with two empty lines";
+  if (!current.lines.empty() || empties != 0)
+    error = "the report does not end with two empty lines";
   return blocks;
 }
 
@@ -84,7 +91,8 @@ inline CalculationInputs Inputs(int day, int month, int year, int months, double
 }
 
 // The report of a calculation in memory with the numbered names and the built table.
-inline std::string Report(const CalculationInputs& in, const WeekdayTable& weekdays = WeekdayNamesEnglish) {
+inline std::string Report(const CalculationInputs& in,
+                          const WeekdayTable& weekdays = WeekdayNamesEnglish) {
   static const NameTables names = NumberedNames();
   CalculationState state;
   ProgressState progress;

@@ -36,7 +36,8 @@ TEST(ProgressStep, CountsRowsAndFillsOneCellAtATime) {
   // Twenty cells need the level to reach 20 exactly; single-precision sums of 20/70 fall
   // a hair short or reach it.
   ASSERT_GE(run.display.cells.size(), 19u);
-  EXPECT_EQ(std::vector<int16>(run.display.cells.begin(), run.display.cells.begin() + 19), expected);
+  EXPECT_EQ(std::vector<int16>(run.display.cells.begin(), run.display.cells.begin() + 19),
+            expected);
   EXPECT_EQ(run.display.percents.size(), 70u);
   EXPECT_EQ(run.display.percents.front(), 1);  // 20/70 x 5 = 1.43
   EXPECT_EQ(run.display.percents.back(), 100);

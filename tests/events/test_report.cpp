@@ -26,7 +26,9 @@ double RowMinutes(const std::string& row) {
   const int year = std::stoi(row.substr(7, 4));
   const int hour = std::stoi(row.substr(15, 2));
   const int minute = std::stoi(row.substr(18, 2));
-  return (JulianDay(static_cast<int16>(year), static_cast<int16>(month), day) - JulianDay(1800, 1, 1)) * 1440 +
+  return (JulianDay(static_cast<int16>(year), static_cast<int16>(month), day) -
+          JulianDay(1800, 1, 1)) *
+             1440 +
          hour * 60 + minute;
 }
 
@@ -63,11 +65,20 @@ TEST(ReportLayout, BlocksOfSeventyNineByteLinesWithFixedHeader) {
     const std::string& header = block.lines[3];
     EXPECT_EQ(header[19], '\0');
     EXPECT_EQ(header[63], '\0');
-    EXPECT_EQ(header.substr(0, 19), "\xB3" "Date          Time");
-    EXPECT_EQ(header.substr(20, 14), "\xB3" "Tithi  Paksa\xB3");
+    EXPECT_EQ(header.substr(0, 19),
+              "\xB3"
+              "Date          Time");
+    EXPECT_EQ(header.substr(20, 14),
+              "\xB3"
+              "Tithi  Paksa\xB3");
     EXPECT_EQ(header.substr(34, 23), " # Naksatra        Char");
-    EXPECT_EQ(header.substr(57, 6), "\xB3" "Group");
-    EXPECT_EQ(header.substr(64), "\xB3" "Rasi  \xB3" "Sankr.\xB3");
+    EXPECT_EQ(header.substr(57, 6),
+              "\xB3"
+              "Group");
+    EXPECT_EQ(header.substr(64),
+              "\xB3"
+              "Rasi  \xB3"
+              "Sankr.\xB3");
     EXPECT_EQ(block.lines[1].substr(0, 22), "     Time Zone = -5.5 ");
     EXPECT_EQ(block.lines[1].substr(60, 10), "Ayanamsa: ");
     for (const std::string& row : block.Events()) {
@@ -95,11 +106,13 @@ TEST(ReportLayout, WholeMonthHoldsFifteenDarkThenFifteenBrightTithis) {
     const std::vector<std::string> tithis = TithiRows(block);
     ASSERT_EQ(tithis.size(), 30u);
     for (int i = 0; i < 30; ++i) {
-      EXPECT_EQ(tithis[i].substr(21, 12), FitSlot("T" + std::to_string(i + 1), 11) + (i < 15 ? "K" : "G"));
+      EXPECT_EQ(tithis[i].substr(21, 12),
+                FitSlot("T" + std::to_string(i + 1), 11) + (i < 15 ? "K" : "G"));
     }
     // Rows by increasing local time.
     const std::vector<std::string> rows = block.Events();
-    for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_LE(RowMinutes(rows[i - 1]), RowMinutes(rows[i]));
+    for (std::size_t i = 1; i < rows.size(); ++i)
+      EXPECT_LE(RowMinutes(rows[i - 1]), RowMinutes(rows[i]));
   }
 }
 
@@ -118,7 +131,8 @@ TEST(ReportLayout, FirstTithiRowIsThePhaseInstantInLocalTime) {
   EXPECT_NEAR(shown, published, 3) << first;
   // The new moon between opens the bright fortnight: 2000 February 5, 13:03 UT.
   const std::string bright = TithiRows(blocks[0])[15];
-  EXPECT_EQ(bright.substr(1, 19), LocalTimeText(NewMoon(lunation + 0.5f), -5.5, WeekdayNamesEnglish));
+  EXPECT_EQ(bright.substr(1, 19),
+            LocalTimeText(NewMoon(lunation + 0.5f), -5.5, WeekdayNamesEnglish));
   EXPECT_EQ(bright.substr(1, 14), " 5.02.2000 Sa ");
 }
 
@@ -146,7 +160,9 @@ TEST(ReportLayout, RasiEntriesAtNaksatraOneTenNineteenShareTheNaksatraRow) {
   EXPECT_GT(sharedRows, 30);
   // Separate rasi rows for every rasi but 1, 5 and 9.
   for (int r = 1; r <= 12; ++r) {
-    EXPECT_EQ(rasiRowsSeen.count(FitSlot("R" + std::to_string(r), 6)), (r == 1 || r == 5 || r == 9) ? 0u : 1u) << r;
+    EXPECT_EQ(rasiRowsSeen.count(FitSlot("R" + std::to_string(r), 6)),
+              (r == 1 || r == 5 || r == 9) ? 0u : 1u)
+        << r;
   }
 }
 
@@ -174,13 +190,15 @@ TEST(ReportLayout, SplitMonthGivesThreeTablesWithTheirHeadings) {
   // opening full moon): the same three tables.
   const double secondStart = NewMoon(lunation + 1.0f) + 1;
   const CivilDate second = CalendarDate(secondStart);
-  for (const CalculationInputs& in : {Inputs(1, 3, 1997, 1), Inputs(second.day, second.month, second.year, 1)}) {
+  for (const CalculationInputs& in :
+       {Inputs(1, 3, 1997, 1), Inputs(second.day, second.month, second.year, 1)}) {
     std::string error;
     const std::vector<Block> blocks = SplitBlocks(SplitReport(in, table), error);
     ASSERT_EQ(error, "");
     ASSERT_EQ(blocks.size(), 3u);
     const std::size_t counts[] = {15, 30, 15};
-    const char* letters[] = {"KKKKKKKKKKKKKKK", "GGGGGGGGGGGGGGGKKKKKKKKKKKKKKK", "GGGGGGGGGGGGGGG"};
+    const char* letters[] = {"KKKKKKKKKKKKKKK", "GGGGGGGGGGGGGGGKKKKKKKKKKKKKKK",
+                             "GGGGGGGGGGGGGGG"};
     for (int b = 0; b < 3; ++b) {
       const std::vector<std::string> tithis = TithiRows(blocks[b]);
       ASSERT_EQ(tithis.size(), counts[b]);
@@ -227,7 +245,8 @@ TEST(ReportLayout, PassAfterSplitMonthStartsTwoLunationsLater) {
   const int monthNo = std::stoi(first.substr(1, first.find(',') - 1));
   const int year = std::stoi(first.substr(first.rfind(' ') + 1));
   const int nextNo = monthNo % 12 + 1;
-  EXPECT_EQ(heading(blocks[3]), "M" + std::to_string(nextNo) + ", Gaurabda " + std::to_string(monthNo == 12 ? year + 1 : year));
+  EXPECT_EQ(heading(blocks[3]), "M" + std::to_string(nextNo) + ", Gaurabda " +
+                                    std::to_string(monthNo == 12 ? year + 1 : year));
   std::remove(table.c_str());
 }
 

@@ -18,7 +18,8 @@ class ReportFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_ = fs::temp_directory_path() /
-              ("tithi-report-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("tithi-report-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(folder_);
     fs::create_directories(folder_);
   }
@@ -27,7 +28,8 @@ class ReportFileTest : public ::testing::Test {
   std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
   std::vector<std::string> Entries() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder_))
+      names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -48,7 +50,9 @@ class ReportFileTest : public ::testing::Test {
 class FailingWrites : public FileOps {
  public:
   FailingWrites(std::size_t limit, int error) : limit_(limit), error_(error) {}
-  int CreateExclusive(const std::string& path) override { return PosixFileOps().CreateExclusive(path); }
+  int CreateExclusive(const std::string& path) override {
+    return PosixFileOps().CreateExclusive(path);
+  }
   long Write(int fd, const char* data, std::size_t size) override {
     if (written_ >= limit_) return -error_;
     const std::size_t n = std::min(size, limit_ - written_);
@@ -58,7 +62,9 @@ class FailingWrites : public FileOps {
   }
   int Sync(int fd) override { return PosixFileOps().Sync(fd); }
   int Close(int fd) override { return PosixFileOps().Close(fd); }
-  int Rename(const std::string& from, const std::string& to) override { return PosixFileOps().Rename(from, to); }
+  int Rename(const std::string& from, const std::string& to) override {
+    return PosixFileOps().Rename(from, to);
+  }
   int Remove(const std::string& path) override { return PosixFileOps().Remove(path); }
 
  private:

@@ -58,13 +58,27 @@ TEST(AyanamsaText, RoundsToWholeSecondsAndCarries) {
     double degrees;
     const char* text;
   } cases[] = {
-      {23.5, "23\xF8" "30'00\""},
-      {23.99999, "24\xF8" "00'00\""},
-      {23.0 + 59.0 / 60 + 59.4 / 3600, "23\xF8" "59'59\""},
-      {23.0 + 59.0 / 60 + 59.6 / 3600, "24\xF8" "00'00\""},
-      {22.465277778, "22\xF8" "27'55\""},
-      {5.25, " 5\xF8" "15'00\""},
-      {0, " 0\xF8" "00'00\""},
+      {23.5,
+       "23\xF8"
+       "30'00\""},
+      {23.99999,
+       "24\xF8"
+       "00'00\""},
+      {23.0 + 59.0 / 60 + 59.4 / 3600,
+       "23\xF8"
+       "59'59\""},
+      {23.0 + 59.0 / 60 + 59.6 / 3600,
+       "24\xF8"
+       "00'00\""},
+      {22.465277778,
+       "22\xF8"
+       "27'55\""},
+      {5.25,
+       " 5\xF8"
+       "15'00\""},
+      {0,
+       " 0\xF8"
+       "00'00\""},
   };
   for (const auto& c : cases) EXPECT_EQ(AyanamsaText(c.degrees), c.text) << c.degrees;
 }
@@ -72,7 +86,8 @@ TEST(AyanamsaText, RoundsToWholeSecondsAndCarries) {
 // The second line of a one-month report for time zone `zone`.
 std::string ZoneLine(double zone) {
   std::string error;
-  const auto blocks = testing::SplitBlocks(testing::Report(testing::Inputs(1, 1, 1990, 1, zone)), error);
+  const auto blocks =
+      testing::SplitBlocks(testing::Report(testing::Inputs(1, 1, 1990, 1, zone)), error);
   return blocks.at(0).lines.at(1);
 }
 
@@ -80,8 +95,9 @@ TEST(ReportZoneLine, NumberTextThenBlanksToColumnSixty) {
   const struct {
     double zone;
     const char* start;
-  } cases[] = {{-3, "     Time Zone = -3 "}, {0, "     Time Zone =  0 "}, {5.5, "     Time Zone =  5.5 "},
-               {0.5, "     Time Zone =  .5 "}, {-12, "     Time Zone = -12 "}, {-0.25, "     Time Zone = -.25 "}};
+  } cases[] = {{-3, "     Time Zone = -3 "},    {0, "     Time Zone =  0 "},
+               {5.5, "     Time Zone =  5.5 "}, {0.5, "     Time Zone =  .5 "},
+               {-12, "     Time Zone = -12 "},  {-0.25, "     Time Zone = -.25 "}};
   for (const auto& c : cases) {
     const std::string line = ZoneLine(c.zone);
     const std::string start = c.start;
@@ -98,7 +114,8 @@ struct PeriodFixture {
   RowBuffers rows;
   ProgressState progress;
   StringReportOutput out;
-  SearchContext context{period, rows, names, StandardReportLines(), 0.0, WeekdayNamesEnglish, progress, nullptr, out};
+  SearchContext context{period,   rows,    names, StandardReportLines(), 0.0, WeekdayNamesEnglish,
+                        progress, nullptr, out};
 };
 
 TEST(Finders, InstantAtThePeriodEndIsNotStored) {

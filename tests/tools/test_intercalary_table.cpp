@@ -49,7 +49,9 @@ Day FirstDayInIndia(double newMoonUt) {
 }
 
 // Start of the intercalary month held in the month that opens at full moon `entry`.
-Day IntercalaryMonthStart(float entry) { return FirstDayInIndia(PhaseUt(entry + 0.5)); }
+Day IntercalaryMonthStart(float entry) {
+  return FirstDayInIndia(PhaseUt(entry + 0.5));
+}
 
 // The Sun's sidereal sign (0 Mesa .. 11 Mina) at phase `k`; `ayanamsa` is Ayanamsa's
 // in/out value.
