@@ -62,22 +62,8 @@ CalculationInputs Inputs99() {
   return in;
 }
 
-// 99 months without a display.
-void BM_Calculation99MonthsNoDisplay(benchmark::State& state) {
-  const NameTables names = RunFolderNames();
-  const CalculationEnvironment env{names, WeekdayNamesEnglish,
-                                   std::string(TITHI_BINARY_DIR) + "/TITHI.PUR"};
-  const CalculationInputs in = Inputs99();
-  CalculationState calc;
-  for (auto _ : state) {
-    ProgressState progress;
-    const std::string fault = RunCalculation(in, calc, progress, env);
-    if (!fault.empty()) state.SkipWithError(fault.c_str());
-  }
-}
-BENCHMARK(BM_Calculation99MonthsNoDisplay)->Unit(benchmark::kMillisecond);
-
-// 99 months with the progress window opened, advanced and finished as the main cycle does.
+// 99 months with the progress window opened, advanced and finished as the main cycle does;
+// BM_Calculation99Months, with the same inputs and no display, is the baseline.
 void BM_Calculation99MonthsProgressWindow(benchmark::State& state) {
   const NameTables names = RunFolderNames();
   const CalculationInputs in = Inputs99();
