@@ -88,9 +88,7 @@ void DisplayForm(FormContext& form, int16 field, FormBuffers& buffers, int16 day
       const auto first = buffers.fileName.find_first_not_of(' ');
       std::string shown = FitSlot(first == std::string::npos ? "" : buffers.fileName.substr(first),
                                   FieldWidth[FileNameField]);
-      // Only a..z change: bytes 128..255 are code page 437 characters, whatever the locale.
-      for (char& c : shown)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      UpperCaseLetters(shown);
       PrintAt(screen, row, col, shown);
       break;
     }

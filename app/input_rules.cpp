@@ -97,12 +97,15 @@ std::optional<std::string> OutputFileNameFor(std::string_view text) {
   if (first == std::string_view::npos) return std::nullopt;
   const auto last = text.find_last_not_of(' ');
   std::string name(text.substr(first, last - first + 1));
-  // Only a..z change: bytes 128..255 are code page 437 characters, whatever the locale says.
-  for (char& c : name)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  UpperCaseLetters(name);
   const auto dot = name.find('.');
   if (dot != std::string::npos) name.resize(dot);
   return name + ".TXT";
+}
+
+void UpperCaseLetters(std::string& text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
 }
 
 int16 MonthCountFor(std::string_view text) {

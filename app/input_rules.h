@@ -43,6 +43,10 @@ DateCheck CheckDate(const std::array<float, 5>& numbers);
 // "." and given ".TXT"; nullopt when the text is blank.
 std::optional<std::string> OutputFileNameFor(std::string_view text);
 
+// Upper-cases the letters a..z of `text` in place; bytes 128..255 are code page 437
+// characters and stay as they are, whatever the locale says.
+void UpperCaseLetters(std::string& text);
+
 // The month count read from a text: the number rounded to the nearest integer, halves to
 // even.
 int16 MonthCountFor(std::string_view text);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "bench/bench_inputs.h"
 #include "ephemeris/ephemeris.h"
 #include "events/calculation.h"
 
@@ -36,13 +37,7 @@ void BM_Calculation99Months(benchmark::State& state) {
   const NameTables names = BenchNames();
   const CalculationEnvironment env{names, WeekdayNamesEnglish,
                                    std::string(TITHI_BINARY_DIR) + "/TITHI.PUR"};
-  CalculationInputs in;
-  in.StartDay = 1;
-  in.StartMonth = 3;
-  in.StartYear = 1997;
-  in.TimeZone = -5.5;
-  in.MonthCount = 99;
-  in.OutputFileName = ReportPath();
+  const CalculationInputs in = Inputs99Months("tithi-bench-report.txt");
   CalculationState calc;
   for (auto _ : state) {
     ProgressState progress;

@@ -10,6 +10,7 @@
 #include "app/name_file.h"
 #include "app/screen.h"
 #include "app/screen_kit.h"
+#include "bench/bench_inputs.h"
 #include "events/calculation.h"
 
 namespace tithi {
@@ -49,24 +50,11 @@ NameTables RunFolderNames() {
   return names;
 }
 
-// 99 months from 1 March 1997 at time zone -5.5, written to a temporary report file.
-CalculationInputs Inputs99() {
-  CalculationInputs in;
-  in.StartDay = 1;
-  in.StartMonth = 3;
-  in.StartYear = 1997;
-  in.TimeZone = -5.5;
-  in.MonthCount = 99;
-  in.OutputFileName =
-      (std::filesystem::temp_directory_path() / "tithi-bench-interactive.txt").string();
-  return in;
-}
-
 // 99 months with the progress window opened, advanced and finished as the main cycle does;
 // BM_Calculation99Months, with the same inputs and no display, is the baseline.
 void BM_Calculation99MonthsProgressWindow(benchmark::State& state) {
   const NameTables names = RunFolderNames();
-  const CalculationInputs in = Inputs99();
+  const CalculationInputs in = Inputs99Months("tithi-bench-interactive.txt");
   CalculationState calc;
   Screen screen;
   SetUpScreen(screen);

@@ -1,0 +1,23 @@
+// The calculation the benchmarks time: 99 months from 1 March 1997 at time zone -5.5.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "events/calculation.h"
+
+namespace tithi {
+
+// The inputs of that calculation, its report written to `fileName` in the temporary folder.
+inline CalculationInputs Inputs99Months(const std::string& fileName) {
+  CalculationInputs in;
+  in.StartDay = 1;
+  in.StartMonth = 3;
+  in.StartYear = 1997;
+  in.TimeZone = -5.5;
+  in.MonthCount = 99;
+  in.OutputFileName = (std::filesystem::temp_directory_path() / fileName).string();
+  return in;
+}
+
+}  // namespace tithi
