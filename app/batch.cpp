@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "app/input_rules.h"
-#include "app/name_file.h"
-#include "events/calculation.h"
+#include "files/name_file.h"
+#include "app/run_calculation.h"
+#include "files/intercalary_table.h"
 
 namespace tithi {
 
@@ -222,8 +223,8 @@ int RunBatch(int argc, char** argv, const WeekdayTable& weekdays) {
 
   TerminalProgress terminal;
   const bool showProgress = isatty(STDERR_FILENO) != 0;
-  CalculationEnvironment environment{names, weekdays};
-  environment.intercalaryTablePath = tablePath;
+  const IntercalaryTable table = ReadIntercalaryTable(tablePath);
+  CalculationEnvironment environment{names, weekdays, table};
   environment.display = showProgress ? &terminal : nullptr;
   const auto state = std::make_unique<CalculationState>();
   ProgressState progress;

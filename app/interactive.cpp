@@ -6,10 +6,11 @@
 
 #include "app/form.h"
 #include "app/main_cycle.h"
-#include "app/name_file.h"
+#include "app/run_calculation.h"
 #include "app/screen_kit.h"
-#include "app/terminal.h"
-#include "events/calculation.h"
+#include "files/intercalary_table.h"
+#include "files/name_file.h"
+#include "ui/terminal.h"
 
 namespace tithi {
 
@@ -34,12 +35,13 @@ CycleOutcome RunMainCycle(ProgramState& state, Screen& screen, KeySource& keys,
     state.progress.ProgressNextCell = 1;
     state.progress.ProgressLevel = 0.0f;
     window.Open();
-    const CalculationEnvironment environment{
-        state.names, *settings.weekdays, settings.intercalaryTablePath, &window, settings.fileOps};
+    const IntercalaryTable table = ReadIntercalaryTable(settings.intercalaryTablePath);
+    const CalculationEnvironment environment{state.names, *settings.weekdays, table, &window};
     // A signal during the calculation waits until the report is complete (or untouched).
     host.HoldSignals();
     const std::string fault =
-        RunCalculation(inputs, state.calculation, state.progress, environment);
+        RunCalculation(inputs, state.calculation, state.progress, environment,
+                       settings.fileOps != nullptr ? *settings.fileOps : PosixFileOps());
     host.ReleaseSignals();
     if (const int signal = host.PendingSignal(); signal != 0) return {128 + signal, ""};
     if (!fault.empty()) return {1, fault};
@@ -47,13 +49,31 @@ CycleOutcome RunMainCycle(ProgramState& state, Screen& screen, KeySource& keys,
   }
 }
 
+namespace {
+
+// Joins the terminal to the main cycle as its host.
+class TerminalHost : public CycleHost {
+ public:
+  explicit TerminalHost(Terminal& terminal) : terminal_(terminal) {}
+  std::string Open() override { return terminal_.Open(); }
+  void HoldSignals() override { terminal_.HoldSignals(); }
+  void ReleaseSignals() override { terminal_.ReleaseSignals(); }
+  int PendingSignal() const override { return terminal_.PendingSignal(); }
+
+ private:
+  Terminal& terminal_;
+};
+
+}  // namespace
+
 int RunInteractive(const WeekdayTable& weekdays) {
   auto state = std::make_unique<ProgramState>();
   Screen screen;
   Terminal terminal(screen);
+  TerminalHost host(terminal);
   CycleSettings settings;
   settings.weekdays = &weekdays;
-  const CycleOutcome outcome = RunMainCycle(*state, screen, terminal, terminal, terminal, settings);
+  const CycleOutcome outcome = RunMainCycle(*state, screen, terminal, terminal, host, settings);
   // The terminal is given back before any message, so that the message stays readable.
   terminal.Close();
   if (!outcome.fault.empty()) std::fprintf(stderr, "%s\n", outcome.fault.c_str());

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "bench/bench_inputs.h"
+#include "app/run_calculation.h"
+#include "bench_inputs.h"
 #include "ephemeris/ephemeris.h"
-#include "events/calculation.h"
 
 namespace tithi {
 namespace {
@@ -35,8 +35,7 @@ void ReportPeakMemory(benchmark::State& state) {
 // One calculation of 99 months from 1 March 1997, time zone -5.5, into a report file.
 void BM_Calculation99Months(benchmark::State& state) {
   const NameTables names = BenchNames();
-  const CalculationEnvironment env{names, WeekdayNamesEnglish,
-                                   std::string(TITHI_BINARY_DIR) + "/TITHI.PUR"};
+  const CalculationEnvironment env{names, WeekdayNamesEnglish, BenchTable()};
   const CalculationInputs in = Inputs99Months("tithi-bench-report.txt");
   CalculationState calc;
   for (auto _ : state) {
@@ -51,8 +50,7 @@ BENCHMARK(BM_Calculation99Months)->Unit(benchmark::kMillisecond);
 // 1 January 1800 to the end of 2099 in runs of 99 months, each into the report file.
 void BM_WholeRange(benchmark::State& state) {
   const NameTables names = BenchNames();
-  const CalculationEnvironment env{names, WeekdayNamesEnglish,
-                                   std::string(TITHI_BINARY_DIR) + "/TITHI.PUR"};
+  const CalculationEnvironment env{names, WeekdayNamesEnglish, BenchTable()};
   CalculationState calc;
   for (auto _ : state) {
     int runs = 0;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "events/calculation.h"
+#include "files/intercalary_table.h"
 
 namespace tithi {
 
@@ -18,6 +19,12 @@ inline CalculationInputs Inputs99Months(const std::string& fileName) {
   in.MonthCount = 99;
   in.OutputFileName = (std::filesystem::temp_directory_path() / fileName).string();
   return in;
+}
+
+// The built intercalary table, read once.
+inline const IntercalaryTable& BenchTable() {
+  static const IntercalaryTable table = ReadIntercalaryTable(TITHI_BINARY_DIR "/TITHI.PUR");
+  return table;
 }
 
 }  // namespace tithi

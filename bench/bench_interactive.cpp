@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <string>
 
-#include "app/name_file.h"
-#include "app/screen.h"
+#include "app/run_calculation.h"
 #include "app/screen_kit.h"
-#include "bench/bench_inputs.h"
-#include "events/calculation.h"
+#include "bench_inputs.h"
+#include "files/name_file.h"
+#include "ui/screen.h"
 
 namespace tithi {
 namespace {
@@ -62,8 +62,7 @@ void BM_Calculation99MonthsProgressWindow(benchmark::State& state) {
   screen.ShowCursor(false);
   DiffingPresenter presenter(screen);
   ProgressWindow window(screen, &presenter);
-  const CalculationEnvironment env{names, WeekdayNamesEnglish,
-                                   std::string(TITHI_BINARY_DIR) + "/TITHI.PUR", &window};
+  const CalculationEnvironment env{names, WeekdayNamesEnglish, BenchTable(), &window};
   for (auto _ : state) {
     ProgressState progress;
     window.Open();

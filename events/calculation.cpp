@@ -35,7 +35,7 @@ void ComputeInto(const CalculationInputs& inputs, CalculationState& state, Progr
       output};
   for (int m = 1; m <= inputs.MonthCount; ++m) {
     if (m > 1) state.period.PeriodStartJd = NewMoon(state.Lunation);
-    MonthStep(state, inputs.MonthCount, progress, context, environment.intercalaryTablePath);
+    MonthStep(state, inputs.MonthCount, progress, context, environment.intercalaryTable);
     state.Lunation += state.period.PeriodMode == 0 ? 1.0f : 2.0f;
   }
 }
@@ -45,20 +45,10 @@ void ComputeInto(const CalculationInputs& inputs, CalculationState& state, Progr
 std::string ComputeReport(const CalculationInputs& inputs, CalculationState& state,
                           ProgressState& progress, const CalculationEnvironment& environment) {
   StringReportOutput output;
+  output.text.reserve(static_cast<std::size_t>(inputs.MonthCount > 0 ? inputs.MonthCount : 0) *
+                      6400);
   ComputeInto(inputs, state, progress, environment, output);
   return std::move(output.text);
-}
-
-std::string RunCalculation(const CalculationInputs& inputs, CalculationState& state,
-                           ProgressState& progress, const CalculationEnvironment& environment) {
-  AtomicReportFile file(environment.fileOps != nullptr ? *environment.fileOps : PosixFileOps());
-  // The file is created before the months are computed, so that a bad name or folder is
-  // reported at once; it replaces the old report only once it is complete.
-  if (std::string fault = file.Open(inputs.OutputFileName); !fault.empty()) return fault;
-  StringReportOutput output;
-  output.text.reserve(static_cast<std::size_t>(inputs.MonthCount) * 6400);
-  ComputeInto(inputs, state, progress, environment, output);
-  return file.Commit(output.text);
 }
 
 }  // namespace tithi

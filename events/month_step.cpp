@@ -10,10 +10,10 @@ constexpr int kIntercalaryName = 13;
 }  // namespace
 
 void MonthStep(CalculationState& state, int16 monthCount, ProgressState& progress,
-               SearchContext& context, const std::string& intercalaryTablePath) {
+               SearchContext& context, const IntercalaryTable& intercalaryTable) {
   PeriodState& p = state.period;
   const IntercalaryScan scan =
-      ScanIntercalaryTable(ReadIntercalaryTable(intercalaryTablePath), state.Lunation);
+      ScanIntercalaryTable(intercalaryTable, state.Lunation);
   p.PeriodMode = scan.PeriodMode;
   if (scan.lowered) {
     state.Lunation = scan.Lunation;

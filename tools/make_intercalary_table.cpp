@@ -38,6 +38,7 @@
 #include "calendar/calendar.h"
 #include "calendar/gaurabda.h"
 #include "ephemeris/ephemeris.h"
+#include "files/intercalary_table.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/form.h"
-#include "app/keys.h"
-#include "app/screen.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
 #include "app/screen_kit.h"
 #include "app/state.h"
 #include "watching_keys.h"

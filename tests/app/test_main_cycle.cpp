@@ -11,12 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "app/keys.h"
 #include "app/main_cycle.h"
-#include "app/name_file.h"
-#include "app/screen.h"
 #include "app/state.h"
 #include "events/calculation.h"
+#include "files/intercalary_table.h"
+#include "files/name_file.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
 #include "watching_keys.h"
 
 namespace tithi {
@@ -120,7 +121,8 @@ class MainCycleTest : public testing::Test {
     inputs.MonthCount = months;
     CalculationState calculation;
     ProgressState progress;
-    const CalculationEnvironment environment{names, WeekdayNamesEnglish};
+    const IntercalaryTable table = ReadIntercalaryTable("TITHI.PUR");
+    const CalculationEnvironment environment{names, WeekdayNamesEnglish, table};
     return ComputeReport(inputs, calculation, progress, environment);
   }
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "app/cp437.h"
-#include "app/keys.h"
-#include "app/screen.h"
+#include "ui/cp437.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
 #include "app/screen_kit.h"
 #include "app/state.h"
-#include "app/terminal.h"
+#include "ui/terminal.h"
 #include "events/progress.h"
 
 namespace tithi {

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "app/keys.h"
-#include "app/screen.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
 
 namespace tithi::app_testing {
 

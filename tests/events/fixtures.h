@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "events/calculation.h"
+#include "files/intercalary_table.h"
 
 namespace tithi::testing {
 
@@ -28,6 +29,12 @@ inline NameTables NumberedNames() {
 // The intercalary table built beside the programs.
 inline std::string BuiltTablePath() {
   return std::string(TITHI_BINARY_DIR) + "/TITHI.PUR";
+}
+
+// The built table, read once.
+inline const IntercalaryTable& BuiltTable() {
+  static const IntercalaryTable table = ReadIntercalaryTable(BuiltTablePath());
+  return table;
 }
 
 // One block of the report: its lines without CR LF.
@@ -96,7 +103,7 @@ inline std::string Report(const CalculationInputs& in,
   static const NameTables names = NumberedNames();
   CalculationState state;
   ProgressState progress;
-  CalculationEnvironment env{names, weekdays, BuiltTablePath()};
+  CalculationEnvironment env{names, weekdays, BuiltTable()};
   return ComputeReport(in, state, progress, env);
 }
 

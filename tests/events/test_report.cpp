@@ -8,6 +8,7 @@
 #include <set>
 
 #include "ephemeris/ephemeris.h"
+#include "files/intercalary_table.h"
 #include "fixtures.h"
 
 namespace tithi {
@@ -46,7 +47,8 @@ std::string SplitReport(const CalculationInputs& in, const std::string& table) {
   static const NameTables names = testing::NumberedNames();
   CalculationState state;
   ProgressState progress;
-  CalculationEnvironment env{names, WeekdayNamesEnglish, table};
+  const IntercalaryTable values = ReadIntercalaryTable(table);
+  CalculationEnvironment env{names, WeekdayNamesEnglish, values};
   return ComputeReport(in, state, progress, env);
 }
 

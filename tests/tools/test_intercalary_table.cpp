@@ -11,6 +11,7 @@
 #include "calendar/calendar.h"
 #include "calendar/gaurabda.h"
 #include "ephemeris/ephemeris.h"
+#include "files/intercalary_table.h"
 
 namespace tithi {
 namespace {

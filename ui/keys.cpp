@@ -1,7 +1,7 @@
 // Key strokes and the scripted key source.
-#include "app/keys.h"
+#include "ui/keys.h"
 
-#include "app/cp437.h"
+#include "ui/cp437.h"
 
 namespace tithi {
 

@@ -1,5 +1,5 @@
 // Safe replacement of the report file.
-#include "events/report_file.h"
+#include "files/report_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

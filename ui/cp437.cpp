@@ -1,5 +1,5 @@
 // Code page 437 glyphs.
-#include "app/cp437.h"
+#include "ui/cp437.h"
 
 #include <string_view>
 

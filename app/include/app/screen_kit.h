@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/screen.h"
+#include "ui/screen.h"
 #include "calendar/calendar.h"
 #include "events/progress.h"
 

@@ -1,5 +1,5 @@
 // The name-file reader: 68 items, separated by commas or line ends, into the name tables.
-#include "app/name_file.h"
+#include "files/name_file.h"
 
 #include <cstdio>
 #include <optional>

@@ -6,7 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "fixtures.h"
+#include "../events/fixtures.h"
+#include "app/run_calculation.h"
 
 namespace tithi {
 namespace {
@@ -77,8 +78,8 @@ std::string Calculate(const CalculationInputs& in, FileOps* ops = nullptr) {
   static const NameTables names = testing::NumberedNames();
   CalculationState state;
   ProgressState progress;
-  CalculationEnvironment env{names, WeekdayNamesEnglish, testing::BuiltTablePath(), nullptr, ops};
-  return RunCalculation(in, state, progress, env);
+  CalculationEnvironment env{names, WeekdayNamesEnglish, testing::BuiltTable()};
+  return RunCalculation(in, state, progress, env, ops != nullptr ? *ops : PosixFileOps());
 }
 
 TEST_F(ReportFileTest, WritesTheReportAndReplacesAnEarlierOne) {

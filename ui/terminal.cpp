@@ -1,5 +1,5 @@
 // The ncursesw terminal: presenter of the screen model and keyboard reader.
-#include "app/terminal.h"
+#include "ui/terminal.h"
 
 #include <curses.h>
 #include <unistd.h>
@@ -12,7 +12,7 @@
 #include <deque>
 #include <unordered_map>
 
-#include "app/cp437.h"
+#include "ui/cp437.h"
 
 namespace tithi {
 

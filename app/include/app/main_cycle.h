@@ -4,10 +4,11 @@
 
 #include <string>
 
-#include "app/keys.h"
-#include "app/screen.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
 #include "app/state.h"
 #include "data/tables.h"
+#include "files/report_file.h"
 
 namespace tithi {
 

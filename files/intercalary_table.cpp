@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "calendar/gaurabda.h"
+#include "files/intercalary_table.h"
 
 namespace tithi {
 

@@ -5,7 +5,6 @@
 
 #include "calendar/gaurabda.h"
 #include "events/report.h"
-#include "events/report_file.h"
 
 namespace tithi {
 
@@ -31,9 +30,8 @@ struct CalculationState {
 struct CalculationEnvironment {
   const NameTables& names;
   const WeekdayTable& weekdays;
-  std::string intercalaryTablePath = "TITHI.PUR";
-  ProgressDisplay* display = nullptr;  // may be null
-  FileOps* fileOps = nullptr;          // null: the real file system
+  const IntercalaryTable& intercalaryTable;  // read once per calculation by the caller
+  ProgressDisplay* display = nullptr;        // may be null
 };
 
 // Lunation of the last full moon at or before `startJd`: the estimate
@@ -45,17 +43,11 @@ float OpeningLunation(double startJd);
 // and one period (an ordinary month) or three (a month holding an intercalary month) handed
 // to SearchPeriodEvents. `state.Lunation` may be lowered by 1; PeriodMode is left 0 or 3.
 void MonthStep(CalculationState& state, int16 monthCount, ProgressState& progress,
-               SearchContext& context, const std::string& intercalaryTablePath);
+               SearchContext& context, const IntercalaryTable& intercalaryTable);
 
-// The calculation: start date to Julian day, the opening full moon, `MonthCount` passes of
-// the month step, and the report written to `inputs.OutputFileName` (created or replaced;
-// 0 months give an empty file). Returns "" on success or the name of the file fault, in
-// which case any earlier file of that name is left as it was. Progress goes to
-// `progress` (reset by the caller) and `environment.display`.
-std::string RunCalculation(const CalculationInputs& inputs, CalculationState& state,
-                           ProgressState& progress, const CalculationEnvironment& environment);
-
-// The report bytes of a calculation, computed in memory (no file is touched).
+// The report bytes of a calculation, computed in memory (no file is touched): start date to
+// Julian day, the opening full moon and `MonthCount` passes of the month step. Progress goes
+// to `progress` (reset by the caller) and `environment.display`.
 std::string ComputeReport(const CalculationInputs& inputs, CalculationState& state,
                           ProgressState& progress, const CalculationEnvironment& environment);
 

@@ -1,5 +1,5 @@
 // The in-memory text screen.
-#include "app/screen.h"
+#include "ui/screen.h"
 
 #include <algorithm>
 #include <string>

@@ -6,8 +6,8 @@
 #include <array>
 #include <string>
 
-#include "app/keys.h"
-#include "app/screen.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
 #include "app/state.h"
 
 namespace tithi {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/name_file.h"
+#include "files/name_file.h"
 
 namespace tithi {
 namespace {

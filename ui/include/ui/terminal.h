@@ -5,9 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "app/keys.h"
-#include "app/main_cycle.h"
-#include "app/screen.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
 
 namespace tithi {
 
@@ -30,26 +29,29 @@ TerminalColour MapTextColour(int pc, int colours, int palette5, bool foreground)
 // is its current size).
 std::string EnlargeRequest(int rows, int cols);
 
-// The terminal: presenter of `screen`, key source and host of the main cycle. Open() takes
-// over the terminal; Close() (also run by the destructor) gives it back as it was found.
-// While open, SIGINT, SIGTERM and SIGHUP only note that the program is to end: a key wait
-// then answers KeyInterrupted, and PendingSignal() names the signal.
-class Terminal : public Presenter, public KeySource, public CycleHost {
+// The terminal: presenter of `screen` and key source. Open() takes over the terminal; Close() (also
+// run by the destructor) gives it back as it was found. While open, SIGINT, SIGTERM and SIGHUP only
+// note that the program is to end: a key wait then answers KeyInterrupted, and PendingSignal()
+// names the signal.
+class Terminal : public Presenter, public KeySource {
  public:
   explicit Terminal(const Screen& screen);
   ~Terminal() override;
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
-  std::string Open() override;
+  // Takes over the terminal; "" or the reason it cannot.
+  std::string Open();
   // Restores the terminal and the signal handlers; does nothing when not open.
   void Close();
 
   void Present() override;
   int ReadKey() override;
-  void HoldSignals() override;
-  void ReleaseSignals() override;
-  int PendingSignal() const override;
+  // Around a calculation: the ending signals are held back until it is over.
+  void HoldSignals();
+  void ReleaseSignals();
+  // Number of a signal that asked the program to end (0 when none).
+  int PendingSignal() const;
 
  private:
   struct Impl;

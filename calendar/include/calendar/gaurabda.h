@@ -16,14 +16,6 @@ inline constexpr int IntercalaryRecords = 112;
 // holding an intercalary month, ascending; missing records read as 0.0.
 using IntercalaryTable = std::array<float, IntercalaryRecords>;
 
-// Reads the table from `path`: 4-byte IEEE single records, least significant byte first.
-// The file is only ever opened for reading; a missing file or records past its end read as
-// 0.0.
-IntercalaryTable ReadIntercalaryTable(const std::string& path);
-
-// Writes `table` to `path` in the same format; false when the file cannot be written.
-bool WriteIntercalaryTable(const std::string& path, const IntercalaryTable& table);
-
 // Outcome of scanning the table for the month that opens at full moon `lunation`.
 struct IntercalaryScan {
   int16 IntercalaryCount;  // entries below the month's lunation: intercalary months passed
