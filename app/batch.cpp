@@ -12,20 +12,14 @@
 #include <vector>
 
 #include "app/input_rules.h"
-#include "files/name_file.h"
 #include "app/run_calculation.h"
+#include "app/version.h"
 #include "files/intercalary_table.h"
+#include "files/name_file.h"
 
 namespace tithi {
 
 namespace {
-
-// Version of both editions.
-constexpr const char* VersionNumber = "1.1";
-// The largest month count the form's two-digit field can hold.
-constexpr int16 MaxMonthCount = 99;
-// Refusal of a month count above MaxMonthCount (the form cannot take one).
-constexpr const char* MonthCountTooLargeMessage = "Error. Must not be more than 99 months";
 
 // Usage text for --help; `program` is the edition's name.
 std::string UsageText(const std::string& program) {
@@ -137,15 +131,15 @@ class TerminalProgress : public ProgressDisplay {
 
 }  // namespace
 
-int RunBatch(int argc, char** argv, const WeekdayTable& weekdays) {
-  const std::string program = weekdays == WeekdayNamesRussian ? "tithi-ru" : "tithi";
+int RunBatch(int argc, char** argv, const Edition& edition) {
+  const std::string program(edition.programName);
   const ParsedArguments parsed = ParseArguments(argc, argv);
   if (parsed.help) {
     std::fputs(UsageText(program).c_str(), stdout);
     return 0;
   }
   if (parsed.version) {
-    std::printf("%s %s\n", program.c_str(), VersionNumber);
+    std::printf("%s %s\n", program.c_str(), TITHI_VERSION);
     return 0;
   }
   if (parsed.usageError) {
@@ -180,16 +174,12 @@ int RunBatch(int argc, char** argv, const WeekdayTable& weekdays) {
   }
   if (const auto zone = option("tz")) {
     inputs.TimeZone = ReadNumber(*zone);
-    if (inputs.TimeZone > 12 || inputs.TimeZone < -12)
-      refuse("tz", PlainMessage(TimeZoneErrorMessage));
+    if (const auto error = CheckTimeZone(inputs.TimeZone)) refuse("tz", PlainMessage(*error));
   }
   if (const auto months = option("months")) {
     inputs.MonthCount = MonthCountFor(*months);
-    if (inputs.MonthCount < 0) {
-      refuse("months", PlainMessage(MonthCountErrorMessage));
-    } else if (inputs.MonthCount > MaxMonthCount) {
-      refuse("months", MonthCountTooLargeMessage);
-    }
+    if (const auto error = CheckMonthCount(inputs.MonthCount))
+      refuse("months", PlainMessage(*error));
   }
   if (const auto output = option("output")) {
     const std::optional<std::string> path = OutputPathFor(*output);
@@ -224,7 +214,7 @@ int RunBatch(int argc, char** argv, const WeekdayTable& weekdays) {
   TerminalProgress terminal;
   const bool showProgress = isatty(STDERR_FILENO) != 0;
   const IntercalaryTable table = ReadIntercalaryTable(tablePath);
-  CalculationEnvironment environment{names, weekdays, table};
+  CalculationEnvironment environment{names, *edition.weekdays, table};
   environment.display = showProgress ? &terminal : nullptr;
   const auto state = std::make_unique<CalculationState>();
   ProgressState progress;

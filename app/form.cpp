@@ -2,10 +2,10 @@
 #include "app/form.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "app/input_rules.h"
-#include "app/screen_kit.h"
+#include "app/palette.h"
+#include "ui/screen_kit.h"
 
 namespace tithi {
 
@@ -64,24 +64,24 @@ FormTexts StandardFormTexts() {
   return texts;
 }
 
-void DisplayForm(FormContext& form, int16 field, FormBuffers& buffers, int16 day, int16 month,
-                 int16 year, double timeZone, int16 months) {
+void DisplayForm(FormContext& form, int16 field, FormBuffers& buffers,
+                 const CalculationInputs& inputs) {
   Screen& screen = form.screen;
   const int row = form.positions.FieldRow[static_cast<std::size_t>(field)];
   const int col = form.positions.FieldCol[static_cast<std::size_t>(field)];
   screen.SetColours(FieldFg, FieldBg);
   switch (field) {
     case DateField:
-      buffers.date = ZeroPad("0", day, 2) + "." + ZeroPad("0", month, 2) + "." +
-                     FitSlot(std::to_string(year), 4);
+      buffers.date = ZeroPad("0", inputs.StartDay, 2) + "." + ZeroPad("0", inputs.StartMonth, 2) +
+                     "." + FitSlot(std::to_string(inputs.StartYear), 4);
       PrintAt(screen, row, col, buffers.date);
       break;
     case TimeZoneField:
-      buffers.timeZone = FitSlot(ShortNumberText(timeZone), FieldWidth[TimeZoneField]);
+      buffers.timeZone = FitSlot(ShortNumberText(inputs.TimeZone), FieldWidth[TimeZoneField]);
       PrintAt(screen, row, col, buffers.timeZone);
       break;
     case MonthsField:
-      buffers.months = FitSlot(std::to_string(months), FieldWidth[MonthsField]);
+      buffers.months = FitSlot(std::to_string(inputs.MonthCount), FieldWidth[MonthsField]);
       PrintAt(screen, row, col, buffers.months);
       break;
     case FileNameField: {
@@ -178,8 +178,7 @@ void HandleButton(FormContext& form, const std::array<std::string, 6>& labels, i
   field = CyclicWrap(field, FormPlaces);
 }
 
-bool InputForm(FormContext& form, int16& day, int16& month, int16& year, double& timeZone,
-               int16& months, std::string& fileName) {
+bool InputForm(FormContext& form, CalculationInputs& inputs) {
   Screen& screen = form.screen;
   FormBuffers buffers;
   buffers.dateNumbers = {};
@@ -194,7 +193,7 @@ bool InputForm(FormContext& form, int16& day, int16& month, int16& year, double&
   for (int16 i = 1; i <= 4; ++i) {
     PrintAt(screen, OriginRow + 1 + i, OriginCol + 7,
             form.texts.FieldLabel[static_cast<std::size_t>(i)]);
-    DisplayForm(form, i, buffers, day, month, year, timeZone, months);
+    DisplayForm(form, i, buffers, inputs);
   }
   PrintAt(screen, at.FieldRow[ButtonPlace], at.FieldCol[ButtonPlace],
           form.texts.FieldLabel[ButtonPlace]);
@@ -213,36 +212,37 @@ bool InputForm(FormContext& form, int16& day, int16& month, int16& year, double&
         if (check.error) {
           ShowError(form, *check.error, DateField, field);
         } else {
-          day = check.day;
-          month = check.month;
-          year = check.year;
-          DisplayForm(form, DateField, buffers, day, month, year, timeZone, months);
+          inputs.StartDay = check.day;
+          inputs.StartMonth = check.month;
+          inputs.StartYear = check.year;
+          DisplayForm(form, DateField, buffers, inputs);
         }
         break;
       }
       case TimeZoneField: {
-        timeZone = ReadNumber(EditField(form, buffers.timeZone, field));
-        if (std::abs(timeZone) > 12) {
-          ShowError(form, TimeZoneErrorMessage, TimeZoneField, field);
+        // Stored before the check: a refused zone stays until it is corrected.
+        inputs.TimeZone = ReadNumber(EditField(form, buffers.timeZone, field));
+        if (const auto error = CheckTimeZone(inputs.TimeZone)) {
+          ShowError(form, *error, TimeZoneField, field);
         } else {
-          DisplayForm(form, TimeZoneField, buffers, day, month, year, timeZone, months);
+          DisplayForm(form, TimeZoneField, buffers, inputs);
         }
         break;
       }
       case MonthsField: {
-        months = MonthCountFor(EditField(form, buffers.months, field));
-        if (months < 0) {
-          ShowError(form, MonthCountErrorMessage, MonthsField, field);
+        inputs.MonthCount = MonthCountFor(EditField(form, buffers.months, field));
+        if (const auto error = CheckMonthCount(inputs.MonthCount)) {
+          ShowError(form, *error, MonthsField, field);
         } else {
-          DisplayForm(form, MonthsField, buffers, day, month, year, timeZone, months);
+          DisplayForm(form, MonthsField, buffers, inputs);
         }
         break;
       }
       case FileNameField: {
         EditField(form, buffers.fileName, field);
         if (const auto name = OutputFileNameFor(buffers.fileName)) {
-          fileName = *name;
-          DisplayForm(form, FileNameField, buffers, day, month, year, timeZone, months);
+          inputs.OutputFileName = *name;
+          DisplayForm(form, FileNameField, buffers, inputs);
         } else {
           ShowError(form, FileNameErrorMessage, FileNameField, field);
         }

@@ -19,6 +19,7 @@ const std::string YearErrorMessage =
 const std::string TimeZoneErrorMessage = WithNuls(" Error. Must not be more than +/- 12 hours", 23);
 const std::string MonthCountErrorMessage = WithNuls(" Error. Must be a positive value", 21);
 const std::string FileNameErrorMessage = WithNuls(" Error. Enter a file name", 1);
+const std::string MonthCountTooLargeMessage = " Error. Must not be more than 99 months";
 
 std::array<float, 5> ParseNumbers(std::string_view text) {
   std::array<float, 5> list{};
@@ -106,6 +107,17 @@ std::optional<std::string> OutputFileNameFor(std::string_view text) {
 void UpperCaseLetters(std::string& text) {
   for (char& c : text)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+}
+
+std::optional<std::string> CheckTimeZone(double hours) {
+  if (std::abs(hours) > 12) return TimeZoneErrorMessage;
+  return std::nullopt;
+}
+
+std::optional<std::string> CheckMonthCount(int16 count) {
+  if (count < 0) return MonthCountErrorMessage;
+  if (count > MaxMonthCount) return MonthCountTooLargeMessage;
+  return std::nullopt;
 }
 
 int16 MonthCountFor(std::string_view text) {

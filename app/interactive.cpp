@@ -6,10 +6,12 @@
 
 #include "app/form.h"
 #include "app/main_cycle.h"
+#include "app/palette.h"
+#include "app/progress_window.h"
 #include "app/run_calculation.h"
-#include "app/screen_kit.h"
 #include "files/intercalary_table.h"
 #include "files/name_file.h"
+#include "ui/screen_kit.h"
 #include "ui/terminal.h"
 
 namespace tithi {
@@ -20,13 +22,12 @@ CycleOutcome RunMainCycle(ProgramState& state, Screen& screen, KeySource& keys,
   if (std::string fault = LoadNameFile(settings.nameFilePath, state.names); !fault.empty())
     return {1, fault};
   if (std::string fault = host.Open(); !fault.empty()) return {1, fault};
-  SetUpScreen(screen);
+  SetUpScreen(screen, ProgramScreenSetUp());
   FormContext form{screen, keys, state.flags, state.positions, state.texts};
   ProgressWindow window(screen, &presenter);
   CalculationInputs& inputs = state.inputs;
   for (;;) {
-    if (!InputForm(form, inputs.StartDay, inputs.StartMonth, inputs.StartYear, inputs.TimeZone,
-                   inputs.MonthCount, inputs.OutputFileName)) {
+    if (!InputForm(form, inputs)) {
       const int signal = host.PendingSignal();
       return {signal != 0 ? 128 + signal : 0, ""};
     }
@@ -66,13 +67,13 @@ class TerminalHost : public CycleHost {
 
 }  // namespace
 
-int RunInteractive(const WeekdayTable& weekdays) {
+int RunInteractive(const Edition& edition) {
   auto state = std::make_unique<ProgramState>();
   Screen screen;
   Terminal terminal(screen);
   TerminalHost host(terminal);
   CycleSettings settings;
-  settings.weekdays = &weekdays;
+  settings.weekdays = edition.weekdays;
   const CycleOutcome outcome = RunMainCycle(*state, screen, terminal, terminal, host, settings);
   // The terminal is given back before any message, so that the message stays readable.
   terminal.Close();

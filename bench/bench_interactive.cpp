@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <string>
 
+#include "app/palette.h"
+#include "app/progress_window.h"
 #include "app/run_calculation.h"
-#include "app/screen_kit.h"
 #include "bench_inputs.h"
 #include "files/name_file.h"
 #include "ui/screen.h"
+#include "ui/screen_kit.h"
 
 namespace tithi {
 namespace {
@@ -57,7 +59,7 @@ void BM_Calculation99MonthsProgressWindow(benchmark::State& state) {
   const CalculationInputs in = Inputs99Months("tithi-bench-interactive.txt");
   CalculationState calc;
   Screen screen;
-  SetUpScreen(screen);
+  SetUpScreen(screen, ProgramScreenSetUp());
   ShowDrawingPage(screen);
   screen.ShowCursor(false);
   DiffingPresenter presenter(screen);

@@ -93,9 +93,9 @@ struct Terminal::Impl {
 
   // Draws the cell at 0-based (row, col) of the terminal from the model's `cell`.
   void DrawCell(int row, int col, const ScreenCell& cell) {
-    const int palette5 = screen.Palette(5);
-    const TerminalColour fg = MapTextColour(cell.fg, colours, palette5, true);
-    const TerminalColour bg = MapTextColour(cell.bg, colours, palette5, false);
+    const int value5 = screen.Palette(5);
+    const TerminalColour fg = MapTextColour(cell.fg, colours, value5, true);
+    const TerminalColour bg = MapTextColour(cell.bg, colours, value5, false);
     // Text in its own background colour is invisible: a blank shows it (and needs no pair
     // with equal colours, which 8-colour terminals may not have).
     const bool hidden = fg.index == bg.index && !fg.bold;

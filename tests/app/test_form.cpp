@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "app/form.h"
+#include "app/palette.h"
+#include "app/state.h"
+#include "support/support.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
-#include "app/screen_kit.h"
-#include "app/state.h"
-#include "watching_keys.h"
+#include "ui/screen_kit.h"
 
 namespace tithi {
 namespace {
@@ -37,20 +38,18 @@ const std::string Prompts[6] = {
     Nuls(" Calculate", 4),
 };
 
-using app_testing::WatchingKeys;
+using testing::WatchingKeys;
 
 // A set-up screen, the program state at start-up and a key script for one form.
-class FormTest : public testing::Test {
+class FormTest : public ::testing::Test {
  protected:
-  FormTest() { SetUpScreen(screen); }
+  FormTest() { SetUpScreen(screen, ProgramScreenSetUp()); }
 
   // Runs InputForm on the program's inputs with the scripted keys; true after Enter.
   bool RunForm() {
     WatchingKeys watching(screen, keys);
     FormContext form{screen, watching, state.flags, state.positions, state.texts};
-    CalculationInputs& in = state.inputs;
-    const bool entered = InputForm(form, in.StartDay, in.StartMonth, in.StartYear, in.TimeZone,
-                                   in.MonthCount, in.OutputFileName);
+    const bool entered = InputForm(form, state.inputs);
     seen = std::move(watching.seen);
     EXPECT_FALSE(keys.Overrun()) << "the form wanted more keys than the script holds";
     return entered;
@@ -95,7 +94,7 @@ void PrintTo(const DateCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-class DateField : public FormTest, public testing::WithParamInterface<DateCase> {};
+class DateField : public FormTest, public ::testing::WithParamInterface<DateCase> {};
 
 TEST_P(DateField, LeavingChecksAndStoresTheDate) {
   const DateCase& c = GetParam();
@@ -116,7 +115,7 @@ std::function<void(ScriptedKeys&)> Typing(const std::string& text) {
 
 INSTANTIATE_TEST_SUITE_P(
     Form, DateField,
-    testing::Values(
+    ::testing::Values(
         DateCase{{"RightThreeTimesReplacesOnlyTheFourthCharacter",
                   [](ScriptedKeys& k) { k.Right(3).Type("1"); }, "01.11.1990", ""},
                  1,
@@ -178,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                  1,
                  1,
                  1990}),
-    [](const testing::TestParamInfo<DateCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DateCase>& param) { return std::string(param.param.name); });
 
 struct ZoneCase : FieldCase {
   double zone;  // TimeZone afterwards
@@ -189,7 +188,7 @@ void PrintTo(const ZoneCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-class TimeZoneField : public FormTest, public testing::WithParamInterface<ZoneCase> {};
+class TimeZoneField : public FormTest, public ::testing::WithParamInterface<ZoneCase> {};
 
 TEST_P(TimeZoneField, LeavingReadsAndChecksTheZone) {
   const ZoneCase& c = GetParam();
@@ -205,17 +204,17 @@ TEST_P(TimeZoneField, LeavingReadsAndChecksTheZone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Form, TimeZoneField,
-    testing::Values(ZoneCase{{"Minus12Accepted", Typing("-12"), "-12 ", ""}, -12},
-                    ZoneCase{{"Plus12Accepted", Typing("12"), "12  ", ""}, 12},
-                    ZoneCase{{"Plus13RefusedButKept", Typing("13"), "13  ", ZoneError}, 13},
-                    ZoneCase{{"Minus13RefusedButKept", Typing("-13"), "-13 ", ZoneError}, -13},
-                    ZoneCase{{"HalfHourEastFitsTheField", Typing("-5.5"), "-5.5", ""}, -5.5},
-                    ZoneCase{{"PointFiveShownWithoutZero", Typing(".5"), ".5  ", ""}, 0.5},
-                    ZoneCase{{"LeadingZeroDropped", Typing("0.5"), ".5  ", ""}, 0.5},
-                    ZoneCase{{"PlusSignDropped", Typing("+5"), "5   ", ""}, 5},
-                    ZoneCase{{"TwelveAndAHalfRefused", Typing("12.5"), "12.5", ZoneError}, 12.5},
-                    ZoneCase{{"NoNumberIsZero", Typing("ab"), "0   ", ""}, 0}),
-    [](const testing::TestParamInfo<ZoneCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(ZoneCase{{"Minus12Accepted", Typing("-12"), "-12 ", ""}, -12},
+                      ZoneCase{{"Plus12Accepted", Typing("12"), "12  ", ""}, 12},
+                      ZoneCase{{"Plus13RefusedButKept", Typing("13"), "13  ", ZoneError}, 13},
+                      ZoneCase{{"Minus13RefusedButKept", Typing("-13"), "-13 ", ZoneError}, -13},
+                      ZoneCase{{"HalfHourEastFitsTheField", Typing("-5.5"), "-5.5", ""}, -5.5},
+                      ZoneCase{{"PointFiveShownWithoutZero", Typing(".5"), ".5  ", ""}, 0.5},
+                      ZoneCase{{"LeadingZeroDropped", Typing("0.5"), ".5  ", ""}, 0.5},
+                      ZoneCase{{"PlusSignDropped", Typing("+5"), "5   ", ""}, 5},
+                      ZoneCase{{"TwelveAndAHalfRefused", Typing("12.5"), "12.5", ZoneError}, 12.5},
+                      ZoneCase{{"NoNumberIsZero", Typing("ab"), "0   ", ""}, 0}),
+    [](const ::testing::TestParamInfo<ZoneCase>& param) { return std::string(param.param.name); });
 
 struct CountCase : FieldCase {
   int16 count;  // MonthCount afterwards
@@ -226,7 +225,7 @@ void PrintTo(const CountCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-class MonthCountField : public FormTest, public testing::WithParamInterface<CountCase> {};
+class MonthCountField : public FormTest, public ::testing::WithParamInterface<CountCase> {};
 
 TEST_P(MonthCountField, LeavingReadsRoundsAndChecksTheCount) {
   const CountCase& c = GetParam();
@@ -241,13 +240,13 @@ TEST_P(MonthCountField, LeavingReadsRoundsAndChecksTheCount) {
 
 INSTANTIATE_TEST_SUITE_P(
     Form, MonthCountField,
-    testing::Values(CountCase{{"ZeroAccepted", Typing("0"), "0 ", ""}, 0},
-                    CountCase{{"PointFiveRoundsToZero", Typing(".5"), "0 ", ""}, 0},
-                    CountCase{{"MinusOneRefused", Typing("-1"), "-1", CountError}, -1},
-                    CountCase{{"TwelveShownWhole", Typing("12"), "12", ""}, 12},
-                    CountCase{{"NinetyNineAccepted", Typing("99"), "99", ""}, 99},
-                    CountCase{{"MinusZeroIsZero", Typing("-0"), "0 ", ""}, 0}),
-    [](const testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(CountCase{{"ZeroAccepted", Typing("0"), "0 ", ""}, 0},
+                      CountCase{{"PointFiveRoundsToZero", Typing(".5"), "0 ", ""}, 0},
+                      CountCase{{"MinusOneRefused", Typing("-1"), "-1", CountError}, -1},
+                      CountCase{{"TwelveShownWhole", Typing("12"), "12", ""}, 12},
+                      CountCase{{"NinetyNineAccepted", Typing("99"), "99", ""}, 99},
+                      CountCase{{"MinusZeroIsZero", Typing("-0"), "0 ", ""}, 0}),
+    [](const ::testing::TestParamInfo<CountCase>& param) { return std::string(param.param.name); });
 
 struct NameCase : FieldCase {
   std::string fileName;  // OutputFileName afterwards
@@ -258,7 +257,7 @@ void PrintTo(const NameCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-class FileNameField : public FormTest, public testing::WithParamInterface<NameCase> {};
+class FileNameField : public FormTest, public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(FileNameField, LeavingMakesTheReportName) {
   const NameCase& c = GetParam();
@@ -274,7 +273,7 @@ TEST_P(FileNameField, LeavingMakesTheReportName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Form, FileNameField,
-    testing::Values(
+    ::testing::Values(
         NameCase{{"UpperCasedWithExtension", Typing("cal"), "CAL     ", ""}, "CAL.TXT"},
         NameCase{{"CutAtTheFirstPoint", Typing("a.b.c"), "A.B.C   ", ""}, "A.TXT"},
         NameCase{{"PointFirstGivesTheExtensionAlone", Typing(".x"), ".X      ", ""}, ".TXT"},
@@ -285,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "\xE0\x82Z1.TXT"},
         NameCase{{"NinthCharacterStartsAfresh", Typing("abcdefghij"), "IJ      ", ""}, "IJ.TXT"},
         NameCase{{"LeftWithoutTypingGivesT", [](ScriptedKeys&) {}, "T       ", ""}, "T.TXT"}),
-    [](const testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<NameCase>& param) { return std::string(param.param.name); });
 
 TEST_F(FormTest, OpensWithTheStartUpInputsInsideTheDoubleFrame) {
   keys.Add(KeyEsc);
@@ -376,7 +375,7 @@ void PrintTo(const FocusCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-class Focus : public FormTest, public testing::WithParamInterface<FocusCase> {};
+class Focus : public FormTest, public ::testing::WithParamInterface<FocusCase> {};
 
 TEST_P(Focus, UpAndDownMoveBetweenTheFivePlacesAndEscEndsFromAny) {
   const FocusCase& c = GetParam();
@@ -393,7 +392,7 @@ TEST_P(Focus, UpAndDownMoveBetweenTheFivePlacesAndEscEndsFromAny) {
 
 INSTANTIATE_TEST_SUITE_P(
     Form, Focus,
-    testing::Values(
+    ::testing::Values(
         FocusCase{"EscInTheDate", [](ScriptedKeys&) {}, 1},
         FocusCase{"EscInTheTimeZone", [](ScriptedKeys& k) { k.Down(); }, 2},
         FocusCase{"EscInTheMonthCount", [](ScriptedKeys& k) { k.Down(2); }, 3},
@@ -408,7 +407,7 @@ INSTANTIATE_TEST_SUITE_P(
         FocusCase{"EnterInAFieldDoesNothing", [](ScriptedKeys& k) { k.Down(2).Add(KeyEnter); }, 3},
         FocusCase{"OtherKeysOnTheButtonDoNothing",
                   [](ScriptedKeys& k) { k.Up().Type("x").Add(KeyTab).Left().Right(); }, 5}),
-    [](const testing::TestParamInfo<FocusCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FocusCase>& param) { return std::string(param.param.name); });
 
 TEST_F(FormTest, EnterOnTheButtonReturnsWithTheCursorHidden) {
   keys.Type("01.03.1997").Down().Type("-5.5").Down().Type("2").Down().Type("cal").Down();

@@ -3,10 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,9 +13,9 @@
 #include "events/calculation.h"
 #include "files/intercalary_table.h"
 #include "files/name_file.h"
+#include "support/support.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
-#include "watching_keys.h"
 
 namespace tithi {
 namespace {
@@ -55,44 +52,19 @@ class TestHost : public CycleHost {
   int signalDuringCalculation = 0;
 };
 
-// A presenter that keeps a copy of the screen whenever it changed.
-class SnapshotPresenter : public Presenter {
- public:
-  explicit SnapshotPresenter(const Screen& screen) : screen_(screen) {}
-  // Copies the screen when its revision moved.
-  void Present() override {
-    if (screen_.Revision() == last_) return;
-    last_ = screen_.Revision();
-    snapshots.push_back(screen_);
-  }
-  std::vector<Screen> snapshots;
-
- private:
-  const Screen& screen_;
-  std::uint64_t last_ = ~std::uint64_t{0};
-};
-
-using app_testing::WatchingKeys;
+using testing::SnapshotPresenter;
+using testing::TempFolder;
+using testing::WatchingKeys;
 
 // A working folder holding copies of the run folder's name file and intercalary table,
 // made the current folder for the test and removed afterwards.
-class MainCycleTest : public testing::Test {
+class MainCycleTest : public ::testing::Test {
  protected:
   MainCycleTest() {
-    std::string pattern = (fs::temp_directory_path() / "tithi_cycle_XXXXXX").string();
-    EXPECT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    const fs::path run = fs::path(TITHI_BINARY_DIR) / "run-en";
-    fs::copy_file(run / "TITHI.NAM", folder_ / "TITHI.NAM");
-    fs::copy_file(run / "TITHI.PUR", folder_ / "TITHI.PUR");
-    previous_ = fs::current_path();
-    fs::current_path(folder_);
+    testing::CopyDataFiles(folder_.path());
+    fs::current_path(folder_.path());
   }
-  ~MainCycleTest() override {
-    fs::current_path(previous_);
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
+  ~MainCycleTest() override { fs::current_path(previous_); }
 
   // Runs the cycle with the scripted keys until it ends.
   CycleOutcome Run() {
@@ -126,17 +98,16 @@ class MainCycleTest : public testing::Test {
     return ComputeReport(inputs, calculation, progress, environment);
   }
 
-  // The bytes of file `name` in the working folder.
+  // The bytes of file `name` in the working folder, which must exist.
   static std::string FileBytes(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    EXPECT_TRUE(in.good()) << name;
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_TRUE(fs::is_regular_file(name)) << name;
+    return testing::FileBytes(name);
   }
 
   // The names of the files in the working folder.
   std::set<std::string> Files() const {
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder_))
+    for (const auto& entry : fs::directory_iterator(folder_.path()))
       names.insert(entry.path().filename().string());
     return names;
   }
@@ -150,7 +121,8 @@ class MainCycleTest : public testing::Test {
       }
   }
 
-  fs::path folder_, previous_;
+  const fs::path previous_ = fs::current_path();
+  TempFolder folder_{"tithi_cycle_"};
   ProgramState state;
   Screen screen;
   ScriptedKeys keys;

@@ -1,7 +1,6 @@
 // The built program in a real terminal: tmux at 80 x 25 runs `tithi` in a copy of the run
 // folder, the test types into it with send-keys and reads the screen with capture-pane.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,42 +15,16 @@
 #include <thread>
 #include <vector>
 
+#include "support/support.h"
+
 namespace tithi {
 namespace {
 
 namespace fs = std::filesystem;
 
-// `text` in single quotes for the shell.
-std::string Quoted(const std::string& text) {
-  std::string out = "'";
-  for (const char c : text) {
-    if (c == '\'')
-      out += "'\\''";
-    else
-      out += c;
-  }
-  return out + "'";
-}
-
-// Runs `command` in the shell; returns its standard output and sets `status` to its exit
-// status.
-std::string Shell(const std::string& command, int* status = nullptr) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-  const int raw = pclose(pipe);
-  if (status != nullptr) *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return output;
-}
-
-// The bytes of a file ("" when it cannot be read).
-std::string FileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::FileBytes;
+using testing::Quoted;
+using testing::Shell;
 
 // The lines of `text`.
 std::vector<std::string> Lines(const std::string& text) {
@@ -88,7 +61,7 @@ bool Has(const std::vector<std::string>& list, const std::string& item) {
 
 // A private tmux server with one 80 x 25 (or other size) window running the program in a
 // fresh copy of the run folder. Everything is removed at the end.
-class TmuxProgram : public testing::Test {
+class TmuxProgram : public ::testing::Test {
  protected:
   void SetUp() override {
     if (Shell("command -v tmux >/dev/null 2>&1 && echo yes") != "yes\n")
@@ -101,11 +74,9 @@ class TmuxProgram : public testing::Test {
     folder_ = pattern;
     work_ = folder_ / "work";
     fs::create_directories(work_);
-    const fs::path run = fs::path(TITHI_BINARY_DIR) / "run-en";
-    fs::copy_file(run / "TITHI.NAM", work_ / "TITHI.NAM");
-    fs::copy_file(run / "TITHI.PUR", work_ / "TITHI.PUR");
+    testing::CopyDataFiles(work_);
     socket_ = "tithi-e2e-" + std::to_string(getpid()) + "-" +
-              testing::UnitTest::GetInstance()->current_test_info()->name();
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
     terminal_ = Shell("infocmp tmux-256color >/dev/null 2>&1 && echo yes") == "yes\n"
                     ? "tmux-256color"
                     : "screen";

@@ -9,39 +9,23 @@
 #include <string>
 #include <vector>
 
+#include "app/edition.h"
 #include "files/name_file.h"
+#include "support/support.h"
 
 namespace tithi {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh temporary folder, removed with everything in it at the end of the test.
-class TempFolder {
- public:
-  // Creates the folder under the system's temporary folder.
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "tithi_names_XXXXXX").string();
-    const char* made = mkdtemp(pattern.data());
-    EXPECT_NE(made, nullptr);
-    path_ = pattern;
-  }
-  // Removes the folder and its files.
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  // Writes `bytes` to the file `name` in the folder and returns its path.
-  std::string Write(const std::string& name, const std::string& bytes) const {
-    const fs::path file = path_ / name;
-    std::ofstream(file, std::ios::binary) << bytes;
-    return file.string();
-  }
-  const fs::path& path() const { return path_; }
+using testing::FileBytes;
+using testing::TempFolder;
 
- private:
-  fs::path path_;
-};
+// The shipped name file of `edition`, in the source's share folder.
+std::string ShippedNameFile(const Edition& edition) {
+  return std::string(TITHI_SOURCE_DIR) + "/share/" + std::string(edition.nameFileFolder) +
+         "TITHI.NAM";
+}
 
 // Slot width of item i (1..68) of the file.
 int WidthOfItem(int i) {
@@ -222,12 +206,6 @@ TEST(NameFileReader, ReportsMissingAndShortFiles) {
 const std::set<std::string> EnglishCharacterCodes = {"Lght", "Fier", "Mixd", "Fixd",
                                                      "Soft", "Shrp", "Move"};
 
-// Whole content of a file.
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // Checks the layout shared by both shipped files: 68 CR LF lines and no lone LF or CR,
 // every slot filled, naksatra names in characters 1..15 and a code in 17..20, distinct
 // month and rasi names.
@@ -263,7 +241,7 @@ void ExpectShippedLayout(const std::string& path, NameTables& names) {
 
 TEST(ShippedNameFiles, EnglishFileFillsEverySlot) {
   NameTables names;
-  const std::string path = std::string(TITHI_SOURCE_DIR) + "/share/TITHI.NAM";
+  const std::string path = ShippedNameFile(EnglishEdition);
   ExpectShippedLayout(path, names);
   for (const char c : FileBytes(path))
     EXPECT_TRUE(c == '\r' || c == '\n' || (c >= ' ' && c <= '~')) << int(c);
@@ -296,8 +274,8 @@ TEST(ShippedNameFiles, EnglishFileFillsEverySlot) {
 
 TEST(ShippedNameFiles, RussianFileIsCodePage866AndMatchesTheEnglishCharacters) {
   NameTables english, russian;
-  ASSERT_EQ(LoadNameFile(std::string(TITHI_SOURCE_DIR) + "/share/TITHI.NAM", english), "");
-  const std::string path = std::string(TITHI_SOURCE_DIR) + "/share/ru/TITHI.NAM";
+  ASSERT_EQ(LoadNameFile(ShippedNameFile(EnglishEdition), english), "");
+  const std::string path = ShippedNameFile(RussianEdition);
   ExpectShippedLayout(path, russian);
   // Bytes above ASCII are code page 866 letters: 0x80..0xAF, 0xE0..0xEF, 0xF0/0xF1 (Yo).
   for (const char ch : FileBytes(path)) {

@@ -1,5 +1,6 @@
-// Helpers shared by the test programs: file bytes, shell quoting, and a temporary working
-// folder in which the built programs run as a script would run them.
+// Helpers shared by the test programs: file bytes, shell quoting and commands, temporary
+// folders, a working folder in which the built programs run as a script would run them, and,
+// for the test programs that see the ui room, a snapshot presenter and a watching key source.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,12 +8,20 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#if __has_include("ui/screen.h")
+#include "ui/keys.h"
+#include "ui/screen.h"
+#define TITHI_TEST_SUPPORT_UI 1
+#endif
 
 namespace tithi::testing {
 
@@ -31,36 +40,77 @@ inline std::string Quoted(const std::string& text) {
   return out + "'";
 }
 
+// Runs `command` in the shell; returns its standard output and sets `status` (when given) to
+// its exit status, -1 when it did not exit normally.
+inline std::string Shell(const std::string& command, int* status = nullptr) {
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    if (status != nullptr) *status = -1;
+    return output;
+  }
+  char buffer[4096];
+  std::size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
+  const int raw = pclose(pipe);
+  if (status != nullptr) *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return output;
+}
+
 struct RunResult {
   int status;       // exit status, -1 when the program did not exit normally
   std::string out;  // standard output
   std::string err;  // standard error
 };
 
-// A temporary working folder holding copies of the English run folder's data files.
-class WorkFolder {
+// A fresh folder under the system's temporary folder, named `prefix` and six random
+// characters, removed with everything in it at the end.
+class TempFolder {
  public:
-  // Creates the folder and copies TITHI.NAM and TITHI.PUR of run folder `edition` (en, ru)
-  // into it.
-  explicit WorkFolder(const std::string& edition = "en") {
-    std::string pattern = (fs::temp_directory_path() / "tithi_batch_XXXXXX").string();
+  explicit TempFolder(const std::string& prefix = "tithi_test_") {
+    std::string pattern = (fs::temp_directory_path() / (prefix + "XXXXXX")).string();
     EXPECT_NE(mkdtemp(pattern.data()), nullptr);
     path_ = pattern;
-    for (const char* name : {"TITHI.NAM", "TITHI.PUR"})
-      fs::copy_file(fs::path(TITHI_BINARY_DIR) / ("run-" + edition) / name, path_ / name);
   }
-  // Removes the folder with everything in it.
-  ~WorkFolder() {
+  ~TempFolder() {
     std::error_code ignored;
     fs::remove_all(path_, ignored);
   }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
   const fs::path& path() const { return path_; }
+
+  // Writes `bytes` to the file `name` in the folder and returns its path.
+  std::string Write(const std::string& name, const std::string& bytes) const {
+    const fs::path file = path_ / name;
+    std::ofstream(file, std::ios::binary) << bytes;
+    return file.string();
+  }
+
+ private:
+  fs::path path_;
+};
+
+// Copies TITHI.NAM and TITHI.PUR of the build's run folder `edition` (en, ru) into `folder`.
+inline void CopyDataFiles(const fs::path& folder, const std::string& edition = "en") {
+  for (const char* name : {"TITHI.NAM", "TITHI.PUR"})
+    fs::copy_file(fs::path(TITHI_BINARY_DIR) / ("run-" + edition) / name, folder / name);
+}
+
+// A temporary working folder holding copies of a run folder's data files.
+class WorkFolder : public TempFolder {
+ public:
+  // Creates the folder and copies the data files of run folder `edition` (en, ru) into it.
+  explicit WorkFolder(const std::string& edition = "en") : TempFolder("tithi_batch_") {
+    CopyDataFiles(path(), edition);
+  }
 
   // Runs `program` with `arguments` in the folder, standard input empty.
   RunResult Run(const std::string& program, const std::vector<std::string>& arguments) const {
-    std::string command = "cd " + Quoted(path_.string()) + " && " + Quoted(program);
+    std::string command = "cd " + Quoted(path().string()) + " && " + Quoted(program);
     for (const std::string& a : arguments) command += " " + Quoted(a);
-    const fs::path out = path_ / ".stdout", err = path_ / ".stderr";
+    const fs::path out = path() / ".stdout", err = path() / ".stderr";
     command += " </dev/null >" + Quoted(out.string()) + " 2>" + Quoted(err.string());
     const int raw = std::system(command.c_str());
     RunResult result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, FileBytes(out), FileBytes(err)};
@@ -72,17 +122,54 @@ class WorkFolder {
   // Names of the files in the folder, sorted, the data files left out.
   std::vector<std::string> ReportFiles() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::recursive_directory_iterator(path_)) {
+    for (const auto& entry : fs::recursive_directory_iterator(path())) {
       if (!entry.is_regular_file()) continue;
-      const std::string name = fs::relative(entry.path(), path_).string();
+      const std::string name = fs::relative(entry.path(), path()).string();
       if (name != "TITHI.NAM" && name != "TITHI.PUR") names.push_back(name);
     }
     std::sort(names.begin(), names.end());
     return names;
   }
+};
+
+#ifdef TITHI_TEST_SUPPORT_UI
+
+// A presenter that keeps a copy of the screen whenever it changed since the last call, and
+// counts the calls.
+class SnapshotPresenter : public Presenter {
+ public:
+  explicit SnapshotPresenter(const Screen& screen) : screen_(screen) {}
+  // Counts the call; copies the screen when its revision moved.
+  void Present() override {
+    ++calls;
+    if (screen_.Revision() == last_) return;
+    last_ = screen_.Revision();
+    snapshots.push_back(screen_);
+  }
+  std::vector<Screen> snapshots;
+  int calls = 0;
 
  private:
-  fs::path path_;
+  const Screen& screen_;
+  std::uint64_t last_ = ~std::uint64_t{0};
 };
+
+// A key source that keeps a copy of the screen as it was at each key read, then answers the
+// scripted key.
+class WatchingKeys : public KeySource {
+ public:
+  WatchingKeys(const Screen& screen, ScriptedKeys& keys) : screen_(screen), keys_(keys) {}
+  int ReadKey() override {
+    seen.push_back(screen_);
+    return keys_.ReadKey();
+  }
+  std::vector<Screen> seen;
+
+ private:
+  const Screen& screen_;
+  ScriptedKeys& keys_;
+};
+
+#endif  // TITHI_TEST_SUPPORT_UI
 
 }  // namespace tithi::testing

@@ -6,9 +6,10 @@
 #include <array>
 #include <string>
 
+#include "app/state.h"
+#include "events/calculation.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
-#include "app/state.h"
 
 namespace tithi {
 
@@ -32,12 +33,12 @@ struct FormBuffers {
   std::array<float, 5> dateNumbers{};  // the numbers of the last parsed date text
 };
 
-// Runs the form on the six inputs (by reference) until Enter on the button or Esc. Returns
-// true after Enter, with every input holding a value that passed its check (fields the user
-// did not leave keep their values) and the cursor hidden; false after Esc (or a signal that
-// ends the program): the program is to end.
-bool InputForm(FormContext& form, int16& day, int16& month, int16& year, double& timeZone,
-               int16& months, std::string& fileName);
+// Runs the form on the six inputs (start date, time zone, month count and report file name
+// of `inputs`) until Enter on the button or Esc. Returns true after Enter, with every input
+// holding a value that passed its check (fields the user did not leave keep their values)
+// and the cursor hidden; false after Esc (or a signal that ends the program): the program
+// is to end.
+bool InputForm(FormContext& form, CalculationInputs& inputs);
 
 // The overwrite editor on `buffer` (its length is the field width) for field `field` (1..4,
 // by reference): returns the buffer's final text; `field` becomes the place chosen with Up
@@ -48,9 +49,9 @@ std::string EditField(FormContext& form, std::string& buffer, int16& field);
 // LoopFlag and KeepRunning, Up and Down move `field` (wrapped into 1..5).
 void HandleButton(FormContext& form, const std::array<std::string, 6>& labels, int16& field);
 
-// Rebuilds field `field`'s buffer (1..3) from the inputs, or takes the file-name buffer as
-// it is (4), prints the value at the field in FieldFg on FieldBg, and sets colours 15 on 1.
-void DisplayForm(FormContext& form, int16 field, FormBuffers& buffers, int16 day, int16 month,
-                 int16 year, double timeZone, int16 months);
+// Rebuilds field `field`'s buffer (1..3) from `inputs`, or takes the file-name buffer as it
+// is (4), prints the value at the field in FieldFg on FieldBg, and sets colours 15 on 1.
+void DisplayForm(FormContext& form, int16 field, FormBuffers& buffers,
+                 const CalculationInputs& inputs);
 
 }  // namespace tithi

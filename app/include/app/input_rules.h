@@ -27,6 +27,12 @@ extern const std::string YearErrorMessage;        // year not in 1800..2099
 extern const std::string TimeZoneErrorMessage;    // |time zone| above 12
 extern const std::string MonthCountErrorMessage;  // month count below 0
 extern const std::string FileNameErrorMessage;    // blank file name
+// Refusal of a month count above MaxMonthCount (only the batch mode can give one; the form's
+// two-character field cannot).
+extern const std::string MonthCountTooLargeMessage;
+
+// The largest month count: what the form's two-character field can hold.
+inline constexpr int16 MaxMonthCount = 99;
 
 // A message without its NUL characters and surrounding blanks, for a terminal line.
 std::string PlainMessage(const std::string& message);
@@ -46,6 +52,14 @@ std::optional<std::string> OutputFileNameFor(std::string_view text);
 // Upper-cases the letters a..z of `text` in place; bytes 128..255 are code page 437
 // characters and stay as they are, whatever the locale says.
 void UpperCaseLetters(std::string& text);
+
+// The refusal of time zone `hours` (TimeZoneErrorMessage when its magnitude is above 12), or
+// nullopt when it is accepted.
+std::optional<std::string> CheckTimeZone(double hours);
+
+// The refusal of month count `count` (MonthCountErrorMessage below 0,
+// MonthCountTooLargeMessage above MaxMonthCount), or nullopt for 0..99.
+std::optional<std::string> CheckMonthCount(int16 count);
 
 // The month count read from a text: the number rounded to the nearest integer, halves to
 // even.

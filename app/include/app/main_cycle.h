@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "ui/keys.h"
-#include "ui/screen.h"
 #include "app/state.h"
 #include "data/tables.h"
 #include "files/report_file.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
 
 namespace tithi {
 

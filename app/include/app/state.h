@@ -1,6 +1,6 @@
-// Program-wide state of the interactive program: the colour and layout constants, the form's
-// texts, positions and flags, and one ProgramState that the main cycle owns and passes by
-// reference.
+// Program-wide state of the interactive program: the form's texts, positions and flags, and
+// one ProgramState that the main cycle owns and passes by reference (the colours and the
+// layout are in app/palette.h).
 #pragma once
 
 #include <array>
@@ -12,19 +12,6 @@
 #include "events/progress.h"
 
 namespace tithi {
-
-// Colours are the 16 text colours 0..15 (backgrounds 0..7); rows 1..25, columns 1..80.
-inline constexpr int16 FieldFg = 14;     // yellow: field values and the edit mark
-inline constexpr int16 FieldBg = 0;      // black: background of field values
-inline constexpr int16 HighlightBg = 3;  // cyan: edit mark and focused button
-inline constexpr int16 PromptFg = 3;     // cyan: help prompts on the status line
-inline constexpr int16 ErrorFg = 12;     // light red: error messages on the status line
-inline constexpr int16 WindowFg = 15;    // white: text of the form window
-inline constexpr int16 WindowBg = 1;     // blue: background of the form window
-inline constexpr int16 ProgressFg = 15;  // white: text of the progress window
-inline constexpr int16 ProgressBg = 3;   // cyan: background of the progress window
-inline constexpr int16 OriginRow = 6;    // top row of the form window
-inline constexpr int16 OriginCol = 22;   // left column of the form window
 
 // Number of places in the form: four fields and the Calculate button.
 inline constexpr int16 FormPlaces = 5;

@@ -1,34 +1,11 @@
-// The screen primitives of the program: set-up with the title, single and double frames,
-// the status line on row 25, the progress window with its 20-cell bar, and showing the
-// drawing page.
+// The progress window of a calculation: rows 18..22 and columns 27..53 with its 20-cell bar.
 #pragma once
 
-#include <string>
-#include <string_view>
-
-#include "ui/screen.h"
 #include "calendar/calendar.h"
 #include "events/progress.h"
+#include "ui/screen.h"
 
 namespace tithi {
-
-// The title line's text with its NUL characters: 3 NULs, the name and date, 3 NULs.
-extern const std::string TitleText;
-
-// Colour text mode 80 x 25, page 1 drawn on and page 0 shown, the drawing page cleared,
-// palette register 5 set to 28 (a dull red), and the title at row 1, column 17 in 5 on 0.
-void SetUpScreen(Screen& screen);
-
-// Frames in the current colours from (row1, col1) to (row2, col2), 1-based, with
-// col2 >= col1 + 1 and row2 >= row1 + 1; the interior is blanked.
-void SingleBox(Screen& screen, int16 row1, int16 col1, int16 row2, int16 col2);
-void DoubleBox(Screen& screen, int16 row1, int16 col1, int16 row2, int16 col2);
-
-// Row 25 blanked in the current colours, then `text` printed from column 1.
-void StatusLine(Screen& screen, std::string_view text);
-
-// Makes the drawing page the shown page as well.
-void ShowDrawingPage(Screen& screen);
 
 // The progress window, rows 18..22 and columns 27..53, with its bar at row 20, columns
 // 30..49, and the percentage at (21, 38). The presenter, when given, is asked to show the

@@ -1,0 +1,22 @@
+// The two editions of the program, built from the same sources: the English one and the
+// Russian one, which differ in their name, their weekday abbreviations and the folder of
+// their installed data files.
+#pragma once
+
+#include <string_view>
+
+#include "data/tables.h"
+
+namespace tithi {
+
+struct Edition {
+  std::string_view programName;     // "tithi" or "tithi-ru", as messages name the program
+  const WeekdayTable* weekdays;     // the weekday abbreviations of the report, Sunday first
+  std::string_view nameFileFolder;  // folder of the edition's name file under the installed
+                                    // data folder: "" or "ru/"
+};
+
+inline constexpr Edition EnglishEdition{"tithi", &WeekdayNamesEnglish, ""};
+inline constexpr Edition RussianEdition{"tithi-ru", &WeekdayNamesRussian, "ru/"};
+
+}  // namespace tithi
