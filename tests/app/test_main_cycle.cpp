@@ -16,6 +16,7 @@
 #include "events/calculation.h"
 #include "files/intercalary_table.h"
 #include "files/name_file.h"
+#include "report/text_report.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 #include "watching_keys.h"
@@ -112,18 +113,16 @@ class MainCycleTest : public testing::Test {
   // The report the engine makes for these inputs, computed in memory.
   static std::string ExpectedReport(int16 day, int16 month, int16 year, double zone, int16 months) {
     NameTables names;
-    EXPECT_EQ(LoadNameFile("TITHI.NAM", names), "");
+    EXPECT_EQ(LoadNameFile("TITHI.NAM", names), std::nullopt);
     CalculationInputs inputs;
     inputs.StartDay = day;
     inputs.StartMonth = month;
     inputs.StartYear = year;
     inputs.TimeZone = zone;
     inputs.MonthCount = months;
-    CalculationState calculation;
-    ProgressState progress;
     const IntercalaryTable table = ReadIntercalaryTable("TITHI.PUR");
     const CalculationEnvironment environment{names, WeekdayNamesEnglish, table};
-    return ComputeReport(inputs, calculation, progress, environment);
+    return RenderTextReport(ComputeCalendar(inputs, environment).calendar);
   }
 
   // The bytes of file `name` in the working folder.

@@ -2,11 +2,13 @@
 // form and a calculation with the progress window, again and again until Esc.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "ui/keys.h"
 #include "ui/screen.h"
 #include "app/state.h"
+#include "data/fault.h"
 #include "data/tables.h"
 #include "files/report_file.h"
 
@@ -37,8 +39,9 @@ struct CycleSettings {
 
 // How the main cycle ended.
 struct CycleOutcome {
-  int exitStatus = 0;  // 0 after Esc, 1 after a file fault, 128 + n after signal n
-  std::string fault;   // the file fault's name ("File not found", ...), else ""
+  int exitStatus = 0;  // 0 after Esc, 1 after a fault, 128 + n after signal n
+  std::string fault;   // the message shown: FaultText of `kind`, the terminal's, else ""
+  std::optional<Fault> kind;  // the fault that ended the cycle, if it was one
 };
 
 // Runs the main cycle on `state` with the screen model, keys, presenter and host given:

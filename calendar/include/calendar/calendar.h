@@ -1,6 +1,7 @@
 // Civil dates, Julian days and the time scales between ephemeris and Universal Time.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -44,6 +45,22 @@ double DeltaT(double jd);
 // Ayanamsa in degrees at `jd`, interpolated in the 10-year table for decimal years
 // 1790..2100. `ayanamsa` is in and out: outside those years it is left as it was.
 void Ayanamsa(double jd, double& ayanamsa);
+
+// The printed local fields of an instant, as the report's 19-character time column shows
+// them ("dd.mm.yyyy ww hh:mm").
+struct LocalFields {
+  std::array<char, 10> date;    // "dd.mm.yyyy": day blank-padded, month zero-padded
+  std::array<char, 2> weekday;  // the edition's two-character abbreviation
+  std::array<char, 5> time;     // "hh:mm": hour blank-padded (0..24), minute zero-padded
+};
+
+// The local fields of instant `ut` (Universal Time, Julian day) in time zone `timeZone`
+// (hours, negative East of Greenwich: local = UT - timeZone), with the edition's
+// `weekdays`, Sunday first. The one place where an instant becomes printed local time.
+LocalFields LocalFieldsAt(double ut, double timeZone, const WeekdayTable& weekdays);
+
+// The 19 characters "dd.mm.yyyy ww hh:mm" of `fields` written to text[0..18].
+void WriteLocalFields(const LocalFields& fields, char* text);
 
 // Local civil date, weekday and time of instant `jd` (ephemeris time) as exactly 19
 // characters "dd.mm.yyyy ww hh:mm" (day and hour blank-padded, month and minute zero-padded).

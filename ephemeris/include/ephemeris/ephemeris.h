@@ -14,7 +14,8 @@ double NutationPlain(double T);
 // Apparent geocentric ecliptic longitude of the Sun (degrees, 0 <= result < 360), tropical,
 // true equinox of date, for `jd` a Julian day in ephemeris time. Kepler orbit with mean
 // elements, Newton's iteration on Kepler's equation (tolerance 0.2 degree), the A..H
-// perturbation series, aberration from the radius vector and nutation.
+// perturbation series, aberration from the radius vector and nutation. NaN when Kepler's
+// iteration passes its cap (never seen over 1800-2099).
 double SunLongitude(double jd);
 
 // The Moon's geocentric longitude and daily motion.
