@@ -19,7 +19,7 @@ CycleOutcome RunMainCycle(ProgramState& state, Screen& screen, KeySource& keys,
   // The names are read before anything appears on the terminal.
   if (const std::optional<Fault> fault = LoadNameFile(settings.nameFilePath, state.names))
     return {1, std::string(FaultText(*fault)), fault};
-  if (std::string fault = host.Open(); !fault.empty()) return {1, fault};
+  if (std::string fault = host.Open(); !fault.empty()) return {1, fault, std::nullopt};
   SetUpScreen(screen);
   FormContext form{screen, keys, state.flags, state.positions, state.texts};
   ProgressWindow window(screen, &presenter);
@@ -28,7 +28,7 @@ CycleOutcome RunMainCycle(ProgramState& state, Screen& screen, KeySource& keys,
     if (!InputForm(form, inputs.StartDay, inputs.StartMonth, inputs.StartYear, inputs.TimeZone,
                    inputs.MonthCount, inputs.OutputFileName)) {
       const int signal = host.PendingSignal();
-      return {signal != 0 ? 128 + signal : 0, ""};
+      return {signal != 0 ? 128 + signal : 0, "", std::nullopt};
     }
     screen.SetColours(0, 0);
     StatusLine(screen, " ");
@@ -43,7 +43,7 @@ CycleOutcome RunMainCycle(ProgramState& state, Screen& screen, KeySource& keys,
         RunCalculation(inputs, environment,
                        settings.fileOps != nullptr ? *settings.fileOps : PosixFileOps());
     host.ReleaseSignals();
-    if (const int signal = host.PendingSignal(); signal != 0) return {128 + signal, ""};
+    if (const int signal = host.PendingSignal(); signal != 0) return {128 + signal, "", std::nullopt};
     if (fault) return {1, std::string(FaultText(*fault)), fault};
     window.FinishAndClose(state.progress);
   }

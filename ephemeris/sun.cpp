@@ -10,7 +10,7 @@ namespace tithi {
 namespace {
 
 // Cap of Newton's iteration on Kepler's equation, far above the largest count seen over
-// 1800-2099 (every instant the finders ask for in BM_WholeRange's runs): TITHI_MAX_KEPLER.
+// 1800-2099 (every instant the finders ask for in BM_WholeRange's runs): 2 evaluations.
 constexpr int kKeplerIterationCap = 30;
 
 // Angles of the periodic terms, radians, in one batch: the two long-period terms on the

@@ -81,7 +81,7 @@ std::optional<float> OpeningLunation(double startJd, const EphemerisMethod& ephe
   // Estimate from the mean lunation: never earlier than the boundary sought. Truncation
   // toward zero matters before 1900, where the estimate is negative.
   constexpr float kLunationsPerYear = 12.3685f;
-  const double x = (startJd - Epoch1900Jd) / 365.25 * kLunationsPerYear;
+  const double x = (startJd - Epoch1900Jd) / 365.25 * static_cast<double>(kLunationsPerYear);
   float lunation = static_cast<float>(std::trunc(x) + 0.5);
   for (int step = 0; startJd < ephemeris.newMoon(lunation); ++step) {
     if (step >= OpeningStepCap) return std::nullopt;

@@ -32,8 +32,8 @@ struct CalculationEnvironment {
   const EphemerisMethod* ephemeris = nullptr;  // null: ClassicalEphemeris()
 };
 
-// Cap of the opening lunation's step-back, far above the largest count seen over
-// 1800-2099 (every start date of the range, day by day): TITHI_MAX_OPENING.
+// Cap of the opening lunation's step-back, far above the largest count measured over
+// 1800-2099 (every start date of the range, at 0 h and at noon): 2 steps.
 inline constexpr int OpeningStepCap = 20;
 
 // Lunation of the last full moon at or before `startJd`: the estimate

@@ -12,10 +12,12 @@
 
 namespace tithi {
 
-// Iteration caps of the finders' Newton loops, each well above the largest count seen over
-// 1800-2099 (all starts of BM_WholeRange's 99-month runs, every time zone alike).
-inline constexpr int TithiIterationCap = 50;     // largest seen: TITHI_MAX_TITHI
-inline constexpr int CrossingIterationCap = 50;  // largest seen: TITHI_MAX_CROSSING
+// Iteration caps of the finders' Newton loops (refinement steps after the first guess), each
+// well above the largest count measured over 1800-2099 (every event of BM_WholeRange's
+// 99-month runs; the time zone does not enter the search). Passing one is NotConverged.
+inline constexpr int TithiIterationCap = 50;     // largest measured: 2 steps
+inline constexpr int CrossingIterationCap = 50;  // largest measured: naksatra 2, rasi 2,
+                                                 // sankranti 3 steps
 
 // The period being searched: set by the month step, completed by the event search.
 struct PeriodState {
