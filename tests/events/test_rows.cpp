@@ -160,7 +160,9 @@ TEST(Finders, InstantAtThePeriodEndIsNotStored) {
   int naksatrasCut = 0;
   for (const Event& e : f.Search()) {
     if (e.kind == EventKind::Naksatra) ++naksatrasCut;
-    if (e.kind != EventKind::Tithi) EXPECT_LT(e.instantEt, lastInstant);
+    if (e.kind != EventKind::Tithi) {
+      EXPECT_LT(e.instantEt, lastInstant);
+    }
   }
   EXPECT_EQ(naksatrasCut, naksatras - 1);
 }
