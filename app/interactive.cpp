@@ -36,7 +36,8 @@ CycleOutcome RunMainCycle(ProgramState& state, Screen& screen, KeySource& keys,
     window.Open();
     const IntercalaryTable table = ReadIntercalaryTable(settings.intercalaryTablePath);
     ProgressBar bar(state.progress, &window);
-    const CalculationEnvironment environment{state.names, *settings.weekdays, table, &bar};
+    const CalculationEnvironment environment{state.names, *settings.weekdays, table, &bar,
+                                             settings.ephemeris};
     // A signal during the calculation waits until the report is complete (or untouched).
     host.HoldSignals();
     const std::optional<Fault> fault =

@@ -95,10 +95,11 @@ class MainCycleTest : public testing::Test {
     fs::remove_all(folder_, ignored);
   }
 
+  CycleSettings settings;  // the defaults: the files of the working folder
   // Runs the cycle with the scripted keys until it ends.
   CycleOutcome Run() {
     WatchingKeys watching(screen, keys);
-    const CycleOutcome outcome = RunMainCycle(state, screen, watching, presenter, host, {});
+    const CycleOutcome outcome = RunMainCycle(state, screen, watching, presenter, host, settings);
     seen = std::move(watching.seen);
     return outcome;
   }
@@ -268,6 +269,31 @@ TEST_F(MainCycleTest, UncreatableReportEndsTheRunWithTheFaultAndNoForm) {
   EXPECT_EQ(outcome.fault, "Path not found");
   EXPECT_EQ(keys.Remaining(), 1u);  // the form was not shown again
   EXPECT_EQ((Files()), (std::set<std::string>{"TITHI.NAM", "TITHI.PUR"}));
+}
+
+// An ephemeris whose Sun and Moon stand still: no finder converges.
+double StillSun(double) {
+  return 10;
+}
+MoonPosition StillMoon(double) {
+  return {95, 13};
+}
+
+TEST_F(MainCycleTest, CalculationThatDoesNotConvergeEndsTheRunAndKeepsTheOldReport) {
+  EphemerisMethod still = ClassicalEphemeris();
+  still.sunLongitude = &StillSun;
+  still.moonLongitude = &StillMoon;
+  settings.ephemeris = &still;
+  { std::ofstream("CAL.TXT") << "the previous report"; }
+  Request("01.03.1997", "0", "1", "cal");
+  keys.Add(KeyEsc);
+  const CycleOutcome outcome = Run();
+  EXPECT_EQ(outcome.exitStatus, 1);
+  EXPECT_EQ(outcome.kind, Fault::NotConverged);
+  EXPECT_EQ(outcome.fault, "Calculation did not converge");
+  EXPECT_EQ(keys.Remaining(), 1u);  // the form was not shown again
+  EXPECT_EQ(FileBytes("CAL.TXT"), "the previous report");
+  EXPECT_EQ((Files()), (std::set<std::string>{"CAL.TXT", "TITHI.NAM", "TITHI.PUR"}));
 }
 
 TEST_F(MainCycleTest, SignalDuringACalculationEndsAfterTheCompleteReport) {

@@ -10,6 +10,7 @@
 #include "app/state.h"
 #include "data/fault.h"
 #include "data/tables.h"
+#include "events/ephemeris_method.h"
 #include "files/report_file.h"
 
 namespace tithi {
@@ -35,6 +36,7 @@ struct CycleSettings {
   std::string intercalaryTablePath = "TITHI.PUR";
   const WeekdayTable* weekdays = &WeekdayNamesEnglish;
   FileOps* fileOps = nullptr;  // null: the real file system
+  const EphemerisMethod* ephemeris = nullptr;  // null: the classical ephemeris
 };
 
 // How the main cycle ended.
