@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "app/input_rules.h"
-#include "files/name_file.h"
 #include "app/run_calculation.h"
 #include "files/intercalary_table.h"
+#include "files/name_file.h"
 
 namespace tithi {
 

@@ -40,11 +40,11 @@ CycleOutcome RunMainCycle(ProgramState& state, Screen& screen, KeySource& keys,
                                              settings.ephemeris};
     // A signal during the calculation waits until the report is complete (or untouched).
     host.HoldSignals();
-    const std::optional<Fault> fault =
-        RunCalculation(inputs, environment,
-                       settings.fileOps != nullptr ? *settings.fileOps : PosixFileOps());
+    const std::optional<Fault> fault = RunCalculation(
+        inputs, environment, settings.fileOps != nullptr ? *settings.fileOps : PosixFileOps());
     host.ReleaseSignals();
-    if (const int signal = host.PendingSignal(); signal != 0) return {128 + signal, "", std::nullopt};
+    if (const int signal = host.PendingSignal(); signal != 0)
+      return {128 + signal, "", std::nullopt};
     if (fault) return {1, std::string(FaultText(*fault)), fault};
     window.FinishAndClose(state.progress);
   }

@@ -112,7 +112,7 @@ CalculationResult ComputeCalendar(const CalculationInputs& inputs,
   PeriodState period;
   period.PeriodStartJd = eph.newMoon(lunation);
   std::vector<Event> events;
-  SearchContext context{period, environment.names, inputs.TimeZone, environment.weekdays,
+  SearchContext context{period, environment.names,    inputs.TimeZone, environment.weekdays,
                         eph,    environment.progress, events};
   calendar.months.reserve(static_cast<std::size_t>(std::max<int16>(inputs.MonthCount, 0)));
   for (int m = 1; m <= inputs.MonthCount; ++m) {

@@ -6,8 +6,7 @@
 namespace tithi {
 
 const EphemerisMethod& ClassicalEphemeris() {
-  static const EphemerisMethod method{&SunLongitude, &MoonLongitude, &Ayanamsa, &NewMoon,
-                                      &DeltaT};
+  static const EphemerisMethod method{&SunLongitude, &MoonLongitude, &Ayanamsa, &NewMoon, &DeltaT};
   return method;
 }
 

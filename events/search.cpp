@@ -1,8 +1,8 @@
 // The event search of one period.
+#include "events/search.h"
+
 #include <algorithm>
 #include <cmath>
-
-#include "events/search.h"
 
 namespace tithi {
 

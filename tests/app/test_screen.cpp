@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "app/screen_kit.h"
+#include "app/state.h"
+#include "events/progress.h"
 #include "ui/cp437.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
-#include "app/screen_kit.h"
-#include "app/state.h"
 #include "ui/terminal.h"
-#include "events/progress.h"
 
 namespace tithi {
 namespace {

@@ -29,7 +29,8 @@ TEST(SortEventsByTime, OrdersByInstantAndKeepsStoredOrderOfTies) {
   std::vector<Event> events = EventsAt({5.0, 2.0, 9.0, 2.0, 5.0, 1.0, 2.0});
   SortEventsByTime(events);
   const int16 expected[] = {5, 1, 3, 6, 0, 4, 2};
-  for (int i = 0; i < 7; ++i) EXPECT_EQ(events[static_cast<std::size_t>(i)].index, expected[i]) << i;
+  for (int i = 0; i < 7; ++i)
+    EXPECT_EQ(events[static_cast<std::size_t>(i)].index, expected[i]) << i;
 }
 
 TEST(SortEventsByTime, EmptyAndSingleEventPeriods) {
@@ -131,7 +132,7 @@ struct PeriodFixture {
   PeriodState period;
   std::vector<Event> events;
   Period out;
-  SearchContext context{period,  names,   0.0, WeekdayNamesEnglish, ClassicalEphemeris(),
+  SearchContext context{period,  names, 0.0, WeekdayNamesEnglish, ClassicalEphemeris(),
                         nullptr, events};
   // The period's events, searched again.
   const std::vector<Event>& Search() {

@@ -297,7 +297,8 @@ TEST(ShippedNameFiles, EnglishFileFillsEverySlot) {
 
 TEST(ShippedNameFiles, RussianFileIsCodePage866AndMatchesTheEnglishCharacters) {
   NameTables english, russian;
-  ASSERT_EQ(LoadNameFile(std::string(TITHI_SOURCE_DIR) + "/share/TITHI.NAM", english), std::nullopt);
+  ASSERT_EQ(LoadNameFile(std::string(TITHI_SOURCE_DIR) + "/share/TITHI.NAM", english),
+            std::nullopt);
   const std::string path = std::string(TITHI_SOURCE_DIR) + "/share/ru/TITHI.NAM";
   ExpectShippedLayout(path, russian);
   // Bytes above ASCII are code page 866 letters: 0x80..0xAF, 0xE0..0xEF, 0xF0/0xF1 (Yo).

@@ -5,13 +5,13 @@
 #include <optional>
 #include <string>
 
-#include "ui/keys.h"
-#include "ui/screen.h"
 #include "app/state.h"
 #include "data/fault.h"
 #include "data/tables.h"
 #include "events/ephemeris_method.h"
 #include "files/report_file.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
 
 namespace tithi {
 
@@ -35,14 +35,14 @@ struct CycleSettings {
   std::string nameFilePath = "TITHI.NAM";
   std::string intercalaryTablePath = "TITHI.PUR";
   const WeekdayTable* weekdays = &WeekdayNamesEnglish;
-  FileOps* fileOps = nullptr;  // null: the real file system
+  FileOps* fileOps = nullptr;                  // null: the real file system
   const EphemerisMethod* ephemeris = nullptr;  // null: the classical ephemeris
 };
 
 // How the main cycle ended.
 struct CycleOutcome {
-  int exitStatus = 0;  // 0 after Esc, 1 after a fault, 128 + n after signal n
-  std::string fault;   // the message shown: FaultText of `kind`, the terminal's, else ""
+  int exitStatus = 0;         // 0 after Esc, 1 after a fault, 128 + n after signal n
+  std::string fault;          // the message shown: FaultText of `kind`, the terminal's, else ""
   std::optional<Fault> kind;  // the fault that ended the cycle, if it was one
 };
 

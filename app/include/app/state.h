@@ -57,9 +57,9 @@ struct FormFlags {
 
 // Everything that lives for the whole run of the interactive program.
 struct ProgramState {
-  CalculationInputs inputs;      // the form's inputs, initially 01.01.1990, 0 h, 1, T.TXT
-  ProgressState progress;        // the bar's state during a calculation
-  NameTables names;              // loaded once from the name file
+  CalculationInputs inputs;  // the form's inputs, initially 01.01.1990, 0 h, 1, T.TXT
+  ProgressState progress;    // the bar's state during a calculation
+  NameTables names;          // loaded once from the name file
   FormFlags flags;
   FormPositions positions;
   FormTexts texts = StandardFormTexts();

@@ -27,8 +27,8 @@ struct CalculationInputs {
 struct CalculationEnvironment {
   const NameTables& names;
   const WeekdayTable& weekdays;
-  const IntercalaryTable& intercalaryTable;  // read once per calculation by the caller
-  CalculationProgress* progress = nullptr;   // may be null
+  const IntercalaryTable& intercalaryTable;    // read once per calculation by the caller
+  CalculationProgress* progress = nullptr;     // may be null
   const EphemerisMethod* ephemeris = nullptr;  // null: ClassicalEphemeris()
 };
 

@@ -49,19 +49,19 @@ struct Event {
 // One table of the report.
 struct Period {
   PeriodKind kind = PeriodKind::WholeMonth;
-  double startEt = 0;        // Julian day (ephemeris time) of the phase opening the period
-  double endEt = 0;          // of the phase closing it (exclusive)
-  double ayanamsa = 0;       // degrees, as used for every sidereal longitude of the period
-  double zoneHours = 0;      // the zone line: hours, negative East of Greenwich
+  double startEt = 0;         // Julian day (ephemeris time) of the phase opening the period
+  double endEt = 0;           // of the phase closing it (exclusive)
+  double ayanamsa = 0;        // degrees, as used for every sidereal longitude of the period
+  double zoneHours = 0;       // the zone line: hours, negative East of Greenwich
   std::vector<Event> events;  // in report order: by instant, ties in the order found
 };
 
 // One month (one pass of the month loop): one period, or three around an intercalary month.
 struct Month {
-  float lunation = 0;         // lunation of the opening full moon (whole + 0.5)
-  int16 gaurabdaYear = 0;     // of the month and of its intercalary month
-  int16 monthIndex = 1;       // 1..12, the month's name slot
-  bool intercalary = false;   // whether it holds an intercalary month (three periods)
+  float lunation = 0;                      // lunation of the opening full moon (whole + 0.5)
+  int16 gaurabdaYear = 0;                  // of the month and of its intercalary month
+  int16 monthIndex = 1;                    // 1..12, the month's name slot
+  bool intercalary = false;                // whether it holds an intercalary month (three periods)
   std::array<char, 23> monthName{};        // name slot `monthIndex` as read
   std::array<char, 23> intercalaryName{};  // name slot 13 (the intercalary month) as read
   std::vector<Period> periods;
@@ -75,8 +75,8 @@ struct Calendar {
   int16 startYear = 1990;
   double zoneHours = 0;  // negative East of Greenwich
   int16 monthCount = 0;
-  double startJd = 0;       // Julian day of 0 h on the start date
-  float endLunation = 0;    // lunation of the full moon that closes the last month
+  double startJd = 0;     // Julian day of 0 h on the start date
+  float endLunation = 0;  // lunation of the full moon that closes the last month
   std::vector<Month> months;
 };
 

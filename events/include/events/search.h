@@ -25,7 +25,7 @@ struct PeriodState {
   double PeriodEndJd = 0;    // of the phase closing it (exclusive)
   double PeriodMidJd = 0;    // of the opposite phase inside it (whole and intercalary only)
   PeriodKind kind = PeriodKind::WholeMonth;
-  double PeriodAyanamsa = 0;  // degrees; kept from period to period
+  double PeriodAyanamsa = 0;      // degrees; kept from period to period
   double SunStartLongitude = 0;   // sidereal degrees at PeriodStartJd, 0..360
   double MoonStartLongitude = 0;  // sidereal degrees at PeriodStartJd, 0..360
   int16 SunStartRasi = 0;         // 1..12
