@@ -198,8 +198,9 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
   const std::string namesPath = option("names").value_or("TITHI.NAM");
   const std::string tablePath = option("table").value_or("TITHI.PUR");
   NameTables names;
-  if (const std::string fault = LoadNameFile(namesPath, names); !fault.empty()) {
-    std::fprintf(stderr, "%s: %s: %s\n", program.c_str(), namesPath.c_str(), fault.c_str());
+  if (const std::optional<Fault> fault = LoadNameFile(namesPath, names)) {
+    std::fprintf(stderr, "%s: %s: %s\n", program.c_str(), namesPath.c_str(),
+                 std::string(FaultText(*fault)).c_str());
     return 1;
   }
   // A missing table is read as zero records, as the interactive program reads it; the
@@ -214,15 +215,20 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
   TerminalProgress terminal;
   const bool showProgress = isatty(STDERR_FILENO) != 0;
   const IntercalaryTable table = ReadIntercalaryTable(tablePath);
-  CalculationEnvironment environment{names, *edition.weekdays, table};
-  environment.display = showProgress ? &terminal : nullptr;
-  const auto state = std::make_unique<CalculationState>();
   ProgressState progress;
-  const std::string fault = RunCalculation(inputs, *state, progress, environment);
+  progress.Begin();
+  ProgressBar bar(progress, showProgress ? &terminal : nullptr);
+  CalculationEnvironment environment{names, *edition.weekdays, table};
+  environment.progress = &bar;
+  const std::optional<Fault> fault = RunCalculation(inputs, environment);
   if (showProgress) terminal.Clear();
-  if (!fault.empty()) {
+  if (fault == Fault::NotConverged) {
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), std::string(FaultText(*fault)).c_str());
+    return 1;
+  }
+  if (fault) {
     std::fprintf(stderr, "%s: %s: %s\n", program.c_str(), inputs.OutputFileName.c_str(),
-                 fault.c_str());
+                 std::string(FaultText(*fault)).c_str());
     return 1;
   }
   return 0;

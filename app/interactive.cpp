@@ -19,9 +19,9 @@ namespace tithi {
 CycleOutcome RunMainCycle(ProgramState& state, Screen& screen, KeySource& keys,
                           Presenter& presenter, CycleHost& host, const CycleSettings& settings) {
   // The names are read before anything appears on the terminal.
-  if (std::string fault = LoadNameFile(settings.nameFilePath, state.names); !fault.empty())
-    return {1, fault};
-  if (std::string fault = host.Open(); !fault.empty()) return {1, fault};
+  if (const std::optional<Fault> fault = LoadNameFile(settings.nameFilePath, state.names))
+    return {1, std::string(FaultText(*fault)), fault};
+  if (std::string fault = host.Open(); !fault.empty()) return {1, fault, std::nullopt};
   SetUpScreen(screen, ProgramScreenSetUp());
   FormContext form{screen, keys, state.flags, state.positions, state.texts};
   ProgressWindow window(screen, &presenter);
@@ -29,23 +29,24 @@ CycleOutcome RunMainCycle(ProgramState& state, Screen& screen, KeySource& keys,
   for (;;) {
     if (!InputForm(form, inputs)) {
       const int signal = host.PendingSignal();
-      return {signal != 0 ? 128 + signal : 0, ""};
+      return {signal != 0 ? 128 + signal : 0, "", std::nullopt};
     }
     screen.SetColours(0, 0);
     StatusLine(screen, " ");
-    state.progress.ProgressNextCell = 1;
-    state.progress.ProgressLevel = 0.0f;
+    state.progress.Begin();
     window.Open();
     const IntercalaryTable table = ReadIntercalaryTable(settings.intercalaryTablePath);
-    const CalculationEnvironment environment{state.names, *settings.weekdays, table, &window};
+    ProgressBar bar(state.progress, &window);
+    const CalculationEnvironment environment{state.names, *settings.weekdays, table, &bar,
+                                             settings.ephemeris};
     // A signal during the calculation waits until the report is complete (or untouched).
     host.HoldSignals();
-    const std::string fault =
-        RunCalculation(inputs, state.calculation, state.progress, environment,
-                       settings.fileOps != nullptr ? *settings.fileOps : PosixFileOps());
+    const std::optional<Fault> fault = RunCalculation(
+        inputs, environment, settings.fileOps != nullptr ? *settings.fileOps : PosixFileOps());
     host.ReleaseSignals();
-    if (const int signal = host.PendingSignal(); signal != 0) return {128 + signal, ""};
-    if (!fault.empty()) return {1, fault};
+    if (const int signal = host.PendingSignal(); signal != 0)
+      return {128 + signal, "", std::nullopt};
+    if (fault) return {1, std::string(FaultText(*fault)), fault};
     window.FinishAndClose(state.progress);
   }
 }

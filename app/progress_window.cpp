@@ -51,7 +51,7 @@ void ProgressWindow::ShowPercent(int16 percent) {
 }
 
 void ProgressWindow::FinishAndClose(ProgressState& progress) {
-  ProgressFinish(progress, this);
+  progress.Finish(this);
   screen_.SetColours(15, 7);
   screen_.MoveTo(PercentRow, PercentCol);
   screen_.Print("100%");

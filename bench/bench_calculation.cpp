@@ -37,11 +37,9 @@ void BM_Calculation99Months(benchmark::State& state) {
   const NameTables names = BenchNames();
   const CalculationEnvironment env{names, WeekdayNamesEnglish, BenchTable()};
   const CalculationInputs in = Inputs99Months("tithi-bench-report.txt");
-  CalculationState calc;
   for (auto _ : state) {
-    ProgressState progress;
-    const std::string fault = RunCalculation(in, calc, progress, env);
-    if (!fault.empty()) state.SkipWithError(fault.c_str());
+    const std::optional<Fault> fault = RunCalculation(in, env);
+    if (fault) state.SkipWithError(std::string(FaultText(*fault)).c_str());
   }
   ReportPeakMemory(state);
 }
@@ -51,7 +49,7 @@ BENCHMARK(BM_Calculation99Months)->Unit(benchmark::kMillisecond);
 void BM_WholeRange(benchmark::State& state) {
   const NameTables names = BenchNames();
   const CalculationEnvironment env{names, WeekdayNamesEnglish, BenchTable()};
-  CalculationState calc;
+  Calendar calendar;
   for (auto _ : state) {
     int runs = 0;
     for (double jd = JulianDay(1800, 1, 1); jd < JulianDay(2100, 1, 1); ++runs) {
@@ -62,11 +60,10 @@ void BM_WholeRange(benchmark::State& state) {
       in.StartYear = date.year;
       in.MonthCount = 99;
       in.OutputFileName = ReportPath();
-      ProgressState progress;
-      const std::string fault = RunCalculation(in, calc, progress, env);
-      if (!fault.empty()) state.SkipWithError(fault.c_str());
+      const std::optional<Fault> fault = RunCalculation(in, env, PosixFileOps(), &calendar);
+      if (fault) state.SkipWithError(std::string(FaultText(*fault)).c_str());
       // The next run starts the day after the last full moon reached.
-      jd = NewMoon(calc.Lunation) + 1;
+      jd = NewMoon(calendar.endLunation) + 1;
     }
     state.counters["runs"] = runs;
   }

@@ -57,19 +57,20 @@ NameTables RunFolderNames() {
 void BM_Calculation99MonthsProgressWindow(benchmark::State& state) {
   const NameTables names = RunFolderNames();
   const CalculationInputs in = Inputs99Months("tithi-bench-interactive.txt");
-  CalculationState calc;
   Screen screen;
   SetUpScreen(screen, ProgramScreenSetUp());
   ShowDrawingPage(screen);
   screen.ShowCursor(false);
   DiffingPresenter presenter(screen);
   ProgressWindow window(screen, &presenter);
-  const CalculationEnvironment env{names, WeekdayNamesEnglish, BenchTable(), &window};
+  ProgressState progress;
+  ProgressBar bar(progress, &window);
+  const CalculationEnvironment env{names, WeekdayNamesEnglish, BenchTable(), &bar};
   for (auto _ : state) {
-    ProgressState progress;
+    progress.Begin();
     window.Open();
-    const std::string fault = RunCalculation(in, calc, progress, env);
-    if (!fault.empty()) state.SkipWithError(fault.c_str());
+    const std::optional<Fault> fault = RunCalculation(in, env);
+    if (fault) state.SkipWithError(std::string(FaultText(*fault)).c_str());
     window.FinishAndClose(progress);
   }
   state.counters["redraws"] = benchmark::Counter(static_cast<double>(presenter.redraws),

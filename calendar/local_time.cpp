@@ -1,4 +1,5 @@
 // Local date-and-time text and the small padding helpers.
+#include <algorithm>
 #include <cmath>
 
 #include "calendar/calendar.h"
@@ -13,15 +14,17 @@ inline void TwoDigits(char* p, int value, char fill) {
 }
 }  // namespace
 
-void LocalTimeText(double jd, double timeZone, const WeekdayTable& weekdays, char* text) {
-  const double jl = jd - DeltaT(jd) / 24 - timeZone / 24;  // local civil instant
+LocalFields LocalFieldsAt(double ut, double timeZone, const WeekdayTable& weekdays) {
+  const double jl = ut - timeZone / 24;  // local civil instant
   const CivilDate date = CalendarDate(jl);
   // Julian day of the local midnight that begins the civil day, then the weekday 0..6.
   double midnight = std::trunc(jl) + 0.5;
   if (jl < midnight) midnight -= 1;
   const double x = midnight + 1.5;
   const int weekday = static_cast<int>(x - std::trunc(x / 7) * 7);  // 0 = Sunday
-  TwoDigits(text, date.day, ' ');                                   // 1..31
+  LocalFields f;
+  char* text = f.date.data();
+  TwoDigits(text, date.day, ' ');  // 1..31
   text[2] = '.';
   TwoDigits(text + 3, date.month, '0');  // 1..12
   text[5] = '.';
@@ -35,13 +38,26 @@ void LocalTimeText(double jd, double timeZone, const WeekdayTable& weekdays, cha
     year.insert(0, 4 - year.size(), ' ');
     year.copy(text + 6, 4);
   }
+  f.weekday = weekdays[static_cast<std::size_t>(weekday)];
+  TwoDigits(f.time.data(), date.hour, ' ');  // 0..24
+  f.time[2] = ':';
+  TwoDigits(f.time.data() + 3, date.minute, '0');  // 0..59
+  return f;
+}
+
+void WriteLocalFields(const LocalFields& f, char* text) {
+  std::copy(f.date.begin(), f.date.end(), text);
   text[10] = ' ';
-  text[11] = weekdays[weekday][0];
-  text[12] = weekdays[weekday][1];
+  text[11] = f.weekday[0];
+  text[12] = f.weekday[1];
   text[13] = ' ';
-  TwoDigits(text + 14, date.hour, ' ');  // 0..24
-  text[16] = ':';
-  TwoDigits(text + 17, date.minute, '0');  // 0..59
+  std::copy(f.time.begin(), f.time.end(), text + 14);
+}
+
+void LocalTimeText(double jd, double timeZone, const WeekdayTable& weekdays, char* text) {
+  // Universal Time first, then the zone: the same two subtractions, in the same order.
+  const double ut = jd - DeltaT(jd) / 24;
+  WriteLocalFields(LocalFieldsAt(ut, timeZone, weekdays), text);
 }
 
 std::string LocalTimeText(double jd, double timeZone, const WeekdayTable& weekdays) {

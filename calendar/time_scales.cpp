@@ -20,13 +20,16 @@ double DeltaT(double jd) {
   if (y < 1700) {
     // Polynomial in minutes; the three coefficients are single precision, the rest double.
     constexpr float c0 = 0.41f, c1 = 1.2053f, c2 = 0.4992f;
-    return (c0 + c1 * T + c2 * (T * T)) / 60;
+    return (static_cast<double>(c0) + static_cast<double>(c1) * T +
+            static_cast<double>(c2) * (T * T)) /
+           60;
   }
   if (y <= 2000) {
     // The table's values and the decimal year are single precision; the interpolation and
     // the conversion to hours are double, as every intermediate not called single.
     const int i = static_cast<int>(std::trunc((y - DeltaTFirstYear) / DeltaTStepYears));  // 0..60
-    const double f = y - (DeltaTFirstYear + DeltaTStepYears * i);  // years past entry i, 0..5
+    // Years past entry i, 0..5: single minus single.
+    const double f = y - static_cast<float>(DeltaTFirstYear + DeltaTStepYears * i);
     const double lo = DeltaTTable[i];
     const double hi = DeltaTTable[i + 1];  // i + 1 <= 61, the last of the 62 entries
     const double seconds = lo + (hi - lo) * f / DeltaTStepYears;
@@ -47,7 +50,8 @@ void Ayanamsa(double jd, double& ayanamsa) {
     return;
   }
   const float f = y - static_cast<float>(AyanamsaFirstYear + AyanamsaStepYears * i);  // 0 <= f < 10
-  ayanamsa = AyanamsaTable[i] + (AyanamsaTable[i + 1] - AyanamsaTable[i]) * f / AyanamsaStepYears;
+  ayanamsa = AyanamsaTable[i] +
+             (AyanamsaTable[i + 1] - AyanamsaTable[i]) * static_cast<double>(f) / AyanamsaStepYears;
 }
 
 }  // namespace tithi

@@ -1,5 +1,6 @@
 // Apparent longitude of the Sun.
 #include <cmath>
+#include <limits>
 
 #include "ephemeris/constants.h"
 #include "ephemeris/ephemeris.h"
@@ -7,6 +8,10 @@
 
 namespace tithi {
 namespace {
+
+// Cap of Newton's iteration on Kepler's equation, far above the largest count seen over
+// 1800-2099 (every instant the finders ask for in BM_WholeRange's runs): 2 evaluations.
+constexpr int kKeplerIterationCap = 30;
 
 // Angles of the periodic terms, radians, in one batch: the two long-period terms on the
 // mean anomaly, then the perturbation arguments A, B, C, D and H.
@@ -50,7 +55,9 @@ double Longitude(double jd) {
   // a correction is at most 0.2 degree and take the value just computed.
   double E = M1;
   double nextE;
-  for (;;) {
+  for (int iteration = 0;; ++iteration) {
+    // Past the cap there is no longitude: NaN tells the caller.
+    if (iteration >= kKeplerIterationCap) return std::numeric_limits<double>::quiet_NaN();
     double sinE, cosE;
     if constexpr (kShared) {
       trig::SinCos(E * DegToRad, sinE, cosE);

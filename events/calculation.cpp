@@ -1,54 +1,130 @@
-// A whole calculation: the opening full moon, the month loop and the report file.
+// A whole calculation: the opening full moon and the month loop, into a Calendar.
 #include "events/calculation.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ephemeris/constants.h"
-#include "ephemeris/ephemeris.h"
+#include "events/search.h"
 
 namespace tithi {
 
-float OpeningLunation(double startJd) {
-  // Estimate from the mean lunation: never earlier than the boundary sought. Truncation
-  // toward zero matters before 1900, where the estimate is negative.
-  constexpr float kLunationsPerYear = 12.3685f;
-  const double x = (startJd - Epoch1900Jd) / 365.25 * kLunationsPerYear;
-  float lunation = static_cast<float>(std::trunc(x) + 0.5);
-  while (startJd < NewMoon(lunation)) lunation -= 1.0f;
-  return lunation;
-}
-
 namespace {
 
-// Steps 4 to 9 of a calculation: every period's table appended to `output`.
-void ComputeInto(const CalculationInputs& inputs, CalculationState& state, ProgressState& progress,
-                 const CalculationEnvironment& environment, ReportOutput& output) {
-  InitReportRows(state.rows, StandardReportLines());
-  state.StartJd =
-      JulianDay(inputs.StartYear, inputs.StartMonth, static_cast<double>(inputs.StartDay));
-  state.Lunation = OpeningLunation(state.StartJd);
-  state.period.PeriodStartJd = NewMoon(state.Lunation);
-  state.period.PeriodMode = 0;
-  SearchContext context{
-      state.period,    state.rows,           environment.names, StandardReportLines(),
-      inputs.TimeZone, environment.weekdays, progress,          environment.display,
-      output};
-  for (int m = 1; m <= inputs.MonthCount; ++m) {
-    if (m > 1) state.period.PeriodStartJd = NewMoon(state.Lunation);
-    MonthStep(state, inputs.MonthCount, progress, context, environment.intercalaryTable);
-    state.Lunation += state.period.PeriodMode == 0 ? 1.0f : 2.0f;
+// Index of the intercalary month's name in the month names.
+constexpr int kIntercalaryName = 13;
+// Expected events of a month, for the progress bar.
+constexpr int16 kRowsPerMonth = 70;
+constexpr int16 kRowsPerSplitMonth = 140;
+
+template <std::size_t N>
+void CopyName(std::array<char, N>& slot, const std::string& text) {
+  slot.fill(' ');
+  std::copy_n(text.begin(), std::min(text.size(), N), slot.begin());
+}
+
+// One pass of the month loop: the intercalary scan of the table, the Gaurabda numbers, and
+// one period (an ordinary month) or three (a month holding an intercalary month).
+// `lunation` may be lowered by 1; `p.kind` is left WholeMonth or LastPiece.
+std::optional<Fault> MonthStep(float& lunation, PeriodState& p, int16 monthCount,
+                               SearchContext& context, const IntercalaryTable& intercalaryTable,
+                               Month& month) {
+  const EphemerisMethod& eph = context.ephemeris;
+  const IntercalaryScan scan = ScanIntercalaryTable(intercalaryTable, lunation);
+  if (scan.lowered) {
+    lunation = scan.Lunation;
+    p.PeriodStartJd = eph.newMoon(lunation);
   }
+  const float L = lunation;
+  const GaurabdaMonth numbers = GaurabdaNumbers(L, scan.IntercalaryCount);
+  month.lunation = L;
+  month.gaurabdaYear = numbers.GaurabdaYear;
+  month.monthIndex = numbers.GaurabdaMonthNo;
+  month.intercalary = scan.PeriodMode != 0;
+  CopyName(month.monthName, context.names.MonthNames[static_cast<std::size_t>(month.monthIndex)]);
+  CopyName(month.intercalaryName, context.names.MonthNames[kIntercalaryName]);
+
+  auto search = [&](PeriodKind kind) -> std::optional<Fault> {
+    p.kind = kind;
+    month.periods.emplace_back();
+    return SearchPeriodEvents(context, month.periods.back());
+  };
+
+  if (!month.intercalary) {
+    p.PeriodEndJd = eph.newMoon(L + 1.0f);
+    p.PeriodMidJd = eph.newMoon(L + 0.5f);
+    if (context.progress != nullptr) context.progress->MonthBegins(kRowsPerMonth, monthCount);
+    month.periods.reserve(1);
+    return search(PeriodKind::WholeMonth);
+  }
+
+  // The fortnight after the opening full moon, the intercalary month from new moon to new
+  // moon, and the fortnight before the closing full moon.
+  month.periods.reserve(3);
+  p.PeriodEndJd = eph.newMoon(L + 0.5f);
+  if (context.progress != nullptr) context.progress->MonthBegins(kRowsPerSplitMonth, monthCount);
+  if (auto fault = search(PeriodKind::FirstPiece)) return fault;
+
+  p.PeriodStartJd = p.PeriodEndJd;
+  p.PeriodEndJd = eph.newMoon(L + 1.5f);
+  p.PeriodMidJd = eph.newMoon(L + 1.0f);
+  if (auto fault = search(PeriodKind::IntercalaryMonth)) return fault;
+
+  p.PeriodStartJd = p.PeriodEndJd;
+  p.PeriodEndJd = eph.newMoon(L + 2.0f);
+  return search(PeriodKind::LastPiece);
 }
 
 }  // namespace
 
-std::string ComputeReport(const CalculationInputs& inputs, CalculationState& state,
-                          ProgressState& progress, const CalculationEnvironment& environment) {
-  StringReportOutput output;
-  output.text.reserve(static_cast<std::size_t>(inputs.MonthCount > 0 ? inputs.MonthCount : 0) *
-                      6400);
-  ComputeInto(inputs, state, progress, environment, output);
-  return std::move(output.text);
+std::optional<float> OpeningLunation(double startJd, const EphemerisMethod& ephemeris) {
+  // Estimate from the mean lunation: never earlier than the boundary sought. Truncation
+  // toward zero matters before 1900, where the estimate is negative.
+  constexpr float kLunationsPerYear = 12.3685f;
+  const double x = (startJd - Epoch1900Jd) / 365.25 * static_cast<double>(kLunationsPerYear);
+  float lunation = static_cast<float>(std::trunc(x) + 0.5);
+  for (int step = 0; startJd < ephemeris.newMoon(lunation); ++step) {
+    if (step >= OpeningStepCap) return std::nullopt;
+    lunation -= 1.0f;
+  }
+  return lunation;
+}
+
+CalculationResult ComputeCalendar(const CalculationInputs& inputs,
+                                  const CalculationEnvironment& environment) {
+  const EphemerisMethod& eph =
+      environment.ephemeris != nullptr ? *environment.ephemeris : ClassicalEphemeris();
+  CalculationResult result;
+  Calendar& calendar = result.calendar;
+  calendar.startDay = inputs.StartDay;
+  calendar.startMonth = inputs.StartMonth;
+  calendar.startYear = inputs.StartYear;
+  calendar.zoneHours = inputs.TimeZone;
+  calendar.monthCount = inputs.MonthCount;
+  calendar.startJd =
+      JulianDay(inputs.StartYear, inputs.StartMonth, static_cast<double>(inputs.StartDay));
+  const std::optional<float> opening = OpeningLunation(calendar.startJd, eph);
+  if (!opening) {
+    result.fault = Fault::NotConverged;
+    return result;
+  }
+  float lunation = *opening;
+  PeriodState period;
+  period.PeriodStartJd = eph.newMoon(lunation);
+  std::vector<Event> events;
+  SearchContext context{period, environment.names,    inputs.TimeZone, environment.weekdays,
+                        eph,    environment.progress, events};
+  calendar.months.reserve(static_cast<std::size_t>(std::max<int16>(inputs.MonthCount, 0)));
+  for (int m = 1; m <= inputs.MonthCount; ++m) {
+    if (m > 1) period.PeriodStartJd = eph.newMoon(lunation);
+    calendar.months.emplace_back();
+    result.fault = MonthStep(lunation, period, inputs.MonthCount, context,
+                             environment.intercalaryTable, calendar.months.back());
+    if (result.fault) return result;
+    lunation += period.kind == PeriodKind::WholeMonth ? 1.0f : 2.0f;
+  }
+  calendar.endLunation = lunation;
+  return result;
 }
 
 }  // namespace tithi

@@ -5,8 +5,7 @@
 
 namespace tithi {
 
-void ProgressStep(int16& counter, ProgressState& state, ProgressDisplay* display) {
-  ++counter;
+void ProgressStep(ProgressState& state, ProgressDisplay* display) {
   state.ProgressLevel = state.ProgressLevel + state.ProgressStepSize;  // single precision
   if (state.ProgressLevel >= state.ProgressNextCell && state.ProgressNextCell <= ProgressCells) {
     if (display != nullptr) display->FillCell(state.ProgressNextCell);
@@ -17,11 +16,10 @@ void ProgressStep(int16& counter, ProgressState& state, ProgressDisplay* display
   if (percent <= 100 && display != nullptr) display->ShowPercent(percent);
 }
 
-void ProgressFinish(ProgressState& state, ProgressDisplay* display) {
-  state.ProgressLevel = static_cast<float>(ProgressCells) - state.ProgressStepSize;
-  state.ProgressNextCell = ProgressCells;
-  int16 scratch = 0;  // the real row counter is not touched
-  ProgressStep(scratch, state, display);
+void ProgressState::Finish(ProgressDisplay* display) {
+  ProgressLevel = static_cast<float>(ProgressCells) - ProgressStepSize;
+  ProgressNextCell = ProgressCells;
+  ProgressStep(*this, display);
 }
 
 }  // namespace tithi

@@ -1,6 +1,8 @@
 // The event search of one period.
-#include "ephemeris/ephemeris.h"
-#include "events/report.h"
+#include "events/search.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace tithi {
 
@@ -9,32 +11,46 @@ namespace {
 constexpr double kStartNaksatraWidth = 13.333333333333;
 }  // namespace
 
-void SearchPeriodEvents(SearchContext& c) {
+void SortEventsByTime(std::vector<Event>& events) {
+  // Strict comparison, stable: equal instants keep their stored order.
+  std::stable_sort(events.begin(), events.end(),
+                   [](const Event& a, const Event& b) { return a.instantEt < b.instantEt; });
+}
+
+std::optional<Fault> SearchPeriodEvents(SearchContext& c, Period& out) {
   PeriodState& p = c.period;
+  const EphemerisMethod& eph = c.ephemeris;
   // One ayanamsa for the whole period; outside the table the previous period's value stays.
-  Ayanamsa(p.PeriodStartJd, p.PeriodAyanamsa);
-  const std::string zone =
-      ("     Time Zone = " + NumberText(c.TimeZone) + std::string(60, ' ')).substr(0, 60);
-  c.rows.ReportRows[2] = ToDayRow(zone + "Ayanamsa: " + AyanamsaText(p.PeriodAyanamsa));
+  eph.ayanamsa(p.PeriodStartJd, p.PeriodAyanamsa);
 
   // Sidereal starting positions, 0..360 degrees.
-  double lambda = SunLongitude(p.PeriodStartJd) - p.PeriodAyanamsa;
+  const double sun = eph.sunLongitude(p.PeriodStartJd);
+  if (std::isnan(sun)) return Fault::NotConverged;
+  double lambda = sun - p.PeriodAyanamsa;
   if (lambda < 0) lambda += 360;
-  p.StartLongitude[1] = lambda;
-  p.StartRasi[1] = static_cast<int16>(static_cast<int>(lambda / 30) + 1);
+  p.SunStartLongitude = lambda;
+  p.SunStartRasi = static_cast<int16>(static_cast<int>(lambda / 30) + 1);
 
-  lambda = MoonLongitude(p.PeriodStartJd).longitude - p.PeriodAyanamsa;
+  lambda = eph.moonLongitude(p.PeriodStartJd).longitude - p.PeriodAyanamsa;
   if (lambda < 0) lambda += 360;
-  p.StartLongitude[2] = lambda;
-  p.StartRasi[2] = static_cast<int16>(static_cast<int>(lambda / 30) + 1);
+  p.MoonStartLongitude = lambda;
+  p.MoonStartRasi = static_cast<int16>(static_cast<int>(lambda / 30) + 1);
   p.StartNaksatra = static_cast<int16>(static_cast<int>(lambda / kStartNaksatraWidth) + 1);
 
-  FindTithiChanges(c);
-  FindNaksatraChanges(c);
-  FindRasiChanges(c);
-  FindSankrantis(c);
-  SortRowsByTime(c.rows);
-  WritePeriodTable(c.rows, c.lines.BottomBorder, c.output);
+  out.kind = p.kind;
+  out.startEt = p.PeriodStartJd;
+  out.endEt = p.PeriodEndJd;
+  out.ayanamsa = p.PeriodAyanamsa;
+  out.zoneHours = c.TimeZone;
+  c.events.clear();
+  c.events.reserve(80);
+  if (auto fault = FindTithiChanges(c)) return fault;
+  if (auto fault = FindNaksatraChanges(c)) return fault;
+  if (auto fault = FindRasiChanges(c)) return fault;
+  if (auto fault = FindSankrantis(c)) return fault;
+  SortEventsByTime(c.events);
+  out.events.swap(c.events);
+  return std::nullopt;
 }
 
 }  // namespace tithi

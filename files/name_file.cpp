@@ -84,9 +84,9 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 
 }  // namespace
 
-std::string LoadNameFile(const std::string& path, NameTables& names) {
+std::optional<Fault> LoadNameFile(const std::string& path, NameTables& names) {
   const std::optional<std::string> bytes = ReadWholeFile(path);
-  if (!bytes) return "File not found";
+  if (!bytes) return Fault::FileNotFound;
   ItemReader reader(*bytes);
   NameTables loaded;  // copied to `names` only once every slot is filled
   // Reads the next item into `slot`, cut or padded to `width`; false at the end of the file.
@@ -96,7 +96,7 @@ std::string LoadNameFile(const std::string& path, NameTables& names) {
     slot = FitSlot(*item, width);
     return true;
   };
-  const std::string pastEnd = "Input past end of file";
+  constexpr Fault pastEnd = Fault::InputPastEndOfFile;
   // Items 1..14: the names shared by both fortnights, slots 1..14 and 16..29.
   for (int i = 1; i <= 14; ++i) {
     if (!read(loaded.TithiNames[i], TithiNameWidth)) return pastEnd;
@@ -113,7 +113,7 @@ std::string LoadNameFile(const std::string& path, NameTables& names) {
     if (!read(loaded.RasiNames[r], RasiNameWidth)) return pastEnd;
   static_assert(14 + 2 + 27 + 13 + 12 == NameItems);
   names = loaded;
-  return "";
+  return std::nullopt;
 }
 
 }  // namespace tithi

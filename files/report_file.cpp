@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <random>
 
 namespace tithi {
@@ -45,33 +44,35 @@ FileOps& PosixFileOps() {
   return ops;
 }
 
-std::string FileFaultText(int e) {
+Fault FileFault(int e, Fault otherwise) {
   switch (e) {
     case ENOENT:
     case ENOTDIR:
-      return "Path not found";
+      return Fault::PathNotFound;
     case EACCES:
     case EPERM:
     case EROFS:
     case ETXTBSY:
-      return "Permission denied";
+      return Fault::PermissionDenied;
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-      return "Disk full";
+      return Fault::DiskFull;
     case ENAMETOOLONG:
     case EINVAL:
     case EILSEQ:
-      return "Bad file name";
+      return Fault::BadFileName;
+    case EEXIST:
+      return Fault::FileExists;
     case EISDIR:
-      return "Path/File access error";
+      return Fault::PathFileAccessError;
     case EMFILE:
     case ENFILE:
-      return "Too many files";
+      return Fault::TooManyFiles;
     case EIO:
-      return "Device I/O error";
+      return Fault::DeviceIoError;
     default:
-      return std::strerror(e);
+      return otherwise;
   }
 }
 
@@ -79,9 +80,9 @@ AtomicReportFile::~AtomicReportFile() {
   Abandon();
 }
 
-std::string AtomicReportFile::Open(const std::string& target) {
+std::optional<Fault> AtomicReportFile::Open(const std::string& target) {
   Abandon();
-  if (target.empty() || target.back() == '/') return "Bad file name";
+  if (target.empty() || target.back() == '/') return Fault::BadFileName;
   target_ = target;
   const std::string folder = FolderOf(target);
   const std::string name = target.substr(folder.size());
@@ -95,15 +96,15 @@ std::string AtomicReportFile::Open(const std::string& target) {
     if (fd >= 0) {
       fd_ = fd;
       temporary_ = candidate;
-      return "";
+      return std::nullopt;
     }
-    if (fd != -EEXIST) return FileFaultText(-fd);
+    if (fd != -EEXIST) return FileFault(-fd, Fault::CannotCreate);
   }
-  return FileFaultText(EEXIST);
+  return Fault::FileExists;
 }
 
-std::string AtomicReportFile::Commit(std::string_view bytes) {
-  if (fd_ < 0) return "Bad file name";
+std::optional<Fault> AtomicReportFile::Commit(std::string_view bytes) {
+  if (fd_ < 0) return Fault::BadFileName;
   int fault = 0;
   while (!bytes.empty()) {
     const long n = ops_.Write(fd_, bytes.data(), bytes.size());
@@ -130,10 +131,10 @@ std::string AtomicReportFile::Commit(std::string_view bytes) {
   if (fault != 0) {
     ops_.Remove(temporary_);
     temporary_.clear();
-    return FileFaultText(fault);
+    return FileFault(fault, Fault::WriteFailed);
   }
   temporary_.clear();
-  return "";
+  return std::nullopt;
 }
 
 void AtomicReportFile::Abandon() {

@@ -14,6 +14,7 @@
 #include "files/intercalary_table.h"
 #include "files/name_file.h"
 #include "support/support.h"
+#include "report/text_report.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 
@@ -66,10 +67,11 @@ class MainCycleTest : public ::testing::Test {
   }
   ~MainCycleTest() override { fs::current_path(previous_); }
 
+  CycleSettings settings;  // the defaults: the files of the working folder
   // Runs the cycle with the scripted keys until it ends.
   CycleOutcome Run() {
     WatchingKeys watching(screen, keys);
-    const CycleOutcome outcome = RunMainCycle(state, screen, watching, presenter, host, {});
+    const CycleOutcome outcome = RunMainCycle(state, screen, watching, presenter, host, settings);
     seen = std::move(watching.seen);
     return outcome;
   }
@@ -84,18 +86,16 @@ class MainCycleTest : public ::testing::Test {
   // The report the engine makes for these inputs, computed in memory.
   static std::string ExpectedReport(int16 day, int16 month, int16 year, double zone, int16 months) {
     NameTables names;
-    EXPECT_EQ(LoadNameFile("TITHI.NAM", names), "");
+    EXPECT_EQ(LoadNameFile("TITHI.NAM", names), std::nullopt);
     CalculationInputs inputs;
     inputs.StartDay = day;
     inputs.StartMonth = month;
     inputs.StartYear = year;
     inputs.TimeZone = zone;
     inputs.MonthCount = months;
-    CalculationState calculation;
-    ProgressState progress;
     const IntercalaryTable table = ReadIntercalaryTable("TITHI.PUR");
     const CalculationEnvironment environment{names, WeekdayNamesEnglish, table};
-    return ComputeReport(inputs, calculation, progress, environment);
+    return RenderTextReport(ComputeCalendar(inputs, environment).calendar);
   }
 
   // The bytes of file `name` in the working folder, which must exist.
@@ -241,6 +241,31 @@ TEST_F(MainCycleTest, UncreatableReportEndsTheRunWithTheFaultAndNoForm) {
   EXPECT_EQ(outcome.fault, "Path not found");
   EXPECT_EQ(keys.Remaining(), 1u);  // the form was not shown again
   EXPECT_EQ((Files()), (std::set<std::string>{"TITHI.NAM", "TITHI.PUR"}));
+}
+
+// An ephemeris whose Sun and Moon stand still: no finder converges.
+double StillSun(double) {
+  return 10;
+}
+MoonPosition StillMoon(double) {
+  return {95, 13};
+}
+
+TEST_F(MainCycleTest, CalculationThatDoesNotConvergeEndsTheRunAndKeepsTheOldReport) {
+  EphemerisMethod still = ClassicalEphemeris();
+  still.sunLongitude = &StillSun;
+  still.moonLongitude = &StillMoon;
+  settings.ephemeris = &still;
+  { std::ofstream("CAL.TXT") << "the previous report"; }
+  Request("01.03.1997", "0", "1", "cal");
+  keys.Add(KeyEsc);
+  const CycleOutcome outcome = Run();
+  EXPECT_EQ(outcome.exitStatus, 1);
+  EXPECT_EQ(outcome.kind, Fault::NotConverged);
+  EXPECT_EQ(outcome.fault, "Calculation did not converge");
+  EXPECT_EQ(keys.Remaining(), 1u);  // the form was not shown again
+  EXPECT_EQ(FileBytes("CAL.TXT"), "the previous report");
+  EXPECT_EQ((Files()), (std::set<std::string>{"CAL.TXT", "TITHI.NAM", "TITHI.PUR"}));
 }
 
 TEST_F(MainCycleTest, SignalDuringACalculationEndsAfterTheCompleteReport) {

@@ -59,13 +59,15 @@ class ProgressWindowTest : public ::testing::Test {
   }
   // Opens the window with the bar reset, as the main cycle does.
   void Open() {
-    progress.ProgressNextCell = 1;
-    progress.ProgressLevel = 0;
+    progress.Begin();
     window.Open();
   }
   // Stores `rows` report rows.
   void Steps(int rows) {
-    for (int i = 0; i < rows; ++i) ProgressStep(counter, progress, &window);
+    for (int i = 0; i < rows; ++i) {
+      ProgressStep(progress, &window);
+      ++counter;
+    }
   }
   // Number of filled bar cells in `s` (row 20, columns 30..49), counted from the left.
   static int FilledCells(const Screen& s) {

@@ -6,6 +6,7 @@
 
 #include "events/calculation.h"
 #include "files/intercalary_table.h"
+#include "report/text_report.h"
 
 namespace tithi::testing {
 
@@ -101,10 +102,8 @@ inline CalculationInputs Inputs(int day, int month, int year, int months, double
 inline std::string Report(const CalculationInputs& in,
                           const WeekdayTable& weekdays = WeekdayNamesEnglish) {
   static const NameTables names = NumberedNames();
-  CalculationState state;
-  ProgressState progress;
   CalculationEnvironment env{names, weekdays, BuiltTable()};
-  return ComputeReport(in, state, progress, env);
+  return RenderTextReport(ComputeCalendar(in, env).calendar);
 }
 
 }  // namespace tithi::testing

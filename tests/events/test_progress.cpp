@@ -1,9 +1,11 @@
-// The progress arithmetic: cells filled, percentages shown, and the finish.
+// The progress of a calculation: the bar's arithmetic (cells filled, percentages shown, the
+// finish) and the engine's reports through CalculationProgress.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "events/progress.h"
+#include "fixtures.h"
 
 namespace tithi {
 namespace {
@@ -16,21 +18,21 @@ struct RecordingDisplay : ProgressDisplay {
   std::vector<int16> percents;
 };
 
-// `rows` steps with the step size of `months` ordinary months (70 rows each), then the
-// finish.
+// `events` events found in the first of `months` ordinary months (70 events each), through
+// the progress bar as the engine reports them.
 struct ProgressRun {
   RecordingDisplay display;
   ProgressState state;
-  int16 counter = 6;
-  ProgressRun(int rows, int months) {
-    state.ProgressStepSize = months == 0 ? 0.0f : 20.0f / static_cast<float>(70 * months);
-    for (int i = 0; i < rows; ++i) ProgressStep(counter, state, &display);
+  ProgressBar bar{state, &display};
+  ProgressRun(int events, int months) {
+    state.Begin();
+    if (months > 0) bar.MonthBegins(70, static_cast<int16>(months));
+    for (int i = 0; i < events; ++i) bar.EventFound();
   }
 };
 
-TEST(ProgressStep, CountsRowsAndFillsOneCellAtATime) {
+TEST(Progress, FillsOneCellAtATime) {
   ProgressRun run(70, 1);
-  EXPECT_EQ(run.counter, 76);
   std::vector<int16> expected;
   for (int16 c = 1; c <= 19; ++c) expected.push_back(c);
   // Twenty cells need the level to reach 20 exactly; single-precision sums of 20/70 fall
@@ -43,18 +45,17 @@ TEST(ProgressStep, CountsRowsAndFillsOneCellAtATime) {
   EXPECT_EQ(run.display.percents.back(), 100);
 }
 
-TEST(ProgressStep, FewerRowsStopShortAndTheFinishFillsCellTwenty) {
-  ProgressRun run(40, 1);  // 40 of about 70 rows
+TEST(Progress, FewerEventsStopShortAndTheFinishFillsCellTwenty) {
+  ProgressRun run(40, 1);  // 40 of about 70 events
   EXPECT_EQ(run.display.cells.size(), 11u);
   EXPECT_EQ(run.display.percents.back(), 57);
-  ProgressFinish(run.state, &run.display);
+  run.state.Finish(&run.display);
   EXPECT_EQ(run.display.cells.back(), 20);
   EXPECT_EQ(run.display.cells.size(), 12u);  // cells 12..19 stay empty
   EXPECT_EQ(run.display.percents.back(), 100);
-  EXPECT_EQ(run.counter, 46) << "the finish steps a scratch counter";
 }
 
-TEST(ProgressStep, MoreRowsStopAtTwentyCellsAndTheLastPercentageNotAboveHundred) {
+TEST(Progress, MoreEventsStopAtTwentyCellsAndTheLastPercentageNotAboveHundred) {
   ProgressRun run(100, 1);
   EXPECT_EQ(run.display.cells.size(), 20u);
   EXPECT_EQ(run.display.cells.back(), 20);
@@ -63,21 +64,57 @@ TEST(ProgressStep, MoreRowsStopAtTwentyCellsAndTheLastPercentageNotAboveHundred)
   EXPECT_EQ(run.state.ProgressNextCell, 21);
 }
 
-TEST(ProgressStep, ZeroMonthsFinishAtExactlyTwenty) {
+TEST(Progress, ZeroMonthsFinishAtExactlyTwenty) {
   ProgressRun run(0, 0);
-  ProgressFinish(run.state, &run.display);
+  run.state.Finish(&run.display);
   EXPECT_EQ(run.state.ProgressLevel, 20.0f);
   EXPECT_EQ(run.display.cells, std::vector<int16>{20});
   EXPECT_EQ(run.display.percents, std::vector<int16>{100});
 }
 
-TEST(ProgressStep, NullDisplayOnlyCounts) {
+TEST(Progress, NullDisplayOnlyCounts) {
   ProgressState state;
   state.ProgressStepSize = 1;
-  int16 counter = 6;
-  ProgressStep(counter, state, nullptr);
-  EXPECT_EQ(counter, 7);
+  ProgressStep(state, nullptr);
   EXPECT_EQ(state.ProgressNextCell, 2);
+  EXPECT_EQ(state.ProgressLevel, 1.0f);
+}
+
+TEST(Progress, BeginResetsTheLevelAndTheNextCellOnly) {
+  ProgressState state;
+  state.ProgressStepSize = 0.5f;
+  state.ProgressLevel = 7;
+  state.ProgressNextCell = 8;
+  state.Begin();
+  EXPECT_EQ(state.ProgressLevel, 0.0f);
+  EXPECT_EQ(state.ProgressNextCell, 1);
+  EXPECT_EQ(state.ProgressStepSize, 0.5f);
+}
+
+// Records the engine's reports.
+struct RecordingProgress : CalculationProgress {
+  void MonthBegins(int16 rows, int16 months) override { monthSizes.push_back(rows * months); }
+  void EventFound() override { ++events; }
+  std::vector<int> monthSizes;
+  int events = 0;
+};
+
+TEST(Progress, TheEngineReportsEveryMonthAndEveryEvent) {
+  static const NameTables names = testing::NumberedNames();
+  RecordingProgress progress;
+  CalculationEnvironment env{names, WeekdayNamesEnglish, testing::BuiltTable(), &progress};
+  // Three months from July 2023: the second holds the intercalary Purusottama.
+  const CalculationResult result = ComputeCalendar(testing::Inputs(1, 6, 2023, 3), env);
+  ASSERT_FALSE(result.fault);
+  int events = 0;
+  std::vector<int> sizes;
+  for (const Month& month : result.calendar.months) {
+    sizes.push_back((month.intercalary ? 140 : 70) * 3);
+    for (const Period& period : month.periods) events += static_cast<int>(period.events.size());
+  }
+  EXPECT_EQ(progress.monthSizes, sizes);
+  EXPECT_EQ(progress.events, events);
+  EXPECT_NE(std::count(sizes.begin(), sizes.end(), 420), 0) << "a split month among them";
 }
 
 }  // namespace

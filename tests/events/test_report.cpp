@@ -45,11 +45,9 @@ std::string TableFile(const std::string& name, std::vector<float> entries) {
 
 std::string SplitReport(const CalculationInputs& in, const std::string& table) {
   static const NameTables names = testing::NumberedNames();
-  CalculationState state;
-  ProgressState progress;
   const IntercalaryTable values = ReadIntercalaryTable(table);
   CalculationEnvironment env{names, WeekdayNamesEnglish, values};
-  return ComputeReport(in, state, progress, env);
+  return RenderTextReport(ComputeCalendar(in, env).calendar);
 }
 
 TEST(ReportLayout, BlocksOfSeventyNineByteLinesWithFixedHeader) {
@@ -125,7 +123,7 @@ TEST(ReportLayout, FirstTithiRowIsThePhaseInstantInLocalTime) {
   const std::vector<Block> blocks = SplitBlocks(Report(in), error);
   ASSERT_EQ(blocks.size(), 1u);
   const std::string first = TithiRows(blocks[0]).front();
-  const float lunation = OpeningLunation(JulianDay(2000, 1, 25));
+  const float lunation = *OpeningLunation(JulianDay(2000, 1, 25));
   EXPECT_EQ(first.substr(1, 19), LocalTimeText(NewMoon(lunation), -5.5, WeekdayNamesEnglish));
   EXPECT_EQ(first.substr(1, 14), "21.01.2000 Fr ");
   const double published = (10 * 60 + 10);
@@ -186,7 +184,7 @@ TEST(ReportLayout, EditionsDifferOnlyInWeekdayBytes) {
 }
 
 TEST(ReportLayout, SplitMonthGivesThreeTablesWithTheirHeadings) {
-  const float lunation = OpeningLunation(JulianDay(1997, 3, 1));
+  const float lunation = *OpeningLunation(JulianDay(1997, 3, 1));
   const std::string table = TableFile("tithi-split-test.pur", {lunation});
   // Started in the first lunation, and in the second (the run steps back to the month's
   // opening full moon): the same three tables.
@@ -229,7 +227,7 @@ TEST(ReportLayout, SplitMonthGivesThreeTablesWithTheirHeadings) {
 }
 
 TEST(ReportLayout, PassAfterSplitMonthStartsTwoLunationsLater) {
-  const float lunation = OpeningLunation(JulianDay(1997, 3, 1));
+  const float lunation = *OpeningLunation(JulianDay(1997, 3, 1));
   const std::string table = TableFile("tithi-split-next.pur", {lunation});
   std::string error;
   const std::vector<Block> blocks = SplitBlocks(SplitReport(Inputs(1, 3, 1997, 2), table), error);

@@ -2,55 +2,74 @@
 // the finders' period limits.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "ephemeris/ephemeris.h"
+#include "events/search.h"
 #include "fixtures.h"
 
 namespace tithi {
 namespace {
 
-TEST(SortRowsByTime, OrdersByInstantAndKeepsStoredOrderOfTies) {
-  RowBuffers rows;
-  // Stored order: tithi rows, then naksatra, rasi, sankranti; ties between kinds.
-  const double times[] = {5.0, 2.0, 9.0, 2.0, 5.0, 1.0, 2.0};
-  for (int i = 0; i < 7; ++i) rows.EventTimes[FirstEventRow + i] = times[i];
-  rows.RowCount = FirstEventRow + 7;
-  SortRowsByTime(rows);
-  const int16 expected[] = {11, 7, 9, 12, 6, 10, 8};
-  for (int i = 0; i < 7; ++i) EXPECT_EQ(rows.SortIndex[FirstEventRow + i], expected[i]) << i;
+// Events at the given instants, their index telling the order stored.
+std::vector<Event> EventsAt(const std::vector<double>& times) {
+  std::vector<Event> events;
+  for (std::size_t i = 0; i < times.size(); ++i) {
+    Event e;
+    e.index = static_cast<int16>(i);
+    e.instantEt = times[i];
+    events.push_back(e);
+  }
+  return events;
 }
 
-TEST(SortRowsByTime, EmptyAndSingleRowPeriods) {
-  RowBuffers rows;
-  rows.RowCount = FirstEventRow;
-  SortRowsByTime(rows);  // nothing to order
-  rows.EventTimes[FirstEventRow] = 3;
-  rows.RowCount = FirstEventRow + 1;
-  SortRowsByTime(rows);
-  EXPECT_EQ(rows.SortIndex[FirstEventRow], FirstEventRow);
+TEST(SortEventsByTime, OrdersByInstantAndKeepsStoredOrderOfTies) {
+  // Stored order: tithi events, then naksatra, rasi, sankranti; ties between kinds.
+  std::vector<Event> events = EventsAt({5.0, 2.0, 9.0, 2.0, 5.0, 1.0, 2.0});
+  SortEventsByTime(events);
+  const int16 expected[] = {5, 1, 3, 6, 0, 4, 2};
+  for (int i = 0; i < 7; ++i)
+    EXPECT_EQ(events[static_cast<std::size_t>(i)].index, expected[i]) << i;
 }
 
-TEST(WritePeriodTable, WritesRowCountLinesAndTwoEmptyLines) {
-  RowBuffers rows;
-  InitReportRows(rows, StandardReportLines());
-  rows.ReportRows[1] = ToDayRow("heading");
-  rows.ReportRows[2] = ToDayRow("zone");
-  rows.EventRows[6] = ToDayRow("later");
-  rows.EventRows[7] = ToDayRow("earlier");
-  rows.EventTimes[6] = 2;
-  rows.EventTimes[7] = 1;
-  rows.RowCount = 8;
-  SortRowsByTime(rows);
-  StringReportOutput out;
-  WritePeriodTable(rows, StandardReportLines().BottomBorder, out);
+TEST(SortEventsByTime, EmptyAndSingleEventPeriods) {
+  std::vector<Event> events;
+  SortEventsByTime(events);  // nothing to order
+  events = EventsAt({3});
+  SortEventsByTime(events);
+  EXPECT_EQ(events[0].instantEt, 3);
+}
+
+TEST(AppendPeriodTable, WritesTheHeaderBlockTheRowsAndTwoEmptyLines) {
+  Month month;
+  month.gaurabdaYear = 510;
+  month.monthName.fill(' ');
+  month.monthName[0] = 'M';
+  Period period;
+  period.zoneHours = -5.5;
+  period.ayanamsa = 23.5;
+  period.events = EventsAt({1, 2});
+  for (Event& e : period.events) {
+    e.kind = EventKind::Sankranti;
+    e.local = LocalFieldsAt(2450000.5, 0, WeekdayNamesEnglish);
+    e.name.fill(' ');
+    e.name[0] = static_cast<char>('a' + e.index);
+  }
+  std::string out;
+  AppendPeriodTable(month, period, out);
   std::string error;
-  const auto blocks = testing::SplitBlocks(out.text, error);
+  const auto blocks = testing::SplitBlocks(out, error);
   ASSERT_EQ(error, "");
   ASSERT_EQ(blocks.size(), 1u);
-  ASSERT_EQ(blocks[0].lines.size(), 8u);  // RowCount lines, then the two empty ones
-  EXPECT_EQ(blocks[0].lines[5], std::string(View(ToDayRow("earlier"))));
-  EXPECT_EQ(blocks[0].lines[6], std::string(View(ToDayRow("later"))));
+  ASSERT_EQ(blocks[0].lines.size(), 8u);  // five header lines, two rows, the bottom border
+  EXPECT_EQ(blocks[0].lines[0], std::string(View(ToDayRow(HeadingText("M", 510)))));
+  EXPECT_EQ(blocks[0].lines[1].substr(0, 22), "     Time Zone = -5.5 ");
+  EXPECT_EQ(blocks[0].lines[5].substr(1, 19), "10.10.1995 Tu  0:00");
+  EXPECT_EQ(blocks[0].lines[5].substr(72, 6), "a     ");
+  EXPECT_EQ(blocks[0].lines[6].substr(72, 6), "b     ");
   EXPECT_EQ(blocks[0].lines[7], std::string(View(StandardReportLines().BottomBorder)));
-  EXPECT_EQ(out.text.size(), 8u * 81 + 4);
+  EXPECT_EQ(out.size(), 8u * 81 + 4);
 }
 
 TEST(AyanamsaText, RoundsToWholeSecondsAndCarries) {
@@ -111,73 +130,134 @@ TEST(ReportZoneLine, NumberTextThenBlanksToColumnSixty) {
 struct PeriodFixture {
   NameTables names = testing::NumberedNames();
   PeriodState period;
-  RowBuffers rows;
-  ProgressState progress;
-  StringReportOutput out;
-  SearchContext context{period,   rows,    names, StandardReportLines(), 0.0, WeekdayNamesEnglish,
-                        progress, nullptr, out};
+  std::vector<Event> events;
+  Period out;
+  SearchContext context{period,  names, 0.0, WeekdayNamesEnglish, ClassicalEphemeris(),
+                        nullptr, events};
+  // The period's events, searched again.
+  const std::vector<Event>& Search() {
+    EXPECT_EQ(SearchPeriodEvents(context, out), std::nullopt);
+    return out.events;
+  }
 };
 
 TEST(Finders, InstantAtThePeriodEndIsNotStored) {
   PeriodFixture f;
   // A whole month around March 1997; then the same search ending exactly at the last
   // naksatra instant found.
-  const float k = OpeningLunation(JulianDay(1997, 3, 1));
+  const float k = *OpeningLunation(JulianDay(1997, 3, 1));
   f.period.PeriodStartJd = NewMoon(k);
   f.period.PeriodEndJd = NewMoon(k + 1.0f);
   f.period.PeriodMidJd = NewMoon(k + 0.5f);
-  f.rows.RowCount = FirstEventRow;
-  SearchPeriodEvents(f.context);
-  // Rows of the naksatra finder follow the 30 tithi rows; find the last one.
-  int last = -1;
-  for (int i = FirstEventRow + 30; i < f.rows.RowCount; ++i)
-    if (f.rows.EventRows[i][35] != ' ') last = i;
-  ASSERT_GT(last, 0);
-  const double lastInstant = f.rows.EventTimes[last];
-  const int16 before = f.rows.RowCount;
-  int naksatraRows = 0;
-  for (int i = FirstEventRow + 30; i < before; ++i) naksatraRows += f.rows.EventRows[i][35] != ' ';
-
-  f.period.PeriodEndJd = lastInstant;
-  f.rows.RowCount = FirstEventRow;
-  SearchPeriodEvents(f.context);
-  int naksatraRowsCut = 0;
-  for (int i = FirstEventRow + 30; i < f.rows.RowCount; ++i) {
-    naksatraRowsCut += f.rows.EventRows[i][35] != ' ';
-    EXPECT_LT(f.rows.EventTimes[i], lastInstant);
+  double lastInstant = 0;
+  int naksatras = 0;
+  for (const Event& e : f.Search()) {
+    if (e.kind != EventKind::Naksatra) continue;
+    ++naksatras;
+    lastInstant = std::max(lastInstant, e.instantEt);
   }
-  EXPECT_EQ(naksatraRowsCut, naksatraRows - 1);
-  // Every row passed through the progress step: RowCount is one past the last row.
-  EXPECT_GE(f.rows.RowCount, FirstEventRow + 30);
+  ASSERT_GT(naksatras, 0);
+  f.period.PeriodEndJd = lastInstant;
+  int naksatrasCut = 0;
+  for (const Event& e : f.Search()) {
+    if (e.kind == EventKind::Naksatra) ++naksatrasCut;
+    if (e.kind != EventKind::Tithi) {
+      EXPECT_LT(e.instantEt, lastInstant);
+    }
+  }
+  EXPECT_EQ(naksatrasCut, naksatras - 1);
 }
 
-TEST(Finders, EachFortnightHasFifteenRowsWhateverThePeriodEnd) {
+TEST(Finders, EachFortnightHasFifteenEventsWhateverThePeriodEnd) {
   PeriodFixture f;
-  const float k = OpeningLunation(JulianDay(2010, 6, 1));
+  const float k = *OpeningLunation(JulianDay(2010, 6, 1));
   f.period.PeriodStartJd = NewMoon(k);
   f.period.PeriodMidJd = NewMoon(k + 0.5f);
   f.period.PeriodEndJd = f.period.PeriodStartJd + 1;  // a short period
-  for (const int16 mode : {0, 1, 2, 3, 4}) {
-    f.period.PeriodMode = mode;
-    f.rows.RowCount = FirstEventRow;
-    FindTithiChanges(f.context);
-    const int expected = mode == 0 || mode == 2 ? 30 : mode == 4 ? 0 : 15;
-    EXPECT_EQ(f.rows.RowCount - FirstEventRow, expected) << mode;
+  for (const PeriodKind kind : {PeriodKind::WholeMonth, PeriodKind::FirstPiece,
+                                PeriodKind::IntercalaryMonth, PeriodKind::LastPiece}) {
+    f.period.kind = kind;
+    f.events.clear();
+    ASSERT_EQ(FindTithiChanges(f.context), std::nullopt);
+    const bool two = kind == PeriodKind::WholeMonth || kind == PeriodKind::IntercalaryMonth;
+    EXPECT_EQ(f.events.size(), two ? 30u : 15u) << static_cast<int>(kind);
   }
-  // Mode 0 opens with the full moon itself, then the new moon, unrefined.
-  f.period.PeriodMode = 0;
-  f.rows.RowCount = FirstEventRow;
-  FindTithiChanges(f.context);
-  EXPECT_EQ(f.rows.EventTimes[FirstEventRow], f.period.PeriodStartJd);
-  EXPECT_EQ(f.rows.EventTimes[FirstEventRow + 15], f.period.PeriodMidJd);
+  // A whole month opens with the full moon itself, then the new moon, unrefined.
+  f.period.kind = PeriodKind::WholeMonth;
+  f.events.clear();
+  ASSERT_EQ(FindTithiChanges(f.context), std::nullopt);
+  EXPECT_EQ(f.events[0].instantEt, f.period.PeriodStartJd);
+  EXPECT_EQ(f.events[15].instantEt, f.period.PeriodMidJd);
+  EXPECT_EQ(f.events[0].paksa, 'K');
+  EXPECT_EQ(f.events[15].paksa, 'G');
   // Consecutive tithis 12 degrees apart in elongation: the refined instant has it.
-  for (int i = FirstEventRow + 1; i < FirstEventRow + 15; ++i) {
-    const double t = f.rows.EventTimes[i];
+  for (std::size_t i = 1; i < 15; ++i) {
+    const double t = f.events[i].instantEt;
+    EXPECT_EQ(f.events[i].index, static_cast<int16>(i + 1));
     double elongation = MoonLongitude(t).longitude - SunLongitude(t);
     if (elongation < 0) elongation += 360;
-    const double expected = ((i - FirstEventRow) * 12 + 180) % 360;
+    const double expected = static_cast<double>((i * 12 + 180) % 360);
     EXPECT_NEAR(elongation, expected, 0.001) << i;
   }
+}
+
+TEST(Finders, EventsCarryUniversalTimeAndTheLocalFieldsOfTheZone) {
+  PeriodFixture f;
+  const float k = *OpeningLunation(JulianDay(1997, 3, 1));
+  f.period.PeriodStartJd = NewMoon(k);
+  f.period.PeriodEndJd = NewMoon(k + 1.0f);
+  f.period.PeriodMidJd = NewMoon(k + 0.5f);
+  f.context.TimeZone = -5.5;
+  for (const Event& e : f.Search()) {
+    EXPECT_EQ(e.instantUt, e.instantEt - DeltaT(e.instantEt) / 24);
+    EXPECT_EQ(e.utcOffsetHours, 5.5);
+    char text[19];
+    WriteLocalFields(e.local, text);
+    EXPECT_EQ(std::string(text, 19), LocalTimeText(e.instantEt, -5.5, WeekdayNamesEnglish));
+    if (e.kind == EventKind::Naksatra) {
+      EXPECT_EQ(e.rasi, e.index == 1 ? 1 : e.index == 10 ? 5 : e.index == 19 ? 9 : 0);
+    }
+  }
+}
+
+// Ephemeris methods whose Newton steps never settle: a Sun and a Moon that stand still, so
+// that every residual stays where it was whatever the step; and a Sun whose Kepler step
+// gives no longitude.
+double StillSun(double) {
+  return 10;
+}
+MoonPosition StillMoon(double) {
+  return {95, 13};
+}
+double NoSun(double) {
+  return std::numeric_limits<double>::quiet_NaN();
+}
+
+TEST(Finders, AFunctionThatNeverConvergesEndsTheSearchWithNotConverged) {
+  EphemerisMethod restless = ClassicalEphemeris();
+  restless.sunLongitude = &StillSun;
+  restless.moonLongitude = &StillMoon;
+  PeriodFixture f;
+  SearchContext context{f.period, f.names, 0.0, WeekdayNamesEnglish, restless, nullptr, f.events};
+  const float k = *OpeningLunation(JulianDay(1997, 3, 1));
+  f.period.PeriodStartJd = NewMoon(k);
+  f.period.PeriodEndJd = NewMoon(k + 1.0f);
+  f.period.PeriodMidJd = NewMoon(k + 0.5f);
+  EXPECT_EQ(AddFortnight(context, 1, f.period.PeriodStartJd), Fault::NotConverged);
+  EXPECT_EQ(SearchPeriodEvents(context, f.out), Fault::NotConverged);
+
+  EphemerisMethod noSun = ClassicalEphemeris();
+  noSun.sunLongitude = &NoSun;
+  SearchContext sunless{f.period, f.names, 0.0, WeekdayNamesEnglish, noSun, nullptr, f.events};
+  EXPECT_EQ(SearchPeriodEvents(sunless, f.out), Fault::NotConverged);
+  EXPECT_EQ(FindSankrantis(sunless), Fault::NotConverged);
+
+  // A whole calculation ends with the fault.
+  CalculationEnvironment env{f.names, WeekdayNamesEnglish, testing::BuiltTable()};
+  env.ephemeris = &restless;
+  const CalculationResult result = ComputeCalendar(testing::Inputs(1, 3, 1997, 2), env);
+  EXPECT_EQ(result.fault, Fault::NotConverged);
+  EXPECT_EQ(FaultText(*result.fault), "Calculation did not converge");
 }
 
 }  // namespace

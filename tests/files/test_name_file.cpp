@@ -98,7 +98,7 @@ TEST(NameFileReader, ReadsItemsAsTheFormatDefines) {
     TempFolder folder;
     const std::string text = c.leading + Filler(static_cast<int>(c.items.size()) + 1);
     NameTables names;
-    ASSERT_EQ(LoadNameFile(folder.Write("TITHI.NAM", text), names), "");
+    ASSERT_EQ(LoadNameFile(folder.Write("TITHI.NAM", text), names), std::nullopt);
     ExpectItems(names, c.items);
   }
 }
@@ -130,7 +130,7 @@ TEST(NameFileReader, FillsEverySlotWithAnyLineEnd) {
     SCOPED_TRACE(c.name);
     TempFolder folder;
     NameTables names;
-    ASSERT_EQ(LoadNameFile(folder.Write("TITHI.NAM", c.text), names), "");
+    ASSERT_EQ(LoadNameFile(folder.Write("TITHI.NAM", c.text), names), std::nullopt);
     for (int i = 1; i <= 68; ++i)
       EXPECT_EQ(SlotOfItem(names, i), FitSlot("N" + std::to_string(i), WidthOfItem(i))) << i;
     for (int i = 1; i <= 14; ++i) EXPECT_EQ(names.TithiNames[i + 15], names.TithiNames[i]);
@@ -144,7 +144,7 @@ TEST(NameFileReader, MixedLineEndsAlternating) {
   for (int i = 1; i <= 68; ++i) text += "N" + std::to_string(i) + separators[i % 3];
   TempFolder folder;
   NameTables names;
-  ASSERT_EQ(LoadNameFile(folder.Write("TITHI.NAM", text), names), "");
+  ASSERT_EQ(LoadNameFile(folder.Write("TITHI.NAM", text), names), std::nullopt);
   for (int i = 1; i <= 68; ++i)
     EXPECT_EQ(SlotOfItem(names, i), FitSlot("N" + std::to_string(i), WidthOfItem(i))) << i;
 }
@@ -160,7 +160,7 @@ TEST(NameFileReader, CutsLongNamesToTheirSlots) {
   }
   TempFolder folder;
   NameTables names;
-  ASSERT_EQ(LoadNameFile(folder.Write("TITHI.NAM", text), names), "");
+  ASSERT_EQ(LoadNameFile(folder.Write("TITHI.NAM", text), names), std::nullopt);
   EXPECT_EQ(names.MonthNames[1], longName.substr(0, 23));
   EXPECT_EQ(names.NaksatraNames[1], longName.substr(0, 20));
   EXPECT_EQ(names.TithiNames[1], longName.substr(0, 11));
@@ -197,7 +197,8 @@ TEST(NameFileReader, ReportsMissingAndShortFiles) {
     SCOPED_TRACE(c.name);
     NameTables names;
     names.MonthNames[1] = "untouched";
-    EXPECT_EQ(LoadNameFile(c.path, names), c.fault);
+    const std::optional<Fault> fault = LoadNameFile(c.path, names);
+    EXPECT_EQ(fault ? std::string(FaultText(*fault)) : std::string(), c.fault);
     EXPECT_EQ(names.MonthNames[1], "untouched");  // a failed load leaves the tables alone
   }
 }
@@ -223,7 +224,7 @@ void ExpectShippedLayout(const std::string& path, NameTables& names) {
   }
   EXPECT_EQ(lines, 68u);
   EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
-  ASSERT_EQ(LoadNameFile(path, names), "");
+  ASSERT_EQ(LoadNameFile(path, names), std::nullopt);
   auto blank = [](const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; };
   for (int i = 1; i <= 30; ++i) EXPECT_FALSE(blank(names.TithiNames[i])) << "tithi " << i;
   for (int n = 1; n <= 27; ++n) {
@@ -274,7 +275,7 @@ TEST(ShippedNameFiles, EnglishFileFillsEverySlot) {
 
 TEST(ShippedNameFiles, RussianFileIsCodePage866AndMatchesTheEnglishCharacters) {
   NameTables english, russian;
-  ASSERT_EQ(LoadNameFile(ShippedNameFile(EnglishEdition), english), "");
+  ASSERT_EQ(LoadNameFile(ShippedNameFile(EnglishEdition), english), std::nullopt);
   const std::string path = ShippedNameFile(RussianEdition);
   ExpectShippedLayout(path, russian);
   // Bytes above ASCII are code page 866 letters: 0x80..0xAF, 0xE0..0xEF, 0xF0/0xF1 (Yo).

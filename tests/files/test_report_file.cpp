@@ -74,12 +74,15 @@ class FailingWrites : public FileOps {
   std::size_t written_ = 0;
 };
 
-std::string Calculate(const CalculationInputs& in, FileOps* ops = nullptr) {
+// The calculation's fault message, "" when it succeeded.
+std::string Calculate(const CalculationInputs& in, FileOps* ops = nullptr,
+                      const EphemerisMethod* ephemeris = nullptr) {
   static const NameTables names = testing::NumberedNames();
-  CalculationState state;
-  ProgressState progress;
   CalculationEnvironment env{names, WeekdayNamesEnglish, testing::BuiltTable()};
-  return RunCalculation(in, state, progress, env, ops != nullptr ? *ops : PosixFileOps());
+  env.ephemeris = ephemeris;
+  const std::optional<Fault> fault =
+      RunCalculation(in, env, ops != nullptr ? *ops : PosixFileOps());
+  return fault ? std::string(FaultText(*fault)) : std::string();
 }
 
 TEST_F(ReportFileTest, WritesTheReportAndReplacesAnEarlierOne) {
@@ -142,28 +145,52 @@ TEST_F(ReportFileTest, FileThatCannotBeCreatedNamesTheFault) {
   EXPECT_EQ(Entries(), (std::vector<std::string>{"CAL.TXT", "PLAIN"}));
 }
 
+// An ephemeris whose Sun and Moon stand still: no finder converges.
+double StillSun(double) {
+  return 10;
+}
+MoonPosition StillMoon(double) {
+  return {95, 13};
+}
+
+TEST_F(ReportFileTest, CalculationThatDoesNotConvergeKeepsThePreviousReport) {
+  EphemerisMethod still = ClassicalEphemeris();
+  still.sunLongitude = &StillSun;
+  still.moonLongitude = &StillMoon;
+  CalculationInputs in = testing::Inputs(1, 3, 1997, 2);
+  in.OutputFileName = PathOf("CAL.TXT");
+  Put(in.OutputFileName, "the previous report");
+  EXPECT_EQ(Calculate(in, nullptr, &still), "Calculation did not converge");
+  EXPECT_EQ(Contents(in.OutputFileName), "the previous report");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"CAL.TXT"});
+  // Without an earlier report, none is left behind.
+  in.OutputFileName = PathOf("NEW.TXT");
+  EXPECT_EQ(Calculate(in, nullptr, &still), "Calculation did not converge");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"CAL.TXT"});
+}
+
 TEST_F(ReportFileTest, AbandonedFileRemovesItsTemporaryFile) {
   const std::string target = PathOf("R.TXT");
   {
     AtomicReportFile file;
-    ASSERT_EQ(file.Open(target), "");
+    ASSERT_EQ(file.Open(target), std::nullopt);
     EXPECT_TRUE(fs::exists(file.TemporaryPath()));
     EXPECT_EQ(fs::path(file.TemporaryPath()).parent_path(), folder_);
   }
   EXPECT_TRUE(Entries().empty());
   AtomicReportFile file;
-  ASSERT_EQ(file.Open(target), "");
-  EXPECT_EQ(file.Commit("abc"), "");
+  ASSERT_EQ(file.Open(target), std::nullopt);
+  EXPECT_EQ(file.Commit("abc"), std::nullopt);
   EXPECT_EQ(Contents(target), "abc");
   EXPECT_TRUE(file.TemporaryPath().empty());
 }
 
 TEST(FileFaultText, NamesTheCommonFaults) {
-  EXPECT_EQ(FileFaultText(ENOENT), "Path not found");
-  EXPECT_EQ(FileFaultText(EACCES), "Permission denied");
-  EXPECT_EQ(FileFaultText(EROFS), "Permission denied");
-  EXPECT_EQ(FileFaultText(ENOSPC), "Disk full");
-  EXPECT_EQ(FileFaultText(ENAMETOOLONG), "Bad file name");
+  EXPECT_EQ(FaultText(FileFault(ENOENT, Fault::WriteFailed)), "Path not found");
+  EXPECT_EQ(FaultText(FileFault(EACCES, Fault::WriteFailed)), "Permission denied");
+  EXPECT_EQ(FaultText(FileFault(EROFS, Fault::WriteFailed)), "Permission denied");
+  EXPECT_EQ(FaultText(FileFault(ENOSPC, Fault::WriteFailed)), "Disk full");
+  EXPECT_EQ(FaultText(FileFault(ENAMETOOLONG, Fault::WriteFailed)), "Bad file name");
 }
 
 }  // namespace

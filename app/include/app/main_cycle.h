@@ -2,10 +2,13 @@
 // form and a calculation with the progress window, again and again until Esc.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "app/state.h"
+#include "data/fault.h"
 #include "data/tables.h"
+#include "events/ephemeris_method.h"
 #include "files/report_file.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
@@ -32,13 +35,15 @@ struct CycleSettings {
   std::string nameFilePath = "TITHI.NAM";
   std::string intercalaryTablePath = "TITHI.PUR";
   const WeekdayTable* weekdays = &WeekdayNamesEnglish;
-  FileOps* fileOps = nullptr;  // null: the real file system
+  FileOps* fileOps = nullptr;                  // null: the real file system
+  const EphemerisMethod* ephemeris = nullptr;  // null: the classical ephemeris
 };
 
 // How the main cycle ended.
 struct CycleOutcome {
-  int exitStatus = 0;  // 0 after Esc, 1 after a file fault, 128 + n after signal n
-  std::string fault;   // the file fault's name ("File not found", ...), else ""
+  int exitStatus = 0;         // 0 after Esc, 1 after a fault, 128 + n after signal n
+  std::string fault;          // the message shown: FaultText of `kind`, the terminal's, else ""
+  std::optional<Fault> kind;  // the fault that ended the cycle, if it was one
 };
 
 // Runs the main cycle on `state` with the screen model, keys, presenter and host given:

@@ -8,7 +8,7 @@
 
 #include "calendar/calendar.h"
 #include "events/calculation.h"
-#include "events/period.h"
+#include "events/names.h"
 #include "events/progress.h"
 
 namespace tithi {
@@ -44,10 +44,9 @@ struct FormFlags {
 
 // Everything that lives for the whole run of the interactive program.
 struct ProgramState {
-  CalculationInputs inputs;      // the form's inputs, initially 01.01.1990, 0 h, 1, T.TXT
-  CalculationState calculation;  // recomputed by every calculation
-  ProgressState progress;        // the bar's state during a calculation
-  NameTables names;              // loaded once from the name file
+  CalculationInputs inputs;  // the form's inputs, initially 01.01.1990, 0 h, 1, T.TXT
+  ProgressState progress;    // the bar's state during a calculation
+  NameTables names;          // loaded once from the name file
   FormFlags flags;
   FormPositions positions;
   FormTexts texts = StandardFormTexts();

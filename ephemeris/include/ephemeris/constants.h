@@ -16,6 +16,8 @@ inline constexpr double Epoch1900Jd = 2415020.0;
 inline constexpr double DaysPerCentury = 36525.0;
 
 // Julian centuries from 1900 January 0.5 for Julian day `jd` (negative before 1900).
+// Reference: Meeus, Astronomical Formulae for Calculators, the time argument T of the
+//  1900-based series.
 inline double CenturiesSince1900(double jd) {
   return (jd - Epoch1900Jd) / DaysPerCentury;
 }

@@ -6,15 +6,23 @@ namespace tithi {
 
 // Nutation in longitude (arcseconds, within about +-19 over 1800-2099) for T in Julian
 // centuries from 1900 January 0.5. 13-term classical series; the arguments are not reduced.
+// Reference: Meeus, Astronomical Formulae for Calculators, nutation in longitude (the
+//  1900-based series of Woolard's theory, Explanatory Supplement to the Astronomical
+//  Ephemeris, 1961).
 double Nutation(double T);
 
 // The same series summed in a plain loop over its table (check of Nutation).
+// Reference: as Nutation.
 double NutationPlain(double T);
 
 // Apparent geocentric ecliptic longitude of the Sun (degrees, 0 <= result < 360), tropical,
 // true equinox of date, for `jd` a Julian day in ephemeris time. Kepler orbit with mean
 // elements, Newton's iteration on Kepler's equation (tolerance 0.2 degree), the A..H
-// perturbation series, aberration from the radius vector and nutation.
+// perturbation series, aberration from the radius vector and nutation. NaN when Kepler's
+// iteration passes its cap (never seen over 1800-2099).
+// Reference: Meeus, Astronomical Formulae for Calculators, solar coordinates (Newcomb's
+//  elements and perturbations A..H; Explanatory Supplement, 1961); Kepler's equation by
+//  Newton's method.
 double SunLongitude(double jd);
 
 // The Moon's geocentric longitude and daily motion.
@@ -25,19 +33,26 @@ struct MoonPosition {
 
 // Moon's longitude (50-term truncated series) and daily motion (30-term cosine series) for
 // `jd` a Julian day in ephemeris time. Both share the corrected arguments D, M, M', F.
+// Reference: Meeus, Astronomical Formulae for Calculators, position of the Moon (truncated
+//  Brown lunar theory, Improved Lunar Ephemeris); the daily motion is its derivative
+//  series.
 MoonPosition MoonLongitude(double jd);
 
 // The Moon's longitude and daily motion evaluated term by term, every sine and cosine taken
 // separately. Gives the same bits as MoonLongitude; kept as the check of its shared
 // evaluation.
+// Reference: as MoonLongitude.
 MoonPosition MoonLongitudePlain(double jd);
 
 // The Sun's longitude with every sine and cosine taken separately (check of SunLongitude).
+// Reference: as SunLongitude.
 double SunLongitudePlain(double jd);
 
 // Julian day (ephemeris time) of the mean-phase new moon k (whole k, k = 0 in January 1900)
 // or full moon (k + 0.5), with the 13 periodic corrections. k is a whole or half-whole
 // number, held by the callers in single precision; negative k counts back before 1900.
+// Reference: Meeus, Astronomical Formulae for Calculators, phases of the Moon (mean phase
+//  2415020.75933 + 29.53058868 k and its periodic terms).
 double NewMoon(double k);
 
 }  // namespace tithi

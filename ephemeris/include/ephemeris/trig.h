@@ -83,6 +83,8 @@ inline void SinCos(double x, double& s, double& c) {
 }
 
 // Sine of `x` radians.
+// Reference: fdlibm (Sun Microsystems, 1993), k_sin.c, k_cos.c and rem_pio2: the kernels
+//  and Cody-Waite reduction.
 inline double Sin(double x) {
   double s, c;
   SinCos(x, s, c);
@@ -90,6 +92,7 @@ inline double Sin(double x) {
 }
 
 // Cosine of `x` radians.
+// Reference: as Sin.
 inline double Cos(double x) {
   double s, c;
   SinCos(x, s, c);
@@ -105,6 +108,7 @@ inline double Tan(double x) {
 
 // Arctangent of `x`, radians in -pi/2..pi/2: reduction to |x| <= 7/16 through the
 // arctangents of 1/2, 1, 3/2 and infinity, then an odd polynomial.
+// Reference: fdlibm (Sun Microsystems, 1993), s_atan.c.
 inline double Atan(double x) {
   static constexpr double kAtanHi[] = {4.63647609000806093515e-01, 7.85398163397448278999e-01,
                                        9.82793723247329054082e-01, 1.57079632679489655800e+00};

@@ -1,10 +1,15 @@
-// A whole calculation: from the form's inputs to the report file.
+// A whole calculation: from the form's inputs to the Calendar value.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "calendar/gaurabda.h"
-#include "events/report.h"
+#include "data/fault.h"
+#include "events/calendar.h"
+#include "events/ephemeris_method.h"
+#include "events/names.h"
+#include "events/progress.h"
 
 namespace tithi {
 
@@ -18,37 +23,36 @@ struct CalculationInputs {
   std::string OutputFileName = "T.TXT";
 };
 
-// The calculation state, recomputed by every calculation.
-struct CalculationState {
-  double StartJd = 0;  // Julian day of 0 h on the start date
-  float Lunation = 0;  // lunation of the current month's opening full moon (whole + 0.5)
-  PeriodState period;
-  RowBuffers rows;
-};
-
 // What a calculation needs besides its inputs.
 struct CalculationEnvironment {
   const NameTables& names;
   const WeekdayTable& weekdays;
-  const IntercalaryTable& intercalaryTable;  // read once per calculation by the caller
-  ProgressDisplay* display = nullptr;        // may be null
+  const IntercalaryTable& intercalaryTable;    // read once per calculation by the caller
+  CalculationProgress* progress = nullptr;     // may be null
+  const EphemerisMethod* ephemeris = nullptr;  // null: ClassicalEphemeris()
 };
+
+// Cap of the opening lunation's step-back, far above the largest count measured over
+// 1800-2099 (every start date of the range, at 0 h and at noon): 2 steps.
+inline constexpr int OpeningStepCap = 20;
 
 // Lunation of the last full moon at or before `startJd`: the estimate
 // trunc((startJd - 2415020) / 365.25 * 12.3685) + 0.5 (factor in single precision), then
-// stepped back while the full moon lies after the start.
-float OpeningLunation(double startJd);
+// stepped back while the full moon lies after the start; nullopt past OpeningStepCap steps.
+std::optional<float> OpeningLunation(double startJd,
+                                     const EphemerisMethod& ephemeris = ClassicalEphemeris());
 
-// One pass of the month loop: the intercalary scan of the table file, the Gaurabda heading,
-// and one period (an ordinary month) or three (a month holding an intercalary month) handed
-// to SearchPeriodEvents. `state.Lunation` may be lowered by 1; PeriodMode is left 0 or 3.
-void MonthStep(CalculationState& state, int16 monthCount, ProgressState& progress,
-               SearchContext& context, const IntercalaryTable& intercalaryTable);
+// A calculation's outcome: the calendar, or the fault that ended it (the calendar then
+// holds the months completed before it and must not be reported).
+struct CalculationResult {
+  Calendar calendar;
+  std::optional<Fault> fault;
+};
 
-// The report bytes of a calculation, computed in memory (no file is touched): start date to
-// Julian day, the opening full moon and `MonthCount` passes of the month step. Progress goes
-// to `progress` (reset by the caller) and `environment.display`.
-std::string ComputeReport(const CalculationInputs& inputs, CalculationState& state,
-                          ProgressState& progress, const CalculationEnvironment& environment);
+// The calendar of `inputs`: start date to Julian day, the opening full moon and
+// `MonthCount` passes of the month step (the intercalary scan, the Gaurabda heading, one
+// period or three). Progress goes to `environment.progress`. No file is touched.
+CalculationResult ComputeCalendar(const CalculationInputs& inputs,
+                                  const CalculationEnvironment& environment);
 
 }  // namespace tithi

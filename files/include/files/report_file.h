@@ -2,8 +2,11 @@
 // over it, so that a failed calculation never leaves a partial report.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "data/fault.h"
 
 namespace tithi {
 
@@ -24,9 +27,9 @@ class FileOps {
 // The real file system.
 FileOps& PosixFileOps();
 
-// The name of a file fault, from its errno value: "Path not found", "Permission denied",
-// "Disk full", "Bad file name", ...
-std::string FileFaultText(int errnoValue);
+// The fault of a file operation from its errno value: PathNotFound, PermissionDenied,
+// DiskFull, BadFileName, ...; `otherwise` for an errno value without a fault of its own.
+Fault FileFault(int errnoValue, Fault otherwise);
 
 // A report file being written: created as a temporary file in the target's folder,
 // committed by renaming it over the target. Destroying it uncommitted removes the
@@ -38,11 +41,11 @@ class AtomicReportFile {
   AtomicReportFile(const AtomicReportFile&) = delete;
   AtomicReportFile& operator=(const AtomicReportFile&) = delete;
 
-  // Creates the temporary file for `target`; "" or the fault's name.
-  std::string Open(const std::string& target);
+  // Creates the temporary file for `target`; nullopt or the fault.
+  std::optional<Fault> Open(const std::string& target);
   // Writes `bytes` to the temporary file, syncs and closes it and renames it over the
-  // target; "" or the fault's name (then the temporary file is gone, the target untouched).
-  std::string Commit(std::string_view bytes);
+  // target; nullopt or the fault (then the temporary file is gone, the target untouched).
+  std::optional<Fault> Commit(std::string_view bytes);
   // Removes the temporary file, if any, without touching the target.
   void Abandon();
   // Path of the temporary file while one exists ("" otherwise).

@@ -1,0 +1,83 @@
+// The calculation as a value: the months, periods and events of a calendar, with everything
+// the report prints and everything an export needs.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "calendar/calendar.h"
+
+namespace tithi {
+
+// What an event marks.
+enum class EventKind {
+  Tithi,      // the Moon's elongation from the Sun enters tithi `index` (1..30)
+  Naksatra,   // the Moon enters naksatra `index` (1..27)
+  Rasi,       // the Moon enters rasi `index` (1..12; never 1, 5, 9: see Event::rasi)
+  Sankranti,  // the Sun enters rasi `index` (1..12)
+};
+
+// Which part of a month a period is (the 0..3 codes of the search).
+enum class PeriodKind {
+  WholeMonth,        // 0: full moon to full moon
+  FirstPiece,        // 1: the fortnight after the opening full moon of a split month
+  IntercalaryMonth,  // 2: new moon to new moon, the intercalary month
+  LastPiece,         // 3: the fortnight before the closing full moon of a split month
+};
+
+// Width of the name slot of an event: the widest of the tithi, naksatra and rasi names.
+inline constexpr int EventNameWidth = 20;
+
+// One row of the report.
+struct Event {
+  EventKind kind = EventKind::Tithi;
+  int16 index = 0;  // tithi 1..30, naksatra 1..27, rasi 1..12
+  // For naksatra 1, 10 or 19: the Moon's rasi 1, 5 or 9 entered at the same instant (the
+  // report prints both on one row); 0 otherwise.
+  int16 rasi = 0;
+  char paksa = ' ';           // tithis: 'K' (dark, after a full moon) or 'G' (bright)
+  double instantEt = 0;       // Julian day, ephemeris time
+  double instantUt = 0;       // Julian day, Universal Time
+  double utcOffsetHours = 0;  // local time minus UT, hours, used for `local`
+  LocalFields local{};        // the printed local date, weekday and time
+  // The name slot as printed: tithi name (11), naksatra name (20) or rasi name (6), padded
+  // with blanks to EventNameWidth; for a naksatra with a rasi, `rasiName` holds its name.
+  std::array<char, EventNameWidth> name{};
+  std::array<char, 6> rasiName{};
+};
+
+// One table of the report.
+struct Period {
+  PeriodKind kind = PeriodKind::WholeMonth;
+  double startEt = 0;         // Julian day (ephemeris time) of the phase opening the period
+  double endEt = 0;           // of the phase closing it (exclusive)
+  double ayanamsa = 0;        // degrees, as used for every sidereal longitude of the period
+  double zoneHours = 0;       // the zone line: hours, negative East of Greenwich
+  std::vector<Event> events;  // in report order: by instant, ties in the order found
+};
+
+// One month (one pass of the month loop): one period, or three around an intercalary month.
+struct Month {
+  float lunation = 0;                      // lunation of the opening full moon (whole + 0.5)
+  int16 gaurabdaYear = 0;                  // of the month and of its intercalary month
+  int16 monthIndex = 1;                    // 1..12, the month's name slot
+  bool intercalary = false;                // whether it holds an intercalary month (three periods)
+  std::array<char, 23> monthName{};        // name slot `monthIndex` as read
+  std::array<char, 23> intercalaryName{};  // name slot 13 (the intercalary month) as read
+  std::vector<Period> periods;
+};
+
+// A whole calculation.
+struct Calendar {
+  // The inputs it was computed from.
+  int16 startDay = 1;
+  int16 startMonth = 1;
+  int16 startYear = 1990;
+  double zoneHours = 0;  // negative East of Greenwich
+  int16 monthCount = 0;
+  double startJd = 0;     // Julian day of 0 h on the start date
+  float endLunation = 0;  // lunation of the full moon that closes the last month
+  std::vector<Month> months;
+};
+
+}  // namespace tithi

@@ -1,0 +1,68 @@
+// The event search of one period and its four transition finders.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "data/fault.h"
+#include "events/calendar.h"
+#include "events/ephemeris_method.h"
+#include "events/names.h"
+#include "events/progress.h"
+
+namespace tithi {
+
+// Iteration caps of the finders' Newton loops (refinement steps after the first guess), each
+// well above the largest count measured over 1800-2099 (every event of BM_WholeRange's
+// 99-month runs; the time zone does not enter the search). Passing one is NotConverged.
+inline constexpr int TithiIterationCap = 50;     // largest measured: 2 steps
+inline constexpr int CrossingIterationCap = 50;  // largest measured: naksatra 2, rasi 2,
+                                                 // sankranti 3 steps
+
+// The period being searched: set by the month step, completed by the event search.
+struct PeriodState {
+  double PeriodStartJd = 0;  // Julian day (ephemeris time) of the phase opening the period
+  double PeriodEndJd = 0;    // of the phase closing it (exclusive)
+  double PeriodMidJd = 0;    // of the opposite phase inside it (whole and intercalary only)
+  PeriodKind kind = PeriodKind::WholeMonth;
+  double PeriodAyanamsa = 0;      // degrees; kept from period to period
+  double SunStartLongitude = 0;   // sidereal degrees at PeriodStartJd, 0..360
+  double MoonStartLongitude = 0;  // sidereal degrees at PeriodStartJd, 0..360
+  int16 SunStartRasi = 0;         // 1..12
+  int16 MoonStartRasi = 0;        // 1..12
+  int16 StartNaksatra = 0;        // the Moon's naksatra, 1..27
+};
+
+// Everything the search of one period reads and writes.
+struct SearchContext {
+  PeriodState& period;
+  const NameTables& names;
+  double TimeZone;               // hours, negative East
+  const WeekdayTable& weekdays;  // the edition's weekday abbreviations
+  const EphemerisMethod& ephemeris;
+  CalculationProgress* progress;  // may be null
+  std::vector<Event>& events;     // found events are appended, in the order found
+};
+
+// An event of `kind` and `index` at instant `t` (ephemeris time) with its printed fields:
+// Universal Time, the local fields in the context's zone, and the name slot(s).
+Event MakeEvent(const SearchContext& context, EventKind kind, int16 index, double t);
+
+// Tithi events of the period by its kind: whole fortnights of 15 events each.
+std::optional<Fault> FindTithiChanges(SearchContext& context);
+// The 15 tithi events of the fortnight opening at phase `t0`: first = 1 after a full moon
+// (paksa "K"), 16 after a new moon ("G").
+std::optional<Fault> AddFortnight(SearchContext& context, int16 first, double t0);
+// The Moon's entries into naksatras, rasis, and the Sun's into rasis, before PeriodEndJd.
+std::optional<Fault> FindNaksatraChanges(SearchContext& context);
+std::optional<Fault> FindRasiChanges(SearchContext& context);
+std::optional<Fault> FindSankrantis(SearchContext& context);
+
+// The events in report order: by instant, equal instants in the order found.
+void SortEventsByTime(std::vector<Event>& events);
+
+// The whole period: ayanamsa, start positions, the four finders and the sort, into `out`
+// (its kind, ayanamsa, zone and events). NotConverged when a finder passes its cap.
+std::optional<Fault> SearchPeriodEvents(SearchContext& context, Period& out);
+
+}  // namespace tithi
