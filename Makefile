@@ -1,10 +1,15 @@
 # Thin wrapper around CMake. `make run` builds and starts the program, `make test` builds
-# and runs every test, `make bench` builds and runs the benchmarks.
+# and runs every test, `make bench` builds and runs the benchmarks, `make install` installs
+# under PREFIX (into DESTDIR when given), `make package` builds the Debian package.
 BUILD ?= build
+PREFIX ?= /usr/local
+DESTDIR ?=
+PACKAGE_BUILD ?= build-package
+PACKAGE_PREFIX ?= /usr
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all build run run-ru test bench clean
+.PHONY: all build run run-ru test bench install package clean
 
 all: build
 
@@ -26,5 +31,20 @@ test: build
 bench: build
 	$(BUILD)/bench/tithi_bench
 
+# The programs look for their data in PREFIX/share/tithi, so the prefix is set at configure
+# time, not only at install time.
+install:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS)
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD)
+
+# tithi_<version>_<arch>.deb in $(PACKAGE_BUILD), installing under PACKAGE_PREFIX.
+package:
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_INSTALL_PREFIX=$(PACKAGE_PREFIX) -DBUILD_TESTING=OFF -DTITHI_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	cd $(PACKAGE_BUILD) && cpack -G DEB
+	@ls $(PACKAGE_BUILD)/*.deb
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(PACKAGE_BUILD)

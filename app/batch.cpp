@@ -14,6 +14,7 @@
 #include "app/input_rules.h"
 #include "app/run_calculation.h"
 #include "app/version.h"
+#include "files/data_paths.h"
 #include "files/intercalary_table.h"
 #include "files/name_file.h"
 
@@ -21,8 +22,12 @@ namespace tithi {
 
 namespace {
 
-// Usage text for --help; `program` is the edition's name.
-std::string UsageText(const std::string& program) {
+// The line after the version.
+constexpr const char* CopyrightText = "Copyright (C) 2026 the tithi developers. License: MIT.";
+
+// Usage text for --help; `program` is the edition's name, `dataSearch` the lines that tell
+// where the data files are looked for.
+std::string UsageText(const std::string& program, const std::string& dataSearch) {
   return "Usage: " + program +
          " [OPTION]...\n"
          "Without options, starts the interactive calendar form.\n"
@@ -35,12 +40,20 @@ std::string UsageText(const std::string& program) {
          "  --output NAME   report file; the name is upper-cased, cut at its first \".\" and\n"
          "                  given \".TXT\"; a folder before the last \"/\" is kept as given\n"
          "                  (default T.TXT)\n"
-         "  --names FILE    name file (default TITHI.NAM in the current folder)\n"
-         "  --table FILE    intercalary-month table (default TITHI.PUR in the current folder)\n"
+         "  --names FILE    name file (default TITHI.NAM, looked for as below)\n"
+         "  --table FILE    intercalary-month table (default TITHI.PUR, looked for as below)\n"
          "  --help          show this help and exit\n"
          "  --version       show the version and exit\n"
+         "\n" +
+         dataSearch +
+         "The report is written to the current folder, or to the folder given with --output.\n"
          "\n"
-         "Exit status: 0 success, 1 file fault, 2 bad input or usage.\n";
+         "Exit status: 0 success, 1 file fault, 2 bad input or usage.\n"
+         "\n"
+         "Full documentation: man " +
+         program +
+         "\n"
+         "Report problems as the README describes (installed as share/doc/tithi/README.md).\n";
 }
 
 // The options as given: name (without "--") to value. Flags have an empty value.
@@ -107,6 +120,24 @@ std::optional<std::string> OutputPathFor(const std::string& text) {
   return folder + *name;
 }
 
+// A data file of the run: where it is read from, and what to say when it cannot be opened.
+struct DataFileChoice {
+  std::string path;
+  std::string notFound;  // "PATH: File not found", with the folders tried when it was searched
+};
+
+// The data file `name` of the run: `given` when its option names one, else the first found in
+// the data folders of `environment` (with `subfolder`), else `name` in the current folder.
+DataFileChoice ChooseDataFile(const std::string& name, const std::optional<std::string>& given,
+                              const DataEnvironment& environment, std::string_view subfolder = "") {
+  const std::string notFound(FaultText(Fault::FileNotFound));
+  if (given) return {*given, *given + ": " + notFound};
+  const std::vector<std::string> folders = DataFolders(environment, subfolder);
+  if (const std::optional<std::string> found = FindDataFile(name, folders))
+    return {*found, *found + ": " + notFound};
+  return {name, DataFileNotFoundText(name, folders, environment.home)};
+}
+
 // Shows the percentage on standard error, overwriting one line (used on a terminal only).
 class TerminalProgress : public ProgressDisplay {
  public:
@@ -133,13 +164,16 @@ class TerminalProgress : public ProgressDisplay {
 
 int RunBatch(int argc, char** argv, const Edition& edition) {
   const std::string program(edition.programName);
+  const std::string nameSubfolder(edition.nameFileFolder);
+  const DataEnvironment dataEnvironment = ProcessDataEnvironment();
   const ParsedArguments parsed = ParseArguments(argc, argv);
   if (parsed.help) {
-    std::fputs(UsageText(program).c_str(), stdout);
+    std::fputs(UsageText(program, DataSearchHelpText(dataEnvironment, nameSubfolder)).c_str(),
+               stdout);
     return 0;
   }
   if (parsed.version) {
-    std::printf("%s %s\n", program.c_str(), TITHI_VERSION);
+    std::printf("%s %s\n%s\n", program.c_str(), TITHI_VERSION, CopyrightText);
     return 0;
   }
   if (parsed.usageError) {
@@ -195,12 +229,17 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
     return 2;
   }
 
-  const std::string namesPath = option("names").value_or("TITHI.NAM");
-  const std::string tablePath = option("table").value_or("TITHI.PUR");
+  const DataFileChoice namesFile =
+      ChooseDataFile("TITHI.NAM", option("names"), dataEnvironment, nameSubfolder);
+  const DataFileChoice tableFile = ChooseDataFile("TITHI.PUR", option("table"), dataEnvironment);
+  const std::string& namesPath = namesFile.path;
+  const std::string& tablePath = tableFile.path;
   NameTables names;
   if (const std::optional<Fault> fault = LoadNameFile(namesPath, names)) {
-    std::fprintf(stderr, "%s: %s: %s\n", program.c_str(), namesPath.c_str(),
-                 std::string(FaultText(*fault)).c_str());
+    const std::string text = fault == Fault::FileNotFound
+                                 ? namesFile.notFound
+                                 : namesPath + ": " + std::string(FaultText(*fault));
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), text.c_str());
     return 1;
   }
   // A missing table is read as zero records, as the interactive program reads it; the
@@ -208,8 +247,8 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
   if (std::FILE* table = std::fopen(tablePath.c_str(), "rb")) {
     std::fclose(table);
   } else {
-    std::fprintf(stderr, "%s: warning: %s: File not found; month names will be wrong\n",
-                 program.c_str(), tablePath.c_str());
+    std::fprintf(stderr, "%s: warning: %s; month names will be wrong\n", program.c_str(),
+                 tableFile.notFound.c_str());
   }
 
   TerminalProgress terminal;

@@ -9,6 +9,7 @@
 #include "app/palette.h"
 #include "app/progress_window.h"
 #include "app/run_calculation.h"
+#include "files/data_paths.h"
 #include "files/intercalary_table.h"
 #include "files/name_file.h"
 #include "ui/screen_kit.h"
@@ -35,7 +36,9 @@ CycleOutcome RunMainCycle(ProgramState& state, Screen& screen, KeySource& keys,
     StatusLine(screen, " ");
     state.progress.Begin();
     window.Open();
-    const IntercalaryTable table = ReadIntercalaryTable(settings.intercalaryTablePath);
+    const IntercalaryTable table =
+        ReadIntercalaryTable(FindDataFile(settings.intercalaryTablePath, settings.tableFolders)
+                                 .value_or(settings.intercalaryTablePath));
     ProgressBar bar(state.progress, &window);
     const CalculationEnvironment environment{state.names, *settings.weekdays, table, &bar,
                                              settings.ephemeris};
@@ -69,11 +72,24 @@ class TerminalHost : public CycleHost {
 }  // namespace
 
 int RunInteractive(const Edition& edition) {
+  // The data files are looked for as in the batch mode; a missing name file ends the
+  // program before the terminal is touched.
+  const DataEnvironment dataEnvironment = ProcessDataEnvironment();
+  const std::vector<std::string> nameFolders = DataFolders(dataEnvironment, edition.nameFileFolder);
+  CycleSettings settings;
+  if (const auto found = FindDataFile(settings.nameFilePath, nameFolders)) {
+    settings.nameFilePath = *found;
+  } else {
+    std::fprintf(
+        stderr, "%s: %s\n", std::string(edition.programName).c_str(),
+        DataFileNotFoundText(settings.nameFilePath, nameFolders, dataEnvironment.home).c_str());
+    return 1;
+  }
+  settings.tableFolders = DataFolders(dataEnvironment);
   auto state = std::make_unique<ProgramState>();
   Screen screen;
   Terminal terminal(screen);
   TerminalHost host(terminal);
-  CycleSettings settings;
   settings.weekdays = edition.weekdays;
   const CycleOutcome outcome = RunMainCycle(*state, screen, terminal, terminal, host, settings);
   // The terminal is given back before any message, so that the message stays readable.

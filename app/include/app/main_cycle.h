@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/state.h"
 #include "data/fault.h"
@@ -34,6 +35,9 @@ class CycleHost {
 struct CycleSettings {
   std::string nameFilePath = "TITHI.NAM";
   std::string intercalaryTablePath = "TITHI.PUR";
+  // Folders searched for intercalaryTablePath at each calculation; when empty, or when none
+  // holds it, the path is read as given.
+  std::vector<std::string> tableFolders;
   const WeekdayTable* weekdays = &WeekdayNamesEnglish;
   FileOps* fileOps = nullptr;                  // null: the real file system
   const EphemerisMethod* ephemeris = nullptr;  // null: the classical ephemeris

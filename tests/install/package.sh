@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds the Debian package of the build tree with CPack into a temporary folder and checks
+# it with dpkg-deb: its name, its fields, its run-time dependencies and its file list.
+#
+# Usage: package.sh BUILD_DIR. Exit 0 when every check passes, 77 when dpkg-deb is absent,
+# 1 otherwise.
+set -u
+build=$1
+command -v dpkg-deb >/dev/null || { echo "dpkg-deb is absent: no package to check"; exit 77; }
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/tithi_package_XXXXXX") || exit 1
+trap 'rm -rf "$tmp"' EXIT
+bad=0
+# Reports a failed check with message $1.
+fail() { echo "FAIL: $1"; bad=1; }
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
+arch=$(dpkg --print-architecture)
+(cd "$build" && cpack -G DEB -B "$tmp" >"$tmp/cpack.log" 2>&1) || { cat "$tmp/cpack.log"; exit 1; }
+deb="$tmp/tithi_${version}_${arch}.deb"
+[ -f "$deb" ] || { ls "$tmp"; fail "no tithi_${version}_${arch}.deb"; exit 1; }
+
+info=$(dpkg-deb -f "$deb" Package Version Architecture Depends)
+grep -qx "Package: tithi" <<<"$info" || fail "package name: $info"
+grep -qx "Version: $version" <<<"$info" || fail "version: $info"
+grep -qx "Architecture: $arch" <<<"$info" || fail "architecture: $info"
+# The dependencies come from the libraries the programs link: the C library and curses.
+depends=$(sed -n 's/^Depends: //p' <<<"$info")
+for library in libc6 libncursesw6; do
+  grep -q "\b$library\b" <<<"$depends" || fail "Depends lacks $library: $depends"
+done
+
+listing=$(dpkg-deb -c "$deb" | awk '{print $NF}')
+for file in bin/tithi bin/tithi-ru share/tithi/TITHI.NAM share/tithi/TITHI.PUR \
+            share/tithi/ru/TITHI.NAM share/man/man1/tithi.1 share/man/man1/tithi-ru.1 \
+            share/doc/tithi/LICENSE; do
+  grep -qx "\.$prefix/$file" <<<"$listing" || fail "the package lacks $prefix/$file"
+done
+# The packaged table is the generated one.
+dpkg-deb -x "$deb" "$tmp/content"
+cmp -s "$tmp/content$prefix/share/tithi/TITHI.PUR" "$build/TITHI.PUR" ||
+  fail "the packaged TITHI.PUR is not the generated one"
+
+[ "$bad" = 0 ] && echo "package: $(basename "$deb") holds every file, depends on $depends"
+exit "$bad"
