@@ -21,6 +21,12 @@ std::size_t CellIndex(int row, int col) {
 
 }  // namespace
 
+int TerminalRowOf(int row, int terminalRows) {
+  if (terminalRows >= ScreenRows || row < SpareRow) return row - 1;
+  if (row == SpareRow) return -1;
+  return row - 2;
+}
+
 Screen::Screen() {
   Reset();
 }

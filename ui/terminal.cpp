@@ -2,6 +2,8 @@
 #include "ui/terminal.h"
 
 #include <curses.h>
+#include <langinfo.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +11,8 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <unordered_map>
 
@@ -48,6 +52,53 @@ constexpr int EscDelayMs = 25;
 // gone (a terminal that hung up while SIGHUP was ignored).
 constexpr int DeadKeyboardWaits = 50;
 
+// Codes that may follow Esc in one burst, after which the burst counts as one key that the
+// form does not use (Alt with a key, or a function key the terminal description lacks).
+constexpr int EscBurstCap = 16;
+
+// The terminal's own character for a line-drawing shape; 0 for LineGlyph::None. Curses
+// falls back to "+", "-" and "|" where the terminal has no line-drawing set.
+chtype TerminalLineGlyph(LineGlyph glyph) {
+  switch (glyph) {
+    case LineGlyph::Vertical:
+      return ACS_VLINE;
+    case LineGlyph::Horizontal:
+      return ACS_HLINE;
+    case LineGlyph::TopLeft:
+      return ACS_ULCORNER;
+    case LineGlyph::TopRight:
+      return ACS_URCORNER;
+    case LineGlyph::BottomLeft:
+      return ACS_LLCORNER;
+    case LineGlyph::BottomRight:
+      return ACS_LRCORNER;
+    case LineGlyph::TeeRight:
+      return ACS_LTEE;
+    case LineGlyph::TeeLeft:
+      return ACS_RTEE;
+    case LineGlyph::TeeDown:
+      return ACS_TTEE;
+    case LineGlyph::TeeUp:
+      return ACS_BTEE;
+    case LineGlyph::Cross:
+      return ACS_PLUS;
+    case LineGlyph::Block:
+      return ACS_BLOCK;
+    case LineGlyph::Shade:
+      return ACS_CKBOARD;
+    case LineGlyph::None:
+      break;
+  }
+  return 0;
+}
+
+// True when the character set of the current locale (LC_CTYPE) is UTF-8.
+bool LocaleIsUtf8() {
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr &&
+         (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
 // The set of the signals that end the program.
 sigset_t EndSignalSet() {
   sigset_t set;
@@ -71,8 +122,15 @@ TerminalColour MapTextColour(int pc, int colours, int palette5, bool foreground)
 }
 
 std::string EnlargeRequest(int rows, int cols) {
-  return "Please enlarge the terminal to 80 x 25 (it is " + std::to_string(cols) + " x " +
+  return "Please enlarge the terminal to " + std::to_string(MinTerminalCols) + " x " +
+         std::to_string(MinTerminalRows) + " (it is " + std::to_string(cols) + " x " +
          std::to_string(rows) + ")";
+}
+
+std::string NoCursorAddressing(const std::string& terminalName) {
+  return "The terminal \"" + terminalName +
+         "\" cannot place the cursor, which the form needs; run the program in another "
+         "terminal, or give it the batch options (--help)";
 }
 
 struct Terminal::Impl {
@@ -99,7 +157,6 @@ struct Terminal::Impl {
     // Text in its own background colour is invisible: a blank shows it (and needs no pair
     // with equal colours, which 8-colour terminals may not have).
     const bool hidden = fg.index == bg.index && !fg.bold;
-    wchar_t text[2] = {hidden ? L' ' : static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), L'\0'};
     attr_t attributes = fg.bold ? A_BOLD : A_NORMAL;
     short pair = 0;
     if (hasColours) {
@@ -107,15 +164,45 @@ struct Terminal::Impl {
     } else if (cell.bg != 0) {
       attributes |= A_REVERSE;
     }
+    if (!utf8) {
+      // The locale cannot encode the code page's characters: lines and blocks in the
+      // terminal's own line-drawing set, ASCII for the rest.
+      const chtype line = hidden ? 0 : TerminalLineGlyph(Cp437LineGlyph(cell.ch));
+      const char ascii = hidden ? ' ' : Cp437ToAscii(cell.ch);
+      attr_set(attributes, pair, nullptr);
+      mvaddch(row, col, line != 0 ? line : static_cast<chtype>(static_cast<unsigned char>(ascii)));
+      return;
+    }
+    wchar_t text[2] = {hidden ? L' ' : static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), L'\0'};
     cchar_t glyph;
     setcchar(&glyph, text, attributes, pair, nullptr);
     mvadd_wch(row, col, &glyph);
   }
 
+  // After an Esc: true when more codes came with it in one burst (curses has already waited
+  // its escape delay for them), which are then read and dropped: Alt with a key, or an
+  // escape sequence curses does not know (CSI up to its final byte, SS3 and one code).
+  // False when nothing followed: the Esc key itself.
+  bool SwallowEscBurst() {
+    wtimeout(stdscr, 0);
+    wint_t ch = 0;
+    int got = wget_wch(stdscr, &ch);
+    bool burst = got != ERR;
+    if (burst && got == OK && (ch == L'[' || ch == L'O')) {
+      const bool csi = ch == L'[';
+      for (int i = 0; i < EscBurstCap; ++i) {
+        got = wget_wch(stdscr, &ch);
+        if (got != OK || !csi || (ch >= 0x40 && ch <= 0x7e)) break;
+      }
+    }
+    wtimeout(stdscr, KeyPollMs);
+    return burst;
+  }
+
   // Shows the model, drawing only cells that changed since the last call.
   void Present() {
     if (!open) return;
-    if (LINES < ScreenRows || COLS < ScreenCols) {
+    if (LINES < MinTerminalRows || COLS < MinTerminalCols) {
       if (!tooSmall || LINES != smallRows || COLS != smallCols) {
         erase();
         const std::string request = EnlargeRequest(LINES, COLS);
@@ -134,19 +221,23 @@ struct Terminal::Impl {
       clear();
     }
     if (valid && screen.Revision() == revision) return;
-    if (screen.Palette(5) != palette5) valid = false;
+    if (screen.Palette(5) != palette5 || LINES != rowsShown) valid = false;
+    rowsShown = LINES;
     for (int r = 1; r <= ScreenRows; ++r) {
+      const int line = TerminalRowOf(r, LINES);
+      if (line < 0) continue;
       for (int c = 1; c <= ScreenCols; ++c) {
         const ScreenCell& cell = screen.ShownCellAt(r, c);
         ScreenCell& old = shown[static_cast<std::size_t>((r - 1) * ScreenCols + c - 1)];
         if (valid && old == cell) continue;
-        DrawCell(r - 1, c - 1, cell);
+        DrawCell(line, c - 1, cell);
         old = cell;
       }
     }
     palette5 = screen.Palette(5);
-    if (screen.CursorVisible()) {
-      move(screen.CursorRow() - 1, std::min(screen.CursorCol(), ScreenCols) - 1);
+    const int cursorLine = TerminalRowOf(screen.CursorRow(), LINES);
+    if (screen.CursorVisible() && cursorLine >= 0) {
+      move(cursorLine, std::min(screen.CursorCol(), ScreenCols) - 1);
       curs_set(1);
     } else {
       curs_set(0);
@@ -160,7 +251,9 @@ struct Terminal::Impl {
   bool open = false;
   SCREEN* term = nullptr;
   bool hasColours = false;
+  bool utf8 = true;  // the locale encodes UTF-8; else ASCII and line drawing
   int colours = 8;
+  int rowsShown = 0;  // terminal rows at the last full drawing
   std::unordered_map<int, short> pairs;
   int nextPair = 1;
   ScreenPage shown{};  // what the terminal shows now, when `valid`
@@ -171,6 +264,8 @@ struct Terminal::Impl {
   int smallRows = 0, smallCols = 0;
   std::deque<int> queued;  // the scan code of an extended key, after its 0
   struct sigaction savedActions[3] = {};
+  termios savedModes{};  // the terminal's modes as found, given back on close
+  bool modesSaved = false;
   sigset_t savedMask{};
   bool held = false;
 };
@@ -196,18 +291,44 @@ std::string Terminal::Open() {
     sigemptyset(&action.sa_mask);
     sigaction(EndSignals[i], &action, nullptr);
   }
-  std::setlocale(LC_CTYPE, "");  // UTF-8 output and input; numbers stay in the C locale
-  t.term = newterm(nullptr, stdout, stdin);
-  if (t.term == nullptr) {
+  auto restoreActions = [&t] {
     for (std::size_t i = 0; i < std::size(EndSignals); ++i)
       sigaction(EndSignals[i], &t.savedActions[i], nullptr);
-    return "Unknown terminal type";
+  };
+  std::setlocale(LC_CTYPE, "");  // the locale's characters; numbers stay in the C locale
+  t.utf8 = LocaleIsUtf8();
+  const char* termVariable = std::getenv("TERM");
+  const std::string terminalName = termVariable != nullptr ? termVariable : "";
+  t.modesSaved = tcgetattr(STDIN_FILENO, &t.savedModes) == 0;  // before curses changes them
+  t.term = newterm(nullptr, stdout, stdin);
+  if (t.term == nullptr) {
+    restoreActions();
+    return "Unknown terminal type \"" + terminalName + "\"";
   }
   set_term(t.term);
+  // Without cursor addressing the form would run together on one line.
+  const char* cup = tigetstr("cup");
+  if (cup == nullptr || cup == reinterpret_cast<char*>(-1)) {
+    endwin();
+    delscreen(t.term);
+    t.term = nullptr;
+    if (t.modesSaved) tcsetattr(STDIN_FILENO, TCSADRAIN, &t.savedModes);
+    restoreActions();
+    return NoCursorAddressing(terminalName);
+  }
   t.open = true;
   cbreak();
   noecho();
   nonl();
+  // Ctrl-S and Ctrl-Q reach the form as keys instead of stopping and starting the output.
+  if (t.modesSaved) {
+    termios modes = t.savedModes;
+    if (tcgetattr(STDIN_FILENO, &modes) == 0) {
+      modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+      tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+      def_prog_mode();
+    }
+  }
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
   set_escdelay(EscDelayMs);
@@ -231,6 +352,8 @@ void Terminal::Close() {
   delscreen(t.term);
   t.term = nullptr;
   t.open = false;
+  if (t.modesSaved) tcsetattr(STDIN_FILENO, TCSADRAIN, &t.savedModes);
+  t.modesSaved = false;
   for (std::size_t i = 0; i < std::size(EndSignals); ++i)
     sigaction(EndSignals[i], &t.savedActions[i], nullptr);
 }
@@ -292,6 +415,7 @@ int Terminal::ReadKey() {
       t.queued.push_back(scan);
       return KeyExtended;
     }
+    if (ch == static_cast<wint_t>(KeyEsc) && t.SwallowEscBurst()) continue;
     const std::vector<int> codes = KeyCodesForCharacter(static_cast<char32_t>(ch));
     if (codes.empty()) continue;
     // While the screen cannot be seen only Esc counts, so that the user can still leave.

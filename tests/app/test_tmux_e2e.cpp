@@ -82,6 +82,9 @@ class TmuxProgram : public ::testing::Test {
                     : "screen";
     std::ofstream(folder_ / "tmux.conf") << "set -g default-terminal " << terminal_ << "\n"
                                          << "set -g status off\n";
+    // The program runs in a UTF-8 locale unless a test chooses another.
+    if (Shell("locale -a 2>/dev/null | grep -ix 'c.utf-\\?8' >/dev/null && echo yes") == "yes\n")
+      locale_ = "LC_ALL=C.UTF-8";
   }
 
   void TearDown() override {
@@ -97,11 +100,16 @@ class TmuxProgram : public ::testing::Test {
                  status);
   }
 
-  // Starts the program in a window of `cols` x `rows`. A bash around it keeps the pane open
-  // after the program has ended and prints "[exit N]" with its exit status.
-  void Start(int cols = 80, int rows = 25) {
+  // Starts the program in a window of `cols` x `rows`, with the environment settings `env`
+  // ("NAME=value ..."; the UTF-8 locale when empty). A bash around it keeps the pane open
+  // after the program has ended, prints "[exit N]" with its exit status, and "[tty same]"
+  // when the terminal's modes are as they were before the program.
+  void Start(int cols = 80, int rows = 25, const std::string& env = "") {
     const std::string program = (fs::path(TITHI_BINARY_DIR) / "tithi").string();
-    const std::string script = Quoted(program) + "; echo \"[exit $?]\"; exec sleep 600";
+    const std::string script = "modes=$(stty -g); env " + (env.empty() ? locale_ : env) + " " +
+                               Quoted(program) +
+                               "; echo \"[exit $?]\"; [ \"$(stty -g)\" = \"$modes\" ] && "
+                               "echo \"[tty same]\"; exec sleep 600";
     int status = 0;
     const std::string out =
         Tmux("new-session -d -x " + std::to_string(cols) + " -y " + std::to_string(rows) + " -c " +
@@ -155,15 +163,20 @@ class TmuxProgram : public ::testing::Test {
     return std::stoi(screen.substr(at, screen.find(']', at) - at));
   }
 
-  // Checks that the terminal was given back: main screen, visible cursor, keys echoed.
+  // Checks that the terminal was given back: main screen, visible cursor, the terminal's
+  // modes (echo, line editing, flow control) as they were.
   void ExpectTerminalRestored() {
     EXPECT_EQ(Format("#{alternate_on}"), "0");
     EXPECT_EQ(Format("#{cursor_flag}"), "1");
     EXPECT_EQ(Format("#{pane_dead}"), "0");
+    EXPECT_TRUE(WaitForText("[tty same]")) << Capture();
   }
 
+  // True while the program still runs (its bash has not printed the exit status).
+  bool Running() { return Capture().find("[exit ") == std::string::npos; }
+
   fs::path folder_, work_;
-  std::string socket_, terminal_;
+  std::string socket_, terminal_, locale_;
   bool started_ = false;
 };
 
@@ -258,7 +271,7 @@ TEST_F(TmuxProgram, InterruptRestoresTheTerminalAndExitsWith130) {
 
 TEST_F(TmuxProgram, SmallTerminalAsksToBeEnlargedThenShowsTheForm) {
   Start(60, 20);
-  ASSERT_TRUE(WaitForText("Please enlarge the terminal to 80 x 25")) << Capture();
+  ASSERT_TRUE(WaitForText("Please enlarge the terminal to 80 x 24")) << Capture();
   Tmux("resize-window -x 80 -y 25");
   ASSERT_TRUE(WaitForText(FormReady)) << Capture();
   const std::vector<std::string> screen = Lines(Capture());
@@ -275,6 +288,90 @@ TEST_F(TmuxProgram, MissingNameFileLeavesTheTerminalAloneAndSaysSo) {
   Start();
   EXPECT_EQ(WaitForExit(), 1);
   EXPECT_NE(Capture().find("File not found"), std::string::npos) << Capture();
+  ExpectTerminalRestored();
+}
+
+TEST_F(TmuxProgram, RunsOn80x24WithTheStatusLineOnTheLastRow) {
+  Start(80, 24);
+  ASSERT_TRUE(WaitForText(FormReady)) << Capture();
+  std::vector<std::string> screen = Lines(Capture());
+  ASSERT_EQ(screen.size(), 24u) << Capture();
+  EXPECT_EQ(screen[0], std::string(19, ' ') + "Soramel V1.1 (28.02.1997)");
+  EXPECT_EQ(screen[5], std::string(21, ' ') + "╔" + Times("═", 34) + "╗");
+  EXPECT_EQ(screen[14], std::string(21, ' ') + "╚" + Times("═", 34) + "╝");
+  EXPECT_EQ(screen[23], " Enter a date from the 1st month (DD.MM.YYYY)");
+
+  // The status line follows the focus, and a message stands on the last row too.
+  Press("Down");
+  Type("13");
+  Press("Down");
+  ASSERT_TRUE(WaitFor([&] {
+    return Lines(Capture()).back() == " Error. Must not be more than +/- 12 hours";
+  })) << Capture();
+
+  // One row fewer is too few.
+  Tmux("resize-window -x 80 -y 23");
+  ASSERT_TRUE(WaitForText("Please enlarge the terminal to 80 x 24 (it is 80 x 23)")) << Capture();
+  Tmux("resize-window -x 80 -y 24");
+  ASSERT_TRUE(WaitForText(" Error. Must not be more than +/- 12 hours")) << Capture();
+  EXPECT_EQ(Lines(Capture())[5], std::string(21, ' ') + "╔" + Times("═", 34) + "╗");
+  Press("Escape");
+  EXPECT_EQ(WaitForExit(), 0);
+  ExpectTerminalRestored();
+}
+
+TEST_F(TmuxProgram, CtrlSAndAltKeysNeitherFreezeNorEndTheForm) {
+  Start();
+  ASSERT_TRUE(WaitForText(FormReady)) << Capture();
+  // Ctrl-S would stop the terminal's output until Ctrl-Q: the next prompt would never show.
+  Press("C-s");
+  Press("Down");
+  ASSERT_TRUE(WaitForText("Enter a Timezone")) << Capture();
+  // Alt-x arrives as Esc and "x" in one burst: not the Esc key, and not typed either.
+  Press("M-x");
+  Press("Down");
+  ASSERT_TRUE(WaitForText("How many months")) << Capture();
+  EXPECT_TRUE(Running());
+  EXPECT_NE(Capture().find("TZ    0   h"), std::string::npos) << Capture();
+  Press("C-q");
+  Press("Down");
+  ASSERT_TRUE(WaitForText("Enter name of the file")) << Capture();
+  // A lone Esc still ends the program, and flow control is given back.
+  Press("Escape");
+  EXPECT_EQ(WaitForExit(), 0);
+  ExpectTerminalRestored();
+}
+
+TEST_F(TmuxProgram, TerminalWithoutCursorAddressingIsRefused) {
+  Start(80, 25, locale_ + " TERM=dumb");
+  EXPECT_EQ(WaitForExit(), 1) << Capture();
+  const std::string screen = Capture();
+  EXPECT_NE(screen.find("The terminal \"dumb\" cannot place the cursor"), std::string::npos)
+      << screen;
+  EXPECT_EQ(screen.find("Soramel"), std::string::npos) << screen;
+  ExpectTerminalRestored();
+}
+
+TEST_F(TmuxProgram, LocaleWithoutUtf8GetsTheTerminalsLineDrawingAndAscii) {
+  Start(80, 25, "LC_ALL=C");
+  ASSERT_TRUE(WaitForText(FormReady)) << Capture();
+  const std::vector<std::string> screen = Lines(Capture());
+  ASSERT_GE(screen.size(), 15u);
+  const std::string indent(21, ' ');
+  // Curses gives the terminal's line-drawing set ("l", "q", "k", ... in its alternate
+  // characters) or, lacking one, "+", "-" and "|".
+  const bool alternate = screen[5] == indent + "l" + std::string(34, 'q') + "k";
+  const bool plain = screen[5] == indent + "+" + std::string(34, '-') + "+";
+  EXPECT_TRUE(alternate || plain) << screen[5];
+  const char side = alternate ? 'x' : '|';
+  EXPECT_EQ(screen[7], indent + side + "      Date  01.01.1990            " + side);
+  EXPECT_EQ(screen[14].substr(0, 23), indent + (alternate ? "mq" : "+-"));
+  EXPECT_EQ(screen[0], std::string(19, ' ') + "Soramel V1.1 (28.02.1997)");
+  for (const std::string& line : screen) {
+    for (const char c : line) EXPECT_TRUE(c >= ' ' && c <= '~') << line;
+  }
+  Press("Escape");
+  EXPECT_EQ(WaitForExit(), 0);
   ExpectTerminalRestored();
 }
 

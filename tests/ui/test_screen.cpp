@@ -270,7 +270,7 @@ TEST(TerminalColours, TextColoursInTerminalOrder) {
 
 TEST(TerminalColours, EnlargeRequestFitsOneLineAndNamesTheSize) {
   const std::string request = EnlargeRequest(24, 79);
-  EXPECT_NE(request.find("80 x 25"), std::string::npos);
+  EXPECT_NE(request.find("80 x 24"), std::string::npos);
   EXPECT_NE(request.find("79 x 24"), std::string::npos);
   EXPECT_EQ(request.find('\n'), std::string::npos);
   EXPECT_LE(request.size(), 79u);

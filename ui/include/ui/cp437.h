@@ -11,4 +11,31 @@ char32_t Cp437ToUnicode(unsigned char code);
 // ASCII, 128..255 for the code page's other characters; -1 when the code page has none.
 int UnicodeToCp437(char32_t ch);
 
+// The line-drawing shapes a terminal may offer in its own character set, for a display
+// that cannot show the code page's box characters.
+enum class LineGlyph {
+  None,  // not a line-drawing character
+  Vertical,
+  Horizontal,
+  TopLeft,
+  TopRight,
+  BottomLeft,
+  BottomRight,
+  TeeRight,  // ├: a vertical line with a branch to the right
+  TeeLeft,   // ┤
+  TeeDown,   // ┬
+  TeeUp,     // ┴
+  Cross,
+  Block,  // full or half block
+  Shade,  // light, medium or dark shade
+};
+
+// The line-drawing shape of code page 437 byte `code`; single and double lines alike.
+LineGlyph Cp437LineGlyph(unsigned char code);
+
+// A printable ASCII character (32..126) standing for code page 437 byte `code`: ASCII
+// itself, a letter without its accent, "|", "-" or "+" for lines, "#" for blocks, " " for
+// NUL and "?" for anything else.
+char Cp437ToAscii(unsigned char code);
+
 }  // namespace tithi

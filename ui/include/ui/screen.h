@@ -12,6 +12,19 @@ namespace tithi {
 inline constexpr int ScreenRows = 25;
 inline constexpr int ScreenCols = 80;
 
+// The row that no screen of the program draws on (the title is row 1, the form rows 6..15,
+// the progress window rows 18..22, the status line row 25). A terminal one row short of the
+// screen shows every other row and leaves this one out.
+inline constexpr int SpareRow = 24;
+// The fewest terminal rows and columns that show the whole of every screen.
+inline constexpr int MinTerminalRows = ScreenRows - 1;
+inline constexpr int MinTerminalCols = ScreenCols;
+
+// The 0-based terminal row that shows screen row `row` (1..25) on a terminal of
+// `terminalRows` rows (at least MinTerminalRows): row - 1, except that on a terminal shorter
+// than the screen SpareRow is not shown (-1) and the rows below it move up by one.
+int TerminalRowOf(int row, int terminalRows);
+
 // One character cell.
 struct ScreenCell {
   unsigned char ch = ' ';  // code page 437 byte; 0 shows as a blank

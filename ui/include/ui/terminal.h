@@ -25,14 +25,21 @@ struct TerminalColour {
 // else plain red.
 TerminalColour MapTextColour(int pc, int colours, int palette5, bool foreground);
 
-// The one-line request shown while the terminal is smaller than 80 x 25 (`rows` x `cols`
-// is its current size).
+// The one-line request shown while the terminal is smaller than MinTerminalCols x
+// MinTerminalRows (`rows` x `cols` is its current size).
 std::string EnlargeRequest(int rows, int cols);
 
+// Why the program cannot run its form on the terminal `terminalName` (the TERM value): it
+// has no cursor addressing.
+std::string NoCursorAddressing(const std::string& terminalName);
+
 // The terminal: presenter of `screen` and key source. Open() takes over the terminal; Close() (also
-// run by the destructor) gives it back as it was found. While open, SIGINT, SIGTERM and SIGHUP only
-// note that the program is to end: a key wait then answers KeyInterrupted, and PendingSignal()
-// names the signal.
+// run by the destructor) gives it back as it was found. While open, the terminal's flow control
+// is off (Ctrl-S and Ctrl-Q are plain keys), a lone Esc is the Esc key while Esc with more codes
+// in one burst (Alt with a key) is dropped, a 24-row terminal leaves out SpareRow, and a locale
+// that is not UTF-8 gets the terminal's line drawing and ASCII. While open, SIGINT, SIGTERM and
+// SIGHUP only note that the program is to end: a key wait then answers KeyInterrupted, and
+// PendingSignal() names the signal.
 class Terminal : public Presenter, public KeySource {
  public:
   explicit Terminal(const Screen& screen);
