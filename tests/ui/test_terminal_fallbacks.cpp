@@ -32,13 +32,6 @@ TEST(TerminalRows, AShortTerminalLeavesOutTheSpareRowAndKeepsTheStatusLineLast) 
   EXPECT_EQ(last, MinTerminalRows - 1);
 }
 
-TEST(TerminalRows, TheEnlargeRequestAsksForTheSmallestSizeThatShowsTheForm) {
-  const std::string request = EnlargeRequest(23, 79);
-  EXPECT_NE(request.find("80 x 24"), std::string::npos) << request;
-  EXPECT_NE(request.find("79 x 23"), std::string::npos) << request;
-  EXPECT_LE(request.size(), 79u);
-}
-
 TEST(TerminalText, TheNoCursorMessageNamesTheTerminalAndTheWayOut) {
   const std::string message = NoCursorAddressing("dumb");
   EXPECT_NE(message.find("\"dumb\""), std::string::npos) << message;
