@@ -5,15 +5,12 @@
 
 #include "app/input_rules.h"
 #include "app/palette.h"
+#include "ui/cp437.h"
 #include "ui/screen_kit.h"
 
 namespace tithi {
 
 namespace {
-
-// Place numbers of the form.
-constexpr int16 DateField = 1, TimeZoneField = 2, MonthsField = 3, FileNameField = 4,
-                ButtonPlace = 5;
 
 // `text` followed by `nuls` NUL characters.
 std::string WithNuls(std::string_view text, int nuls) {
@@ -88,7 +85,11 @@ void DisplayForm(FormContext& form, int16 field, FormBuffers& buffers,
       const auto first = buffers.fileName.find_first_not_of(' ');
       std::string shown = FitSlot(first == std::string::npos ? "" : buffers.fileName.substr(first),
                                   FieldWidth[FileNameField]);
-      UpperCaseLetters(shown);
+      // Only the name after the last "/" is upper-cased, as the report name is.
+      const auto slash = shown.rfind('/');
+      std::string name = shown.substr(slash == std::string::npos ? 0 : slash + 1);
+      UpperCaseLetters(name);
+      shown.replace(slash == std::string::npos ? 0 : slash + 1, std::string::npos, name);
       PrintAt(screen, row, col, shown);
       break;
     }
@@ -100,9 +101,10 @@ void DisplayForm(FormContext& form, int16 field, FormBuffers& buffers,
 
 std::string EditField(FormContext& form, std::string& buffer, int16& field) {
   Screen& screen = form.screen;
-  if (form.flags.ErrorShown == 0) {
+  const std::string& prompt = form.texts.FieldPrompt[static_cast<std::size_t>(field)];
+  if (form.flags.ErrorShown == 0 && form.flags.NoticeShown == 0) {
     screen.SetColours(PromptFg, 0);
-    StatusLine(screen, form.texts.FieldPrompt[static_cast<std::size_t>(field)]);
+    StatusLine(screen, prompt);
   }
   const int16 n = static_cast<int16>(buffer.size());
   const int row = form.positions.FieldRow[static_cast<std::size_t>(field)];
@@ -117,6 +119,13 @@ std::string EditField(FormContext& form, std::string& buffer, int16& field) {
     screen.MoveTo(row, markCol);
     const int oldMarkCol = markCol;
     const KeyStroke key = ReadKeyStroke(form.keys);
+    if (form.flags.NoticeShown != 0) {  // a notice stands until the next key
+      form.flags.NoticeShown = 0;
+      screen.SetColours(PromptFg, 0);
+      StatusLine(screen, prompt);
+      screen.SetColours(FieldFg, FieldBg);
+      screen.MoveTo(row, markCol);
+    }
     if (key.IsExtended(ScanUp)) {
       --field;
       editing = false;
@@ -178,12 +187,31 @@ void HandleButton(FormContext& form, const std::array<std::string, 6>& labels, i
   field = CyclicWrap(field, FormPlaces);
 }
 
-bool InputForm(FormContext& form, CalculationInputs& inputs) {
+std::string FileNameFieldText(const std::string& outputFileName, int width) {
+  const std::string_view extension = ".TXT";
+  std::string_view name = outputFileName;
+  if (name.size() >= extension.size() && name.substr(name.size() - extension.size()) == extension)
+    name.remove_suffix(extension.size());
+  std::string text = Utf8ToCp437(name);
+  const auto fits = static_cast<std::size_t>(width);
+  if (text.size() > fits) text.erase(0, text.size() - fits);
+  return FitSlot(text, width);
+}
+
+void ShowStatusMessage(Screen& screen, FormFlags& flags, std::string_view text, StatusKind kind) {
+  const bool fault = kind == StatusKind::Fault;
+  screen.SetColours(fault ? ErrorFg : PromptFg, 0);
+  StatusLine(screen, text.substr(0, ScreenCols));
+  flags.ErrorShown = fault ? 1 : 0;
+  flags.NoticeShown = fault ? 0 : 1;
+}
+
+bool InputForm(FormContext& form, CalculationInputs& inputs, int16 firstField) {
   Screen& screen = form.screen;
   FormBuffers buffers;
   buffers.dateNumbers = {};
-  buffers.fileName =
-      "T" + std::string(static_cast<std::size_t>(FieldWidth[FileNameField] - 1), ' ');
+  buffers.fileName = FileNameFieldText(inputs.OutputFileName, FieldWidth[FileNameField]);
+  const std::string openingFileName = buffers.fileName;
 
   screen.SetColours(WindowFg, WindowBg);
   FormPositions& at = form.positions;
@@ -199,8 +227,8 @@ bool InputForm(FormContext& form, CalculationInputs& inputs) {
           form.texts.FieldLabel[ButtonPlace]);
   ShowDrawingPage(screen);
 
-  int16 field = DateField;
-  form.flags.ErrorShown = 0;
+  // A message shown before the form opened (ShowStatusMessage) keeps its flag.
+  int16 field = std::clamp<int16>(firstField, DateField, FileNameField);
   form.flags.LoopFlag = 1;
   form.flags.KeepRunning = 1;
   while (form.flags.LoopFlag != 0) {
@@ -240,8 +268,12 @@ bool InputForm(FormContext& form, CalculationInputs& inputs) {
       }
       case FileNameField: {
         EditField(form, buffers.fileName, field);
-        if (const auto name = OutputFileNameFor(buffers.fileName)) {
-          inputs.OutputFileName = *name;
+        if (buffers.fileName == openingFileName) {
+          // Unchanged: the name the field showed stays, even where the field shows only its end.
+          DisplayForm(form, FileNameField, buffers, inputs);
+        } else if (const auto name = OutputFileNameFor(buffers.fileName)) {
+          // The field holds code page 437; the file system takes the name in UTF-8.
+          inputs.OutputFileName = Cp437ToUtf8(*name);
           DisplayForm(form, FileNameField, buffers, inputs);
         } else {
           ShowError(form, FileNameErrorMessage, FileNameField, field);

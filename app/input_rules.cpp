@@ -97,11 +97,18 @@ std::optional<std::string> OutputFileNameFor(std::string_view text) {
   const auto first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return std::nullopt;
   const auto last = text.find_last_not_of(' ');
-  std::string name(text.substr(first, last - first + 1));
+  const std::string_view trimmed = text.substr(first, last - first + 1);
+  // A folder before the last "/" is kept as typed; the rule applies to the name after it.
+  const auto slash = trimmed.rfind('/');
+  const std::string_view folder =
+      slash == std::string_view::npos ? std::string_view() : trimmed.substr(0, slash + 1);
+  std::string name(trimmed.substr(folder.size()));
+  if (name.find_first_not_of(' ') == std::string::npos) return std::nullopt;
+  name.erase(0, name.find_first_not_of(' '));
   UpperCaseLetters(name);
   const auto dot = name.find('.');
   if (dot != std::string::npos) name.resize(dot);
-  return name + ".TXT";
+  return std::string(folder) + name + ".TXT";
 }
 
 void UpperCaseLetters(std::string& text) {

@@ -12,10 +12,21 @@
 #include "files/data_paths.h"
 #include "files/intercalary_table.h"
 #include "files/name_file.h"
+#include "ui/cp437.h"
 #include "ui/screen_kit.h"
 #include "ui/terminal.h"
 
 namespace tithi {
+
+std::string ReportFaultText(const std::string& outputFileName, Fault fault) {
+  return " Error. " + Utf8ToCp437(outputFileName) + ": " + std::string(FaultText(fault));
+}
+
+std::string ReportWrittenText(const CalculationInputs& inputs) {
+  return " Calendar of " + std::to_string(inputs.MonthCount) +
+         (inputs.MonthCount == 1 ? " month" : " months") + " written to " +
+         Utf8ToCp437(inputs.OutputFileName);
+}
 
 CycleOutcome RunMainCycle(ProgramState& state, Screen& screen, KeySource& keys,
                           Presenter& presenter, CycleHost& host, const CycleSettings& settings) {
@@ -27,8 +38,9 @@ CycleOutcome RunMainCycle(ProgramState& state, Screen& screen, KeySource& keys,
   FormContext form{screen, keys, state.flags, state.positions, state.texts};
   ProgressWindow window(screen, &presenter);
   CalculationInputs& inputs = state.inputs;
+  int16 firstField = DateField;
   for (;;) {
-    if (!InputForm(form, inputs)) {
+    if (!InputForm(form, inputs, firstField)) {
       const int signal = host.PendingSignal();
       return {signal != 0 ? 128 + signal : 0, "", std::nullopt};
     }
@@ -49,8 +61,18 @@ CycleOutcome RunMainCycle(ProgramState& state, Screen& screen, KeySource& keys,
     host.ReleaseSignals();
     if (const int signal = host.PendingSignal(); signal != 0)
       return {128 + signal, "", std::nullopt};
-    if (fault) return {1, std::string(FaultText(*fault)), fault};
+    if (fault) {
+      // No report was written: the form stays with its inputs and the fault, on the file
+      // name when the file was at fault.
+      window.Close();
+      ShowStatusMessage(screen, state.flags, ReportFaultText(inputs.OutputFileName, *fault),
+                        StatusKind::Fault);
+      firstField = *fault == Fault::NotConverged ? DateField : FileNameField;
+      continue;
+    }
     window.FinishAndClose(state.progress);
+    ShowStatusMessage(screen, state.flags, ReportWrittenText(inputs), StatusKind::Notice);
+    firstField = DateField;
   }
 }
 

@@ -55,6 +55,10 @@ void ProgressWindow::FinishAndClose(ProgressState& progress) {
   screen_.SetColours(15, 7);
   screen_.MoveTo(PercentRow, PercentCol);
   screen_.Print("100%");
+  Close();
+}
+
+void ProgressWindow::Close() {
   screen_.SetColours(0, 0);
   SingleBox(screen_, ProgressTop, ProgressLeft, ProgressBottom, ProgressRight);
   Present();

@@ -65,6 +65,57 @@ int UnicodeToCp437(char32_t ch) {
   return at == std::u32string_view::npos ? -1 : static_cast<int>(128 + at);
 }
 
+std::string Cp437ToUtf8(std::string_view text) {
+  std::string out;
+  for (const char byte : text) {
+    const char32_t ch = Cp437ToUnicode(static_cast<unsigned char>(byte));
+    if (ch < 0x80) {
+      out += static_cast<char>(ch);
+    } else if (ch < 0x800) {
+      out += static_cast<char>(0xC0 | (ch >> 6));
+      out += static_cast<char>(0x80 | (ch & 0x3F));
+    } else {  // the code page's characters all lie below U+10000
+      out += static_cast<char>(0xE0 | (ch >> 12));
+      out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (ch & 0x3F));
+    }
+  }
+  return out;
+}
+
+std::string Utf8ToCp437(std::string_view text) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80         ? 1
+                               : (lead >> 5) == 6  ? 2
+                               : (lead >> 4) == 14 ? 3
+                               : (lead >> 3) == 30 ? 4
+                                                   : 0;
+    char32_t ch = lead & (length == 1 ? 0x7F : length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
+    bool whole = length != 0 && i + length <= text.size();
+    for (std::size_t k = 1; whole && k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      whole = (next & 0xC0) == 0x80;
+      ch = (ch << 6) | (next & 0x3F);
+    }
+    if (!whole) {
+      out += '?';
+      ++i;
+      continue;
+    }
+    i += length;
+    if (ch < 0x80) {
+      out += static_cast<char>(ch);
+      continue;
+    }
+    const int code = UnicodeToCp437(ch);
+    out += code < 0 ? '?' : static_cast<char>(code);
+  }
+  return out;
+}
+
 LineGlyph Cp437LineGlyph(unsigned char code) {
   if (code < 176 || code > 223) return LineGlyph::None;
   return BoxShapes[code - 176u];

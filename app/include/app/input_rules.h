@@ -45,8 +45,9 @@ struct DateCheck {
 // Checks the first three numbers of a parsed date text and rounds them (halves to even).
 DateCheck CheckDate(const std::array<float, 5>& numbers);
 
-// The report file name for a file-name field's text: trimmed, upper case, cut at the first
-// "." and given ".TXT"; nullopt when the text is blank.
+// The report file name for a file-name field's text: trimmed; a folder before the last "/"
+// kept as it stands; the name after it without leading blanks, upper case, cut at its first
+// "." and given ".TXT"; nullopt when the text or that name is blank.
 std::optional<std::string> OutputFileNameFor(std::string_view text);
 
 // Upper-cases the letters a..z of `text` in place; bytes 128..255 are code page 437

@@ -45,14 +45,25 @@ struct CycleSettings {
 
 // How the main cycle ended.
 struct CycleOutcome {
-  int exitStatus = 0;         // 0 after Esc, 1 after a fault, 128 + n after signal n
+  int exitStatus = 0;         // 0 after Esc, 1 after a fault of the name file or the
+                              // display, 128 + n after signal n
   std::string fault;          // the message shown: FaultText of `kind`, the terminal's, else ""
   std::optional<Fault> kind;  // the fault that ended the cycle, if it was one
 };
 
+// The status-line text of a report file that could not be written: the file's name (in
+// code page 437) and the fault's name.
+std::string ReportFaultText(const std::string& outputFileName, Fault fault);
+
+// The status-line text after a calculation: how many months were written to which file.
+std::string ReportWrittenText(const CalculationInputs& inputs);
+
 // Runs the main cycle on `state` with the screen model, keys, presenter and host given:
-// returns after Esc, a file fault, or a signal; the host is left open (the caller restores
-// the terminal and then reports the fault).
+// returns after Esc, a fault of the name file or of the display, or a signal; the host is
+// left open (the caller restores the terminal and then reports the fault). After each
+// calculation the form opens again with the inputs kept: after a report written, with the
+// notice of ReportWrittenText; after a report file that could not be written, with the fault
+// of ReportFaultText standing and the focus on the file name.
 CycleOutcome RunMainCycle(ProgramState& state, Screen& screen, KeySource& keys,
                           Presenter& presenter, CycleHost& host, const CycleSettings& settings);
 

@@ -25,6 +25,9 @@ class ProgressWindow : public ProgressDisplay {
   // Forces the bar to its end (ProgressFinish), shows "100%" in 15 on 7, and blanks the
   // whole window with a frame in 0 on 0.
   void FinishAndClose(ProgressState& progress);
+  // Blanks the whole window with a frame in 0 on 0, the bar as it is (a calculation that
+  // ended in a file fault).
+  void Close();
 
  private:
   // Asks the presenter, if any, to show the screen.

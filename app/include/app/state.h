@@ -40,6 +40,7 @@ struct FormFlags {
   int16 LoopFlag = 0;     // the form's loop keeps going
   int16 KeepRunning = 0;  // 1 each time the form opens; 0 after Esc: the program ends
   int16 ErrorShown = 0;   // a validation message stands on the status line
+  int16 NoticeShown = 0;  // a notice stands on the status line until the next key
 };
 
 // Everything that lives for the whole run of the interactive program.
