@@ -61,13 +61,14 @@ CycleOutcome RunMainCycle(ProgramState& state, Screen& screen, KeySource& keys,
     host.ReleaseSignals();
     if (const int signal = host.PendingSignal(); signal != 0)
       return {128 + signal, "", std::nullopt};
+    if (fault == Fault::NotConverged) return {1, std::string(FaultText(*fault)), fault};
     if (fault) {
-      // No report was written: the form stays with its inputs and the fault, on the file
-      // name when the file was at fault.
+      // The report file could not be written: the form stays with its inputs, on the file
+      // name, and the fault stands on the status line.
       window.Close();
       ShowStatusMessage(screen, state.flags, ReportFaultText(inputs.OutputFileName, *fault),
                         StatusKind::Fault);
-      firstField = *fault == Fault::NotConverged ? DateField : FileNameField;
+      firstField = FileNameField;
       continue;
     }
     window.FinishAndClose(state.progress);

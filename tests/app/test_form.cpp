@@ -45,11 +45,12 @@ class FormTest : public ::testing::Test {
  protected:
   FormTest() { SetUpScreen(screen, ProgramScreenSetUp()); }
 
-  // Runs InputForm on the program's inputs with the scripted keys; true after Enter.
-  bool RunForm() {
+  // Runs InputForm on the program's inputs with the scripted keys, the focus first on
+  // `firstField`; true after Enter.
+  bool RunForm(int16 firstField = tithi::DateField) {
     WatchingKeys watching(screen, keys);
     FormContext form{screen, watching, state.flags, state.positions, state.texts};
-    const bool entered = InputForm(form, state.inputs);
+    const bool entered = InputForm(form, state.inputs, firstField);
     seen = std::move(watching.seen);
     EXPECT_FALSE(keys.Overrun()) << "the form wanted more keys than the script holds";
     return entered;
@@ -279,11 +280,17 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{{"PointFirstGivesTheExtensionAlone", Typing(".x"), ".X      ", ""}, ".TXT"},
         NameCase{{"LeadingBlanksDropped", Typing(" ab"), "AB      ", ""}, "AB.TXT"},
         NameCase{{"BlankNameRefused", Typing(" "), "        ", NameError}, "OLD.TXT"},
-        NameCase{{"OnlyLettersAToZAreUpperCased",
+        // Code page 437 alpha and e acute: shown as typed, written in UTF-8.
+        NameCase{{"OnlyLettersAToZAreUpperCasedAndTheNameIsUtf8",
                   [](ScriptedKeys& k) { k.Add(224).Add(130).Type("z1"); }, "\xE0\x82Z1    ", ""},
-                 "\xE0\x82Z1.TXT"},
+                 "\xCE\xB1\xC3\xA9Z1.TXT"},
         NameCase{{"NinthCharacterStartsAfresh", Typing("abcdefghij"), "IJ      ", ""}, "IJ.TXT"},
-        NameCase{{"LeftWithoutTypingGivesT", [](ScriptedKeys&) {}, "T       ", ""}, "T.TXT"}),
+        NameCase{{"LeftWithoutTypingKeepsTheNameShown", [](ScriptedKeys&) {}, "OLD     ", ""},
+                 "OLD.TXT"},
+        NameCase{{"FolderKeptAsTyped", Typing("r/x"), "r/X     ", ""}, "r/X.TXT"},
+        NameCase{{"PointOnlyCutsTheLastPart", Typing("r.d/x.y"), "r.d/X.Y ", ""}, "r.d/X.TXT"},
+        NameCase{{"LastSlashCounts", Typing("a/b/cd"), "a/b/CD  ", ""}, "a/b/CD.TXT"},
+        NameCase{{"FolderWithoutNameRefused", Typing("r/"), "r/      ", NameError}, "OLD.TXT"}),
     [](const ::testing::TestParamInfo<NameCase>& param) { return std::string(param.param.name); });
 
 TEST_F(FormTest, OpensWithTheStartUpInputsInsideTheDoubleFrame) {
@@ -428,7 +435,7 @@ TEST_F(FormTest, EnterOnTheButtonReturnsWithTheCursorHidden) {
   ExpectStatus(screen, Prompts[5], 3);
 }
 
-TEST_F(FormTest, ReopensWithTheLastInputsAndTheFileNameFieldShowingT) {
+TEST_F(FormTest, ReopensWithTheLastInputsAndTheNameThatWillBeWritten) {
   keys.Type("05.03.1997").Down().Type("-5.5").Down().Type("3").Down().Type("cal").Down();
   keys.Add(KeyEnter);
   ASSERT_TRUE(RunForm());
@@ -438,15 +445,75 @@ TEST_F(FormTest, ReopensWithTheLastInputsAndTheFileNameFieldShowingT) {
   EXPECT_EQ(seen[0].TextAt(8, 35, 10), "05.03.1997");
   EXPECT_EQ(seen[0].TextAt(9, 35, 4), "-5.5");
   EXPECT_EQ(seen[0].TextAt(10, 35, 2), "3 ");
-  EXPECT_EQ(seen[0].TextAt(11, 43, 8), "T       ");
+  EXPECT_EQ(seen[0].TextAt(11, 43, 8), "CAL     ");
   EXPECT_EQ(state.inputs.OutputFileName, "CAL.TXT");
-  // Passing through the file-name field without typing gives T.TXT.
+  // Passing through the file-name field without typing keeps the name it shows.
   keys.Down(4).Add(KeyEnter);
   ASSERT_TRUE(RunForm());
-  EXPECT_EQ(state.inputs.OutputFileName, "T.TXT");
+  EXPECT_EQ(seen[0].TextAt(11, 43, 8), "CAL     ");
+  EXPECT_EQ(state.inputs.OutputFileName, "CAL.TXT");
   EXPECT_EQ(state.inputs.StartDay, 5);
   EXPECT_EQ(state.inputs.TimeZone, -5.5);
   EXPECT_EQ(state.inputs.MonthCount, 3);
+}
+
+TEST_F(FormTest, FileNameFieldOpensWithTheNameThatWillBeWrittenAndKeepsItUnchanged) {
+  const struct {
+    std::string outputFileName;  // before the form opens
+    std::string shown;           // the field at the opening
+  } cases[] = {
+      {"T.TXT", "T       "},
+      {"r/X.TXT", "r/X     "},
+      {"ABCDEFGH.TXT", "ABCDEFGH"},
+      {".TXT", "        "},                          // the extension alone, from ".x"
+      {"\xCE\xB1\xC3\xA9Z1.TXT", "\xE0\x82Z1    "},  // UTF-8 on disk, code page 437 on screen
+      // Longer than the field (only a folder name can make it so): the field shows the end.
+      {"reports/CALENDAR.TXT", "CALENDAR"},
+      {"older/r/X.TXT", "lder/r/X"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.outputFileName);
+    state.inputs.OutputFileName = c.outputFileName;
+    keys.Down(3).Down().Add(KeyEnter);
+    ASSERT_TRUE(RunForm());
+    ASSERT_EQ(seen.size(), 9u);  // a code read each: 3 x 2 to the field, 2 to leave it, Enter
+    EXPECT_EQ(seen[6].TextAt(11, 43, 8), c.shown);
+    EXPECT_EQ(seen[8].TextAt(11, 43, 8), c.shown);
+    ExpectStatus(seen[8], Prompts[5], PromptFg);  // accepted, not refused as blank
+    EXPECT_EQ(state.inputs.OutputFileName, c.outputFileName);
+  }
+  // Typing over the end of a long name gives the name typed.
+  state.inputs.OutputFileName = "reports/CALENDAR.TXT";
+  keys.Down(3).Right(7).Type("S").Down().Add(KeyEnter);
+  ASSERT_TRUE(RunForm());
+  EXPECT_EQ(state.inputs.OutputFileName, "CALENDAS.TXT");
+}
+
+TEST_F(FormTest, StatusMessagesShownBeforeTheFormStandAsTheirKindSays) {
+  // A notice stands until the next key, then the field's prompt is back.
+  ShowStatusMessage(screen, state.flags, " Calendar of 1 month written to CAL.TXT",
+                    StatusKind::Notice);
+  keys.Right().Add(KeyEnter).Add(KeyEsc);
+  EXPECT_FALSE(RunForm());
+  ASSERT_EQ(seen.size(), 4u);  // at each code read: Right is two
+  ExpectStatus(seen[0], " Calendar of 1 month written to CAL.TXT", PromptFg);
+  ExpectStatus(seen[1], " Calendar of 1 month written to CAL.TXT", PromptFg);
+  ExpectStatus(seen[2], Prompts[1], PromptFg);
+  ExpectStatus(seen[3], Prompts[1], PromptFg);
+
+  // A fault stands while the field is edited and goes when the field is left; the form
+  // opens on the field given.
+  ShowStatusMessage(screen, state.flags, " Error. CAL.TXT: Path/File access error",
+                    StatusKind::Fault);
+  keys.Type("ok").Down().Add(KeyEnter);
+  EXPECT_TRUE(RunForm(tithi::FileNameField));
+  ASSERT_EQ(seen.size(), 5u);
+  EXPECT_EQ(seen[0].CellAt(11, 43).bg, HighlightBg);  // the mark on the file name
+  ExpectStatus(seen[0], " Error. CAL.TXT: Path/File access error", ErrorFg);
+  ExpectStatus(seen[2], " Error. CAL.TXT: Path/File access error", ErrorFg);
+  EXPECT_EQ(seen[2].TextAt(11, 43, 8), "ok      ");
+  ExpectStatus(seen[4], Prompts[5], PromptFg);
+  EXPECT_EQ(state.inputs.OutputFileName, "OK.TXT");
 }
 
 TEST_F(FormTest, InterruptedKeyWaitEndsTheFormLikeEsc) {

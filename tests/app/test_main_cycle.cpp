@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -13,8 +14,8 @@
 #include "events/calculation.h"
 #include "files/intercalary_table.h"
 #include "files/name_file.h"
-#include "support/support.h"
 #include "report/text_report.h"
+#include "support/support.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 
@@ -51,6 +52,39 @@ class TestHost : public CycleHost {
   bool held = false;
   int pending = 0;
   int signalDuringCalculation = 0;
+};
+
+// The real file system, except that the first report file fails with `error` (an errno
+// value): when it is created, or at its first write.
+class FaultOnce : public FileOps {
+ public:
+  FaultOnce(bool atCreate, int error) : atCreate_(atCreate), error_(error) {}
+  // Fails the first creation when so asked.
+  int CreateExclusive(const std::string& path) override {
+    if (atCreate_ && !failed_) return Fail();
+    return PosixFileOps().CreateExclusive(path);
+  }
+  // Fails the first write when so asked.
+  long Write(int fd, const char* data, std::size_t size) override {
+    if (!atCreate_ && !failed_) return Fail();
+    return PosixFileOps().Write(fd, data, size);
+  }
+  int Sync(int fd) override { return PosixFileOps().Sync(fd); }
+  int Close(int fd) override { return PosixFileOps().Close(fd); }
+  int Rename(const std::string& from, const std::string& to) override {
+    return PosixFileOps().Rename(from, to);
+  }
+  int Remove(const std::string& path) override { return PosixFileOps().Remove(path); }
+
+ private:
+  // Notes the failure and returns the error.
+  int Fail() {
+    failed_ = true;
+    return -error_;
+  }
+  bool atCreate_;
+  int error_;
+  bool failed_ = false;
 };
 
 using testing::SnapshotPresenter;
@@ -179,6 +213,7 @@ TEST_F(MainCycleTest, ZeroMonthsGiveAnEmptyFileAndTheFormAgain) {
   EXPECT_TRUE(finished);
   ExpectWindowBlank(seen.back());
   EXPECT_EQ(seen.back().TextAt(10, 35, 2), "0 ");
+  EXPECT_EQ(seen.back().TextAt(25, 1, 41), " Calendar of 0 months written to CAL.TXT ");
 }
 
 TEST_F(MainCycleTest, CalculationWritesTheReportAndTheFormReopensWithTheLastInputs) {
@@ -193,7 +228,10 @@ TEST_F(MainCycleTest, CalculationWritesTheReportAndTheFormReopensWithTheLastInpu
   EXPECT_EQ(reopened.TextAt(8, 35, 10), "01.03.1997");
   EXPECT_EQ(reopened.TextAt(9, 35, 4), "-5.5");
   EXPECT_EQ(reopened.TextAt(10, 35, 2), "1 ");
-  EXPECT_EQ(reopened.TextAt(11, 43, 8), "T       ");
+  // The field shows the name written, and the status line says what was written.
+  EXPECT_EQ(reopened.TextAt(11, 43, 8), "CAL     ");
+  EXPECT_EQ(reopened.TextAt(25, 1, 80), FitSlot(" Calendar of 1 month written to CAL.TXT", 80));
+  EXPECT_EQ(reopened.CellAt(25, 2).fg, 3);
   ExpectWindowBlank(reopened);
   EXPECT_EQ((Files()), (std::set<std::string>{"CAL.TXT", "TITHI.NAM", "TITHI.PUR"}));
 }
@@ -233,14 +271,51 @@ TEST_F(MainCycleTest, SameFileNameTwiceReplacesTheFile) {
   EXPECT_EQ((Files()), (std::set<std::string>{"CAL.TXT", "TITHI.NAM", "TITHI.PUR"}));
 }
 
-TEST_F(MainCycleTest, UncreatableReportEndsTheRunWithTheFaultAndNoForm) {
-  Request("01.03.1997", "0", "1", "no/x");  // NO/X.TXT: no folder NO
-  keys.Add(KeyEsc);
-  const CycleOutcome outcome = Run();
-  EXPECT_EQ(outcome.exitStatus, 1);
-  EXPECT_EQ(outcome.fault, "Path not found");
-  EXPECT_EQ(keys.Remaining(), 1u);  // the form was not shown again
-  EXPECT_EQ((Files()), (std::set<std::string>{"TITHI.NAM", "TITHI.PUR"}));
+TEST_F(MainCycleTest, ReportFileFaultKeepsTheFormOpenWithTheInputsAndTheFault) {
+  const struct {
+    const char* typed;   // the file name typed
+    const char* folder;  // a folder made first, or nullptr
+    int createError;     // errno of a failing creation, or 0
+    int writeError;      // errno of a failing first write, or 0
+    const char* status;  // the status line afterwards
+  } cases[] = {
+      {"no/x", nullptr, 0, 0, " Error. no/X.TXT: Path not found"},
+      {"cal", "CAL.TXT", 0, 0, " Error. CAL.TXT: Path/File access error"},  // a folder
+      {"ro", nullptr, EACCES, 0, " Error. RO.TXT: Permission denied"},      // a read-only folder
+      {"full", nullptr, 0, ENOSPC, " Error. FULL.TXT: Disk full"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    if (c.folder != nullptr) fs::create_directory(c.folder);
+    FaultOnce ops(c.createError != 0, c.createError != 0 ? c.createError : c.writeError);
+    settings.fileOps = c.createError != 0 || c.writeError != 0 ? &ops : nullptr;
+    state = ProgramState();
+    keys = ScriptedKeys();
+    Request("01.03.1997", "-5.5", "1", c.typed);
+    // The form is back on the file name: a new name is typed and the report written.
+    keys.Type("ok").Down().Add(KeyEnter).Add(KeyEsc);
+    const CycleOutcome outcome = Run();
+    EXPECT_EQ(outcome.exitStatus, 0);
+    EXPECT_EQ(outcome.fault, "");
+    EXPECT_FALSE(keys.Overrun());
+    const auto faulted = std::find_if(
+        seen.begin(), seen.end(), [&](const Screen& s) { return s.TextAt(25, 1, 7) == " Error."; });
+    ASSERT_NE(faulted, seen.end());
+    EXPECT_EQ(faulted->TextAt(25, 1, 80), FitSlot(c.status, 80));
+    EXPECT_EQ(faulted->CellAt(25, 2).fg, 12);
+    EXPECT_EQ(faulted->TextAt(8, 35, 10), "01.03.1997");
+    EXPECT_EQ(faulted->TextAt(9, 35, 4), "-5.5");
+    EXPECT_EQ(faulted->TextAt(10, 35, 2), "1 ");
+    EXPECT_EQ(faulted->CellAt(11, 43).bg, 3);  // the mark on the file name
+    ExpectWindowBlank(*faulted);
+    EXPECT_EQ(state.inputs.OutputFileName, "OK.TXT");
+    EXPECT_EQ(FileBytes("OK.TXT"), ExpectedReport(1, 3, 1997, -5.5, 1));
+    std::set<std::string> expected{"OK.TXT", "TITHI.NAM", "TITHI.PUR"};
+    if (c.folder != nullptr) expected.insert(c.folder);
+    EXPECT_EQ(Files(), expected);
+    fs::remove("OK.TXT");
+    if (c.folder != nullptr) fs::remove(c.folder);
+  }
 }
 
 // An ephemeris whose Sun and Moon stand still: no finder converges.
@@ -266,6 +341,35 @@ TEST_F(MainCycleTest, CalculationThatDoesNotConvergeEndsTheRunAndKeepsTheOldRepo
   EXPECT_EQ(keys.Remaining(), 1u);  // the form was not shown again
   EXPECT_EQ(FileBytes("CAL.TXT"), "the previous report");
   EXPECT_EQ((Files()), (std::set<std::string>{"CAL.TXT", "TITHI.NAM", "TITHI.PUR"}));
+}
+
+TEST_F(MainCycleTest, NoScreenDrawsOnTheRowThatA24RowTerminalLeavesOut) {
+  // Every screen of the program: each prompt and refusal of the form, the button, the
+  // progress window, the written notice and a report-file fault.
+  fs::create_directory("X.TXT");
+  keys.Type("32.01.1990").Down().Type("01.01.1700").Down().Type("01.03.1997").Down();
+  keys.Type("13").Down().Type("-5.5").Down().Type("-1").Down().Type("2").Down();
+  keys.Type(" ").Down().Type("cal").Down().Add(KeyEnter);
+  keys.Down(3).Type("x").Down().Add(KeyEnter).Add(KeyEsc);
+  ASSERT_EQ(Run().exitStatus, 0);
+  EXPECT_FALSE(keys.Overrun());
+  std::vector<Screen> screens = seen;
+  screens.insert(screens.end(), presenter.snapshots.begin(), presenter.snapshots.end());
+  std::set<std::string> statusLines;
+  for (const Screen& s : screens) {
+    statusLines.insert(s.TextAt(25, 1, 7));
+    for (int c = 1; c <= ScreenCols; ++c) {
+      const ScreenCell& cell = s.ShownCellAt(SpareRow, c);
+      ASSERT_TRUE((cell.ch == ' ' || cell.ch == 0) && cell.bg == 0) << "column " << c;
+    }
+  }
+  // The screens seen held the prompts, the refusals, the notice and the fault.
+  for (const char* start : {" Enter ", " Date E", " Error.", " Calcul", " How ma", " Calend"})
+    EXPECT_EQ(statusLines.count(start), 1u) << start;
+  bool progress = false;
+  for (const Screen& s : presenter.snapshots)
+    progress = progress || s.TextAt(19, 32, 8) == "Progress";
+  EXPECT_TRUE(progress);
 }
 
 TEST_F(MainCycleTest, SignalDuringACalculationEndsAfterTheCompleteReport) {

@@ -215,11 +215,20 @@ TEST_F(TmuxProgram, ComputesTheSameReportAsTheBatchModeAndEndsCleanlyWithEsc) {
   ASSERT_TRUE(WaitForText(" Calculate"));
   Press("Enter");
   ASSERT_TRUE(WaitFor([&] { return fs::exists(work_ / "CAL.TXT"); }));
+  // The form is back with its inputs, and the status line says what was written, in cyan.
+  const std::string written = " Calendar of 2 months written to CAL.TXT";
   ASSERT_TRUE(WaitFor([&] {
-    const std::string now = Capture();
-    return now.find(FormReady) != std::string::npos && now.find("Progress") == std::string::npos;
+    const std::vector<std::string> now = Lines(Capture());
+    return now.size() >= 25 && now[24] == written &&
+           Capture().find("Progress") == std::string::npos;
   })) << Capture();
   EXPECT_NE(Capture().find("TZ    -5.5h"), std::string::npos) << Capture();
+  EXPECT_NE(Capture().find("File name     CAL"), std::string::npos) << Capture();
+  {
+    const std::string line = Lines(Capture(true))[24];
+    const std::vector<std::string> colours = SgrParameters(line.substr(0, line.find(" Calendar")));
+    EXPECT_TRUE(Has(colours, "36")) << line;
+  }
 
   // The batch mode's report for the same inputs, in a folder of its own.
   const fs::path batch = folder_ / "batch";
@@ -315,6 +324,56 @@ TEST_F(TmuxProgram, RunsOn80x24WithTheStatusLineOnTheLastRow) {
   Tmux("resize-window -x 80 -y 24");
   ASSERT_TRUE(WaitForText(" Error. Must not be more than +/- 12 hours")) << Capture();
   EXPECT_EQ(Lines(Capture())[5], std::string(21, ' ') + "╔" + Times("═", 34) + "╗");
+
+  // A calculation, and its notice on the last row.
+  Type("1");
+  Press("Down");
+  Press("Down");
+  Press("Down");
+  ASSERT_TRUE(WaitForText(" Calculate")) << Capture();
+  Press("Enter");
+  ASSERT_TRUE(WaitFor([&] {
+    return Lines(Capture()).back() == " Calendar of 1 month written to T.TXT";
+  })) << Capture();
+  EXPECT_TRUE(fs::is_regular_file(work_ / "T.TXT"));
+  Press("Escape");
+  EXPECT_EQ(WaitForExit(), 0);
+  ExpectTerminalRestored();
+}
+
+TEST_F(TmuxProgram, ReportFileFaultKeepsTheFormOpenWithTheFaultInRed) {
+  fs::create_directory(work_ / "CAL.TXT");  // a folder where the report would go
+  Start();
+  ASSERT_TRUE(WaitForText(FormReady)) << Capture();
+  Type("01.03.1997");
+  Press("Down");
+  Press("Down");
+  Press("Down");
+  Type("cal");
+  Press("Down");
+  ASSERT_TRUE(WaitForText(" Calculate")) << Capture();
+  Press("Enter");
+  const std::string fault = " Error. CAL.TXT: Path/File access error";
+  ASSERT_TRUE(WaitFor([&] {
+    const std::vector<std::string> now = Lines(Capture());
+    return now.size() >= 25 && now[24] == fault;
+  })) << Capture();
+  EXPECT_TRUE(Running());
+  const std::string line = Lines(Capture(true))[24];
+  const std::vector<std::string> sgr = SgrParameters(line.substr(0, line.find(" Error.")));
+  EXPECT_TRUE(Has(sgr, "91") || (Has(sgr, "1") && Has(sgr, "31"))) << line;
+  EXPECT_NE(Capture().find("Date  01.03.1997"), std::string::npos) << Capture();
+  EXPECT_TRUE(fs::is_directory(work_ / "CAL.TXT"));
+
+  // The focus is on the file name: another name, and the report is written, its name in
+  // UTF-8.
+  Type("é1");
+  Press("Down");
+  ASSERT_TRUE(WaitForText(" Calculate")) << Capture();
+  Press("Enter");
+  ASSERT_TRUE(WaitForText(" Calendar of 1 month written to é1.TXT")) << Capture();
+  EXPECT_TRUE(fs::is_regular_file(work_ / "\xC3\xA9"
+                                          "1.TXT"));
   Press("Escape");
   EXPECT_EQ(WaitForExit(), 0);
   ExpectTerminalRestored();

@@ -45,8 +45,8 @@ struct CycleSettings {
 
 // How the main cycle ended.
 struct CycleOutcome {
-  int exitStatus = 0;         // 0 after Esc, 1 after a fault of the name file or the
-                              // display, 128 + n after signal n
+  int exitStatus = 0;         // 0 after Esc, 1 after a fault of the name file, the display
+                              // or the calculation, 128 + n after signal n
   std::string fault;          // the message shown: FaultText of `kind`, the terminal's, else ""
   std::optional<Fault> kind;  // the fault that ended the cycle, if it was one
 };
@@ -59,8 +59,8 @@ std::string ReportFaultText(const std::string& outputFileName, Fault fault);
 std::string ReportWrittenText(const CalculationInputs& inputs);
 
 // Runs the main cycle on `state` with the screen model, keys, presenter and host given:
-// returns after Esc, a fault of the name file or of the display, or a signal; the host is
-// left open (the caller restores the terminal and then reports the fault). After each
+// returns after Esc, a fault of the name file, the display or the calculation, or a signal; the
+// host is left open (the caller restores the terminal and then reports the fault). After each
 // calculation the form opens again with the inputs kept: after a report written, with the
 // notice of ReportWrittenText; after a report file that could not be written, with the fault
 // of ReportFaultText standing and the focus on the file name.
