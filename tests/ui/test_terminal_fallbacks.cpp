@@ -72,8 +72,9 @@ TEST(AsciiFallback, EveryCodeHasAPrintableStandInAndLinesStayLines) {
     EXPECT_GE(ascii, ' ') << "code " << code;
     EXPECT_LE(ascii, '~') << "code " << code;
     // Where the terminal has no line drawing, a line still shows as a line.
-    if (Cp437LineGlyph(c) != LineGlyph::None)
+    if (Cp437LineGlyph(c) != LineGlyph::None) {
       EXPECT_NE(std::string("|-+#").find(ascii), std::string::npos) << "code " << code;
+    }
   }
 }
 
