@@ -33,7 +33,7 @@ CycleOutcome RunMainCycle(ProgramState& state, Screen& screen, KeySource& keys,
   // The names are read before anything appears on the terminal.
   if (const std::optional<Fault> fault = LoadNameFile(settings.nameFilePath, state.names))
     return {1, std::string(FaultText(*fault)), fault};
-  if (std::string fault = host.Open(); !fault.empty()) return {1, fault, std::nullopt};
+  if (std::optional<std::string> reason = host.Open()) return {1, *reason, std::nullopt};
   SetUpScreen(screen, ProgramScreenSetUp());
   FormContext form{screen, keys, state.flags, state.positions, state.texts};
   ProgressWindow window(screen, &presenter);
@@ -83,7 +83,7 @@ namespace {
 class TerminalHost : public CycleHost {
  public:
   explicit TerminalHost(Terminal& terminal) : terminal_(terminal) {}
-  std::string Open() override { return terminal_.Open(); }
+  std::optional<std::string> Open() override { return terminal_.Open(); }
   void HoldSignals() override { terminal_.HoldSignals(); }
   void ReleaseSignals() override { terminal_.ReleaseSignals(); }
   int PendingSignal() const override { return terminal_.PendingSignal(); }

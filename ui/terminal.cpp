@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <unordered_map>
 
 #include "ui/cp437.h"
@@ -276,9 +277,9 @@ Terminal::~Terminal() {
   Close();
 }
 
-std::string Terminal::Open() {
+std::optional<std::string> Terminal::Open() {
   Impl& t = *impl_;
-  if (t.open) return "";
+  if (t.open) return std::nullopt;
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) return "Not a terminal";
   EndSignal = 0;
   // Our handlers go in before the curses set-up, so that curses keeps its own off them. A
@@ -340,7 +341,7 @@ std::string Terminal::Open() {
   }
   curs_set(0);
   t.valid = false;
-  return "";
+  return std::nullopt;
 }
 
 void Terminal::Close() {

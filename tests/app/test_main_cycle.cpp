@@ -29,9 +29,9 @@ namespace fs = std::filesystem;
 class TestHost : public CycleHost {
  public:
   // Counts the call; never fails.
-  std::string Open() override {
+  std::optional<std::string> Open() override {
     ++opened;
-    return "";
+    return std::nullopt;
   }
   // Records that signals are held.
   void HoldSignals() override {

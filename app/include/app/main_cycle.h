@@ -21,8 +21,9 @@ namespace tithi {
 class CycleHost {
  public:
   virtual ~CycleHost() = default;
-  // Takes over the display, once the name file has been read; "" or the reason it cannot.
-  virtual std::string Open() { return ""; }
+  // Takes over the display, once the name file has been read; nullopt, or the reason it
+  // cannot.
+  virtual std::optional<std::string> Open() { return std::nullopt; }
   // Around a calculation: signals that end the program are held back until it is over,
   // so that the report file is either complete or untouched.
   virtual void HoldSignals() {}

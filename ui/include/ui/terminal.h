@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ui/keys.h"
@@ -47,8 +48,8 @@ class Terminal : public Presenter, public KeySource {
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
-  // Takes over the terminal; "" or the reason it cannot.
-  std::string Open();
+  // Takes over the terminal; nullopt, or the reason it cannot ("Not a terminal", ...).
+  std::optional<std::string> Open();
   // Restores the terminal and the signal handlers; does nothing when not open.
   void Close();
 
