@@ -73,4 +73,9 @@ IntercalaryTable PreciseIntercalaryTable(PreciseEphemeris& ephemeris) {
   return table;
 }
 
+IntercalaryTable PreciseIntercalaryTable() {
+  PreciseEphemeris uncached(PreciseOptions{false, false, false});
+  return PreciseIntercalaryTable(uncached);
+}
+
 }  // namespace tithi

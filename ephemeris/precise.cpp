@@ -22,12 +22,22 @@ constexpr double LightAuPerDay = 299792458.0 * 86400.0 / 149597870.7e3;
 constexpr double MoonShare = 1.0 / (1.0 + 81.30056);
 
 // Window spans, days, and the grid they are laid on (multiples of the span from J2000).
-constexpr double SunSpan = 64.0;
-constexpr double NutationSpan = 16.0;
+constexpr double SunSpan = PreciseEphemeris::SunWindowDays;
+constexpr int SunNodes = PreciseEphemeris::SunWindowNodes;
+constexpr double NutationSpan = PreciseEphemeris::NutationWindowDays;
+constexpr int NutationNodes = PreciseEphemeris::NutationWindowNodes;
+constexpr double MoonSpan = PreciseEphemeris::MoonWindowDays;
+constexpr int MoonNodes = PreciseEphemeris::MoonWindowNodes;
 
-// Stopping step of the solvers, days (0.0864 s).
-constexpr double SolveStep = 1e-6;
+// Stopping step of the solvers, days (86 s): Newton's error after a step s is about
+// |f''| / (2 |f'|) s^2, under 0.02 s^2 per day for the Moon, the elongation and the Sun
+// (the Moon's rate changes by at most 0.41 degree per day per day against at least 11.7
+// degrees per day), so under 2e-8 day (2 ms) once s < 1e-3 day.
+constexpr double SolveStep = 1e-3;
 constexpr int SolveLimit = 40;
+// A sankranti found within this many days after the start of NextSankranti's search is
+// the one it started at (sankrantis are 29 to 32 days apart).
+constexpr double SankrantiSeparation = 1e-4;
 
 double Wrap360(double x) {
   x = std::fmod(x, 360.0);
@@ -87,6 +97,22 @@ void EvaluateWindow(const PreciseEphemeris::Window<Components, Degree>& w, doubl
   }
 }
 
+// The window of `cache` that holds `jd`, fitted from `values(node jd, out)` if not kept.
+template <int Components, int Degree, int Slots, typename Values>
+const PreciseEphemeris::Window<Components, Degree>& CachedWindow(
+    PreciseEphemeris::WindowCache<Components, Degree, Slots>& cache, double jd, double span,
+    Values values) {
+  const double start = WindowStart(jd, span);
+  for (const auto& w : cache.windows)
+    if (w.valid && w.start == start) return w;
+  auto& w = cache.windows[cache.next];
+  cache.next = (cache.next + 1) % Slots;
+  double nodes[Degree][Components];
+  for (int j = 0; j < Degree; ++j) values(NodeJd<Degree>(start, span, j), nodes[j]);
+  FitWindow(w, start, span, nodes);
+  return w;
+}
+
 // Rotation from the GCRS to the ecliptic and mean equinox of date: the IAU 2006
 // Fukushima-Williams angles with epsilon = 0 (R3(-psi_bar) R1(phi_bar) R3(gamma_bar)).
 void MeanEclipticMatrix(double jd, double r[3][3]) {
@@ -133,8 +159,26 @@ PreciseEphemeris::PreciseEphemeris(PreciseOptions options) : options_(options) {
 
 const PreciseEphemeris::MoonState& PreciseEphemeris::MoonVector(double jd) {
   if (!moon_.valid || moon_.jd != jd) {
-    eraMoon98(J2000, jd - J2000, moon_.pv);
-    ++calls_.moon98;
+    if (options_.fitMoon) {
+      const auto& w = CachedWindow(moonWindows_, jd, MoonSpan, [this](double t, double* out) {
+        double pv[2][3];
+        eraMoon98(J2000, t - J2000, pv);
+        ++calls_.moon98;
+        for (int i = 0; i < 3; ++i) {
+          out[i] = pv[0][i];
+          out[3 + i] = pv[1][i];
+        }
+      });
+      double values[6];
+      EvaluateWindow(w, jd, values);
+      for (int i = 0; i < 3; ++i) {
+        moon_.pv[0][i] = values[i];
+        moon_.pv[1][i] = values[3 + i];
+      }
+    } else {
+      eraMoon98(J2000, jd - J2000, moon_.pv);
+      ++calls_.moon98;
+    }
     moon_.jd = jd;
     moon_.valid = true;
   }
@@ -168,19 +212,10 @@ void PreciseEphemeris::SunBarycentricPart(double jd, double s[3], double ds[3], 
   if (!options_.fitSun) {
     SunBarycentricPartExact(jd, values, calls_);
   } else {
-    const double start = WindowStart(jd, SunSpan);
-    Window<9, 12>* w = nullptr;
-    for (auto& candidate : sunWindows_)
-      if (candidate.valid && candidate.start == start) w = &candidate;
-    if (w == nullptr) {
-      w = &sunWindows_[sunNext_];
-      sunNext_ = (sunNext_ + 1) % static_cast<int>(sunWindows_.size());
-      double nodes[12][9];
-      for (int j = 0; j < 12; ++j)
-        SunBarycentricPartExact(NodeJd<12>(start, SunSpan, j), nodes[j], calls_);
-      FitWindow(*w, start, SunSpan, nodes);
-    }
-    EvaluateWindow(*w, jd, values);
+    const auto& w = CachedWindow(sunWindows_, jd, SunSpan, [this](double t, double* out) {
+      SunBarycentricPartExact(t, out, calls_);
+    });
+    EvaluateWindow(w, jd, values);
   }
   for (int i = 0; i < 3; ++i) {
     s[i] = values[i];
@@ -196,19 +231,10 @@ double PreciseEphemeris::NutationExact(double jd) {
 
 double PreciseEphemeris::NutationInLongitude(double jd) {
   if (!options_.cacheNutation) return NutationExact(jd);
-  const double start = WindowStart(jd, NutationSpan);
-  Window<1, 11>* w = nullptr;
-  for (auto& candidate : nutationWindows_)
-    if (candidate.valid && candidate.start == start) w = &candidate;
-  if (w == nullptr) {
-    w = &nutationWindows_[nutationNext_];
-    nutationNext_ = (nutationNext_ + 1) % static_cast<int>(nutationWindows_.size());
-    double nodes[11][1];
-    for (int j = 0; j < 11; ++j) nodes[j][0] = NutationExact(NodeJd<11>(start, NutationSpan, j));
-    FitWindow(*w, start, NutationSpan, nodes);
-  }
+  const auto& w = CachedWindow(nutationWindows_, jd, NutationSpan,
+                               [this](double t, double* out) { out[0] = NutationExact(t); });
   double value[1];
-  EvaluateWindow(*w, jd, value);
+  EvaluateWindow(w, jd, value);
   return value[0];
 }
 
@@ -309,15 +335,22 @@ PrecisePosition PreciseEphemeris::Evaluate(PreciseQuantity q, double jd) {
   return {0, 1};
 }
 
-double PreciseEphemeris::Solve(PreciseQuantity q, double target, double guessJd) {
-  double t = guessJd;
-  for (int i = 0; i < SolveLimit; ++i) {
-    const PrecisePosition p = Evaluate(q, t);
+PreciseCrossing PreciseEphemeris::SolveCrossing(PreciseQuantity q, double target,
+                                                double guessJd) {
+  PreciseCrossing c{guessJd, 0, 0};
+  while (c.steps < SolveLimit) {
+    const PrecisePosition p = Evaluate(q, c.jd);
     const double step = Wrap180(target - p.longitude) / p.dailyMotion;
-    t += step;
+    c.jd += step;
+    c.dailyMotion = p.dailyMotion;
+    ++c.steps;
     if (std::fabs(step) < SolveStep) break;
   }
-  return t;
+  return c;
+}
+
+double PreciseEphemeris::Solve(PreciseQuantity q, double target, double guessJd) {
+  return SolveCrossing(q, target, guessJd).jd;
 }
 
 double PreciseEphemeris::NewMoon(double k) {
@@ -336,8 +369,10 @@ Sankranti PreciseEphemeris::NextSankranti(double jd) {
     const int rasi = (sign + 1) % 12 + 1;  // the next sign, 1..12
     const double ahead = Wrap360((rasi - 1) * 30.0 - longitude);
     const double t = SankrantiInto(rasi, jd + ahead / 0.9856);
-    if (t > jd) return {t, rasi};
-    sign = (sign + 1) % 12;  // at the boundary already: look for the one after
+    // At a sankranti already (jd found by this search: the Sun a hair short of the
+    // boundary): that one is not the next, look for the one after.
+    if (t > jd + SankrantiSeparation) return {t, rasi};
+    sign = (sign + 1) % 12;
   }
 }
 

@@ -78,8 +78,8 @@ int SunSign(double k) {
 }
 
 TEST(PreciseIntercalary, TableFunctionGivesTheRecords) {
-  const IntercalaryTable table = PreciseIntercalaryTable(Ephemeris());
-  EXPECT_EQ(table, Table());
+  EXPECT_EQ(PreciseIntercalaryTable(Ephemeris()), Table());
+  EXPECT_EQ(PreciseIntercalaryTable(), Table());  // uncached: the same records
 }
 
 TEST(PreciseIntercalary, HoldsAscendingHalfLunationsFromMarch1799Into2102) {

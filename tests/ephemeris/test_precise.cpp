@@ -100,24 +100,50 @@ TEST(PreciseEphemeris, AyanamsaHoldsItsPublishedValueAtTheEpoch) {
               5028.796195 + 1.1054348, 1e-4);
 }
 
+// Newton to a step of 1e-9 day from Solve's result: the crossing to 0.1 ms.
+double Tight(PreciseEphemeris& e, PreciseQuantity q, double target, double t) {
+  for (int i = 0; i < 20; ++i) {
+    const PrecisePosition p = e.Evaluate(q, t);
+    const double step = Wrap180(target - p.longitude) / p.dailyMotion;
+    t += step;
+    if (std::fabs(step) < 1e-9) break;
+  }
+  return t;
+}
+
+// From guesses up to a third of a day (Moon) or three days (Sun) off, as the mean-motion
+// guesses of the finders are, Solve lands within 0.01 s of the crossing, after at most four
+// evaluations (mostly two or three).
 TEST(PreciseEphemeris, SolveFixesCrossingsToATenthOfASecond) {
   PreciseEphemeris e;
   const struct {
     PreciseQuantity q;
     double target;
-  } cases[] = {{PreciseQuantity::Elongation, 12.0},   {PreciseQuantity::MoonSidereal, 40.0},
-               {PreciseQuantity::SunSidereal, 270.0}, {PreciseQuantity::MoonTropical, 0.0},
-               {PreciseQuantity::SunTropical, 0.0},   {PreciseQuantity::Elongation, 348.0}};
+    double offset;  // days
+  } cases[] = {{PreciseQuantity::Elongation, 12.0, 0.35},  {PreciseQuantity::MoonSidereal, 40.0, 0.3},
+               {PreciseQuantity::SunSidereal, 270.0, 3.0}, {PreciseQuantity::MoonTropical, 0.0, 0.3},
+               {PreciseQuantity::SunTropical, 0.0, 3.0},   {PreciseQuantity::Elongation, 348.0, 0.35},
+               {PreciseQuantity::Elongation, 180.0, 0.35}};
+  double worst = 0;
+  int maxSteps = 0, totalSteps = 0, solves = 0;
   for (const auto& c : cases) {
-    for (double guess = 2378600.0; guess < 2488000.0; guess += 9876.5) {
-      const PrecisePosition p = e.Evaluate(c.q, guess);
+    for (double from = 2378600.0; from < 2488000.0; from += 987.65) {
+      const PrecisePosition p = e.Evaluate(c.q, from);
       const double ahead = std::fmod(c.target - p.longitude + 360.0, 360.0);
-      const double t = e.Solve(c.q, c.target, guess + ahead / p.dailyMotion);
-      const PrecisePosition at = e.Evaluate(c.q, t);
-      // 0.1 s of the body's motion.
-      EXPECT_LT(std::fabs(Wrap180(at.longitude - c.target)), at.dailyMotion * 0.1 / 86400.0);
+      const double crossing = Tight(e, c.q, c.target, from + ahead / p.dailyMotion);
+      for (const double off : {-c.offset, -c.offset / 3, c.offset / 3, c.offset}) {
+        const PreciseCrossing found = e.SolveCrossing(c.q, c.target, crossing + off);
+        worst = std::max(worst, std::fabs(found.jd - crossing) * 86400.0);
+        maxSteps = std::max(maxSteps, found.steps);
+        totalSteps += found.steps;
+        ++solves;
+      }
     }
   }
+  RecordProperty("worst_seconds", std::to_string(worst));
+  EXPECT_LT(worst, 0.01);
+  EXPECT_LE(maxSteps, 4);
+  EXPECT_LT(static_cast<double>(totalSteps) / solves, 3.2);
 }
 
 TEST(PreciseEphemeris, NewAndFullMoonsFollowTheClassicalNumbering) {

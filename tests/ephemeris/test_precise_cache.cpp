@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "ephemeris/precise.h"
 
@@ -49,7 +50,9 @@ Worst Compare(double from, double to, double step) {
 
 TEST(PreciseCache, CostsUnderATenthOfASecondOver1800To2100) {
   const Worst w = Compare(2378497.0, 2488069.0, 3.731);
-  RecordProperty("sun_arcsec", std::to_string(w.sun));
+  std::printf("worst cache error, arcsec: Sun %.5f, sidereal Sun %.5f, Moon %.5f, ayanamsa %.5f, "
+              "elongation %.5f\n",
+              w.sun, w.sidereal, w.moon, w.ayanamsa, w.elongation);
   EXPECT_LT(w.sun, SunTenthSecond / 4);  // measured 0.0007"
   EXPECT_LT(w.sidereal, SunTenthSecond / 4);
   EXPECT_LT(w.moon, SunTenthSecond / 4);  // the cached nutation only: 0.0005"
@@ -58,9 +61,9 @@ TEST(PreciseCache, CostsUnderATenthOfASecondOver1800To2100) {
   EXPECT_LT(w.moon, MoonTenthSecond);
 }
 
-// Densely over window edges (64-day Sun windows and 16-day nutation windows from J2000).
+// Densely over window edges (128-day Sun, 16-day nutation and 16-day Moon windows from J2000).
 TEST(PreciseCache, HoldsAcrossWindowEdges) {
-  const double edge = 2451545.0 + 64.0 * 10;
+  const double edge = 2451545.0 + 128.0 * 10;
   const Worst w = Compare(edge - 0.01, edge + 0.01, 0.0001);
   EXPECT_LT(w.sun, SunTenthSecond / 4);
   EXPECT_LT(w.moon, SunTenthSecond / 4);
@@ -81,14 +84,14 @@ TEST(PreciseCache, ResultsDoNotDependOnTheOrderOfCalls) {
   EXPECT_EQ(a, c);
 }
 
-// The fitted Sun calls eraEpv00 12 times per 64 days, the nutation eraNut00b 11 times per
-// 16 days; the Moon is one eraMoon98 per instant.
+// Over 128 days from J2000 (one Sun window): eraEpv00 at the Sun's 14 nodes (with eraMoon98
+// there), eraNut00b at 11 nodes per 16 days, eraMoon98 at 18 nodes per 16 days.
 TEST(PreciseCache, CallsTheCostlyRoutinesRarely) {
   PreciseEphemeris e;
-  for (int i = 0; i < 6400; ++i) e.SunMoon(2451545.0 + i * 0.01);
-  EXPECT_EQ(e.Calls().epv00, 12);
-  EXPECT_EQ(e.Calls().nut00b, 44);
-  EXPECT_EQ(e.Calls().moon98, 6400 + 12);
+  for (int i = 0; i < 12800; ++i) e.SunMoon(2451545.0 + i * 0.01);
+  EXPECT_EQ(e.Calls().epv00, 14);
+  EXPECT_EQ(e.Calls().nut00b, 8 * 11);
+  EXPECT_EQ(e.Calls().moon98, 14 + 8 * 18);
 }
 
 }  // namespace

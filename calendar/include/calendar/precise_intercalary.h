@@ -52,4 +52,9 @@ PreciseIntercalaryRecords ComputePreciseIntercalaryRecords(PreciseEphemeris& eph
 // The records as the 112-entry table that ReadIntercalaryTable gives for TITHI.PUR.
 IntercalaryTable PreciseIntercalaryTable(PreciseEphemeris& ephemeris);
 
+// The same with an evaluator of its own without caches (PreciseOptions all false): the few
+// new moons screening leaves are far apart, so fitting windows for them would cost more
+// than it saves. About 2 ms; what the precise mode passes where TITHI.PUR's table goes.
+IntercalaryTable PreciseIntercalaryTable();
+
 }  // namespace tithi

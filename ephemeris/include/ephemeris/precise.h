@@ -45,14 +45,18 @@
 // ayanamsa, so nutation drops out of every sidereal longitude.
 //
 // Caches (all on fixed time grids, so a result never depends on the order of the calls):
-// - the Sun: the geocentric vector of the Sun as seen from the Earth-Moon barycentre and
-//   the barycentre's velocity are fitted by Chebyshev series over 64-day windows from
-//   eraEpv00 at 12 nodes; the Earth's monthly swing about the barycentre is added back at
-//   each call from the eraMoon98 vector (Earth = barycentre - Moon / (1 + 81.30056)).
+// - the Sun: the geocentric vector of the Sun as seen from the Earth-Moon barycentre (light
+//   time applied), its rate and the barycentre's velocity are fitted by Chebyshev series
+//   over 128-day windows from eraEpv00 at 14 nodes; the Earth's monthly swing about the
+//   barycentre is added back at each call from the Moon's vector (Earth = barycentre -
+//   Moon / (1 + 81.30056)), which makes the fitted part smooth;
+// - the Moon: its geocentric position and velocity, Chebyshev series over 16-day windows
+//   from eraMoon98 at 18 nodes;
 // - nutation in longitude: Chebyshev series over 16-day windows from eraNut00b at 11 nodes.
-// The test tests/ephemeris/test_precise_cache.cpp bounds the cost of both against the
-// uncached computation: under 0.001" for the Sun and under 0.0005" for the Moon, where 0.1 s
-// of time is 0.004" of the Sun's motion and 0.05" of the Moon's.
+// The precession angles (polynomials, 7 ns) are computed at every call.
+// tests/ephemeris/test_precise_cache.cpp bounds the cost of the caches against the uncached
+// computation over 1800-2100: 0.0009" for the Sun, 0.0005" for the Moon (measured), where
+// 0.1 s of time is 0.004" of the Sun's motion and 0.05" of the Moon's.
 #pragma once
 
 #include <array>
@@ -71,8 +75,9 @@ double GeneralPrecessionInLongitude(double jd);
 // Which caches a PreciseEphemeris uses; both off gives the plain ERFA computation at every
 // call (the reference of the cache tests).
 struct PreciseOptions {
-  bool fitSun = true;          // Chebyshev windows of the Sun's barycentric part
-  bool cacheNutation = true;   // Chebyshev windows of nutation in longitude
+  bool fitSun = true;         // Chebyshev windows of the Sun's barycentric part
+  bool cacheNutation = true;  // Chebyshev windows of nutation in longitude
+  bool fitMoon = true;        // Chebyshev windows of the Moon's geocentric vector
 };
 
 // A longitude and its rate.
@@ -101,6 +106,13 @@ struct Sankranti {
   int rasi;   // 1 (Mesa, sidereal 0 deg) .. 12 (Mina, 330 deg): the sign entered
 };
 
+// A crossing found by SolveCrossing.
+struct PreciseCrossing {
+  double jd;           // TT
+  double dailyMotion;  // degrees per day of the quantity, at the last evaluation
+  int steps;           // evaluations made
+};
+
 // Calls of the underlying ERFA routines made so far (for the cost tests and benchmarks).
 struct PreciseCallCounts {
   std::int64_t epv00 = 0;
@@ -109,7 +121,7 @@ struct PreciseCallCounts {
 };
 
 // Evaluator of the precise ephemeris with its caches. Not thread-safe; use one per thread.
-// Cheap to construct (no computation until the first call); about 3 KiB.
+// Cheap to construct (no computation until the first call); about 8 KiB.
 class PreciseEphemeris {
  public:
   explicit PreciseEphemeris(PreciseOptions options = {});
@@ -135,23 +147,38 @@ class PreciseEphemeris {
   PrecisePosition Evaluate(PreciseQuantity q, double jd);
 
   // The instant near `guessJd` (TT) at which `q` equals `target` degrees: Newton's method
-  // on the residual reduced to -180..180, stopped when a step is under 1e-6 day (0.09 s)
-  // after that step is taken, so the instant is fixed to well under 0.1 s. The guess must
-  // lie within about a quarter of the body's cycle relative to the target (a few days for
-  // the Moon, some weeks for the Sun). At most 40 steps.
+  // on the residual reduced to -180..180, stopped after the first step under 1e-3 day. For
+  // these motions Newton's error after a step s is under 0.02 s^2 per day, so the instant
+  // is fixed to 2 ms (the test SolveFixesCrossingsToATenthOfASecond checks it against a
+  // solve to 1e-9 day). The guess must lie within about a quarter of the body's cycle of
+  // the crossing (a few days for the Moon, some weeks for the Sun); a mean-motion guess
+  // takes two or three evaluations. At most 40 steps.
   double Solve(PreciseQuantity q, double target, double guessJd);
+  // The same, with the rate at the last evaluation (the next search's first guess) and the
+  // number of evaluations.
+  PreciseCrossing SolveCrossing(PreciseQuantity q, double target, double guessJd);
 
   // Instant (TT) of the new moon (whole k) or full moon (k + 0.5) with the lunation
   // numbering of the classical NewMoon (k = 0 in January 1900): the elongation's crossing
   // of 0 or 180 degrees next to the classical instant.
   double NewMoon(double k);
 
-  // The first sankranti after `jd` (strictly later), and the sign it enters.
+  // The first sankranti more than 1e-4 day (8.6 s) after `jd`, and the sign it enters (so
+  // that NextSankranti(s.jd) of a sankranti s gives the one after it).
   Sankranti NextSankranti(double jd);
   // The instant at which the Sun enters sign `rasi` (1..12) nearest to `guessJd`.
   double SankrantiInto(int rasi, double guessJd);
 
   const PreciseCallCounts& Calls() const { return calls_; }
+
+  // Cache windows: span in days, number of Chebyshev nodes (the series' degree + 1) and
+  // number of windows kept (the oldest is replaced).
+  static constexpr double SunWindowDays = 128.0;
+  static constexpr int SunWindowNodes = 14;
+  static constexpr double NutationWindowDays = 16.0;
+  static constexpr int NutationWindowNodes = 11;
+  static constexpr double MoonWindowDays = 16.0;
+  static constexpr int MoonWindowNodes = 18;
 
   // Chebyshev window of `Components` series of degree `Degree` - 1 on [start, start + span].
   template <int Components, int Degree>
@@ -160,6 +187,12 @@ class PreciseEphemeris {
     double span = 0;
     bool valid = false;
     std::array<std::array<double, Degree>, Components> coefficients{};
+  };
+  // The windows kept of one quantity.
+  template <int Components, int Degree, int Slots>
+  struct WindowCache {
+    std::array<Window<Components, Degree>, Slots> windows{};
+    int next = 0;
   };
 
  private:
@@ -181,10 +214,9 @@ class PreciseEphemeris {
   PreciseOptions options_;
   PreciseCallCounts calls_;
   MoonState moon_;
-  std::array<Window<9, 12>, 2> sunWindows_{};
-  int sunNext_ = 0;
-  std::array<Window<1, 11>, 2> nutationWindows_{};
-  int nutationNext_ = 0;
+  WindowCache<9, SunWindowNodes, 3> sunWindows_;
+  WindowCache<1, NutationWindowNodes, 4> nutationWindows_;
+  WindowCache<6, MoonWindowNodes, 8> moonWindows_;
 };
 
 }  // namespace tithi
