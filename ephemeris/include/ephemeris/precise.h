@@ -13,13 +13,15 @@
 //   3.7 km rms, 11.2 km max; barycentric position 4.6 km rms, 13.4 km max (0.02" at 1 AU);
 //   velocity about 1.4 mm/s rms, 5 mm/s max. Against DE406 the position errors about double
 //   by 1800 and 2200 (still under 0.04"); status +1 warns outside 1900-2100, which this code
-//   accepts for 1800-1900. About 20 microseconds a call.
+//   accepts for 1800-1900. Measured here against DE431 over 1800-2099, with light time and
+//   aberration: the Sun's apparent longitude within 0.009" (95%), 0.02" at most. About 20
+//   microseconds a call.
 // - eraMoon98: the Moon's geocentric position and velocity (GCRS, within 23 mas of the J2000
 //   mean equator and equinox), Meeus's 1998 truncation of ELP2000-82 without its light-time
 //   correction (applied here instead). Not IAU-endorsed. Against ELP/MPP02 over 1950-2100:
 //   2.9" rms in direction, 18.3" worst; 6.1 km rms in position. It wants TT or TDB, never UT.
-//   Measured here against DE431 (Swiss Ephemeris) over 1800-2099: median 1.8", 95th
-//   percentile 5.6", maximum 14.2" in longitude. About 1.7 microseconds a call.
+//   Measured here against DE431 (Swiss Ephemeris) over 1800-2099: median 1.7", 95th
+//   percentile 5.3", maximum 17.5" in longitude. About 1.7 to 3 microseconds a call.
 // - eraPfw06: IAU 2006 bias-precession Fukushima-Williams angles (polynomials, valid for
 //   some centuries around 2000; precession to a few mas over 1800-2100).
 // - eraNut00b: IAU 2000B nutation, 77 luni-solar terms plus a fixed planetary offset; within
