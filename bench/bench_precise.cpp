@@ -2,7 +2,6 @@
 // kind in the finders' pattern (successive instants close together), the crossing solver,
 // the event workload of 99 months and the live intercalary table.
 #include <benchmark/benchmark.h>
-
 #include <erfa.h>
 
 #include <cmath>

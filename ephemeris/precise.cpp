@@ -151,8 +151,8 @@ double NutationAt(double jd) {
 
 double GeneralPrecessionInLongitude(double jd) {
   const double t = (jd - J2000) / DaysPerCentury;
-  return t * (5028.796195 + t * (1.1054348 + t * (0.00007964 + t * (-0.000023857 +
-                                                                     t * -0.0000000383))));
+  return t * (5028.796195 +
+              t * (1.1054348 + t * (0.00007964 + t * (-0.000023857 + t * -0.0000000383))));
 }
 
 PreciseEphemeris::PreciseEphemeris(PreciseOptions options) : options_(options) {}
@@ -187,8 +187,7 @@ const PreciseEphemeris::MoonState& PreciseEphemeris::MoonVector(double jd) {
 
 // out[0..2]: geocentric Sun as from the Earth-Moon barycentre, light time applied (AU);
 // out[3..5]: its rate (AU/day); out[6..8]: the barycentre's barycentric velocity (AU/day).
-void PreciseEphemeris::SunBarycentricPartExact(double jd, double out[9],
-                                               PreciseCallCounts& calls) {
+void PreciseEphemeris::SunBarycentricPartExact(double jd, double out[9], PreciseCallCounts& calls) {
   double pvh[2][3], pvb[2][3], moon[2][3];
   eraEpv00(J2000, jd - J2000, pvh, pvb);
   eraMoon98(J2000, jd - J2000, moon);
@@ -335,8 +334,7 @@ PrecisePosition PreciseEphemeris::Evaluate(PreciseQuantity q, double jd) {
   return {0, 1};
 }
 
-PreciseCrossing PreciseEphemeris::SolveCrossing(PreciseQuantity q, double target,
-                                                double guessJd) {
+PreciseCrossing PreciseEphemeris::SolveCrossing(PreciseQuantity q, double target, double guessJd) {
   PreciseCrossing c{guessJd, 0, 0};
   while (c.steps < SolveLimit) {
     const PrecisePosition p = Evaluate(q, c.jd);

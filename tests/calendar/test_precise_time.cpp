@@ -78,8 +78,7 @@ TEST(PreciseDeltaT, MatchesThePublishedValues) {
 
 TEST(PreciseDeltaT, IsContinuousAtEveryJoin) {
   for (const double year : {1700.0, 1800.0, 1900.5, 2025.0}) {
-    EXPECT_NEAR(PreciseDeltaTSeconds(year - 1e-9), PreciseDeltaTSeconds(year + 1e-9), 0.2)
-        << year;
+    EXPECT_NEAR(PreciseDeltaTSeconds(year - 1e-9), PreciseDeltaTSeconds(year + 1e-9), 0.2) << year;
   }
   EXPECT_NEAR(PreciseDeltaTSeconds(2025.0), 69.14, 1e-9);
 }

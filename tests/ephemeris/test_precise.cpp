@@ -95,9 +95,9 @@ TEST(PreciseEphemeris, AyanamsaHoldsItsPublishedValueAtTheEpoch) {
   PreciseEphemeris e(exact);
   EXPECT_NEAR(e.TrueAyanamsa(LahiriEpochJd), LahiriAtEpoch, 1e-9);
   // p_A grows by 5028.796" per century at J2000.
-  EXPECT_NEAR(GeneralPrecessionInLongitude(2451545.0 + 36525.0) -
-                  GeneralPrecessionInLongitude(2451545.0),
-              5028.796195 + 1.1054348, 1e-4);
+  EXPECT_NEAR(
+      GeneralPrecessionInLongitude(2451545.0 + 36525.0) - GeneralPrecessionInLongitude(2451545.0),
+      5028.796195 + 1.1054348, 1e-4);
 }
 
 // Newton to a step of 1e-9 day from Solve's result: the crossing to 0.1 ms.
@@ -120,10 +120,11 @@ TEST(PreciseEphemeris, SolveFixesCrossingsToATenthOfASecond) {
     PreciseQuantity q;
     double target;
     double offset;  // days
-  } cases[] = {{PreciseQuantity::Elongation, 12.0, 0.35},  {PreciseQuantity::MoonSidereal, 40.0, 0.3},
-               {PreciseQuantity::SunSidereal, 270.0, 3.0}, {PreciseQuantity::MoonTropical, 0.0, 0.3},
-               {PreciseQuantity::SunTropical, 0.0, 3.0},   {PreciseQuantity::Elongation, 348.0, 0.35},
-               {PreciseQuantity::Elongation, 180.0, 0.35}};
+  } cases[] = {
+      {PreciseQuantity::Elongation, 12.0, 0.35},  {PreciseQuantity::MoonSidereal, 40.0, 0.3},
+      {PreciseQuantity::SunSidereal, 270.0, 3.0}, {PreciseQuantity::MoonTropical, 0.0, 0.3},
+      {PreciseQuantity::SunTropical, 0.0, 3.0},   {PreciseQuantity::Elongation, 348.0, 0.35},
+      {PreciseQuantity::Elongation, 180.0, 0.35}};
   double worst = 0;
   int maxSteps = 0, totalSteps = 0, solves = 0;
   for (const auto& c : cases) {

@@ -40,19 +40,21 @@ Worst Compare(double from, double to, double step) {
                                           3600);
     w.ayanamsa =
         std::max(w.ayanamsa, std::fabs(cached.TrueAyanamsa(jd) - exact.TrueAyanamsa(jd)) * 3600);
-    w.elongation = std::max(
-        w.elongation, std::fabs(Wrap180(cached.Evaluate(PreciseQuantity::Elongation, jd).longitude -
-                                        exact.Evaluate(PreciseQuantity::Elongation, jd).longitude)) *
-                          3600);
+    w.elongation =
+        std::max(w.elongation,
+                 std::fabs(Wrap180(cached.Evaluate(PreciseQuantity::Elongation, jd).longitude -
+                                   exact.Evaluate(PreciseQuantity::Elongation, jd).longitude)) *
+                     3600);
   }
   return w;
 }
 
 TEST(PreciseCache, CostsUnderATenthOfASecondOver1800To2100) {
   const Worst w = Compare(2378497.0, 2488069.0, 3.731);
-  std::printf("worst cache error, arcsec: Sun %.5f, sidereal Sun %.5f, Moon %.5f, ayanamsa %.5f, "
-              "elongation %.5f\n",
-              w.sun, w.sidereal, w.moon, w.ayanamsa, w.elongation);
+  std::printf(
+      "worst cache error, arcsec: Sun %.5f, sidereal Sun %.5f, Moon %.5f, ayanamsa %.5f, "
+      "elongation %.5f\n",
+      w.sun, w.sidereal, w.moon, w.ayanamsa, w.elongation);
   EXPECT_LT(w.sun, SunTenthSecond / 4);  // measured 0.0007"
   EXPECT_LT(w.sidereal, SunTenthSecond / 4);
   EXPECT_LT(w.moon, SunTenthSecond / 4);  // the cached nutation only: 0.0005"

@@ -87,8 +87,7 @@ std::string Format(const Cell& c) {
 }
 
 // One table row: kind, century, count, then both methods' cells.
-std::string Row(const char* kind, const char* century, const Cell& classical,
-                const Cell& precise) {
+std::string Row(const char* kind, const char* century, const Cell& classical, const Cell& precise) {
   return std::string("| ") + kind + " | " + century + " | " +
          std::to_string(classical.errors.size()) + " |" + Format(classical) + Format(precise) +
          "\n";
@@ -245,9 +244,8 @@ void Write(std::FILE* out, const std::string& text) {
 
 // Header of a table whose last column of each method is `last`.
 std::string TableHeader(const char* first, const char* last) {
-  return std::string("| ") + first +
-         " | century | count | classical median s | 95% | max | " + last +
-         " | precise median s | 95% | max | " + last +
+  return std::string("| ") + first + " | century | count | classical median s | 95% | max | " +
+         last + " | precise median s | 95% | max | " + last +
          " |\n|---|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|\n";
 }
 
@@ -266,10 +264,10 @@ std::string PublishedPhases(int fromYear, int toYear) {
       continue;
     if (y < fromYear || y > toYear) continue;
     const bool full = std::strcmp(kind, "full_moon") == 0;
-    const double ut = JulianDay(static_cast<int16>(y), static_cast<int16>(mo), d) +
-                      (h + mi / 60.0) / 24.0;
-    const double k = std::round((ut - 2415020.75933) / 29.53058868 - (full ? 0.5 : 0.0)) +
-                     (full ? 0.5 : 0.0);
+    const double ut =
+        JulianDay(static_cast<int16>(y), static_cast<int16>(mo), d) + (h + mi / 60.0) / 24.0;
+    const double k =
+        std::round((ut - 2415020.75933) / 29.53058868 - (full ? 0.5 : 0.0)) + (full ? 0.5 : 0.0);
     const double classical = NewMoon(k);
     const double exact = precise.NewMoon(k);
     const double times[2] = {classical - DeltaT(classical) / 24.0,
@@ -354,8 +352,9 @@ int main(int argc, char** argv) {
       "The Swiss Ephemeris (libswe-dev, swe-basic-data) was not found when this tool was built: "
       "the comparison with the DE-based reference is skipped.\n";
 #endif
-  text += "\nAgainst the published new and full moons (tests/data/moon_phases.csv, UT to the "
-          "minute); \"other minute\" counts instants that round to another minute.\n\n";
+  text +=
+      "\nAgainst the published new and full moons (tests/data/moon_phases.csv, UT to the "
+      "minute); \"other minute\" counts instants that round to another minute.\n\n";
   text += PublishedPhases(fromYear, toYear);
   Write(stdout, text);
   if (!output.empty()) {

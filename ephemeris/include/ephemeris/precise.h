@@ -95,11 +95,11 @@ struct PreciseSunMoon {
 
 // The quantity whose crossing of a target value Solve looks for.
 enum class PreciseQuantity : std::uint8_t {
-  SunTropical,    // apparent tropical longitude of the Sun
-  MoonTropical,   // apparent tropical longitude of the Moon
-  SunSidereal,    // the Sun's Lahiri sidereal longitude (sankranti: multiples of 30)
-  MoonSidereal,   // the Moon's Lahiri sidereal longitude (naksatra, rasi)
-  Elongation,     // Moon minus Sun, tropical (tithi: multiples of 12; 0 new, 180 full moon)
+  SunTropical,   // apparent tropical longitude of the Sun
+  MoonTropical,  // apparent tropical longitude of the Moon
+  SunSidereal,   // the Sun's Lahiri sidereal longitude (sankranti: multiples of 30)
+  MoonSidereal,  // the Moon's Lahiri sidereal longitude (naksatra, rasi)
+  Elongation,    // Moon minus Sun, tropical (tithi: multiples of 12; 0 new, 180 full moon)
 };
 
 // A sankranti: the instant and the sign entered.
