@@ -9,7 +9,7 @@ PACKAGE_PREFIX ?= /usr
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all build run run-ru test bench install package clean
+.PHONY: all build run run-ru test bench accuracy install package clean
 
 all: build
 
@@ -30,6 +30,11 @@ test: build
 
 bench: build
 	$(BUILD)/bench/tithi_bench
+
+# Both methods against the Swiss Ephemeris (if installed) and the published phases, 1800-2099:
+# the README's accuracy table, written to $(BUILD)/accuracy.md.
+accuracy: build
+	cmake --build $(BUILD) --target accuracy
 
 # The programs look for their data in PREFIX/share/tithi, so the prefix is set at configure
 # time, not only at install time.

@@ -1,0 +1,223 @@
+// The intercalary-month table computed live from the precise ephemeris, against the
+// published record (tests/data/adhika.csv and kshaya.csv): the ten intercalary months of
+// 2001-2026, the lost months of 1822-23, 1963-64 and 1982-83, and the Gaurabda years.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "calendar/calendar.h"
+#include "calendar/gaurabda.h"
+#include "calendar/precise_intercalary.h"
+#include "calendar/precise_time.h"
+#include "ephemeris/ephemeris.h"
+#include "ephemeris/precise.h"
+
+namespace tithi {
+namespace {
+
+struct Day {
+  int year, month, day;
+  bool operator==(const Day&) const = default;
+  auto operator<=>(const Day&) const = default;
+};
+
+PreciseEphemeris& Ephemeris() {
+  static PreciseEphemeris e;
+  return e;
+}
+
+const PreciseIntercalaryRecords& Computed() {
+  static const PreciseIntercalaryRecords r = ComputePreciseIntercalaryRecords(Ephemeris());
+  return r;
+}
+
+const IntercalaryTable& Table() {
+  static const IntercalaryTable t = [] {
+    IntercalaryTable table{};
+    for (std::size_t i = 0; i < table.size(); ++i) table[i] = Computed().records[i];
+    return table;
+  }();
+  return t;
+}
+
+Day DayOf(double jd) {
+  const CivilDate d = CalendarDate(jd);
+  return {d.year, d.month, d.day};
+}
+
+// Universal Time of the precise phase k.
+double PhaseUt(double k) {
+  const double jd = Ephemeris().NewMoon(k);
+  return jd - PreciseDeltaT(jd) / 24.0;
+}
+
+// The first day whose sunrise (6:00 Indian time, UT + 5:30) follows the new moon.
+Day FirstDayInIndia(double newMoonUt) {
+  return DayOf(newMoonUt + (5.5 - 6.0) / 24.0 + 1.0);
+}
+
+Day IntercalaryMonthStart(float entry) {
+  return FirstDayInIndia(PhaseUt(entry + 0.5));
+}
+
+// Lunation (whole + 0.5) of the precise full moon falling on `day` in UT.
+float FullMoonOn(Day day) {
+  const double jd = JulianDay(static_cast<int16>(day.year), static_cast<int16>(day.month), day.day);
+  const double estimate = std::floor((jd - 2415020.75933) / 29.53058868);
+  for (double k = estimate - 2.5; k <= estimate + 2.5; k += 1.0)
+    if (DayOf(PhaseUt(k)) == day) return static_cast<float>(k);
+  ADD_FAILURE() << "no full moon on " << day.year << "-" << day.month << "-" << day.day;
+  return 0;
+}
+
+int SunSign(double k) {
+  return PreciseSunSignAtNewMoon(Ephemeris(), static_cast<float>(k));
+}
+
+TEST(PreciseIntercalary, TableFunctionGivesTheRecords) {
+  EXPECT_EQ(PreciseIntercalaryTable(Ephemeris()), Table());
+  EXPECT_EQ(PreciseIntercalaryTable(), Table());  // uncached: the same records
+}
+
+TEST(PreciseIntercalary, HoldsAscendingHalfLunationsFromMarch1799Into2102) {
+  const IntercalaryTable& table = Table();
+  ASSERT_EQ(Computed().records.size(), static_cast<std::size_t>(IntercalaryRecords));
+  for (int r = 0; r < IntercalaryRecords; ++r) {
+    EXPECT_EQ(table[r] - std::floor(table[r]), 0.5f) << "record " << r + 1;
+    if (r > 0) {
+      EXPECT_GE(table[r] - table[r - 1], 28.0f) << "record " << r + 1;
+      EXPECT_LE(table[r] - table[r - 1], 36.0f) << "record " << r + 1;
+    }
+  }
+  EXPECT_GE(table.front(), GaurabdaFirstLunation);
+  EXPECT_EQ(IntercalaryMonthStart(table.back()).year, 2102);
+}
+
+TEST(PreciseIntercalary, MatchesThePublishedIntercalaryMonthsOf2000To2027) {
+  const std::vector<Day> published = {
+      {2001, 9, 18}, {2004, 7, 18}, {2007, 5, 17}, {2010, 4, 15}, {2012, 8, 18},
+      {2015, 6, 17}, {2018, 5, 16}, {2020, 9, 18}, {2023, 7, 18}, {2026, 5, 17},
+  };
+  std::vector<Day> listed;
+  for (const float entry : Table()) {
+    const Day start = IntercalaryMonthStart(entry);
+    if (start >= Day{2000, 1, 1} && start <= Day{2027, 12, 31}) listed.push_back(start);
+  }
+  EXPECT_EQ(listed, published);
+}
+
+// Exactly the three published lost months between 1799 and 2102 (the next is in 2124).
+TEST(PreciseIntercalary, FindsThePublishedLostMonths) {
+  const std::vector<float>& lost = Computed().lost;
+  ASSERT_EQ(lost.size(), 3u);
+  const int years[] = {1822, 1963, 1982};  // the lunar year 1822-23, 1963-64, 1982-83
+  for (int i = 0; i < 3; ++i) {
+    const Day start = FirstDayInIndia(PhaseUt(lost[i]));
+    EXPECT_TRUE(start.year == years[i] || start.year == years[i] + 1) << start.year;
+    // Its new moons see the Sun two signs apart.
+    EXPECT_EQ((SunSign(lost[i] + 1) - SunSign(lost[i]) + 12) % 12, 2);
+  }
+  EXPECT_EQ(Computed().skipped.size(), 3u);
+}
+
+TEST(PreciseIntercalary, ListsOnlyTheIntercalaryMonthBeforeEachLostMonth) {
+  const struct {
+    int year;        // the listed intercalary month begins in this year
+    int listedSign;  // the Sun's sidereal sign throughout it (0 Mesa .. 11 Mina)
+    const char* what;
+  } cases[] = {
+      {1822, 5, "an intercalary Asvina in 1822, then a lost month"},
+      {1963, 6, "an intercalary Kartika in 1963, then a lost month"},
+      {1982, 5, "two months Asvina in 1982, then a lost month"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<float> inRange;
+    for (const float entry : Table()) {
+      const int year = IntercalaryMonthStart(entry).year;
+      if (year == c.year || year == c.year + 1) inRange.push_back(entry);
+    }
+    ASSERT_EQ(inRange.size(), 1u);
+    const double first = inRange.front() + 0.5;
+    EXPECT_EQ(IntercalaryMonthStart(inRange.front()).year, c.year);
+    EXPECT_EQ(SunSign(first), c.listedSign);
+    EXPECT_EQ(SunSign(first + 1), c.listedSign);
+    const std::vector<float>& skipped = Computed().skipped;
+    const bool partnerSkipped = std::any_of(skipped.begin(), skipped.end(), [&](float k) {
+      return k > first && k < first + 13 && SunSign(k) == SunSign(k + 1);
+    });
+    EXPECT_TRUE(partnerSkipped);
+  }
+}
+
+TEST(PreciseIntercalary, EveryListedMonthHasNoSankranti) {
+  for (const float entry : Table()) {
+    const double first = entry + 0.5;
+    const double a = Ephemeris().NewMoon(first), b = Ephemeris().NewMoon(first + 1);
+    const Sankranti s = Ephemeris().NextSankranti(a);
+    EXPECT_GT(s.jd, b) << "record " << entry;
+  }
+}
+
+TEST(PreciseIntercalary, NamesMonthsAsPrinted) {
+  const struct {
+    Day fullMoon;  // UT date of the full moon opening month 1 (Visnu)
+    int year;      // its Gaurabda year
+  } cases[] = {{{2020, 3, 9}, 534}, {{2021, 3, 28}, 535}, {{2024, 3, 25}, 538}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.year);
+    const float lunation = FullMoonOn(c.fullMoon);
+    const IntercalaryScan scan = ScanIntercalaryTable(Table(), lunation);
+    const GaurabdaMonth month = GaurabdaNumbers(scan.Lunation, scan.IntercalaryCount);
+    EXPECT_EQ(month.GaurabdaMonthNo, 1);
+    EXPECT_EQ(month.GaurabdaYear, c.year);
+    const IntercalaryScan before = ScanIntercalaryTable(Table(), lunation - 1.0f);
+    const GaurabdaMonth previous = GaurabdaNumbers(before.Lunation, before.IntercalaryCount);
+    EXPECT_EQ(previous.GaurabdaMonthNo, 12);
+    EXPECT_EQ(previous.GaurabdaYear, c.year - 1);
+  }
+}
+
+// Month 1 opens at Gaura Purnima, in the lunar month in which the Sun enters Mina.
+TEST(PreciseIntercalary, EveryGaurabdaYearBeginsAtTheFullMoonOfPhalguna) {
+  int years = 0;
+  for (float lunation = GaurabdaFirstLunation; lunation <= Table().back(); lunation += 1.0f) {
+    const IntercalaryScan scan = ScanIntercalaryTable(Table(), lunation);
+    if (scan.lowered) continue;
+    if (GaurabdaNumbers(scan.Lunation, scan.IntercalaryCount).GaurabdaMonthNo != 1) continue;
+    const double sidereal = Ephemeris().SiderealSun(Ephemeris().NewMoon(lunation)).longitude;
+    EXPECT_GT(sidereal, 310.0) << "lunation " << lunation;
+    EXPECT_LT(sidereal, 350.0) << "lunation " << lunation;
+    ++years;
+  }
+  EXPECT_GE(years, 300);
+}
+
+// The screening changes nothing: the same records as the precise sign at every new moon,
+// and the classical estimate stays far inside the screening margin.
+TEST(PreciseIntercalary, ScreeningChangesNothing) {
+  PreciseEphemeris e;
+  const PreciseIntercalaryRecords exact = ComputePreciseIntercalaryRecords(e, false);
+  EXPECT_EQ(exact.records, Computed().records);
+  EXPECT_EQ(exact.lost, Computed().lost);
+  EXPECT_EQ(exact.skipped, Computed().skipped);
+  EXPECT_LT(Computed().preciseNewMoons, 60);
+  double worst = 0;
+  for (float k = GaurabdaFirstLunation + 0.5f; k < Table().back() + 2; k += 1.0f) {
+    const double jd = NewMoon(k);
+    const double ayanamsa =
+        PreciseEphemeris::MeanAyanamsa(jd) + Nutation((jd - 2415020.0) / 36525.0) / 3600.0;
+    const double estimate = SunLongitude(jd) - ayanamsa;
+    const double precise = e.SiderealSun(e.NewMoon(k)).longitude;
+    double d = std::fmod(estimate - precise + 540.0, 360.0) - 180.0;
+    worst = std::max(worst, std::fabs(d));
+  }
+  RecordProperty("worst_estimate_error_deg", std::to_string(worst));
+  EXPECT_LT(worst, ScreeningMargin / 5);
+}
+
+}  // namespace
+}  // namespace tithi
