@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -11,7 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/data_checks.h"
 #include "app/input_rules.h"
+#include "app/option_values.h"
 #include "app/run_calculation.h"
 #include "app/version.h"
 #include "files/data_paths.h"
@@ -138,6 +141,36 @@ DataFileChoice ChooseDataFile(const std::string& name, const std::optional<std::
   return {name, DataFileNotFoundText(name, folders, environment.home)};
 }
 
+// The refusal of a --tz or --months value that is not a plain decimal.
+std::string NotANumber(const std::string& value) {
+  return "\"" + value + "\" is not a number";
+}
+
+// The warning for a date the form accepts but the calendar does not have (31.02.1997): the
+// calculation takes it as the day that many days after the month's first, as the form
+// does; nullopt for a date of the calendar.
+std::optional<std::string> DateTakenAsWarning(int16 day, int16 month, int16 year) {
+  const CivilDate taken = CalendarDate(JulianDay(year, month, static_cast<double>(day)));
+  if (taken.day == day && taken.month == month && taken.year == year) return std::nullopt;
+  char text[96];
+  std::snprintf(text, sizeof text,
+                "%02d.%02d.%04d is not a date of the calendar; taken as %02d.%02d.%04d", day, month,
+                year, taken.day, taken.month, taken.year);
+  return std::string(text);
+}
+
+// Flushes standard output after --help or --version: 0, or 1 with a message on standard
+// error when it could not be written (a full disk, a closed descriptor).
+int FinishStandardOutput(const std::string& program) {
+  errno = 0;
+  const bool failed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
+  if (!failed) return 0;
+  const int error = errno != 0 ? errno : EIO;
+  std::fprintf(stderr, "%s: standard output: %s\n", program.c_str(),
+               std::string(FaultText(FileFault(error, Fault::WriteFailed))).c_str());
+  return 1;
+}
+
 // Shows the percentage on standard error, overwriting one line (used on a terminal only).
 class TerminalProgress : public ProgressDisplay {
  public:
@@ -170,11 +203,11 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
   if (parsed.help) {
     std::fputs(UsageText(program, DataSearchHelpText(dataEnvironment, nameSubfolder)).c_str(),
                stdout);
-    return 0;
+    return FinishStandardOutput(program);
   }
   if (parsed.version) {
     std::printf("%s %s\n%s\n", program.c_str(), TITHI_VERSION, CopyrightText);
-    return 0;
+    return FinishStandardOutput(program);
   }
   if (parsed.usageError) {
     std::fprintf(stderr, "%s: %s\nTry \"%s --help\".\n", program.c_str(),
@@ -207,10 +240,20 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
     }
   }
   if (const auto zone = option("tz")) {
-    inputs.TimeZone = ReadNumber(*zone);
-    if (const auto error = CheckTimeZone(inputs.TimeZone)) refuse("tz", PlainMessage(*error));
+    const ZoneValue value = ClassifyZoneValue(*zone);
+    if (value.kind == ZoneValueKind::ZoneName) {
+      refuse("tz", "Unknown time zone: " + *zone);  // no zone is known by name
+    } else if (value.kind == ZoneValueKind::NotANumber) {
+      refuse("tz", NotANumber(*zone));
+    } else {
+      inputs.TimeZone = value.hours;
+      if (const auto error = CheckTimeZone(inputs.TimeZone)) refuse("tz", PlainMessage(*error));
+    }
   }
-  if (const auto months = option("months")) {
+  if (const auto months = option("months"); months && !PlainDecimalValue(*months)) {
+    refuse("months", NotANumber(*months));
+  } else if (months) {
+    // Rounded as the form rounds its field (halves to even).
     inputs.MonthCount = MonthCountFor(*months);
     if (const auto error = CheckMonthCount(inputs.MonthCount))
       refuse("months", PlainMessage(*error));
@@ -228,6 +271,11 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
       std::fprintf(stderr, "%s: %s\n", program.c_str(), line.c_str());
     return 2;
   }
+  if (const auto date = option("date")) {
+    if (const std::optional<std::string> warning =
+            DateTakenAsWarning(inputs.StartDay, inputs.StartMonth, inputs.StartYear))
+      std::fprintf(stderr, "%s: warning: --date: %s\n", program.c_str(), warning->c_str());
+  }
 
   const DataFileChoice namesFile =
       ChooseDataFile("TITHI.NAM", option("names"), dataEnvironment, nameSubfolder);
@@ -242,24 +290,28 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
     std::fprintf(stderr, "%s: %s\n", program.c_str(), text.c_str());
     return 1;
   }
-  // A missing table is read as zero records, as the interactive program reads it; the
-  // calendar is then misnamed, so say so, without refusing.
-  if (std::FILE* table = std::fopen(tablePath.c_str(), "rb")) {
-    std::fclose(table);
-  } else {
-    std::fprintf(stderr, "%s: warning: %s; month names will be wrong\n", program.c_str(),
-                 tableFile.notFound.c_str());
+  // A missing table is read as zero records, as the program has always read it; the
+  // calendar is then misnamed, so say so, without refusing. Any other fault refuses it.
+  const IntercalaryTableRead tableRead = ReadIntercalaryTable(tablePath);
+  if (tableRead.fault == Fault::FileNotFound) {
+    std::fprintf(stderr, "%s: warning: %s\n", program.c_str(),
+                 MissingTableWarning(tableFile.notFound).c_str());
+  } else if (tableRead.fault) {
+    std::fprintf(stderr, "%s: %s\n", program.c_str(),
+                 TableFaultMessage(tablePath, tableRead).c_str());
+    return 1;
   }
+  const IntercalaryTable& table = tableRead.table;
 
   TerminalProgress terminal;
   const bool showProgress = isatty(STDERR_FILENO) != 0;
-  const IntercalaryTable table = ReadIntercalaryTable(tablePath);
   ProgressState progress;
   progress.Begin();
   ProgressBar bar(progress, showProgress ? &terminal : nullptr);
   CalculationEnvironment environment{names, *edition.weekdays, table};
   environment.progress = &bar;
-  const std::optional<Fault> fault = RunCalculation(inputs, environment);
+  Calendar calendar;
+  const std::optional<Fault> fault = RunCalculation(inputs, environment, PosixFileOps(), &calendar);
   if (showProgress) terminal.Clear();
   if (fault == Fault::NotConverged) {
     std::fprintf(stderr, "%s: %s\n", program.c_str(), std::string(FaultText(*fault)).c_str());
@@ -269,6 +321,10 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
     std::fprintf(stderr, "%s: %s: %s\n", program.c_str(), inputs.OutputFileName.c_str(),
                  std::string(FaultText(*fault)).c_str());
     return 1;
+  }
+  if (!tableRead.fault) {
+    if (const std::optional<std::string> warning = TableEndWarning(tablePath, table, calendar))
+      std::fprintf(stderr, "%s: warning: %s\n", program.c_str(), warning->c_str());
   }
   return 0;
 }

@@ -50,7 +50,8 @@ CycleOutcome RunMainCycle(ProgramState& state, Screen& screen, KeySource& keys,
     window.Open();
     const IntercalaryTable table =
         ReadIntercalaryTable(FindDataFile(settings.intercalaryTablePath, settings.tableFolders)
-                                 .value_or(settings.intercalaryTablePath));
+                                 .value_or(settings.intercalaryTablePath))
+            .table;
     ProgressBar bar(state.progress, &window);
     const CalculationEnvironment environment{state.names, *settings.weekdays, table, &bar,
                                              settings.ephemeris};

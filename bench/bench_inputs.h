@@ -23,7 +23,7 @@ inline CalculationInputs Inputs99Months(const std::string& fileName) {
 
 // The built intercalary table, read once.
 inline const IntercalaryTable& BenchTable() {
-  static const IntercalaryTable table = ReadIntercalaryTable(TITHI_BINARY_DIR "/TITHI.PUR");
+  static const IntercalaryTable table = ReadIntercalaryTable(TITHI_BINARY_DIR "/TITHI.PUR").table;
   return table;
 }
 

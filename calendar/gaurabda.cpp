@@ -1,6 +1,7 @@
 // Gaurabda arithmetic and the intercalary-month scan.
 #include "calendar/gaurabda.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tithi {
@@ -33,10 +34,15 @@ IntercalaryScan ScanIntercalaryTable(const IntercalaryTable& table, float lunati
 GaurabdaMonth GaurabdaNumbers(float lunation, int16 intercalaryCount) {
   // Single precision, a whole number: months since month 1 of Gaurabda year 313.
   const float n = lunation - static_cast<float>(intercalaryCount) + 1246.5f;
-  const int months = static_cast<int>(n);  // >= 0 from March 1799 on
+  // n >= 0 from March 1799 on with a checked table. Whatever the table, the month number
+  // stays 1..12 (it indexes the month names): floor division, and n kept within +/-30000
+  // months so that the conversion and the 16-bit year are defined.
+  const float bounded = std::isnan(n) ? 0.0f : std::clamp(n, -30000.0f, 30000.0f);
+  const int months = static_cast<int>(std::floor(bounded));
+  const int years = months >= 0 ? months / 12 : -((11 - months) / 12);
   GaurabdaMonth out;
-  out.GaurabdaYear = static_cast<int16>(months / 12 + 313);
-  out.GaurabdaMonthNo = static_cast<int16>(months % 12 + 1);
+  out.GaurabdaYear = static_cast<int16>(years + 313);
+  out.GaurabdaMonthNo = static_cast<int16>(months - 12 * years + 1);
   return out;
 }
 

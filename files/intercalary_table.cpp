@@ -1,30 +1,73 @@
-// Reading and writing the intercalary-month table file.
+// Reading, checking and writing the intercalary-month table file.
+#include "files/intercalary_table.h"
+
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 
-#include "files/intercalary_table.h"
+#include "files/regular_file.h"
 
 namespace tithi {
 
-IntercalaryTable ReadIntercalaryTable(const std::string& path) {
+IntercalaryTable DecodeIntercalaryTable(std::string_view bytes) {
   IntercalaryTable table{};
-  std::FILE* file = std::fopen(path.c_str(), "rb");  // read-only: never creates the file
-  if (file == nullptr) return table;
-  unsigned char bytes[IntercalaryRecords * 4] = {};
-  const std::size_t got = std::fread(bytes, 1, sizeof bytes, file);
-  std::fclose(file);
-  for (std::size_t r = 0; r * 4 + 4 <= got; ++r) {
-    const std::uint32_t bits = std::uint32_t{bytes[r * 4]} | std::uint32_t{bytes[r * 4 + 1]} << 8 |
-                               std::uint32_t{bytes[r * 4 + 2]} << 16 |
-                               std::uint32_t{bytes[r * 4 + 3]} << 24;
+  for (std::size_t r = 0; r < table.size() && r * 4 + 4 <= bytes.size(); ++r) {
+    const auto byte = [&](std::size_t i) {
+      return std::uint32_t{static_cast<unsigned char>(bytes[r * 4 + i])};
+    };
+    const std::uint32_t bits = byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
     table[r] = std::bit_cast<float>(bits);
   }
   return table;
 }
 
+std::optional<TableRecordFault> CheckIntercalaryTable(const IntercalaryTable& table) {
+  for (std::size_t r = 0; r < table.size(); ++r) {
+    const float v = table[r];
+    const int record = static_cast<int>(r) + 1;
+    if (!std::isfinite(v)) return TableRecordFault{Fault::RecordNotFinite, record, v};
+    if (v < FirstTableLunation || v > LastTableLunation)
+      return TableRecordFault{Fault::RecordOutOfRange, record, v};
+    if (v - std::floor(v) != 0.5f) return TableRecordFault{Fault::RecordNotHalfLunation, record, v};
+    if (r > 0 && !(v > table[r - 1])) return TableRecordFault{Fault::RecordNotAscending, record, v};
+  }
+  return std::nullopt;
+}
+
+IntercalaryTableRead ReadIntercalaryTable(const std::string& path) {
+  IntercalaryTableRead read;
+  std::string bytes;
+  if (const std::optional<Fault> fault = ReadRegularFile(path, IntercalaryTableBytes, bytes)) {
+    read.fault = fault;
+    return read;
+  }
+  if (bytes.size() < IntercalaryTableBytes) {
+    read.fault = Fault::InputPastEndOfFile;
+    return read;
+  }
+  const IntercalaryTable table = DecodeIntercalaryTable(bytes);
+  if (const std::optional<TableRecordFault> bad = CheckIntercalaryTable(table)) {
+    read.fault = bad->fault;
+    read.record = bad->record;
+    read.value = bad->value;
+    return read;
+  }
+  read.table = table;
+  return read;
+}
+
+std::string TableFaultMessage(const std::string& path, const IntercalaryTableRead& read) {
+  if (!read.fault) return path + ": no fault";
+  if (read.record == 0) return path + ": " + std::string(FaultText(*read.fault));
+  char record[64];
+  std::snprintf(record, sizeof record, ": record %d (%g): ", read.record,
+                static_cast<double>(read.value));
+  return path + record + std::string(FaultText(*read.fault));
+}
+
 bool WriteIntercalaryTable(const std::string& path, const IntercalaryTable& table) {
-  unsigned char bytes[IntercalaryRecords * 4];
+  unsigned char bytes[IntercalaryTableBytes];
   for (std::size_t r = 0; r < table.size(); ++r) {
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(table[r]);
     for (int b = 0; b < 4; ++b) bytes[r * 4 + b] = static_cast<unsigned char>(bits >> (8 * b));

@@ -1,9 +1,10 @@
 // The name-file reader: 68 items, separated by commas or line ends, into the name tables.
 #include "files/name_file.h"
 
-#include <cstdio>
 #include <optional>
 #include <string_view>
+
+#include "files/regular_file.h"
 
 namespace tithi {
 
@@ -68,26 +69,17 @@ class ItemReader {
   std::size_t pos_ = 0;
 };
 
-// The whole content of the file at `path`, or nullopt when it cannot be opened or read.
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return std::nullopt;
-  std::string bytes;
-  char buffer[4096];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
-  const bool failed = std::ferror(file) != 0;  // for example a folder given as the file
-  std::fclose(file);
-  if (failed) return std::nullopt;
-  return bytes;
-}
-
 }  // namespace
 
 std::optional<Fault> LoadNameFile(const std::string& path, NameTables& names) {
-  const std::optional<std::string> bytes = ReadWholeFile(path);
-  if (!bytes) return Fault::FileNotFound;
-  ItemReader reader(*bytes);
+  std::string bytes;
+  if (const std::optional<Fault> fault = ReadRegularFile(path, NameFileMaxBytes, bytes))
+    return fault;
+  return ParseNameFile(bytes, names);
+}
+
+std::optional<Fault> ParseNameFile(std::string_view bytes, NameTables& names) {
+  ItemReader reader(bytes);
   NameTables loaded;  // copied to `names` only once every slot is filled
   // Reads the next item into `slot`, cut or padded to `width`; false at the end of the file.
   auto read = [&](std::string& slot, int width) {

@@ -127,7 +127,7 @@ class MainCycleTest : public ::testing::Test {
     inputs.StartYear = year;
     inputs.TimeZone = zone;
     inputs.MonthCount = months;
-    const IntercalaryTable table = ReadIntercalaryTable("TITHI.PUR");
+    const IntercalaryTable table = ReadIntercalaryTable("TITHI.PUR").table;
     const CalculationEnvironment environment{names, WeekdayNamesEnglish, table};
     return RenderTextReport(ComputeCalendar(inputs, environment).calendar);
   }

@@ -34,7 +34,7 @@ inline std::string BuiltTablePath() {
 
 // The built table, read once.
 inline const IntercalaryTable& BuiltTable() {
-  static const IntercalaryTable table = ReadIntercalaryTable(BuiltTablePath());
+  static const IntercalaryTable table = ReadIntercalaryTable(BuiltTablePath()).table;
   return table;
 }
 

@@ -45,7 +45,11 @@ std::string TableFile(const std::string& name, std::vector<float> entries) {
 
 std::string SplitReport(const CalculationInputs& in, const std::string& table) {
   static const NameTables names = testing::NumberedNames();
-  const IntercalaryTable values = ReadIntercalaryTable(table);
+  // Decoded without the file checks: these tables hold records far above the calendar's
+  // range on purpose.
+  std::ifstream file(table, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  const IntercalaryTable values = DecodeIntercalaryTable(bytes);
   CalculationEnvironment env{names, WeekdayNamesEnglish, values};
   return RenderTextReport(ComputeCalendar(in, env).calendar);
 }

@@ -181,7 +181,7 @@ TEST(NameFileReader, ReportsMissingAndShortFiles) {
     const char* fault;
   } cases[] = {
       {"missing file", (folder.path() / "NONE.NAM").string(), "File not found"},
-      {"folder instead of a file", folder.path().string(), "File not found"},
+      {"folder instead of a file", folder.path().string(), "not a regular file"},
       {"empty file", folder.Write("EMPTY.NAM", ""), "Input past end of file"},
       {"67 items", folder.Write("SHORT.NAM", NumberedFile("\r\n", "\r\n", 67)),
        "Input past end of file"},

@@ -21,7 +21,7 @@ const std::string TablePath = std::string(TITHI_BINARY_DIR) + "/TITHI.PUR";
 
 // Reads the built table once.
 const IntercalaryTable& BuiltTable() {
-  static const IntercalaryTable table = ReadIntercalaryTable(TablePath);
+  static const IntercalaryTable table = ReadIntercalaryTable(TablePath).table;
   return table;
 }
 

@@ -37,7 +37,8 @@ struct GaurabdaMonth {
 
 // Gaurabda year and month for the month opening at full moon `lunation` after
 // `intercalaryCount` intercalary months: n = lunation - count + 1246.5 months since month 1
-// of Gaurabda year 313 (n = 0 at the full moon of lunation -1246.5, March 1799).
+// of Gaurabda year 313 (n = 0 at the full moon of lunation -1246.5, March 1799). The
+// month number is 1..12 for any input (a negative n counts back into earlier years).
 GaurabdaMonth GaurabdaNumbers(float lunation, int16 intercalaryCount);
 
 // The 79-character heading line: `monthName` without its trailing blanks, ", Gaurabda" and

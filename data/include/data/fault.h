@@ -11,6 +11,12 @@ enum class Fault {
   // The name file.
   FileNotFound,        // the name file cannot be opened or read
   InputPastEndOfFile,  // the name file holds fewer items than the tables need
+  // Any data file, and the intercalary table's records.
+  NotRegularFile,         // a folder, FIFO, device or socket given as a data file
+  RecordNotFinite,        // a table record is NaN or an infinity
+  RecordNotAscending,     // a table record is not above the record before it
+  RecordNotHalfLunation,  // a table record is not a whole number + 0.5
+  RecordOutOfRange,       // a table record lies outside the lunations the calendar reaches
   // The report file.
   PathNotFound,         // a folder of the path does not exist
   PermissionDenied,     // the folder or file may not be written
@@ -22,6 +28,7 @@ enum class Fault {
   FileExists,           // no free temporary name beside the target
   CannotCreate,         // the file cannot be created for another reason
   WriteFailed,          // writing, syncing, closing or renaming failed for another reason
+  Interrupted,          // a signal asked the program to end before the report was in place
   // The calculation.
   NotConverged,  // an iterative step passed its iteration cap
 };
@@ -33,6 +40,16 @@ constexpr std::string_view FaultText(Fault fault) {
       return "File not found";
     case Fault::InputPastEndOfFile:
       return "Input past end of file";
+    case Fault::NotRegularFile:
+      return "not a regular file";
+    case Fault::RecordNotFinite:
+      return "not a finite number";
+    case Fault::RecordNotAscending:
+      return "not above the record before it";
+    case Fault::RecordNotHalfLunation:
+      return "not a whole number + 0.5";
+    case Fault::RecordOutOfRange:
+      return "outside the range -1246.5 to 2671.5";
     case Fault::PathNotFound:
       return "Path not found";
     case Fault::PermissionDenied:
@@ -53,6 +70,8 @@ constexpr std::string_view FaultText(Fault fault) {
       return "Cannot create file";
     case Fault::WriteFailed:
       return "Write failed";
+    case Fault::Interrupted:
+      return "Interrupted";
     case Fault::NotConverged:
       return "Calculation did not converge";
   }

@@ -1,0 +1,32 @@
+// The batch mode's reading of number values (--tz, --months): a value is a plain decimal
+// with nothing before or after it; anything else is refused rather than read as far as it
+// goes.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace tithi {
+
+// The value of a plain-decimal text: an optional sign, digits with at most one decimal
+// point, at least one digit, nothing else ("5", "-5.5", "+.5", "5."; not "", "5,5", "nan",
+// "inf", "1e1", "0x10", "5 ").
+std::optional<double> PlainDecimalValue(std::string_view text);
+
+// What a --tz value is.
+enum class ZoneValueKind {
+  Hours,       // a plain decimal: hours, negative East of Greenwich
+  ZoneName,    // shaped as a zone name: a letter first, then letters, digits, "/", "_",
+               // "-", "+" ("Asia/Kolkata", "Etc/GMT+5"), and not a word for a number
+  NotANumber,  // anything else: looks like a number but is no plain decimal ("5,5",
+               // "nan", "1e1", "-inf"), is empty, or holds other characters
+};
+struct ZoneValue {
+  ZoneValueKind kind = ZoneValueKind::NotANumber;
+  double hours = 0;  // for Hours
+};
+
+// Classifies a --tz value.
+ZoneValue ClassifyZoneValue(std::string_view text);
+
+}  // namespace tithi
