@@ -1,0 +1,227 @@
+// The batch mode with values and data files it must refuse: nothing is computed from a
+// value read only in part, from a table that cannot be trusted, or from a file that is not
+// a regular file, and no report is created or changed.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "support/support.h"
+
+namespace tithi {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FileBytes;
+using testing::Quoted;
+using testing::RunResult;
+using testing::WorkFolder;
+
+const std::string English = std::string(TITHI_BINARY_DIR) + "/tithi";
+
+// The bytes of `records` in the table file's format.
+std::string TableBytes(const std::vector<float>& records) {
+  std::string bytes;
+  for (const float v : records) {
+    const auto bits = std::bit_cast<std::uint32_t>(v);
+    for (int b = 0; b < 4; ++b) bytes += static_cast<char>((bits >> (8 * b)) & 0xFF);
+  }
+  return bytes;
+}
+
+// Runs the English program in `folder` under a 20-second limit (a blocked read ends as
+// status 124 instead of hanging the test).
+RunResult RunLimited(const WorkFolder& folder, const std::vector<std::string>& arguments) {
+  std::vector<std::string> limited = {"20", English};
+  limited.insert(limited.end(), arguments.begin(), arguments.end());
+  return folder.Run("timeout", limited);
+}
+
+TEST(BatchValues, RefusesNumbersItCouldReadOnlyInPart) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string message;
+  } cases[] = {
+      {{"--tz", "5,5"}, "tithi: --tz: \"5,5\" is not a number\n"},
+      {{"--tz", ""}, "tithi: --tz: \"\" is not a number\n"},
+      {{"--tz", "nan"}, "tithi: --tz: \"nan\" is not a number\n"},
+      {{"--tz", "-inf"}, "tithi: --tz: \"-inf\" is not a number\n"},
+      {{"--tz", "1e1"}, "tithi: --tz: \"1e1\" is not a number\n"},
+      {{"--tz", "5.5h"}, "tithi: --tz: \"5.5h\" is not a number\n"},
+      {{"--tz", " 5"}, "tithi: --tz: \" 5\" is not a number\n"},
+      {{"--tz", "abc"}, "tithi: --tz: Unknown time zone: abc\n"},
+      {{"--months", "99abc"}, "tithi: --months: \"99abc\" is not a number\n"},
+      {{"--months", "1e1"}, "tithi: --months: \"1e1\" is not a number\n"},
+      {{"--months", "abc"}, "tithi: --months: \"abc\" is not a number\n"},
+      {{"--months", ""}, "tithi: --months: \"\" is not a number\n"},
+      {{"--months=0x10"}, "tithi: --months: \"0x10\" is not a number\n"},
+      {{"--tz", "5,5", "--months", "2x"},
+       "tithi: --tz: \"5,5\" is not a number\ntithi: --months: \"2x\" is not a number\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    WorkFolder folder;
+    std::ofstream(folder.path() / "CAL.TXT") << "previous report";
+    std::vector<std::string> arguments = c.arguments;
+    arguments.insert(arguments.end(), {"--output", "cal"});
+    const RunResult result = folder.Run(English, arguments);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, c.message);
+    EXPECT_EQ(folder.ReportFiles(), std::vector<std::string>{"CAL.TXT"});
+    EXPECT_EQ(FileBytes(folder.path() / "CAL.TXT"), "previous report");
+  }
+}
+
+TEST(BatchValues, PlainDecimalsAreTakenAsTheFormTakesThem) {
+  WorkFolder folder;
+  const std::vector<std::vector<std::string>> same = {
+      {"--tz", "-5.5", "--months", "2"},
+      {"--tz", "-5.50", "--months", "2.5"},  // the form rounds halves to even
+      {"--tz=-05.5", "--months=+2."},
+  };
+  std::vector<std::string> reports;
+  for (const auto& arguments : same) {
+    std::vector<std::string> all = arguments;
+    all.insert(all.end(), {"--date", "1.3.1997", "--output", "r"});
+    const RunResult result = folder.Run(English, all);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    reports.push_back(FileBytes(folder.path() / "R.TXT"));
+  }
+  EXPECT_FALSE(reports[0].empty());
+  EXPECT_EQ(reports[1], reports[0]);
+  EXPECT_EQ(reports[2], reports[0]);
+}
+
+TEST(BatchValues, DateOutsideTheCalendarIsComputedAsTheFormTakesItWithAWarning) {
+  WorkFolder folder;
+  const struct {
+    const char* given;
+    const char* same;     // the date it is computed as
+    const char* warning;  // on standard error, "" for none
+  } cases[] = {
+      {"31.02.1997", "03.03.1997",
+       "tithi: warning: --date: 31.02.1997 is not a date of the calendar; taken as "
+       "03.03.1997\n"},
+      {"29.02.1900", "01.03.1900",
+       "tithi: warning: --date: 29.02.1900 is not a date of the calendar; taken as "
+       "01.03.1900\n"},
+      {"31.04.2023", "01.05.2023",
+       "tithi: warning: --date: 31.04.2023 is not a date of the calendar; taken as "
+       "01.05.2023\n"},
+      {"29.02.2000", "29.02.2000", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.given);
+    const RunResult given = folder.Run(English, {"--date", c.given, "--output", "given"});
+    ASSERT_EQ(given.status, 0) << given.err;
+    EXPECT_EQ(given.err, c.warning);
+    const RunResult same = folder.Run(English, {"--date", c.same, "--output", "same"});
+    ASSERT_EQ(same.status, 0) << same.err;
+    EXPECT_EQ(same.err, "");
+    EXPECT_EQ(FileBytes(folder.path() / "GIVEN.TXT"), FileBytes(folder.path() / "SAME.TXT"));
+  }
+}
+
+TEST(BatchValues, HelpAndVersionReportAnOutputThatCannotBeWritten) {
+  WorkFolder folder;
+  const fs::path err = folder.path() / ".err";
+  for (const char* argument : {"--help", "--version"}) {
+    for (const char* redirect : {">/dev/full", ">&-"}) {
+      SCOPED_TRACE(std::string(argument) + " " + redirect);
+      const std::string command =
+          Quoted(English) + " " + argument + " " + redirect + " 2>" + Quoted(err.string());
+      const int raw = std::system(command.c_str());
+      ASSERT_TRUE(WIFEXITED(raw));
+      EXPECT_EQ(WEXITSTATUS(raw), 1);
+      const std::string message = FileBytes(err);
+      EXPECT_EQ(message.rfind("tithi: standard output: ", 0), 0u) << message;
+      EXPECT_NE(message, "tithi: standard output: \n");
+    }
+  }
+}
+
+TEST(BatchDataFiles, RefusesATableThatCannotBeTrustedAndWritesNothing) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  WorkFolder probe;
+  const std::string built = FileBytes(probe.path() / "TITHI.PUR");
+  // The built table with record `r` (1-based) replaced by `v`.
+  auto with = [&](int r, float v) {
+    std::string bytes = built;
+    bytes.replace(static_cast<std::size_t>(4 * (r - 1)), 4, TableBytes({v}));
+    return bytes;
+  };
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string message;
+  } cases[] = {
+      {"twelve records of -1e30", TableBytes(std::vector<float>(12, -1e30f)),
+       "tithi: TITHI.PUR: Input past end of file\n"},
+      {"a NaN record", with(30, nan), "tithi: TITHI.PUR: record 30 (nan): not a finite number\n"},
+      {"an infinite record", with(1, inf),
+       "tithi: TITHI.PUR: record 1 (inf): not a finite number\n"},
+      {"empty", "", "tithi: TITHI.PUR: Input past end of file\n"},
+      {"3 bytes", "abc", "tithi: TITHI.PUR: Input past end of file\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WorkFolder folder;
+    std::ofstream(folder.path() / "TITHI.PUR", std::ios::binary) << c.bytes;
+    const RunResult result =
+        folder.Run(English, {"--table", "TITHI.PUR", "--date", "01.01.1800", "--months", "3"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, c.message);
+    EXPECT_TRUE(folder.ReportFiles().empty());
+  }
+}
+
+TEST(BatchDataFiles, RefusesDataFilesThatAreNotRegularFilesWithoutBlocking) {
+  for (const char* name : {"TITHI.NAM", "TITHI.PUR"}) {
+    for (const char* kind : {"FIFO", "link to /dev/zero", "folder"}) {
+      SCOPED_TRACE(std::string(name) + " as a " + kind);
+      WorkFolder folder;
+      const fs::path path = folder.path() / name;
+      fs::remove(path);
+      if (kind == std::string("FIFO")) {
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+      } else if (kind == std::string("folder")) {
+        fs::create_directory(path);
+      } else {
+        fs::create_symlink("/dev/zero", path);
+      }
+      const RunResult result = RunLimited(folder, {"--months", "1"});
+      EXPECT_EQ(result.status, 1);
+      EXPECT_EQ(result.err, "tithi: " + std::string(name) + ": not a regular file\n");
+      EXPECT_TRUE(folder.ReportFiles().empty());
+    }
+  }
+}
+
+TEST(BatchDataFiles, WarnsWhenMonthsPassTheTablesLastIntercalaryMonth) {
+  WorkFolder folder;
+  const RunResult past = folder.Run(English, {"--date", "01.12.2099", "--months", "40"});
+  ASSERT_EQ(past.status, 0);
+  EXPECT_EQ(past.err,
+            "tithi: warning: TITHI.PUR ends in 2102: later months not checked for intercalary "
+            "months\n");
+  const std::string report = FileBytes(folder.path() / "T.TXT");
+  EXPECT_FALSE(report.empty());
+  const RunResult within = folder.Run(English, {"--date", "01.12.2099", "--months", "12"});
+  ASSERT_EQ(within.status, 0);
+  EXPECT_EQ(within.err, "");
+  // The report is computed as before: its first months are those of the shorter run.
+  const std::string shorter = FileBytes(folder.path() / "T.TXT");
+  EXPECT_EQ(report.substr(0, shorter.size()), shorter);
+}
+
+}  // namespace
+}  // namespace tithi
