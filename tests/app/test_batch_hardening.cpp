@@ -198,7 +198,9 @@ TEST(BatchDataFiles, RefusesDataFilesThatAreNotRegularFilesWithoutBlocking) {
       } else {
         fs::create_symlink("/dev/zero", path);
       }
-      const RunResult result = RunLimited(folder, {"--months", "1"});
+      // Named on the command line, so that no data folder of the system is searched.
+      const RunResult result =
+          RunLimited(folder, {"--names", "TITHI.NAM", "--table", "TITHI.PUR", "--months", "1"});
       EXPECT_EQ(result.status, 1);
       EXPECT_EQ(result.err, "tithi: " + std::string(name) + ": not a regular file\n");
       EXPECT_TRUE(folder.ReportFiles().empty());
