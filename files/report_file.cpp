@@ -2,12 +2,15 @@
 #include "files/report_file.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <random>
+#include <string>
 
 namespace tithi {
 
@@ -29,7 +32,45 @@ class PosixOps : public FileOps {
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : -errno;
   }
   int Remove(const std::string& path) override { return ::unlink(path.c_str()) == 0 ? 0 : -errno; }
+  int CreateUnnamed(const std::string& folder) override {
+#ifdef O_TMPFILE
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    return fd >= 0 ? fd : -errno;
+#else
+    (void)folder;
+    return -EOPNOTSUPP;
+#endif
+  }
+  int Link(int fd, const std::string& path) override {
+    // Through /proc, which needs no privilege; AT_EMPTY_PATH where /proc is not mounted.
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+    const int viaProc = errno;
+    if (viaProc != ENOENT) return -viaProc;
+    return ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0 ? 0 : -errno;
+  }
 };
+
+// The signals that end the program, held back while a named temporary file exists.
+constexpr int EndSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// The set of EndSignals.
+sigset_t EndSignalSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int s : EndSignals) sigaddset(&set, s);
+  return set;
+}
+
+// Whether `error` (errno) of CreateUnnamed says that unnamed files cannot be made there,
+// rather than that the folder cannot be written.
+bool UnnamedUnsupported(int error) {
+  return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
+// Attempts at a free temporary name, and at a write interrupted by a signal.
+constexpr int NameAttempts = 100;
+constexpr int InterruptedWriteRetries = 1000;
 
 // Folder part of `path` with its final "/" ("" for a name in the current folder).
 std::string FolderOf(const std::string& path) {
@@ -38,6 +79,14 @@ std::string FolderOf(const std::string& path) {
 }
 
 }  // namespace
+
+int FileOps::CreateUnnamed(const std::string&) {
+  return -EOPNOTSUPP;
+}
+
+int FileOps::Link(int, const std::string&) {
+  return -EOPNOTSUPP;
+}
 
 FileOps& PosixFileOps() {
   static PosixOps ops;
@@ -80,35 +129,78 @@ AtomicReportFile::~AtomicReportFile() {
   Abandon();
 }
 
+void AtomicReportFile::HoldEndSignals() {
+  if (held_) return;
+  const sigset_t set = EndSignalSet();
+  held_ = pthread_sigmask(SIG_BLOCK, &set, &savedMask_) == 0;
+}
+
+void AtomicReportFile::ReleaseEndSignals() {
+  if (!held_) return;
+  held_ = false;
+  pthread_sigmask(SIG_SETMASK, &savedMask_, nullptr);
+}
+
+bool AtomicReportFile::EndSignalPending() const {
+  sigset_t pending;
+  sigemptyset(&pending);
+  if (sigpending(&pending) != 0) return false;
+  for (const int s : EndSignals) {
+    // A signal the caller held before Open is the caller's to handle.
+    if (sigismember(&pending, s) == 1 && sigismember(&savedMask_, s) != 1) return true;
+  }
+  return false;
+}
+
+int AtomicReportFile::CreateTemporary(int fd, bool link) {
+  const std::string folder = FolderOf(target_);
+  const std::string name = target_.substr(folder.size());
+  std::random_device seed;
+  std::mt19937 random(seed());
+  for (int attempt = 0; attempt < NameAttempts; ++attempt) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, ".%08x", static_cast<unsigned>(random()));
+    const std::string candidate = folder + "." + name + suffix + ".tmp";
+    const int rc = link ? ops_.Link(fd, candidate) : ops_.CreateExclusive(candidate);
+    if (rc >= 0) {
+      temporary_ = candidate;
+      return link ? fd : rc;
+    }
+    if (rc != -EEXIST) return rc;
+  }
+  return -EEXIST;
+}
+
 std::optional<Fault> AtomicReportFile::Open(const std::string& target) {
   Abandon();
   if (target.empty() || target.back() == '/') return Fault::BadFileName;
   target_ = target;
   const std::string folder = FolderOf(target);
-  const std::string name = target.substr(folder.size());
-  std::random_device seed;
-  std::mt19937 random(seed());
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, ".%08x", static_cast<unsigned>(random()));
-    const std::string candidate = folder + "." + name + suffix + ".tmp";
-    const int fd = ops_.CreateExclusive(candidate);
-    if (fd >= 0) {
-      fd_ = fd;
-      temporary_ = candidate;
-      return std::nullopt;
-    }
-    if (fd != -EEXIST) return FileFault(-fd, Fault::CannotCreate);
+  const int unnamed = ops_.CreateUnnamed(folder.empty() ? "." : folder);
+  if (unnamed >= 0) {
+    fd_ = unnamed;
+    unnamed_ = true;
+    return std::nullopt;
   }
-  return Fault::FileExists;
+  if (!UnnamedUnsupported(-unnamed)) return FileFault(-unnamed, Fault::CannotCreate);
+  // The fallback: a named temporary file, with the end signals held while it exists.
+  HoldEndSignals();
+  const int fd = CreateTemporary(-1, false);
+  if (fd < 0) {
+    ReleaseEndSignals();
+    return fd == -EEXIST ? Fault::FileExists : FileFault(-fd, Fault::CannotCreate);
+  }
+  fd_ = fd;
+  unnamed_ = false;
+  return std::nullopt;
 }
 
 std::optional<Fault> AtomicReportFile::Commit(std::string_view bytes) {
   if (fd_ < 0) return Fault::BadFileName;
   int fault = 0;
-  while (!bytes.empty()) {
+  for (int interrupted = 0; !bytes.empty();) {
     const long n = ops_.Write(fd_, bytes.data(), bytes.size());
-    if (n == -EINTR) continue;
+    if (n == -EINTR && ++interrupted < InterruptedWriteRetries) continue;
     if (n < 0) {
       fault = static_cast<int>(-n);
       break;
@@ -122,19 +214,25 @@ std::optional<Fault> AtomicReportFile::Commit(std::string_view bytes) {
   if (fault == 0) {
     if (const int rc = ops_.Sync(fd_); rc < 0 && rc != -EINVAL) fault = -rc;
   }
+  // From here a name may exist: the end signals wait until it is the target's or gone.
+  HoldEndSignals();
+  if (fault == 0 && unnamed_) {
+    if (const int rc = CreateTemporary(fd_, true); rc < 0) fault = -rc;
+  }
   const int closed = ops_.Close(fd_);
   fd_ = -1;
   if (fault == 0 && closed < 0) fault = -closed;
-  if (fault == 0) {
+  std::optional<Fault> result;
+  if (fault == 0 && EndSignalPending()) {
+    result = Fault::Interrupted;
+  } else if (fault == 0) {
     if (const int rc = ops_.Rename(temporary_, target_); rc < 0) fault = -rc;
   }
-  if (fault != 0) {
-    ops_.Remove(temporary_);
-    temporary_.clear();
-    return FileFault(fault, Fault::WriteFailed);
-  }
+  if (fault != 0) result = FileFault(fault, Fault::WriteFailed);
+  if (result && !temporary_.empty()) ops_.Remove(temporary_);
   temporary_.clear();
-  return std::nullopt;
+  ReleaseEndSignals();
+  return result;
 }
 
 void AtomicReportFile::Abandon() {
@@ -146,6 +244,7 @@ void AtomicReportFile::Abandon() {
     ops_.Remove(temporary_);
     temporary_.clear();
   }
+  ReleaseEndSignals();
 }
 
 }  // namespace tithi

@@ -1,10 +1,15 @@
 // The batch mode with values and data files it must refuse: nothing is computed from a
 // value read only in part, from a table that cannot be trusted, or from a file that is not
 // a regular file, and no report is created or changed.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <bit>
+#include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -223,6 +228,48 @@ TEST(BatchDataFiles, WarnsWhenMonthsPassTheTablesLastIntercalaryMonth) {
   // The report is computed as before: its first months are those of the shorter run.
   const std::string shorter = FileBytes(folder.path() / "T.TXT");
   EXPECT_EQ(report.substr(0, shorter.size()), shorter);
+}
+
+TEST(BatchReportFile, NothingIsLeftBehindWhateverEndsTheRun) {
+  // 99-month runs ended by each signal at times spread over a run: the folder then holds
+  // the previous report or the complete new one, and nothing else.
+  WorkFolder folder;
+  const std::vector<std::string> arguments = {"--date", "01.01.1990", "--months",
+                                              "99",     "--output",   "big"};
+  ASSERT_EQ(folder.Run(English, arguments).status, 0);
+  const std::string complete = FileBytes(folder.path() / "BIG.TXT");
+  ASSERT_GT(complete.size(), 100000u);
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(folder.Run(English, arguments).status, 0);
+  const auto runTime = std::chrono::duration_cast<std::chrono::microseconds>(
+                           std::chrono::steady_clock::now() - start)
+                           .count();
+  for (const int signal : {SIGKILL, SIGTERM, SIGINT, SIGHUP}) {
+    for (int run = 0; run < 25; ++run) {
+      SCOPED_TRACE(::testing::Message() << "signal " << signal << ", run " << run);
+      std::ofstream(folder.path() / "BIG.TXT", std::ios::binary) << "previous report";
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        if (chdir(folder.path().c_str()) != 0) _exit(120);
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(null, 1);
+        dup2(null, 2);
+        execl(English.c_str(), English.c_str(), "--date", "01.01.1990", "--months", "99",
+              "--output", "big", static_cast<char*>(nullptr));
+        _exit(127);
+      }
+      usleep(static_cast<useconds_t>(runTime * run / 25));
+      kill(child, signal);
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      EXPECT_EQ(folder.ReportFiles(), std::vector<std::string>{"BIG.TXT"});
+      const std::string report = FileBytes(folder.path() / "BIG.TXT");
+      EXPECT_TRUE(report == "previous report" || report == complete)
+          << "a report of " << report.size() << " bytes";
+    }
+  }
 }
 
 }  // namespace
