@@ -70,7 +70,7 @@ struct ParsedArguments {
 // Splits argv[1..argc-1] into options. Each value option takes the next argument (which may
 // begin with "-", as a time zone does) or the text after "=". The last of a repeated option
 // wins.
-ParsedArguments ParseArguments(int argc, char** argv) {
+ParsedArguments ParseArguments(int argc, const char* const* argv) {
   static const char* const valueOptions[] = {"date", "tz", "months", "output", "names", "table"};
   ParsedArguments parsed;
   for (int i = 1; i < argc; ++i) {
@@ -195,39 +195,27 @@ class TerminalProgress : public ProgressDisplay {
 
 }  // namespace
 
-int RunBatch(int argc, char** argv, const Edition& edition) {
-  const std::string program(edition.programName);
-  const std::string nameSubfolder(edition.nameFileFolder);
-  const DataEnvironment dataEnvironment = ProcessDataEnvironment();
+BatchArguments ReadBatchArguments(int argc, const char* const* argv) {
+  BatchArguments read;
   const ParsedArguments parsed = ParseArguments(argc, argv);
-  if (parsed.help) {
-    std::fputs(UsageText(program, DataSearchHelpText(dataEnvironment, nameSubfolder)).c_str(),
-               stdout);
-    return FinishStandardOutput(program);
-  }
-  if (parsed.version) {
-    std::printf("%s %s\n%s\n", program.c_str(), TITHI_VERSION, CopyrightText);
-    return FinishStandardOutput(program);
-  }
-  if (parsed.usageError) {
-    std::fprintf(stderr, "%s: %s\nTry \"%s --help\".\n", program.c_str(),
-                 parsed.usageError->c_str(), program.c_str());
-    return 2;
-  }
+  read.help = parsed.help;
+  read.version = parsed.version;
+  read.usageError = parsed.usageError;
   // The value given for option `name`, or nullopt when it was not given.
   auto option = [&](const char* name) -> std::optional<std::string> {
     const auto it = parsed.values.find(name);
     if (it == parsed.values.end()) return std::nullopt;
     return it->second;
   };
+  read.namesFile = option("names");
+  read.tableFile = option("table");
 
   // The form's initial inputs stand for options not given; each given one is checked with
   // the form's rule, and every refusal is reported.
-  CalculationInputs inputs;
-  std::vector<std::string> refusals;
+  CalculationInputs& inputs = read.inputs;
   // Records the refusal of option `name` with the form's `message`.
   auto refuse = [&](const char* name, const std::string& message) {
-    refusals.push_back("--" + std::string(name) + ": " + message);
+    read.refusals.push_back("--" + std::string(name) + ": " + message);
   };
   if (const auto date = option("date")) {
     const DateCheck check = CheckDate(ParseNumbers(*date));
@@ -237,6 +225,9 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
       inputs.StartDay = check.day;
       inputs.StartMonth = check.month;
       inputs.StartYear = check.year;
+      if (const std::optional<std::string> warning =
+              DateTakenAsWarning(inputs.StartDay, inputs.StartMonth, inputs.StartYear))
+        read.warnings.push_back("--date: " + *warning);
     }
   }
   if (const auto zone = option("tz")) {
@@ -266,16 +257,40 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
       refuse("output", PlainMessage(FileNameErrorMessage));
     }
   }
-  if (!refusals.empty()) {
-    for (const std::string& line : refusals)
+  return read;
+}
+
+int RunBatch(int argc, char** argv, const Edition& edition) {
+  const std::string program(edition.programName);
+  const std::string nameSubfolder(edition.nameFileFolder);
+  const DataEnvironment dataEnvironment = ProcessDataEnvironment();
+  const BatchArguments parsed = ReadBatchArguments(argc, argv);
+  if (parsed.help) {
+    std::fputs(UsageText(program, DataSearchHelpText(dataEnvironment, nameSubfolder)).c_str(),
+               stdout);
+    return FinishStandardOutput(program);
+  }
+  if (parsed.version) {
+    std::printf("%s %s\n%s\n", program.c_str(), TITHI_VERSION, CopyrightText);
+    return FinishStandardOutput(program);
+  }
+  if (parsed.usageError) {
+    std::fprintf(stderr, "%s: %s\nTry \"%s --help\".\n", program.c_str(),
+                 parsed.usageError->c_str(), program.c_str());
+    return 2;
+  }
+  if (!parsed.refusals.empty()) {
+    for (const std::string& line : parsed.refusals)
       std::fprintf(stderr, "%s: %s\n", program.c_str(), line.c_str());
     return 2;
   }
-  if (const auto date = option("date")) {
-    if (const std::optional<std::string> warning =
-            DateTakenAsWarning(inputs.StartDay, inputs.StartMonth, inputs.StartYear))
-      std::fprintf(stderr, "%s: warning: --date: %s\n", program.c_str(), warning->c_str());
-  }
+  for (const std::string& line : parsed.warnings)
+    std::fprintf(stderr, "%s: warning: %s\n", program.c_str(), line.c_str());
+  const CalculationInputs& inputs = parsed.inputs;
+  // The data file named by option `name`, or nullopt.
+  auto option = [&](const char* name) {
+    return std::string_view(name) == "names" ? parsed.namesFile : parsed.tableFile;
+  };
 
   const DataFileChoice namesFile =
       ChooseDataFile("TITHI.NAM", option("names"), dataEnvironment, nameSubfolder);

@@ -1,9 +1,31 @@
 // The batch mode: one calculation from command-line arguments.
 #pragma once
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "app/edition.h"
+#include "events/calculation.h"
 
 namespace tithi {
+
+// The command line read and checked, before any file is touched.
+struct BatchArguments {
+  bool help = false;                      // --help (or -h) given
+  bool version = false;                   // --version given
+  std::optional<std::string> usageError;  // the first argument that cannot be understood
+  std::vector<std::string> refusals;      // "--OPTION: message" of each value refused
+  std::vector<std::string> warnings;      // "--OPTION: message" of each value taken with a warning
+  CalculationInputs inputs;               // the form's initial inputs, replaced by the values given
+  std::optional<std::string> namesFile;   // --names
+  std::optional<std::string> tableFile;   // --table
+};
+
+// Reads argv[1..argc-1]: each value option takes the next argument or the text after "=",
+// the last of a repeated option wins; each value is checked with the form's rule (the
+// numbers of --tz and --months must be plain decimals). Touches no file and writes nothing.
+BatchArguments ReadBatchArguments(int argc, const char* const* argv);
 
 // Runs the program of `edition` with arguments (argc > 1): computes one calendar and
 // returns the exit status (0 success, 1 file fault, 2 bad input or usage).

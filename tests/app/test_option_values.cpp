@@ -1,0 +1,95 @@
+// The batch mode's number values: a plain decimal read whole, or refused.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "app/batch.h"
+#include "app/option_values.h"
+
+namespace tithi {
+namespace {
+
+TEST(OptionValues, PlainDecimalIsReadWholeOrNotAtAll) {
+  const struct {
+    const char* text;
+    std::optional<double> value;
+  } cases[] = {
+      {"5", 5.0},
+      {"-5.5", -5.5},
+      {"+3", 3.0},
+      {".5", 0.5},
+      {"5.", 5.0},
+      {"-0", 0.0},
+      {"012.250", 12.25},
+      {"", std::nullopt},
+      {"+", std::nullopt},
+      {"-.", std::nullopt},
+      {"5,5", std::nullopt},
+      {"5.5.5", std::nullopt},
+      {"1e1", std::nullopt},
+      {"nan", std::nullopt},
+      {"inf", std::nullopt},
+      {"0x10", std::nullopt},
+      {" 5", std::nullopt},
+      {"5 ", std::nullopt},
+      {"99abc", std::nullopt},
+      {"--5", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("\"") + c.text + "\"");
+    EXPECT_EQ(PlainDecimalValue(c.text), c.value);
+  }
+  // More digits than a double holds is still a number, beyond every range check.
+  const std::optional<double> huge = PlainDecimalValue(std::string(400, '9'));
+  ASSERT_TRUE(huge);
+  EXPECT_GT(*huge, 1e300);
+}
+
+TEST(OptionValues, ZoneValueIsHoursAZoneNameOrNotANumber) {
+  const struct {
+    const char* text;
+    ZoneValueKind kind;
+  } cases[] = {
+      {"-5.5", ZoneValueKind::Hours},
+      {"12", ZoneValueKind::Hours},
+      {"Asia/Kolkata", ZoneValueKind::ZoneName},
+      {"Etc/GMT+5", ZoneValueKind::ZoneName},
+      {"UTC", ZoneValueKind::ZoneName},
+      {"America/Port_of_Spain", ZoneValueKind::ZoneName},
+      {"abc", ZoneValueKind::ZoneName},
+      {"5,5", ZoneValueKind::NotANumber},
+      {"", ZoneValueKind::NotANumber},
+      {"nan", ZoneValueKind::NotANumber},
+      {"NaN", ZoneValueKind::NotANumber},
+      {"Infinity", ZoneValueKind::NotANumber},
+      {"-inf", ZoneValueKind::NotANumber},
+      {"1e1", ZoneValueKind::NotANumber},
+      {"5h", ZoneValueKind::NotANumber},
+      {"/etc", ZoneValueKind::NotANumber},
+      {"Asia Kolkata", ZoneValueKind::NotANumber},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("\"") + c.text + "\"");
+    EXPECT_EQ(ClassifyZoneValue(c.text).kind, c.kind);
+  }
+  EXPECT_EQ(ClassifyZoneValue("-5.5").hours, -5.5);
+}
+
+TEST(BatchArguments, ReadingRefusesAndWarnsWithoutTouchingAnything) {
+  const char* const argv[] = {"tithi",  "--tz",       "5,5",      "--months=1e1",
+                              "--date", "31.02.1997", "--output", "cal"};
+  const BatchArguments read = ReadBatchArguments(8, argv);
+  EXPECT_FALSE(read.usageError);
+  EXPECT_EQ(read.refusals, (std::vector<std::string>{"--tz: \"5,5\" is not a number",
+                                                     "--months: \"1e1\" is not a number"}));
+  EXPECT_EQ(read.warnings,
+            std::vector<std::string>{
+                "--date: 31.02.1997 is not a date of the calendar; taken as 03.03.1997"});
+  EXPECT_EQ(read.inputs.StartDay, 31);
+  EXPECT_EQ(read.inputs.StartMonth, 2);
+  EXPECT_EQ(read.inputs.OutputFileName, "CAL.TXT");
+}
+
+}  // namespace
+}  // namespace tithi
