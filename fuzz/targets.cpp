@@ -1,0 +1,190 @@
+// The bodies of the fuzz harnesses.
+#include "targets.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include "app/batch.h"
+#include "app/form.h"
+#include "app/input_rules.h"
+#include "app/palette.h"
+#include "app/state.h"
+#include "events/calculation.h"
+#include "files/intercalary_table.h"
+#include "files/name_file.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
+#include "ui/screen_kit.h"
+
+namespace tithi::fuzz {
+
+namespace {
+
+// Names that show their slot: "T1".., "N1".., "M1".."M13", "R1".., fitted to their widths.
+NameTables NumberedNames() {
+  NameTables names;
+  for (int i = 1; i <= 30; ++i)
+    names.TithiNames[i] = FitSlot("T" + std::to_string(i), TithiNameWidth);
+  for (int i = 1; i <= 27; ++i)
+    names.NaksatraNames[i] = FitSlot("N" + std::to_string(i), NaksatraNameWidth);
+  for (int i = 1; i <= 13; ++i)
+    names.MonthNames[i] = FitSlot("M" + std::to_string(i), MonthNameWidth);
+  for (int i = 1; i <= 12; ++i)
+    names.RasiNames[i] = FitSlot("R" + std::to_string(i), RasiNameWidth);
+  return names;
+}
+
+// Whether `inputs` hold values the form accepts.
+Finding CheckInputs(const CalculationInputs& inputs, std::string_view where) {
+  const std::string prefix = std::string(where) + ": ";
+  if (inputs.StartDay < 1 || inputs.StartDay > 31 || inputs.StartMonth < 1 ||
+      inputs.StartMonth > 12 || inputs.StartYear < 1800 || inputs.StartYear > 2099)
+    return prefix + "a date outside the form's range";
+  if (!std::isfinite(inputs.TimeZone) || CheckTimeZone(inputs.TimeZone))
+    return prefix + "a time zone outside -12..12";
+  if (CheckMonthCount(inputs.MonthCount)) return prefix + "a month count outside 0..99";
+  const std::string& name = inputs.OutputFileName;
+  // The form's rule cuts the name at its first "." and adds ".TXT": ".TXT" alone is a name
+  // it can give (for ".abc"), as it always has.
+  if (name.size() < 4 || name.substr(name.size() - 4) != ".TXT")
+    return prefix + "a report name without \".TXT\"";
+  return std::nullopt;
+}
+
+// Every month of `calendar` is named by a slot 1..12 and opens after the one before.
+Finding CheckMonths(const Calendar& calendar, std::string_view where) {
+  float previous = -1e9f;
+  for (const Month& month : calendar.months) {
+    if (month.monthIndex < 1 || month.monthIndex > 12)
+      return std::string(where) + ": a month name index outside 1..12";
+    if (!(month.lunation > previous)) return std::string(where) + ": months not ascending";
+    previous = month.lunation;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Finding NameFile(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  NameTables names;
+  names.MonthNames[1] = "untouched";
+  if (ParseNameFile(bytes, names)) {
+    if (names.MonthNames[1] != "untouched") return "a failed read changed the tables";
+    return std::nullopt;
+  }
+  for (int i = 1; i <= 30; ++i)
+    if (names.TithiNames[i].size() != static_cast<std::size_t>(TithiNameWidth))
+      return "a tithi slot of the wrong width";
+  for (int i = 1; i <= 14; ++i)
+    if (names.TithiNames[i + 15] != names.TithiNames[i]) return "tithi slots 16..29 differ";
+  for (int i = 1; i <= 27; ++i)
+    if (names.NaksatraNames[i].size() != static_cast<std::size_t>(NaksatraNameWidth))
+      return "a naksatra slot of the wrong width";
+  for (int i = 1; i <= 13; ++i)
+    if (names.MonthNames[i].size() != static_cast<std::size_t>(MonthNameWidth))
+      return "a month slot of the wrong width";
+  for (int i = 1; i <= 12; ++i)
+    if (names.RasiNames[i].size() != static_cast<std::size_t>(RasiNameWidth))
+      return "a rasi slot of the wrong width";
+  return std::nullopt;
+}
+
+Finding IntercalaryTable(const std::uint8_t* data, std::size_t size) {
+  static const NameTables names = NumberedNames();
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const tithi::IntercalaryTable table = DecodeIntercalaryTable(bytes);
+  // The start: 1800..2099 from the bytes after the table, else 1.1.1990; 1..3 months.
+  CalculationInputs inputs;
+  if (size >= IntercalaryTableBytes + 3) {
+    const std::uint8_t* extra = data + IntercalaryTableBytes;
+    inputs.StartDay = static_cast<int16>(1 + extra[0] % 28);
+    inputs.StartMonth = static_cast<int16>(1 + extra[1] % 12);
+    inputs.StartYear =
+        static_cast<int16>(1800 + (extra[2] * 7 + (size > 451 ? data[451] : 0)) % 300);
+    inputs.MonthCount = static_cast<int16>(1 + extra[2] % 3);
+  }
+  const CalculationEnvironment environment{names, WeekdayNamesEnglish, table};
+  if (!CheckIntercalaryTable(table)) {
+    for (std::size_t r = 0; r < table.size(); ++r) {
+      if (!std::isfinite(table[r]) || table[r] - std::floor(table[r]) != 0.5f)
+        return "an accepted table holds a record that is not a half-integer";
+      if (r > 0 && !(table[r] > table[r - 1])) return "an accepted table is not ascending";
+    }
+    const CalculationResult result = ComputeCalendar(inputs, environment);
+    if (result.fault) return "a calculation with an accepted table failed";
+    if (result.calendar.months.size() != static_cast<std::size_t>(inputs.MonthCount))
+      return "a calculation with an accepted table left out months";
+    if (Finding f = CheckMonths(result.calendar, "accepted table")) return f;
+  }
+  // Unchecked, as a caller that skipped the check would use it: still bounded.
+  inputs.MonthCount = 1;
+  const CalculationResult unchecked = ComputeCalendar(inputs, environment);
+  if (!unchecked.fault) {
+    if (Finding f = CheckMonths(unchecked.calendar, "unchecked table")) return f;
+  }
+  return std::nullopt;
+}
+
+Finding BatchArguments(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::string> arguments = {"tithi"};
+  std::string current;
+  for (std::size_t i = 0; i < size && arguments.size() < 32; ++i) {
+    if (data[i] == 0) {
+      arguments.push_back(current);
+      current.clear();
+    } else {
+      current += static_cast<char>(data[i]);
+    }
+  }
+  if (arguments.size() < 32) arguments.push_back(current);
+  std::vector<const char*> argv;
+  for (const std::string& a : arguments) argv.push_back(a.c_str());
+  const tithi::BatchArguments read = ReadBatchArguments(static_cast<int>(argv.size()), argv.data());
+  for (const std::string& line : read.refusals)
+    if (line.empty()) return "an empty refusal";
+  for (const std::string& line : read.warnings)
+    if (line.empty()) return "an empty warning";
+  if (read.usageError && read.usageError->empty()) return "an empty usage error";
+  if (read.usageError || !read.refusals.empty()) return std::nullopt;
+  // Accepted: the last --tz and --months values given are plain decimals read whole (checked
+  // here with strtod, apart from the reader's own rule).
+  for (const std::string_view option : {"--tz", "--months"}) {
+    std::optional<std::string> value;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+      const std::string& a = arguments[i];
+      if (a == option && i + 1 < arguments.size()) {
+        value = arguments[++i];
+      } else if (a.starts_with(std::string(option) + "=")) {
+        value = a.substr(option.size() + 1);
+      } else if (a.starts_with("--") && a.find('=') == std::string::npos && a != "--help" &&
+                 a != "--version" && i + 1 < arguments.size()) {
+        ++i;  // another value option and its value
+      }
+    }
+    if (!value) continue;
+    const bool plain =
+        !value->empty() && value->find_first_not_of("+-.0123456789") == std::string::npos;
+    char* end = nullptr;
+    std::strtod(value->c_str(), &end);
+    if (!plain || end != value->c_str() + value->size())
+      return std::string(option) + " value \"" + *value + "\" accepted though not a plain decimal";
+  }
+  return CheckInputs(read.inputs, "batch");
+}
+
+Finding Form(const std::uint8_t* data, std::size_t size) {
+  ScriptedKeys keys(std::vector<int>(data, data + size));
+  Screen screen;
+  SetUpScreen(screen, ProgramScreenSetUp());
+  ProgramState state;
+  FormContext form{screen, keys, state.flags, state.positions, state.texts};
+  for (int opening = 0; opening < 64 && InputForm(form, state.inputs); ++opening) {
+    if (Finding f = CheckInputs(state.inputs, "form")) return f;
+  }
+  return std::nullopt;
+}
+
+}  // namespace tithi::fuzz

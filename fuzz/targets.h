@@ -1,0 +1,36 @@
+// The bodies of the fuzz harnesses: each takes one input of any bytes, runs a reader or the
+// form on it and checks what must hold whatever the input. The libFuzzer programs call them
+// (fuzz_*.cpp); a normal test runs them over the seed corpus and the kept regression inputs.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tithi::fuzz {
+
+// What went wrong with one input, or nullopt when everything held.
+using Finding = std::optional<std::string>;
+
+// The name-file reader on `data` as a file's bytes: after a successful read every slot has
+// its width and tithi slots 16..29 repeat 1..14; after a fault the tables are untouched.
+Finding NameFile(const std::uint8_t* data, std::size_t size);
+
+// The intercalary table on `data` as a file's bytes (the bytes after the first 448 choose a
+// start date and month count): a table the check accepts is ascending, finite half-integer
+// lunations and gives months named 1..12 in ascending lunations; any decoded table, checked
+// or not, computes one month whose name index is 1..12.
+Finding IntercalaryTable(const std::uint8_t* data, std::size_t size);
+
+// The batch argument reader on `data` split at NUL bytes into at most 32 arguments: when it
+// refuses nothing, every input holds a value the form would accept.
+Finding BatchArguments(const std::uint8_t* data, std::size_t size);
+
+// The form on the in-memory screen, with `data` as the key codes typed (0 starts an extended
+// key, 27 is Esc; after the codes the form gets Esc): every time it returns after Enter, the
+// inputs hold values that pass their checks. The form is opened again after each Enter, at
+// most 64 times.
+Finding Form(const std::uint8_t* data, std::size_t size);
+
+}  // namespace tithi::fuzz
