@@ -214,20 +214,23 @@ std::optional<Fault> AtomicReportFile::Commit(std::string_view bytes) {
   if (fault == 0) {
     if (const int rc = ops_.Sync(fd_); rc < 0 && rc != -EINVAL) fault = -rc;
   }
-  // From here a name may exist: the end signals wait until it is the target's or gone.
+  // From here a name may exist: the end signals wait until it is the target's or gone. One
+  // that came while a named temporary existed abandons the report; one that comes from now
+  // on waits for the rename. Only SIGKILL between the link and the rename, a few system
+  // calls, can leave the temporary name behind.
   HoldEndSignals();
-  if (fault == 0 && unnamed_) {
+  const bool interrupted = fault == 0 && EndSignalPending();
+  if (fault == 0 && !interrupted && unnamed_) {
     if (const int rc = CreateTemporary(fd_, true); rc < 0) fault = -rc;
   }
   const int closed = ops_.Close(fd_);
   fd_ = -1;
   if (fault == 0 && closed < 0) fault = -closed;
-  std::optional<Fault> result;
-  if (fault == 0 && EndSignalPending()) {
-    result = Fault::Interrupted;
-  } else if (fault == 0) {
+  if (fault == 0 && !interrupted) {
     if (const int rc = ops_.Rename(temporary_, target_); rc < 0) fault = -rc;
   }
+  std::optional<Fault> result;
+  if (interrupted) result = Fault::Interrupted;
   if (fault != 0) result = FileFault(fault, Fault::WriteFailed);
   if (result && !temporary_.empty()) ops_.Remove(temporary_);
   temporary_.clear();

@@ -230,39 +230,52 @@ TEST(BatchDataFiles, WarnsWhenMonthsPassTheTablesLastIntercalaryMonth) {
   EXPECT_EQ(report.substr(0, shorter.size()), shorter);
 }
 
+// Starts the English program in `folder` on `arguments` (output to /dev/null); its pid.
+pid_t Start(const fs::path& folder, const std::vector<std::string>& arguments) {
+  std::vector<std::string> all = {English};
+  all.insert(all.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    if (chdir(folder.c_str()) != 0 || null < 0) _exit(120);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(null, 2);
+    execv(English.c_str(), argv.data());
+    _exit(127);
+  }
+  return child;
+}
+
 TEST(BatchReportFile, NothingIsLeftBehindWhateverEndsTheRun) {
-  // 99-month runs ended by each signal at times spread over a run: the folder then holds
-  // the previous report or the complete new one, and nothing else.
+  // 99-month runs ended by each signal at times spread over the calculation (the first
+  // half of a run): the folder then holds the previous report or the complete new one, and
+  // nothing else. A named temporary file written during the calculation would be left.
   WorkFolder folder;
   const std::vector<std::string> arguments = {"--date", "01.01.1990", "--months",
                                               "99",     "--output",   "big"};
   ASSERT_EQ(folder.Run(English, arguments).status, 0);
   const std::string complete = FileBytes(folder.path() / "BIG.TXT");
   ASSERT_GT(complete.size(), 100000u);
+  int status = 0;
   const auto start = std::chrono::steady_clock::now();
-  ASSERT_EQ(folder.Run(English, arguments).status, 0);
+  const pid_t timed = Start(folder.path(), arguments);
+  ASSERT_EQ(waitpid(timed, &status, 0), timed);
   const auto runTime = std::chrono::duration_cast<std::chrono::microseconds>(
                            std::chrono::steady_clock::now() - start)
                            .count();
+  constexpr int Runs = 25;
   for (const int signal : {SIGKILL, SIGTERM, SIGINT, SIGHUP}) {
-    for (int run = 0; run < 25; ++run) {
+    for (int run = 0; run < Runs; ++run) {
       SCOPED_TRACE(::testing::Message() << "signal " << signal << ", run " << run);
       std::ofstream(folder.path() / "BIG.TXT", std::ios::binary) << "previous report";
-      const pid_t child = fork();
-      ASSERT_GE(child, 0);
-      if (child == 0) {
-        if (chdir(folder.path().c_str()) != 0) _exit(120);
-        const int null = open("/dev/null", O_RDWR);
-        dup2(null, 0);
-        dup2(null, 1);
-        dup2(null, 2);
-        execl(English.c_str(), English.c_str(), "--date", "01.01.1990", "--months", "99",
-              "--output", "big", static_cast<char*>(nullptr));
-        _exit(127);
-      }
-      usleep(static_cast<useconds_t>(runTime * run / 25));
+      const pid_t child = Start(folder.path(), arguments);
+      ASSERT_GT(child, 0);
+      usleep(static_cast<useconds_t>(runTime * run / (2 * Runs)));
       kill(child, signal);
-      int status = 0;
       ASSERT_EQ(waitpid(child, &status, 0), child);
       EXPECT_EQ(folder.ReportFiles(), std::vector<std::string>{"BIG.TXT"});
       const std::string report = FileBytes(folder.path() / "BIG.TXT");

@@ -315,7 +315,7 @@ int main(int argc, char** argv) {
                 fromYear, toYear);
   text += line;
 #if TITHI_HAVE_SWE
-  const IntercalaryTable table = ReadIntercalaryTable(TITHI_BINARY_DIR "/TITHI.PUR");
+  const IntercalaryTable table = ReadIntercalaryTable(TITHI_BINARY_DIR "/TITHI.PUR").table;
   const std::vector<EngineEvent> events = EngineEvents(fromYear, toYear, table);
   Reference reference;
   PreciseEphemeris precise;
