@@ -21,7 +21,7 @@ std::optional<std::string> TableEndWarning(const std::string& path, const Interc
   for (const Month& month : calendar.months) past = past || month.lunation > table.back();
   if (!past) return std::nullopt;
   return path + " ends in " + std::to_string(LastIntercalaryYear(table)) +
-         ": later months not checked for intercalary months";
+         ": no intercalary months checked after it";
 }
 
 }  // namespace tithi

@@ -1,9 +1,12 @@
 // The main cycle and the interactive program around it.
 #include "app/interactive.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <memory>
 
+#include "app/data_checks.h"
 #include "app/form.h"
 #include "app/main_cycle.h"
 #include "app/palette.h"
@@ -32,7 +35,7 @@ CycleOutcome RunMainCycle(ProgramState& state, Screen& screen, KeySource& keys,
                           Presenter& presenter, CycleHost& host, const CycleSettings& settings) {
   // The names are read before anything appears on the terminal.
   if (const std::optional<Fault> fault = LoadNameFile(settings.nameFilePath, state.names))
-    return {1, std::string(FaultText(*fault)), fault};
+    return {1, settings.nameFilePath + ": " + std::string(FaultText(*fault)), fault};
   if (std::optional<std::string> reason = host.Open()) return {1, *reason, std::nullopt};
   SetUpScreen(screen, ProgramScreenSetUp());
   FormContext form{screen, keys, state.flags, state.positions, state.texts};
@@ -44,21 +47,32 @@ CycleOutcome RunMainCycle(ProgramState& state, Screen& screen, KeySource& keys,
       const int signal = host.PendingSignal();
       return {signal != 0 ? 128 + signal : 0, "", std::nullopt};
     }
+    // The table is read and checked before each calculation. One that cannot be trusted is
+    // refused on the status line and the form stays open; a missing one is used as zero
+    // records, as it always was, with a warning once the report is written.
+    const std::string tablePath = FindDataFile(settings.intercalaryTablePath, settings.tableFolders)
+                                      .value_or(settings.intercalaryTablePath);
+    const IntercalaryTableRead tableRead = ReadIntercalaryTable(tablePath);
+    if (tableRead.fault && tableRead.fault != Fault::FileNotFound) {
+      ShowStatusMessage(screen, state.flags,
+                        " Error. " + Utf8ToCp437(TableFaultMessage(tablePath, tableRead)),
+                        StatusKind::Fault);
+      firstField = DateField;
+      continue;
+    }
     screen.SetColours(0, 0);
     StatusLine(screen, " ");
     state.progress.Begin();
     window.Open();
-    const IntercalaryTable table =
-        ReadIntercalaryTable(FindDataFile(settings.intercalaryTablePath, settings.tableFolders)
-                                 .value_or(settings.intercalaryTablePath))
-            .table;
     ProgressBar bar(state.progress, &window);
-    const CalculationEnvironment environment{state.names, *settings.weekdays, table, &bar,
+    const CalculationEnvironment environment{state.names, *settings.weekdays, tableRead.table, &bar,
                                              settings.ephemeris};
     // A signal during the calculation waits until the report is complete (or untouched).
     host.HoldSignals();
-    const std::optional<Fault> fault = RunCalculation(
-        inputs, environment, settings.fileOps != nullptr ? *settings.fileOps : PosixFileOps());
+    Calendar calendar;
+    const std::optional<Fault> fault =
+        RunCalculation(inputs, environment,
+                       settings.fileOps != nullptr ? *settings.fileOps : PosixFileOps(), &calendar);
     host.ReleaseSignals();
     if (const int signal = host.PendingSignal(); signal != 0)
       return {128 + signal, "", std::nullopt};
@@ -73,7 +87,18 @@ CycleOutcome RunMainCycle(ProgramState& state, Screen& screen, KeySource& keys,
       continue;
     }
     window.FinishAndClose(state.progress);
-    ShowStatusMessage(screen, state.flags, ReportWrittenText(inputs), StatusKind::Notice);
+    // A warning about the table stands in place of the written notice, until the user next
+    // leaves a field.
+    const std::optional<std::string> warning =
+        tableRead.fault
+            ? MissingTableWarning(tablePath + ": " + std::string(FaultText(Fault::FileNotFound)))
+            : TableEndWarning(tablePath, tableRead.table, calendar);
+    if (warning) {
+      ShowStatusMessage(screen, state.flags, " Warning. " + Utf8ToCp437(*warning),
+                        StatusKind::Fault);
+    } else {
+      ShowStatusMessage(screen, state.flags, ReportWrittenText(inputs), StatusKind::Notice);
+    }
     firstField = DateField;
   }
 }
@@ -101,8 +126,12 @@ int RunInteractive(const Edition& edition) {
   const DataEnvironment dataEnvironment = ProcessDataEnvironment();
   const std::vector<std::string> nameFolders = DataFolders(dataEnvironment, edition.nameFileFolder);
   CycleSettings settings;
+  struct stat status {};
   if (const auto found = FindDataFile(settings.nameFilePath, nameFolders)) {
     settings.nameFilePath = *found;
+  } else if (::stat(settings.nameFilePath.c_str(), &status) == 0) {
+    // Something that is not a regular file (a folder, a FIFO) stands in the current folder
+    // under the name: the reader says so, naming it.
   } else {
     std::fprintf(
         stderr, "%s: %s\n", std::string(edition.programName).c_str(),

@@ -218,8 +218,7 @@ TEST(BatchDataFiles, WarnsWhenMonthsPassTheTablesLastIntercalaryMonth) {
   const RunResult past = folder.Run(English, {"--date", "01.12.2099", "--months", "40"});
   ASSERT_EQ(past.status, 0);
   EXPECT_EQ(past.err,
-            "tithi: warning: TITHI.PUR ends in 2102: later months not checked for intercalary "
-            "months\n");
+            "tithi: warning: TITHI.PUR ends in 2102: no intercalary months checked after it\n");
   const std::string report = FileBytes(folder.path() / "T.TXT");
   EXPECT_FALSE(report.empty());
   const RunResult within = folder.Run(English, {"--date", "01.12.2099", "--months", "12"});

@@ -1,12 +1,14 @@
 // The main cycle against the screen model with scripted keys: the name file first, the
 // calculation between two forms, the report file it leaves, file faults and signals.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/main_cycle.h"
@@ -167,12 +169,18 @@ class MainCycleTest : public ::testing::Test {
 
 TEST_F(MainCycleTest, NameFileFaultsEndTheRunBeforeTheScreenIsTouched) {
   const struct {
-    const char* content;  // nullptr: no name file at all
+    const char* content;  // nullptr: no name file at all; "FIFO": a FIFO without a writer
     const char* fault;
-  } cases[] = {{nullptr, "File not found"}, {"one\r\ntwo\r\n", "Input past end of file"}};
+  } cases[] = {{nullptr, "TITHI.NAM: File not found"},
+               {"one\r\ntwo\r\n", "TITHI.NAM: Input past end of file"},
+               {"FIFO", "TITHI.NAM: not a regular file"}};
   for (const auto& c : cases) {
     fs::remove("TITHI.NAM");
-    if (c.content != nullptr) std::ofstream("TITHI.NAM", std::ios::binary) << c.content;
+    if (c.content != nullptr && std::string_view(c.content) == "FIFO") {
+      ASSERT_EQ(mkfifo("TITHI.NAM", 0600), 0);
+    } else if (c.content != nullptr) {
+      std::ofstream("TITHI.NAM", std::ios::binary) << c.content;
+    }
     const auto revision = screen.Revision();
     const CycleOutcome outcome = Run();
     EXPECT_EQ(outcome.exitStatus, 1);
@@ -315,6 +323,83 @@ TEST_F(MainCycleTest, ReportFileFaultKeepsTheFormOpenWithTheInputsAndTheFault) {
     EXPECT_EQ(Files(), expected);
     fs::remove("OK.TXT");
     if (c.folder != nullptr) fs::remove(c.folder);
+  }
+}
+
+TEST_F(MainCycleTest, TableThatCannotBeTrustedIsRefusedOnTheStatusLineAndTheFormStays) {
+  std::string nanRecord = testing::FileBytes("TITHI.PUR");
+  const char nan[4] = {0x00, 0x00, static_cast<char>(0xC0), 0x7F};  // a quiet NaN
+  nanRecord.replace(4 * 29, 4, nan, 4);
+  const struct {
+    const char* what;
+    std::string bytes;  // "" with `folder`: a folder in the table's place
+    bool folder;
+    const char* status;
+  } cases[] = {
+      {"a NaN record", nanRecord, false, " Error. TITHI.PUR: record 30 (nan): not a finite number"},
+      {"3 bytes", "abc", false, " Error. TITHI.PUR: Input past end of file"},
+      {"a folder", "", true, " Error. TITHI.PUR: not a regular file"},
+  };
+  const std::string good = testing::FileBytes("TITHI.PUR");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove("TITHI.PUR");
+    if (c.folder) {
+      fs::create_directory("TITHI.PUR");
+    } else {
+      std::ofstream("TITHI.PUR", std::ios::binary) << c.bytes;
+    }
+    state = ProgramState();
+    keys = ScriptedKeys();
+    Request("01.03.1997", "-5.5", "1", "cal");
+    keys.Add(KeyEsc);
+    const CycleOutcome outcome = Run();
+    EXPECT_EQ(outcome.exitStatus, 0);
+    EXPECT_EQ(outcome.fault, "");
+    EXPECT_FALSE(keys.Overrun());
+    // The form came back with the inputs and the fault, nothing was computed or written.
+    ASSERT_FALSE(seen.empty());
+    const Screen& after = seen.back();
+    EXPECT_EQ(after.TextAt(25, 1, 80), FitSlot(c.status, 80));
+    EXPECT_EQ(after.CellAt(25, 2).fg, 12);
+    EXPECT_EQ(after.TextAt(8, 35, 10), "01.03.1997");
+    EXPECT_EQ(host.holds, 0);
+    EXPECT_EQ(Files(), (std::set<std::string>{"TITHI.NAM", "TITHI.PUR"}));
+    fs::remove_all("TITHI.PUR");
+  }
+  std::ofstream("TITHI.PUR", std::ios::binary) << good;
+}
+
+TEST_F(MainCycleTest, MissingTableOrARunPastItsEndIsComputedWithAWarning) {
+  const struct {
+    const char* what;
+    bool removeTable;
+    const char* date;
+    const char* months;
+    const char* status;
+  } cases[] = {
+      {"no table", true, "01.03.1997", "1",
+       " Warning. TITHI.PUR: File not found; month names will be wrong"},
+      {"past the table's end", false, "01.12.2099", "40",
+       " Warning. TITHI.PUR ends in 2102: no intercalary months checked after it"},
+      {"within the table", false, "01.12.2099", "12", " Calendar of 12 months written to CAL.TXT"},
+  };
+  const std::string good = testing::FileBytes("TITHI.PUR");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.removeTable) fs::remove("TITHI.PUR");
+    state = ProgramState();
+    keys = ScriptedKeys();
+    Request(c.date, "0", c.months, "cal");
+    keys.Add(KeyEsc);
+    const CycleOutcome outcome = Run();
+    EXPECT_EQ(outcome.exitStatus, 0);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back().TextAt(25, 1, 80), FitSlot(c.status, 80));
+    EXPECT_TRUE(fs::is_regular_file("CAL.TXT"));
+    EXPECT_GT(fs::file_size("CAL.TXT"), 0u);
+    fs::remove("CAL.TXT");
+    std::ofstream("TITHI.PUR", std::ios::binary) << good;
   }
 }
 

@@ -1,6 +1,7 @@
 // The built program in a real terminal: tmux at 80 x 25 runs `tithi` in a copy of the run
 // folder, the test types into it with send-keys and reads the screen with capture-pane.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -289,6 +290,15 @@ TEST_F(TmuxProgram, SmallTerminalAsksToBeEnlargedThenShowsTheForm) {
   EXPECT_EQ(screen[7], std::string(21, ' ') + "║      Date  01.01.1990            ║");
   Press("Escape");
   EXPECT_EQ(WaitForExit(), 0);
+  ExpectTerminalRestored();
+}
+
+TEST_F(TmuxProgram, NameFileThatIsAFifoIsRefusedAtOnce) {
+  fs::remove(work_ / "TITHI.NAM");
+  ASSERT_EQ(mkfifo((work_ / "TITHI.NAM").c_str(), 0600), 0);
+  Start();
+  EXPECT_EQ(WaitForExit(), 1);
+  EXPECT_NE(Capture().find("TITHI.NAM: not a regular file"), std::string::npos) << Capture();
   ExpectTerminalRestored();
 }
 

@@ -22,7 +22,7 @@ int LastIntercalaryYear(const IntercalaryTable& table);
 
 // The warning for a calendar with a month that opens after the last record of `table`:
 // such months are computed as ordinary months, the table saying nothing of them.
-// "PATH ends in YEAR: later months not checked for intercalary months" (at most 80
+// "PATH ends in YEAR: no intercalary months checked after it" (at most 80
 // characters for a short path), or nullopt when every month lies within the table.
 std::optional<std::string> TableEndWarning(const std::string& path, const IntercalaryTable& table,
                                            const Calendar& calendar);
