@@ -287,14 +287,9 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
   for (const std::string& line : parsed.warnings)
     std::fprintf(stderr, "%s: warning: %s\n", program.c_str(), line.c_str());
   const CalculationInputs& inputs = parsed.inputs;
-  // The data file named by option `name`, or nullopt.
-  auto option = [&](const char* name) {
-    return std::string_view(name) == "names" ? parsed.namesFile : parsed.tableFile;
-  };
-
   const DataFileChoice namesFile =
-      ChooseDataFile("TITHI.NAM", option("names"), dataEnvironment, nameSubfolder);
-  const DataFileChoice tableFile = ChooseDataFile("TITHI.PUR", option("table"), dataEnvironment);
+      ChooseDataFile("TITHI.NAM", parsed.namesFile, dataEnvironment, nameSubfolder);
+  const DataFileChoice tableFile = ChooseDataFile("TITHI.PUR", parsed.tableFile, dataEnvironment);
   const std::string& namesPath = namesFile.path;
   const std::string& tablePath = tableFile.path;
   NameTables names;
