@@ -195,37 +195,40 @@ std::optional<Fault> AtomicReportFile::Open(const std::string& target) {
   return std::nullopt;
 }
 
-std::optional<Fault> AtomicReportFile::Commit(std::string_view bytes) {
-  if (fd_ < 0) return Fault::BadFileName;
-  int fault = 0;
+int AtomicReportFile::WriteAndSync(std::string_view bytes) {
   for (int interrupted = 0; !bytes.empty();) {
     const long n = ops_.Write(fd_, bytes.data(), bytes.size());
     if (n == -EINTR && ++interrupted < InterruptedWriteRetries) continue;
-    if (n < 0) {
-      fault = static_cast<int>(-n);
-      break;
-    }
-    if (n == 0) {
-      fault = ENOSPC;  // no progress: the device takes no more
-      break;
-    }
+    if (n < 0) return static_cast<int>(-n);
+    if (n == 0) return ENOSPC;  // no progress: the device takes no more
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
-  if (fault == 0) {
-    if (const int rc = ops_.Sync(fd_); rc < 0 && rc != -EINVAL) fault = -rc;
-  }
+  if (const int rc = ops_.Sync(fd_); rc < 0 && rc != -EINVAL) return -rc;
+  return 0;
+}
+
+std::optional<Fault> AtomicReportFile::Commit(std::string_view bytes) {
+  if (fd_ < 0) return Fault::BadFileName;
+  int fault = WriteAndSync(bytes);
   // From here a name may exist: the end signals wait until it is the target's or gone. One
   // that came while a named temporary existed abandons the report; one that comes from now
   // on waits for the rename. Only SIGKILL between the link and the rename, a few system
   // calls, can leave the temporary name behind.
   HoldEndSignals();
   const bool interrupted = fault == 0 && EndSignalPending();
-  if (fault == 0 && !interrupted && unnamed_) {
-    if (const int rc = CreateTemporary(fd_, true); rc < 0) fault = -rc;
+  if (fault == 0 && !interrupted && unnamed_ && CreateTemporary(fd_, true) < 0) {
+    // The unnamed file cannot be named here (no /proc, and no privilege to link a
+    // descriptor): the bytes go to a named temporary file instead.
+    ops_.Close(fd_);
+    unnamed_ = false;
+    fd_ = CreateTemporary(-1, false);
+    fault = fd_ < 0 ? -fd_ : WriteAndSync(bytes);
   }
-  const int closed = ops_.Close(fd_);
+  if (fd_ >= 0) {
+    const int closed = ops_.Close(fd_);
+    if (fault == 0 && closed < 0) fault = -closed;
+  }
   fd_ = -1;
-  if (fault == 0 && closed < 0) fault = -closed;
   if (fault == 0 && !interrupted) {
     if (const int rc = ops_.Rename(temporary_, target_); rc < 0) fault = -rc;
   }

@@ -235,6 +235,24 @@ TEST_F(ReportFileTest, ReportIsWrittenAsAnUnnamedFileUntilItReplacesTheTarget) {
   EXPECT_EQ(Entries(), std::vector<std::string>{"R.TXT"});
 }
 
+// The real file system, where unnamed files can be made but not linked (no /proc).
+class NoLink : public FailingWrites {
+ public:
+  NoLink() : FailingWrites(static_cast<std::size_t>(-1), 0, true) {}
+  int Link(int, const std::string&) override { return -ENOENT; }
+};
+
+TEST_F(ReportFileTest, UnnamedFileThatCannotBeLinkedIsWrittenAsANamedOne) {
+  const std::string target = PathOf("R.TXT");
+  Put(target, "old");
+  NoLink ops;
+  AtomicReportFile file(ops);
+  ASSERT_EQ(file.Open(target), std::nullopt);
+  EXPECT_EQ(file.Commit("new report"), std::nullopt);
+  EXPECT_EQ(Contents(target), "new report");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"R.TXT"});
+}
+
 // Notes the end signal that reached it.
 volatile std::sig_atomic_t NotedSignal = 0;
 extern "C" void NoteSignal(int signal) {

@@ -79,6 +79,8 @@ class AtomicReportFile {
   void ReleaseEndSignals();
   // Whether an end signal is pending while held.
   bool EndSignalPending() const;
+  // Writes `bytes` to the open file and syncs it: 0 or the errno value of the fault.
+  int WriteAndSync(std::string_view bytes);
   // Creates a named temporary file beside the target: ".NAME.xxxxxxxx.tmp" (`fd` >= 0, or
   // -errno). `link` names the unnamed file `fd` instead of creating one.
   int CreateTemporary(int fd, bool link);
