@@ -29,11 +29,11 @@ void CopyName(std::array<char, N>& slot, const std::string& text) {
 std::optional<Fault> MonthStep(float& lunation, PeriodState& p, int16 monthCount,
                                SearchContext& context, const IntercalaryTable& intercalaryTable,
                                Month& month) {
-  const EphemerisMethod& eph = context.ephemeris;
+  EphemerisMethod& eph = context.ephemeris;
   const IntercalaryScan scan = ScanIntercalaryTable(intercalaryTable, lunation);
   if (scan.lowered) {
     lunation = scan.Lunation;
-    p.PeriodStartJd = eph.newMoon(lunation);
+    p.PeriodStartJd = eph.NewMoon(lunation);
   }
   const float L = lunation;
   const GaurabdaMonth numbers = GaurabdaNumbers(L, scan.IntercalaryCount);
@@ -51,8 +51,8 @@ std::optional<Fault> MonthStep(float& lunation, PeriodState& p, int16 monthCount
   };
 
   if (!month.intercalary) {
-    p.PeriodEndJd = eph.newMoon(L + 1.0f);
-    p.PeriodMidJd = eph.newMoon(L + 0.5f);
+    p.PeriodEndJd = eph.NewMoon(L + 1.0f);
+    p.PeriodMidJd = eph.NewMoon(L + 0.5f);
     if (context.progress != nullptr) context.progress->MonthBegins(kRowsPerMonth, monthCount);
     month.periods.reserve(1);
     return search(PeriodKind::WholeMonth);
@@ -61,29 +61,29 @@ std::optional<Fault> MonthStep(float& lunation, PeriodState& p, int16 monthCount
   // The fortnight after the opening full moon, the intercalary month from new moon to new
   // moon, and the fortnight before the closing full moon.
   month.periods.reserve(3);
-  p.PeriodEndJd = eph.newMoon(L + 0.5f);
+  p.PeriodEndJd = eph.NewMoon(L + 0.5f);
   if (context.progress != nullptr) context.progress->MonthBegins(kRowsPerSplitMonth, monthCount);
   if (auto fault = search(PeriodKind::FirstPiece)) return fault;
 
   p.PeriodStartJd = p.PeriodEndJd;
-  p.PeriodEndJd = eph.newMoon(L + 1.5f);
-  p.PeriodMidJd = eph.newMoon(L + 1.0f);
+  p.PeriodEndJd = eph.NewMoon(L + 1.5f);
+  p.PeriodMidJd = eph.NewMoon(L + 1.0f);
   if (auto fault = search(PeriodKind::IntercalaryMonth)) return fault;
 
   p.PeriodStartJd = p.PeriodEndJd;
-  p.PeriodEndJd = eph.newMoon(L + 2.0f);
+  p.PeriodEndJd = eph.NewMoon(L + 2.0f);
   return search(PeriodKind::LastPiece);
 }
 
 }  // namespace
 
-std::optional<float> OpeningLunation(double startJd, const EphemerisMethod& ephemeris) {
+std::optional<float> OpeningLunation(double startJd, EphemerisMethod& ephemeris) {
   // Estimate from the mean lunation: never earlier than the boundary sought. Truncation
   // toward zero matters before 1900, where the estimate is negative.
   constexpr float kLunationsPerYear = 12.3685f;
   const double x = (startJd - Epoch1900Jd) / 365.25 * static_cast<double>(kLunationsPerYear);
   float lunation = static_cast<float>(std::trunc(x) + 0.5);
-  for (int step = 0; startJd < ephemeris.newMoon(lunation); ++step) {
+  for (int step = 0; startJd < ephemeris.NewMoon(lunation); ++step) {
     if (step >= OpeningStepCap) return std::nullopt;
     lunation -= 1.0f;
   }
@@ -92,8 +92,11 @@ std::optional<float> OpeningLunation(double startJd, const EphemerisMethod& ephe
 
 CalculationResult ComputeCalendar(const CalculationInputs& inputs,
                                   const CalculationEnvironment& environment) {
-  const EphemerisMethod& eph =
+  EphemerisMethod& eph =
       environment.ephemeris != nullptr ? *environment.ephemeris : ClassicalEphemeris();
+  const IntercalaryTable* ownTable = eph.OwnIntercalaryTable();
+  const IntercalaryTable& intercalaryTable =
+      ownTable != nullptr ? *ownTable : environment.intercalaryTable;
   CalculationResult result;
   Calendar& calendar = result.calendar;
   calendar.startDay = inputs.StartDay;
@@ -101,6 +104,7 @@ CalculationResult ComputeCalendar(const CalculationInputs& inputs,
   calendar.startYear = inputs.StartYear;
   calendar.zoneHours = inputs.TimeZone;
   calendar.monthCount = inputs.MonthCount;
+  calendar.ephemeris = eph.Kind();
   calendar.startJd =
       JulianDay(inputs.StartYear, inputs.StartMonth, static_cast<double>(inputs.StartDay));
   const std::optional<float> opening = OpeningLunation(calendar.startJd, eph);
@@ -110,16 +114,16 @@ CalculationResult ComputeCalendar(const CalculationInputs& inputs,
   }
   float lunation = *opening;
   PeriodState period;
-  period.PeriodStartJd = eph.newMoon(lunation);
+  period.PeriodStartJd = eph.NewMoon(lunation);
   std::vector<Event> events;
   SearchContext context{period, environment.names,    inputs.TimeZone, environment.weekdays,
                         eph,    environment.progress, events};
   calendar.months.reserve(static_cast<std::size_t>(std::max<int16>(inputs.MonthCount, 0)));
   for (int m = 1; m <= inputs.MonthCount; ++m) {
-    if (m > 1) period.PeriodStartJd = eph.newMoon(lunation);
+    if (m > 1) period.PeriodStartJd = eph.NewMoon(lunation);
     calendar.months.emplace_back();
-    result.fault = MonthStep(lunation, period, inputs.MonthCount, context,
-                             environment.intercalaryTable, calendar.months.back());
+    result.fault = MonthStep(lunation, period, inputs.MonthCount, context, intercalaryTable,
+                             calendar.months.back());
     if (result.fault) return result;
     lunation += period.kind == PeriodKind::WholeMonth ? 1.0f : 2.0f;
   }

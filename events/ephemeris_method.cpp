@@ -1,13 +1,91 @@
-// The classical ephemeris behind the search's seam.
+// The two ephemeris methods behind the search's seam.
 #include "events/ephemeris_method.h"
 
 #include "calendar/calendar.h"
+#include "calendar/precise_intercalary.h"
+#include "calendar/precise_time.h"
 
 namespace tithi {
 
-const EphemerisMethod& ClassicalEphemeris() {
-  static const EphemerisMethod method{&SunLongitude, &MoonLongitude, &Ayanamsa, &NewMoon, &DeltaT};
+namespace {
+
+// Residuals of the classical finders, as single-precision values.
+constexpr FinderTolerances kClassicalTolerances{0.001f, 0.0001f, 0.001f, 0.001f};
+
+// Residuals of the precise finders: each divided by the slowest rate of its quantity over
+// 1800-2099 (elongation 10.7, the Moon 11.7, the Sun 0.95 degree a day) gives under 0.05
+// second, so the instant found is within 0.05 second of the crossing.
+constexpr FinderTolerances kPreciseTolerances{5e-6, 5e-6, 5e-6, 5e-7};
+
+}  // namespace
+
+double ClassicalEphemerisMethod::SunLongitude(double jd) {
+  return tithi::SunLongitude(jd);
+}
+MoonPosition ClassicalEphemerisMethod::MoonLongitude(double jd) {
+  return tithi::MoonLongitude(jd);
+}
+void ClassicalEphemerisMethod::Ayanamsa(double jd, double& ayanamsa) {
+  tithi::Ayanamsa(jd, ayanamsa);
+}
+double ClassicalEphemerisMethod::CrossingAyanamsa(double, double periodAyanamsa) {
+  return periodAyanamsa;
+}
+double ClassicalEphemerisMethod::NewMoon(double k) {
+  return tithi::NewMoon(k);
+}
+double ClassicalEphemerisMethod::DeltaT(double jd) {
+  return tithi::DeltaT(jd);
+}
+const FinderTolerances& ClassicalEphemerisMethod::Tolerances() const {
+  return kClassicalTolerances;
+}
+
+double PreciseEphemerisMethod::SunLongitude(double jd) {
+  return ephemeris_.Sun(jd).longitude;
+}
+MoonPosition PreciseEphemerisMethod::MoonLongitude(double jd) {
+  const PrecisePosition moon = ephemeris_.Moon(jd);
+  return {moon.longitude, moon.dailyMotion};
+}
+void PreciseEphemerisMethod::Ayanamsa(double jd, double& ayanamsa) {
+  ayanamsa = ephemeris_.TrueAyanamsa(jd);
+}
+double PreciseEphemerisMethod::CrossingAyanamsa(double jd, double) {
+  return ephemeris_.TrueAyanamsa(jd);
+}
+double PreciseEphemerisMethod::NewMoon(double k) {
+  return ephemeris_.NewMoon(k);
+}
+double PreciseEphemerisMethod::DeltaT(double jd) {
+  return PreciseDeltaT(jd);
+}
+const FinderTolerances& PreciseEphemerisMethod::Tolerances() const {
+  return kPreciseTolerances;
+}
+const IntercalaryTable* PreciseEphemerisMethod::OwnIntercalaryTable() {
+  if (!table_) table_ = PreciseIntercalaryTable();
+  return &*table_;
+}
+
+EphemerisMethod& ClassicalEphemeris() {
+  static ClassicalEphemerisMethod method;  // no state: shared by every caller and thread
   return method;
+}
+
+std::unique_ptr<EphemerisMethod> MakeEphemerisMethod(EphemerisKind kind) {
+  if (kind == EphemerisKind::Precise) return std::make_unique<PreciseEphemerisMethod>();
+  return std::make_unique<ClassicalEphemerisMethod>();
+}
+
+std::string_view EphemerisKindName(EphemerisKind kind) {
+  return kind == EphemerisKind::Precise ? "precise" : "classical";
+}
+
+std::optional<EphemerisKind> EphemerisKindNamed(std::string_view name) {
+  for (const EphemerisKind kind : {EphemerisKind::Classical, EphemerisKind::Precise})
+    if (name == EphemerisKindName(kind)) return kind;
+  return std::nullopt;
 }
 
 }  // namespace tithi

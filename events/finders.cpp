@@ -15,10 +15,6 @@ constexpr double kMeanTithiDays = 0.9843529666666666;
 // First-guess factors: mean motions in days per degree of the Moon and of the Sun.
 constexpr double kMoonDaysPerDegree = 0.0758932833333;
 constexpr double kSunDaysPerDegree = 1.014561663305555;
-// Refinement tolerances on the residual, degrees, as single-precision values.
-constexpr double kTithiTolerance = 0.001f;
-constexpr double kNaksatraTolerance = 0.0001f;
-constexpr double kRasiTolerance = 0.001f;
 // Days per unit of sin(residual) in the Sun's refinement step (single precision).
 constexpr double kSunStepDays = 58.13f;
 
@@ -45,7 +41,8 @@ double Centred(double d) {
 // The three finders that share one method, by the body and the boundaries they follow.
 std::optional<Fault> FindCrossings(SearchContext& c, EventKind kind) {
   const PeriodState& p = c.period;
-  const EphemerisMethod& eph = c.ephemeris;
+  EphemerisMethod& eph = c.ephemeris;
+  const FinderTolerances& tolerances = eph.Tolerances();
   const bool sun = kind == EventKind::Sankranti;
   const int16 n = kind == EventKind::Naksatra ? 27 : 12;
   int16 k = kind == EventKind::Naksatra ? p.StartNaksatra
@@ -53,7 +50,9 @@ std::optional<Fault> FindCrossings(SearchContext& c, EventKind kind) {
                                         : p.SunStartRasi;
   double lambda = sun ? p.SunStartLongitude : p.MoonStartLongitude;
   const double g = sun ? kSunDaysPerDegree : kMoonDaysPerDegree;
-  const double tolerance = kind == EventKind::Naksatra ? kNaksatraTolerance : kRasiTolerance;
+  const double tolerance = kind == EventKind::Naksatra ? tolerances.naksatra
+                           : sun                       ? tolerances.sun
+                                                       : tolerances.rasi;
   double t = p.PeriodStartJd;
   for (;;) {
     if (kind == EventKind::Rasi && (k == 4 || k == 8 || k == 12)) {
@@ -71,12 +70,12 @@ std::optional<Fault> FindCrossings(SearchContext& c, EventKind kind) {
       if (iteration > CrossingIterationCap) return Fault::NotConverged;
       double motion = 0;
       if (sun) {
-        const double longitude = eph.sunLongitude(t);
+        const double longitude = eph.SunLongitude(t);
         if (std::isnan(longitude)) return Fault::NotConverged;
-        lambda = longitude - p.PeriodAyanamsa;
+        lambda = longitude - eph.CrossingAyanamsa(t, p.PeriodAyanamsa);
       } else {
-        const MoonPosition moon = eph.moonLongitude(t);
-        lambda = moon.longitude - p.PeriodAyanamsa;
+        const MoonPosition moon = eph.MoonLongitude(t);
+        lambda = moon.longitude - eph.CrossingAyanamsa(t, p.PeriodAyanamsa);
         motion = moon.dailyMotion;
       }
       d = Centred(target - lambda);
@@ -99,7 +98,7 @@ Event MakeEvent(const SearchContext& c, EventKind kind, int16 index, double t) {
   e.kind = kind;
   e.index = index;
   e.instantEt = t;
-  e.instantUt = t - c.ephemeris.deltaT(t) / 24;
+  e.instantUt = t - c.ephemeris.DeltaT(t) / 24;
   e.utcOffsetHours = -c.TimeZone;
   e.local = LocalFieldsAt(e.instantUt, c.TimeZone, c.weekdays);
   const NameTables& names = c.names;
@@ -124,7 +123,8 @@ Event MakeEvent(const SearchContext& c, EventKind kind, int16 index, double t) {
 }
 
 std::optional<Fault> AddFortnight(SearchContext& c, int16 first, double t0) {
-  const EphemerisMethod& eph = c.ephemeris;
+  EphemerisMethod& eph = c.ephemeris;
+  const double tolerance = eph.Tolerances().tithi;
   const char letter = first == 1 ? 'K' : 'G';
   auto store = [&](double t, int16 tithi) {
     Event e = MakeEvent(c, EventKind::Tithi, tithi, t);
@@ -142,13 +142,13 @@ std::optional<Fault> AddFortnight(SearchContext& c, int16 first, double t0) {
     if (elongation > 360) elongation = static_cast<int16>(elongation - 360);
     for (int iteration = 0;; ++iteration) {
       if (iteration > TithiIterationCap) return Fault::NotConverged;
-      const double sunLongitude = eph.sunLongitude(t);
+      const double sunLongitude = eph.SunLongitude(t);
       if (std::isnan(sunLongitude)) return Fault::NotConverged;
-      const MoonPosition moon = eph.moonLongitude(t);
+      const MoonPosition moon = eph.MoonLongitude(t);
       double target = sunLongitude + elongation;
       if (target > 360) target -= 360;
       const double d = Centred(target - moon.longitude);
-      if (!(std::fabs(d) > kTithiTolerance)) {
+      if (!(std::fabs(d) > tolerance)) {
         if (std::isnan(d)) return Fault::NotConverged;  // no residual is no convergence
         break;
       }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "../events/fixtures.h"
 #include "app/main_cycle.h"
 #include "app/state.h"
 #include "events/calculation.h"
@@ -403,18 +404,8 @@ TEST_F(MainCycleTest, MissingTableOrARunPastItsEndIsComputedWithAWarning) {
   }
 }
 
-// An ephemeris whose Sun and Moon stand still: no finder converges.
-double StillSun(double) {
-  return 10;
-}
-MoonPosition StillMoon(double) {
-  return {95, 13};
-}
-
 TEST_F(MainCycleTest, CalculationThatDoesNotConvergeEndsTheRunAndKeepsTheOldReport) {
-  EphemerisMethod still = ClassicalEphemeris();
-  still.sunLongitude = &StillSun;
-  still.moonLongitude = &StillMoon;
+  testing::StillEphemeris still;  // no finder converges
   settings.ephemeris = &still;
   { std::ofstream("CAL.TXT") << "the previous report"; }
   Request("01.03.1997", "0", "1", "cal");

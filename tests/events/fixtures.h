@@ -1,10 +1,12 @@
 // Shared fixtures of the engine tests: recognisable name tables, report parsing helpers.
 #pragma once
 
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "events/calculation.h"
+#include "events/ephemeris_method.h"
 #include "files/intercalary_table.h"
 #include "report/text_report.h"
 
@@ -26,6 +28,21 @@ inline NameTables NumberedNames() {
     names.RasiNames[i] = FitSlot("R" + std::to_string(i), RasiNameWidth);
   return names;
 }
+
+// The classical method with a Sun and a Moon that stand still (Sun at 10 degrees, Moon at
+// 95 degrees moving 13 degrees a day), so that no Newton step settles; with `sunless`, a
+// Sun that gives no longitude at all.
+class StillEphemeris : public ClassicalEphemerisMethod {
+ public:
+  explicit StillEphemeris(bool sunless = false) : sunless_(sunless) {}
+  double SunLongitude(double) override {
+    return sunless_ ? std::numeric_limits<double>::quiet_NaN() : 10;
+  }
+  MoonPosition MoonLongitude(double) override { return {95, 13}; }
+
+ private:
+  bool sunless_;
+};
 
 // The intercalary table built beside the programs.
 inline std::string BuiltTablePath() {

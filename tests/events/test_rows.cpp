@@ -220,23 +220,9 @@ TEST(Finders, EventsCarryUniversalTimeAndTheLocalFieldsOfTheZone) {
   }
 }
 
-// Ephemeris methods whose Newton steps never settle: a Sun and a Moon that stand still, so
-// that every residual stays where it was whatever the step; and a Sun whose Kepler step
-// gives no longitude.
-double StillSun(double) {
-  return 10;
-}
-MoonPosition StillMoon(double) {
-  return {95, 13};
-}
-double NoSun(double) {
-  return std::numeric_limits<double>::quiet_NaN();
-}
-
 TEST(Finders, AFunctionThatNeverConvergesEndsTheSearchWithNotConverged) {
-  EphemerisMethod restless = ClassicalEphemeris();
-  restless.sunLongitude = &StillSun;
-  restless.moonLongitude = &StillMoon;
+  // Newton steps that never settle: every residual stays where it was whatever the step.
+  testing::StillEphemeris restless;
   PeriodFixture f;
   SearchContext context{f.period, f.names, 0.0, WeekdayNamesEnglish, restless, nullptr, f.events};
   const float k = *OpeningLunation(JulianDay(1997, 3, 1));
@@ -246,8 +232,7 @@ TEST(Finders, AFunctionThatNeverConvergesEndsTheSearchWithNotConverged) {
   EXPECT_EQ(AddFortnight(context, 1, f.period.PeriodStartJd), Fault::NotConverged);
   EXPECT_EQ(SearchPeriodEvents(context, f.out), Fault::NotConverged);
 
-  EphemerisMethod noSun = ClassicalEphemeris();
-  noSun.sunLongitude = &NoSun;
+  testing::StillEphemeris noSun(true);  // a Sun whose Kepler step gives no longitude
   SearchContext sunless{f.period, f.names, 0.0, WeekdayNamesEnglish, noSun, nullptr, f.events};
   EXPECT_EQ(SearchPeriodEvents(sunless, f.out), Fault::NotConverged);
   EXPECT_EQ(FindSankrantis(sunless), Fault::NotConverged);

@@ -94,7 +94,7 @@ class NamedOnly : public FailingWrites {
 
 // The calculation's fault message, "" when it succeeded.
 std::string Calculate(const CalculationInputs& in, FileOps* ops = nullptr,
-                      const EphemerisMethod* ephemeris = nullptr) {
+                      EphemerisMethod* ephemeris = nullptr) {
   static const NameTables names = testing::NumberedNames();
   CalculationEnvironment env{names, WeekdayNamesEnglish, testing::BuiltTable()};
   env.ephemeris = ephemeris;
@@ -166,18 +166,8 @@ TEST_F(ReportFileTest, FileThatCannotBeCreatedNamesTheFault) {
   EXPECT_EQ(Entries(), (std::vector<std::string>{"CAL.TXT", "PLAIN"}));
 }
 
-// An ephemeris whose Sun and Moon stand still: no finder converges.
-double StillSun(double) {
-  return 10;
-}
-MoonPosition StillMoon(double) {
-  return {95, 13};
-}
-
 TEST_F(ReportFileTest, CalculationThatDoesNotConvergeKeepsThePreviousReport) {
-  EphemerisMethod still = ClassicalEphemeris();
-  still.sunLongitude = &StillSun;
-  still.moonLongitude = &StillMoon;
+  testing::StillEphemeris still;  // no finder converges
   CalculationInputs in = testing::Inputs(1, 3, 1997, 2);
   in.OutputFileName = PathOf("CAL.TXT");
   Put(in.OutputFileName, "the previous report");

@@ -40,8 +40,8 @@ struct CycleSettings {
   // holds it, the path is read as given.
   std::vector<std::string> tableFolders;
   const WeekdayTable* weekdays = &WeekdayNamesEnglish;
-  FileOps* fileOps = nullptr;                  // null: the real file system
-  const EphemerisMethod* ephemeris = nullptr;  // null: the classical ephemeris
+  FileOps* fileOps = nullptr;            // null: the real file system
+  EphemerisMethod* ephemeris = nullptr;  // null: the classical ephemeris
 };
 
 // How the main cycle ended.

@@ -27,9 +27,11 @@ struct CalculationInputs {
 struct CalculationEnvironment {
   const NameTables& names;
   const WeekdayTable& weekdays;
-  const IntercalaryTable& intercalaryTable;    // read once per calculation by the caller
-  CalculationProgress* progress = nullptr;     // may be null
-  const EphemerisMethod* ephemeris = nullptr;  // null: ClassicalEphemeris()
+  // Read once per calculation by the caller (TITHI.PUR); not read when the method computes
+  // its own (OwnIntercalaryTable), which a caller may then pass as an empty table.
+  const IntercalaryTable& intercalaryTable;
+  CalculationProgress* progress = nullptr;  // may be null
+  EphemerisMethod* ephemeris = nullptr;     // null: ClassicalEphemeris()
 };
 
 // Cap of the opening lunation's step-back, far above the largest count measured over
@@ -40,7 +42,7 @@ inline constexpr int OpeningStepCap = 20;
 // trunc((startJd - 2415020) / 365.25 * 12.3685) + 0.5 (factor in single precision), then
 // stepped back while the full moon lies after the start; nullopt past OpeningStepCap steps.
 std::optional<float> OpeningLunation(double startJd,
-                                     const EphemerisMethod& ephemeris = ClassicalEphemeris());
+                                     EphemerisMethod& ephemeris = ClassicalEphemeris());
 
 // A calculation's outcome: the calendar, or the fault that ended it (the calendar then
 // holds the months completed before it and must not be reported).
@@ -51,7 +53,9 @@ struct CalculationResult {
 
 // The calendar of `inputs`: start date to Julian day, the opening full moon and
 // `MonthCount` passes of the month step (the intercalary scan, the Gaurabda heading, one
-// period or three). Progress goes to `environment.progress`. No file is touched.
+// period or three), with the method of `environment.ephemeris` (recorded in the calendar)
+// and its intercalary months if it computes them. Progress goes to `environment.progress`.
+// No file is touched.
 CalculationResult ComputeCalendar(const CalculationInputs& inputs,
                                   const CalculationEnvironment& environment);
 

@@ -9,6 +9,12 @@
 
 namespace tithi {
 
+// The method that computed a calendar's instants.
+enum class EphemerisKind {
+  Classical,  // the classical series (the default)
+  Precise,    // the precise ephemeris
+};
+
 // What an event marks.
 enum class EventKind {
   Tithi,      // the Moon's elongation from the Sun enters tithi `index` (1..30)
@@ -77,6 +83,7 @@ struct Calendar {
   int16 monthCount = 0;
   double startJd = 0;     // Julian day of 0 h on the start date
   float endLunation = 0;  // lunation of the full moon that closes the last month
+  EphemerisKind ephemeris = EphemerisKind::Classical;  // the method that computed it
   std::vector<Month> months;
 };
 

@@ -1,26 +1,101 @@
-// The ephemeris calls of the event search, behind one seam, so that a second method can be
-// slotted in beside the classical one.
+// The ephemeris calls of the event search, behind one seam: the classical series and the
+// precise ephemeris are two implementations of one interface.
 #pragma once
 
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "calendar/gaurabda.h"
 #include "ephemeris/ephemeris.h"
+#include "ephemeris/precise.h"
+#include "events/calendar.h"
 
 namespace tithi {
 
-// The five quantities the search asks of an ephemeris, for instants in ephemeris time.
-struct EphemerisMethod {
-  // Apparent tropical longitude of the Sun, degrees 0..360; NaN when it cannot be computed.
-  double (*sunLongitude)(double jd);
-  // The Moon's tropical longitude (degrees 0..360) and daily motion (degrees per day).
-  MoonPosition (*moonLongitude)(double jd);
-  // Ayanamsa in degrees; in and out: left as it was where the method has no value.
-  void (*ayanamsa)(double jd, double& ayanamsa);
-  // Instant of the new moon k (whole k) or full moon (k + 0.5).
-  double (*newMoon)(double k);
-  // Ephemeris time minus Universal Time, hours.
-  double (*deltaT)(double jd);
+// How closely the finders fix an instant: they stop once the residual of the quantity they
+// follow is within these, in degrees.
+struct FinderTolerances {
+  double tithi;     // elongation
+  double naksatra;  // the Moon's sidereal longitude, naksatra boundaries
+  double rasi;      // the Moon's sidereal longitude, rasi boundaries
+  double sun;       // the Sun's sidereal longitude, sankrantis
 };
 
-// The classical method: SunLongitude, MoonLongitude, Ayanamsa, NewMoon and DeltaT.
-const EphemerisMethod& ClassicalEphemeris();
+// What the search asks of an ephemeris, for instants in ephemeris time (TT). An evaluator
+// may keep caches, so its calls are not const; one evaluator serves one thread.
+class EphemerisMethod {
+ public:
+  virtual ~EphemerisMethod() = default;
+  // Which method this is (recorded in every Calendar it computes).
+  virtual EphemerisKind Kind() const = 0;
+  // Apparent tropical longitude of the Sun, degrees 0..360; NaN when it cannot be computed.
+  virtual double SunLongitude(double jd) = 0;
+  // The Moon's tropical longitude (degrees 0..360) and daily motion (degrees per day).
+  virtual MoonPosition MoonLongitude(double jd) = 0;
+  // The period's ayanamsa at its opening instant `jd`, degrees (the report prints it); in
+  // and out: left as it was where the method has no value.
+  virtual void Ayanamsa(double jd, double& ayanamsa) = 0;
+  // The ayanamsa the crossing search subtracts from a tropical longitude at `jd`, given the
+  // period's value `periodAyanamsa`.
+  virtual double CrossingAyanamsa(double jd, double periodAyanamsa) = 0;
+  // Instant of the new moon k (whole k) or full moon (k + 0.5).
+  virtual double NewMoon(double k) = 0;
+  // Ephemeris time minus Universal Time, hours.
+  virtual double DeltaT(double jd) = 0;
+  // The finders' stopping residuals.
+  virtual const FinderTolerances& Tolerances() const = 0;
+  // The months holding an intercalary month when the method computes them itself; null
+  // when they come from the table the caller read (TITHI.PUR).
+  virtual const IntercalaryTable* OwnIntercalaryTable() = 0;
+};
+
+// The classical method: the series of ephemeris.h with the tabulated Delta T and ayanamsa;
+// one ayanamsa for a whole period; residuals of 0.001 degree (naksatras 0.0001), which fix
+// an instant to some seconds. Holds no state.
+class ClassicalEphemerisMethod : public EphemerisMethod {
+ public:
+  EphemerisKind Kind() const override { return EphemerisKind::Classical; }
+  double SunLongitude(double jd) override;
+  MoonPosition MoonLongitude(double jd) override;
+  void Ayanamsa(double jd, double& ayanamsa) override;
+  double CrossingAyanamsa(double jd, double periodAyanamsa) override;
+  double NewMoon(double k) override;
+  double DeltaT(double jd) override;
+  const FinderTolerances& Tolerances() const override;
+  const IntercalaryTable* OwnIntercalaryTable() override { return nullptr; }
+};
+
+// The precise method: PreciseEphemeris (ERFA Sun and Moon, Lahiri ayanamsa computed),
+// PreciseDeltaT, sidereal longitudes on the true ayanamsa of each instant, residuals that fix
+// every instant to under 0.1 second, and the intercalary months computed live
+// (PreciseIntercalaryTable, on the first calculation that needs them).
+class PreciseEphemerisMethod final : public EphemerisMethod {
+ public:
+  EphemerisKind Kind() const override { return EphemerisKind::Precise; }
+  double SunLongitude(double jd) override;
+  MoonPosition MoonLongitude(double jd) override;
+  void Ayanamsa(double jd, double& ayanamsa) override;
+  double CrossingAyanamsa(double jd, double periodAyanamsa) override;
+  double NewMoon(double k) override;
+  double DeltaT(double jd) override;
+  const FinderTolerances& Tolerances() const override;
+  const IntercalaryTable* OwnIntercalaryTable() override;
+
+ private:
+  PreciseEphemeris ephemeris_;
+  std::optional<IntercalaryTable> table_;
+};
+
+// The classical method's evaluator (stateless, shared).
+EphemerisMethod& ClassicalEphemeris();
+
+// A new evaluator of method `kind`.
+std::unique_ptr<EphemerisMethod> MakeEphemerisMethod(EphemerisKind kind);
+
+// The method's name as options and exports write it: "classical" or "precise".
+std::string_view EphemerisKindName(EphemerisKind kind);
+// The method named `name` (exactly as EphemerisKindName writes it); nullopt for any other.
+std::optional<EphemerisKind> EphemerisKindNamed(std::string_view name);
 
 }  // namespace tithi

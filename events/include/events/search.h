@@ -39,7 +39,7 @@ struct SearchContext {
   const NameTables& names;
   double TimeZone;               // hours, negative East
   const WeekdayTable& weekdays;  // the edition's weekday abbreviations
-  const EphemerisMethod& ephemeris;
+  EphemerisMethod& ephemeris;
   CalculationProgress* progress;  // may be null
   std::vector<Event>& events;     // found events are appended, in the order found
 };
