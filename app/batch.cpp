@@ -45,6 +45,10 @@ std::string UsageText(const std::string& program, const std::string& dataSearch)
          "                  (default T.TXT)\n"
          "  --names FILE    name file (default TITHI.NAM, looked for as below)\n"
          "  --table FILE    intercalary-month table (default TITHI.PUR, looked for as below)\n"
+         "  --ephemeris METHOD\n"
+         "                  how the instants are computed: classical (the default) or precise\n"
+         "                  (to the second; computes the intercalary months itself and reads\n"
+         "                  no TITHI.PUR); alone, starts the interactive form in that method\n"
          "  --help          show this help and exit\n"
          "  --version       show the version and exit\n"
          "\n" +
@@ -71,7 +75,8 @@ struct ParsedArguments {
 // begin with "-", as a time zone does) or the text after "=". The last of a repeated option
 // wins.
 ParsedArguments ParseArguments(int argc, const char* const* argv) {
-  static const char* const valueOptions[] = {"date", "tz", "months", "output", "names", "table"};
+  static const char* const valueOptions[] = {"date",  "tz",    "months",   "output",
+                                             "names", "table", "ephemeris"};
   ParsedArguments parsed;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
@@ -195,6 +200,21 @@ class TerminalProgress : public ProgressDisplay {
 
 }  // namespace
 
+std::string UnknownEphemerisText(const std::string& name) {
+  return "unknown method \"" + name + "\"; the methods are \"" +
+         std::string(EphemerisKindName(EphemerisKind::Classical)) + "\" and \"" +
+         std::string(EphemerisKindName(EphemerisKind::Precise)) + "\"";
+}
+
+std::optional<EphemerisKind> InteractiveEphemeris(int argc, const char* const* argv) {
+  const ParsedArguments parsed = ParseArguments(argc, argv);
+  if (parsed.help || parsed.version || parsed.usageError || parsed.values.size() != 1)
+    return std::nullopt;
+  const auto it = parsed.values.find("ephemeris");
+  if (it == parsed.values.end()) return std::nullopt;
+  return EphemerisKindNamed(it->second);
+}
+
 BatchArguments ReadBatchArguments(int argc, const char* const* argv) {
   BatchArguments read;
   const ParsedArguments parsed = ParseArguments(argc, argv);
@@ -257,6 +277,13 @@ BatchArguments ReadBatchArguments(int argc, const char* const* argv) {
       refuse("output", PlainMessage(FileNameErrorMessage));
     }
   }
+  if (const auto name = option("ephemeris")) {
+    if (const std::optional<EphemerisKind> named = EphemerisKindNamed(*name)) {
+      read.ephemeris = *named;
+    } else {
+      refuse("ephemeris", UnknownEphemerisText(*name));
+    }
+  }
   return read;
 }
 
@@ -301,8 +328,12 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
     return 1;
   }
   // A missing table is read as zero records, as the program has always read it; the
-  // calendar is then misnamed, so say so, without refusing. Any other fault refuses it.
-  const IntercalaryTableRead tableRead = ReadIntercalaryTable(tablePath);
+  // calendar is then misnamed, so say so, without refusing. Any other fault refuses it. The
+  // precise method computes the months itself and neither reads the table nor mentions it.
+  const std::unique_ptr<EphemerisMethod> ephemeris = MakeEphemerisMethod(parsed.ephemeris);
+  const bool readsTable = ephemeris->OwnIntercalaryTable() == nullptr;
+  const IntercalaryTableRead tableRead =
+      readsTable ? ReadIntercalaryTable(tablePath) : IntercalaryTableRead{};
   if (tableRead.fault == Fault::FileNotFound) {
     std::fprintf(stderr, "%s: warning: %s\n", program.c_str(),
                  MissingTableWarning(tableFile.notFound).c_str());
@@ -320,6 +351,7 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
   ProgressBar bar(progress, showProgress ? &terminal : nullptr);
   CalculationEnvironment environment{names, *edition.weekdays, table};
   environment.progress = &bar;
+  environment.ephemeris = ephemeris.get();
   Calendar calendar;
   const std::optional<Fault> fault = RunCalculation(inputs, environment, PosixFileOps(), &calendar);
   if (showProgress) terminal.Clear();
@@ -332,7 +364,7 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
                  std::string(FaultText(*fault)).c_str());
     return 1;
   }
-  if (!tableRead.fault) {
+  if (readsTable && !tableRead.fault) {
     if (const std::optional<std::string> warning = TableEndWarning(tablePath, table, calendar))
       std::fprintf(stderr, "%s: warning: %s\n", program.c_str(), warning->c_str());
   }

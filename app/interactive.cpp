@@ -37,7 +37,9 @@ CycleOutcome RunMainCycle(ProgramState& state, Screen& screen, KeySource& keys,
   if (const std::optional<Fault> fault = LoadNameFile(settings.nameFilePath, state.names))
     return {1, settings.nameFilePath + ": " + std::string(FaultText(*fault)), fault};
   if (std::optional<std::string> reason = host.Open()) return {1, *reason, std::nullopt};
-  SetUpScreen(screen, ProgramScreenSetUp());
+  EphemerisMethod& method =
+      settings.ephemeris != nullptr ? *settings.ephemeris : ClassicalEphemeris();
+  SetUpScreen(screen, ProgramScreenSetUp(method.Kind()));
   FormContext form{screen, keys, state.flags, state.positions, state.texts};
   ProgressWindow window(screen, &presenter);
   CalculationInputs& inputs = state.inputs;
@@ -49,10 +51,13 @@ CycleOutcome RunMainCycle(ProgramState& state, Screen& screen, KeySource& keys,
     }
     // The table is read and checked before each calculation. One that cannot be trusted is
     // refused on the status line and the form stays open; a missing one is used as zero
-    // records, as it always was, with a warning once the report is written.
+    // records, as it always was, with a warning once the report is written. A method with
+    // intercalary months of its own neither reads the table nor warns of it.
+    const bool readsTable = method.OwnIntercalaryTable() == nullptr;
     const std::string tablePath = FindDataFile(settings.intercalaryTablePath, settings.tableFolders)
                                       .value_or(settings.intercalaryTablePath);
-    const IntercalaryTableRead tableRead = ReadIntercalaryTable(tablePath);
+    const IntercalaryTableRead tableRead =
+        readsTable ? ReadIntercalaryTable(tablePath) : IntercalaryTableRead{};
     if (tableRead.fault && tableRead.fault != Fault::FileNotFound) {
       ShowStatusMessage(screen, state.flags,
                         " Error. " + Utf8ToCp437(TableFaultMessage(tablePath, tableRead)),
@@ -66,7 +71,7 @@ CycleOutcome RunMainCycle(ProgramState& state, Screen& screen, KeySource& keys,
     window.Open();
     ProgressBar bar(state.progress, &window);
     const CalculationEnvironment environment{state.names, *settings.weekdays, tableRead.table, &bar,
-                                             settings.ephemeris};
+                                             &method};
     // A signal during the calculation waits until the report is complete (or untouched).
     host.HoldSignals();
     Calendar calendar;
@@ -90,7 +95,8 @@ CycleOutcome RunMainCycle(ProgramState& state, Screen& screen, KeySource& keys,
     // A warning about the table stands in place of the written notice, until the user next
     // leaves a field.
     const std::optional<std::string> warning =
-        tableRead.fault
+        !readsTable ? std::nullopt
+        : tableRead.fault
             ? MissingTableWarning(tablePath + ": " + std::string(FaultText(Fault::FileNotFound)))
             : TableEndWarning(tablePath, tableRead.table, calendar);
     if (warning) {
@@ -120,7 +126,7 @@ class TerminalHost : public CycleHost {
 
 }  // namespace
 
-int RunInteractive(const Edition& edition) {
+int RunInteractive(const Edition& edition, EphemerisKind method) {
   // The data files are looked for as in the batch mode; a missing name file ends the
   // program before the terminal is touched.
   const DataEnvironment dataEnvironment = ProcessDataEnvironment();
@@ -144,6 +150,8 @@ int RunInteractive(const Edition& edition) {
   Terminal terminal(screen);
   TerminalHost host(terminal);
   settings.weekdays = edition.weekdays;
+  const std::unique_ptr<EphemerisMethod> ephemeris = MakeEphemerisMethod(method);
+  settings.ephemeris = ephemeris.get();
   const CycleOutcome outcome = RunMainCycle(*state, screen, terminal, terminal, host, settings);
   // The terminal is given back before any message, so that the message stays readable.
   terminal.Close();

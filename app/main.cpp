@@ -1,5 +1,5 @@
-// Entry point of both editions: without arguments the interactive program, with arguments
-// the batch mode.
+// Entry point of both editions: without arguments (or with only --ephemeris) the interactive
+// program, with arguments the batch mode.
 #include "app/batch.h"
 #include "app/edition.h"
 #include "app/interactive.h"
@@ -10,6 +10,8 @@
 
 int main(int argc, char** argv) {
   const tithi::Edition& edition = TITHI_EDITION_RU ? tithi::RussianEdition : tithi::EnglishEdition;
-  if (argc > 1) return tithi::RunBatch(argc, argv, edition);
-  return tithi::RunInteractive(edition);
+  if (argc == 1) return tithi::RunInteractive(edition);
+  if (const auto method = tithi::InteractiveEphemeris(argc, argv))
+    return tithi::RunInteractive(edition, *method);
+  return tithi::RunBatch(argc, argv, edition);
 }

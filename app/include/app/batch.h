@@ -20,6 +20,7 @@ struct BatchArguments {
   CalculationInputs inputs;               // the form's initial inputs, replaced by the values given
   std::optional<std::string> namesFile;   // --names
   std::optional<std::string> tableFile;   // --table
+  EphemerisKind ephemeris = EphemerisKind::Classical;  // --ephemeris
 };
 
 // Reads argv[1..argc-1]: each value option takes the next argument or the text after "=",
@@ -30,5 +31,13 @@ BatchArguments ReadBatchArguments(int argc, const char* const* argv);
 // Runs the program of `edition` with arguments (argc > 1): computes one calendar and
 // returns the exit status (0 success, 1 file fault, 2 bad input or usage).
 int RunBatch(int argc, char** argv, const Edition& edition);
+
+// The method of an interactive start: the arguments (argc > 1) are one --ephemeris option
+// naming a method and nothing else. nullopt for any other arguments, an unknown method
+// included (the batch mode then refuses it).
+std::optional<EphemerisKind> InteractiveEphemeris(int argc, const char* const* argv);
+
+// The refusal of --ephemeris `name`: the value and the methods there are.
+std::string UnknownEphemerisText(const std::string& name);
 
 }  // namespace tithi

@@ -2,11 +2,12 @@
 #pragma once
 
 #include "app/edition.h"
+#include "events/calendar.h"
 
 namespace tithi {
 
-// Runs the interactive program of `edition` on the terminal; returns the process exit
-// status.
-int RunInteractive(const Edition& edition);
+// Runs the interactive program of `edition` on the terminal, computing with `method`;
+// returns the process exit status.
+int RunInteractive(const Edition& edition, EphemerisKind method = EphemerisKind::Classical);
 
 }  // namespace tithi

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "calendar/calendar.h"
+#include "events/calendar.h"
 #include "ui/screen_kit.h"
 
 namespace tithi {
@@ -25,8 +26,12 @@ inline constexpr int16 OriginCol = 22;   // left column of the form window
 // The title line's text with its NUL characters: 3 NULs, the name, version and date, 3 NULs.
 extern const std::string TitleText;
 
+// The title line of the precise method: TitleText, then "precise ephemeris".
+extern const std::string PreciseTitleText;
+
 // The program's screen set-up: palette register 5 set to 28 (rgbRGB 011100, a dull red:
-// red 2/3, green and blue 1/3), and the title at row 1, column 17 in 5 on 0.
-ScreenSetUp ProgramScreenSetUp();
+// red 2/3, green and blue 1/3), and the title of `method` (TitleText for the classical
+// method, PreciseTitleText for the precise one) at row 1, column 17 in 5 on 0.
+ScreenSetUp ProgramScreenSetUp(EphemerisKind method = EphemerisKind::Classical);
 
 }  // namespace tithi
