@@ -1,4 +1,5 @@
-// Whole calculations: 99 months written to a file, and the supported range in 99-month runs.
+// Whole calculations: 99 months written to a file (both methods), and the supported range in
+// 99-month runs.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -44,6 +45,23 @@ void BM_Calculation99Months(benchmark::State& state) {
   ReportPeakMemory(state);
 }
 BENCHMARK(BM_Calculation99Months)->Unit(benchmark::kMillisecond);
+
+// The same calculation with the precise method, as one batch run makes it: a new evaluator
+// (empty caches, the intercalary months computed live), the events, the report file.
+void BM_Precise99Months(benchmark::State& state) {
+  const NameTables names = BenchNames();
+  const IntercalaryTable unused{};
+  const CalculationInputs in = Inputs99Months("tithi-bench-report.txt");
+  for (auto _ : state) {
+    PreciseEphemerisMethod method;
+    CalculationEnvironment env{names, WeekdayNamesEnglish, unused};
+    env.ephemeris = &method;
+    const std::optional<Fault> fault = RunCalculation(in, env);
+    if (fault) state.SkipWithError(std::string(FaultText(*fault)).c_str());
+  }
+  ReportPeakMemory(state);
+}
+BENCHMARK(BM_Precise99Months)->Unit(benchmark::kMillisecond);
 
 // 1 January 1800 to the end of 2099 in runs of 99 months, each into the report file.
 void BM_WholeRange(benchmark::State& state) {

@@ -63,10 +63,14 @@ void FitWindow(PreciseEphemeris::Window<Components, Degree>& w, double start, do
                const double (&values)[Degree][Components]) {
   w.start = start;
   w.span = span;
+  // The cosines of the nodes, shared by every component.
+  double basis[Degree][Degree];
+  for (int k = 0; k < Degree; ++k)
+    for (int j = 0; j < Degree; ++j) basis[k][j] = std::cos(Pi * k * (j + 0.5) / Degree);
   for (int c = 0; c < Components; ++c) {
     for (int k = 0; k < Degree; ++k) {
       double sum = 0;
-      for (int j = 0; j < Degree; ++j) sum += values[j][c] * std::cos(Pi * k * (j + 0.5) / Degree);
+      for (int j = 0; j < Degree; ++j) sum += values[j][c] * basis[k][j];
       w.coefficients[c][k] = 2.0 * sum / Degree;
     }
   }
@@ -185,6 +189,15 @@ const PreciseEphemeris::MoonState& PreciseEphemeris::MoonVector(double jd) {
   return moon_;
 }
 
+const double (&PreciseEphemeris::Frame(double jd))[3][3] {
+  if (!frame_.valid || frame_.jd != jd) {
+    MeanEclipticMatrix(jd, frame_.r);
+    frame_.jd = jd;
+    frame_.valid = true;
+  }
+  return frame_.r;
+}
+
 // out[0..2]: geocentric Sun as from the Earth-Moon barycentre, light time applied (AU);
 // out[3..5]: its rate (AU/day); out[6..8]: the barycentre's barycentric velocity (AU/day).
 void PreciseEphemeris::SunBarycentricPartExact(double jd, double out[9], PreciseCallCounts& calls) {
@@ -250,8 +263,7 @@ PrecisePosition PreciseEphemeris::MeanSun(double jd, const MoonState& moon) {
   eraPn(sun, &distance, unit);
   const double bm1 = std::sqrt(1.0 - eraPdp(earthVelocity, earthVelocity));
   eraAb(unit, earthVelocity, distance, bm1, apparent);
-  double r[3][3];
-  MeanEclipticMatrix(jd, r);
+  const auto& r = Frame(jd);
   PrecisePosition geometric = Direction(r, sun, rate);
   double a[3];
   Rotate(r, apparent, a);
@@ -263,9 +275,15 @@ PrecisePosition PreciseEphemeris::MeanMoon(double jd, const MoonState& moon) {
   const double tau = Norm(moon.pv[0]) / LightAuPerDay;
   double seen[3];
   for (int i = 0; i < 3; ++i) seen[i] = moon.pv[0][i] - moon.pv[1][i] * tau;
-  double r[3][3];
-  MeanEclipticMatrix(jd, r);
-  return Direction(r, seen, moon.pv[1]);
+  return Direction(Frame(jd), seen, moon.pv[1]);
+}
+
+PrecisePosition PreciseEphemeris::MeanEquinoxSun(double jd) {
+  return MeanSun(jd, MoonVector(jd));
+}
+
+PrecisePosition PreciseEphemeris::MeanEquinoxMoon(double jd) {
+  return MeanMoon(jd, MoonVector(jd));
 }
 
 PrecisePosition PreciseEphemeris::Sun(double jd) {

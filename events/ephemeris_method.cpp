@@ -41,18 +41,25 @@ const FinderTolerances& ClassicalEphemerisMethod::Tolerances() const {
   return kClassicalTolerances;
 }
 
+// The longitudes on the mean equinox of date and the mean ayanamsa: the nutation in
+// longitude that the apparent longitudes and the true ayanamsa both hold drops out of every
+// sidereal longitude and of the elongation, so it is computed for the report's ayanamsa
+// only (once a period, without a cache).
+PreciseEphemerisMethod::PreciseEphemerisMethod()
+    : ephemeris_(PreciseOptions{.fitSun = true, .cacheNutation = false, .fitMoon = true}) {}
+
 double PreciseEphemerisMethod::SunLongitude(double jd) {
-  return ephemeris_.Sun(jd).longitude;
+  return ephemeris_.MeanEquinoxSun(jd).longitude;
 }
 MoonPosition PreciseEphemerisMethod::MoonLongitude(double jd) {
-  const PrecisePosition moon = ephemeris_.Moon(jd);
+  const PrecisePosition moon = ephemeris_.MeanEquinoxMoon(jd);
   return {moon.longitude, moon.dailyMotion};
 }
 void PreciseEphemerisMethod::Ayanamsa(double jd, double& ayanamsa) {
   ayanamsa = ephemeris_.TrueAyanamsa(jd);
 }
 double PreciseEphemerisMethod::CrossingAyanamsa(double jd, double) {
-  return ephemeris_.TrueAyanamsa(jd);
+  return PreciseEphemeris::MeanAyanamsa(jd);
 }
 double PreciseEphemerisMethod::NewMoon(double k) {
   return ephemeris_.NewMoon(k);

@@ -20,18 +20,20 @@ void SortEventsByTime(std::vector<Event>& events) {
 std::optional<Fault> SearchPeriodEvents(SearchContext& c, Period& out) {
   PeriodState& p = c.period;
   EphemerisMethod& eph = c.ephemeris;
-  // One ayanamsa for the whole period; outside the table the previous period's value stays.
+  // The period's ayanamsa, as the report prints it; where the classical table has no value
+  // the previous period's stays.
   eph.Ayanamsa(p.PeriodStartJd, p.PeriodAyanamsa);
 
   // Sidereal starting positions, 0..360 degrees.
   const double sun = eph.SunLongitude(p.PeriodStartJd);
   if (std::isnan(sun)) return Fault::NotConverged;
-  double lambda = sun - p.PeriodAyanamsa;
+  const double ayanamsa = eph.CrossingAyanamsa(p.PeriodStartJd, p.PeriodAyanamsa);
+  double lambda = sun - ayanamsa;
   if (lambda < 0) lambda += 360;
   p.SunStartLongitude = lambda;
   p.SunStartRasi = static_cast<int16>(static_cast<int>(lambda / 30) + 1);
 
-  lambda = eph.MoonLongitude(p.PeriodStartJd).longitude - p.PeriodAyanamsa;
+  lambda = eph.MoonLongitude(p.PeriodStartJd).longitude - ayanamsa;
   if (lambda < 0) lambda += 360;
   p.MoonStartLongitude = lambda;
   p.MoonStartRasi = static_cast<int16>(static_cast<int>(lambda / 30) + 1);

@@ -135,6 +135,12 @@ class PreciseEphemeris {
   // Both at one instant, sharing the Moon's computation (the Sun needs it too).
   PreciseSunMoon SunMoon(double jd);
 
+  // The same on the ecliptic and mean equinox of date: Sun() and Moon() less the nutation
+  // in longitude (which a difference of two longitudes, or a longitude less MeanAyanamsa,
+  // does without).
+  PrecisePosition MeanEquinoxSun(double jd);
+  PrecisePosition MeanEquinoxMoon(double jd);
+
   // The same on the Lahiri sidereal zodiac: tropical minus TrueAyanamsa(jd), in 0..360.
   PrecisePosition SiderealSun(double jd);
   PrecisePosition SiderealMoon(double jd);
@@ -205,6 +211,14 @@ class PreciseEphemeris {
   };
   // The Moon's geocentric position and velocity (AU, AU/day, GCRS) at jd; the last one kept.
   const MoonState& MoonVector(double jd);
+  struct FrameState {
+    double jd = 0;
+    bool valid = false;
+    double r[3][3];
+  };
+  // Rotation from the GCRS to the ecliptic and mean equinox of date at jd; the last one kept
+  // (the Sun and the Moon are mostly asked for at the same instant).
+  const double (&Frame(double jd))[3][3];
   // Geocentric Sun direction as seen from the barycentre, light time applied (AU), and the
   // barycentre's barycentric velocity (AU/day), fitted or exact.
   void SunBarycentricPart(double jd, double s[3], double ds[3], double v[3]);
@@ -216,6 +230,7 @@ class PreciseEphemeris {
   PreciseOptions options_;
   PreciseCallCounts calls_;
   MoonState moon_;
+  FrameState frame_;
   WindowCache<9, SunWindowNodes, 3> sunWindows_;
   WindowCache<1, NutationWindowNodes, 4> nutationWindows_;
   WindowCache<6, MoonWindowNodes, 8> moonWindows_;

@@ -29,15 +29,17 @@ class EphemerisMethod {
   virtual ~EphemerisMethod() = default;
   // Which method this is (recorded in every Calendar it computes).
   virtual EphemerisKind Kind() const = 0;
-  // Apparent tropical longitude of the Sun, degrees 0..360; NaN when it cannot be computed.
+  // Tropical longitude of the Sun, degrees 0..360; NaN when it cannot be computed. Sun,
+  // Moon and CrossingAyanamsa are referred to equinoxes of date that differ by no more than
+  // the method allows for (see each method).
   virtual double SunLongitude(double jd) = 0;
   // The Moon's tropical longitude (degrees 0..360) and daily motion (degrees per day).
   virtual MoonPosition MoonLongitude(double jd) = 0;
-  // The period's ayanamsa at its opening instant `jd`, degrees (the report prints it); in
+  // The period's ayanamsa at its opening instant `jd`, degrees, as the report prints it; in
   // and out: left as it was where the method has no value.
   virtual void Ayanamsa(double jd, double& ayanamsa) = 0;
-  // The ayanamsa the crossing search subtracts from a tropical longitude at `jd`, given the
-  // period's value `periodAyanamsa`.
+  // The ayanamsa that the search subtracts from SunLongitude or MoonLongitude at `jd` for a
+  // sidereal longitude, given the period's value `periodAyanamsa`.
   virtual double CrossingAyanamsa(double jd, double periodAyanamsa) = 0;
   // Instant of the new moon k (whole k) or full moon (k + 0.5).
   virtual double NewMoon(double k) = 0;
@@ -50,9 +52,10 @@ class EphemerisMethod {
   virtual const IntercalaryTable* OwnIntercalaryTable() = 0;
 };
 
-// The classical method: the series of ephemeris.h with the tabulated Delta T and ayanamsa;
-// one ayanamsa for a whole period; residuals of 0.001 degree (naksatras 0.0001), which fix
-// an instant to some seconds. Holds no state.
+// The classical method: the series of ephemeris.h (the Sun apparent, the Moon on the mean
+// equinox of date) with the tabulated Delta T and ayanamsa; one ayanamsa for a whole
+// period; residuals of 0.001 degree (naksatras 0.0001), which fix an instant to some
+// seconds. Holds no state.
 class ClassicalEphemerisMethod : public EphemerisMethod {
  public:
   EphemerisKind Kind() const override { return EphemerisKind::Classical; }
@@ -67,11 +70,15 @@ class ClassicalEphemerisMethod : public EphemerisMethod {
 };
 
 // The precise method: PreciseEphemeris (ERFA Sun and Moon, Lahiri ayanamsa computed),
-// PreciseDeltaT, sidereal longitudes on the true ayanamsa of each instant, residuals that fix
-// every instant to under 0.1 second, and the intercalary months computed live
-// (PreciseIntercalaryTable, on the first calculation that needs them).
+// PreciseDeltaT; sidereal longitudes on the ayanamsa of each instant (apparent longitude less
+// true ayanamsa, computed as the longitude on the mean equinox of date less the mean
+// ayanamsa, the same value without the nutation both hold); the report's ayanamsa the true
+// one at the period's opening; residuals that fix every instant to under 0.1 second; the
+// intercalary months computed live (PreciseIntercalaryTable, on the first calculation that
+// needs them).
 class PreciseEphemerisMethod final : public EphemerisMethod {
  public:
+  PreciseEphemerisMethod();
   EphemerisKind Kind() const override { return EphemerisKind::Precise; }
   double SunLongitude(double jd) override;
   MoonPosition MoonLongitude(double jd) override;
