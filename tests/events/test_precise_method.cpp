@@ -1,0 +1,192 @@
+// The precise method through the whole engine: instants fixed to a tenth of a second, the
+// month headings of the published record without TITHI.PUR, the report's layout and its
+// ayanamsa line, and the method recorded in the calendar.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "calendar/precise_time.h"
+#include "ephemeris/precise.h"
+#include "events/calculation.h"
+#include "events/ephemeris_method.h"
+#include "fixtures.h"
+#include "report/text_report.h"
+
+namespace tithi {
+namespace {
+
+using testing::Inputs;
+
+// The calendar of `in` with the numbered names: precise (with no table passed) or
+// classical (with TITHI.PUR).
+Calendar Compute(const CalculationInputs& in, EphemerisKind kind) {
+  static const NameTables names = testing::NumberedNames();
+  static const IntercalaryTable none{};
+  std::unique_ptr<EphemerisMethod> method = MakeEphemerisMethod(kind);
+  CalculationEnvironment env{names, WeekdayNamesEnglish,
+                             kind == EphemerisKind::Precise ? none : testing::BuiltTable()};
+  env.ephemeris = method.get();
+  CalculationResult result = ComputeCalendar(in, env);
+  EXPECT_EQ(result.fault, std::nullopt);
+  return result.calendar;
+}
+
+// The quantity and target longitude of an event, as PreciseEphemeris solves for it.
+struct Crossing {
+  PreciseQuantity quantity;
+  double target;
+};
+Crossing CrossingOf(const Event& e) {
+  switch (e.kind) {
+    case EventKind::Tithi:
+      return {PreciseQuantity::Elongation, std::fmod((e.index - 1) * 12.0 + 180.0, 360.0)};
+    case EventKind::Naksatra:
+      return {PreciseQuantity::MoonSidereal, (e.index - 1) * 40.0 / 3.0};
+    case EventKind::Rasi:
+      return {PreciseQuantity::MoonSidereal, (e.index - 1) * 30.0};
+    case EventKind::Sankranti:
+      break;
+  }
+  return {PreciseQuantity::SunSidereal, (e.index - 1) * 30.0};
+}
+
+// Every event of the engine's precise runs lies within 0.1 s of the crossing that
+// PreciseEphemeris::Solve fixes to 2 ms, and its UT is the instant less PreciseDeltaT.
+TEST(PreciseMethod, EveryInstantIsFixedToATenthOfASecond) {
+  constexpr double kToleranceSeconds = 0.1;
+  PreciseEphemeris reference;
+  double worst = 0;
+  int events = 0;
+  for (const int year : {1800, 1901, 1997, 2099}) {
+    const Calendar calendar =
+        Compute(Inputs(1, year == 2099 ? 1 : 3, year, 12), EphemerisKind::Precise);
+    for (const Month& month : calendar.months) {
+      for (const Period& period : month.periods) {
+        for (const Event& e : period.events) {
+          const Crossing c = CrossingOf(e);
+          const double exact = reference.Solve(c.quantity, c.target, e.instantEt);
+          const double error = std::fabs(e.instantEt - exact) * 86400;
+          worst = std::max(worst, error);
+          EXPECT_LT(error, kToleranceSeconds)
+              << year << " kind " << static_cast<int>(e.kind) << " index " << e.index;
+          EXPECT_DOUBLE_EQ(e.instantUt, e.instantEt - PreciseDeltaT(e.instantEt) / 24);
+          ++events;
+        }
+      }
+    }
+  }
+  std::printf("precise instants: %d events, worst %.4f s from the solved crossing (limit %.1f)\n",
+              events, worst, kToleranceSeconds);
+  EXPECT_GT(events, 4 * 12 * 70);
+}
+
+// The month headings (name slot, Gaurabda year, split months) of precise runs over the
+// years of the published record equal those of the generated table's, with no table given:
+// the ten intercalary months of 2001-2026 (starting, in India, on the days listed) and the
+// lost months of 1822-23, 1963-64 and 1982-83.
+TEST(PreciseMethod, MonthHeadingsMatchThePublishedRecordWithoutTheTable) {
+  const struct {
+    int year;    // a run from 1 January
+    int months;  // of this many months
+  } runs[] = {{1821, 48}, {1962, 48}, {1981, 48}, {2000, 99}, {2008, 99}, {2016, 99}, {2024, 48}};
+  std::vector<std::string> starts;
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.year);
+    const CalculationInputs in = Inputs(1, 1, run.year, run.months);
+    const Calendar precise = Compute(in, EphemerisKind::Precise);
+    const Calendar classical = Compute(in, EphemerisKind::Classical);
+    ASSERT_EQ(precise.months.size(), classical.months.size());
+    for (std::size_t m = 0; m < precise.months.size(); ++m) {
+      const Month& p = precise.months[m];
+      const Month& c = classical.months[m];
+      EXPECT_EQ(p.lunation, c.lunation) << "month " << m;
+      EXPECT_EQ(p.monthIndex, c.monthIndex) << "month " << m;
+      EXPECT_EQ(p.gaurabdaYear, c.gaurabdaYear) << "month " << m;
+      EXPECT_EQ(p.intercalary, c.intercalary) << "month " << m;
+      EXPECT_EQ(p.monthName, c.monthName) << "month " << m;
+      if (!p.intercalary) continue;
+      // The intercalary month's first day in India: the first sunrise (6:00, UT + 5:30)
+      // after its opening new moon.
+      const double newMoon = p.periods[1].startEt;
+      const CivilDate d = CalendarDate(newMoon - PreciseDeltaT(newMoon) / 24 + 1 - 0.5 / 24);
+      if (d.year >= 2000 && d.year <= 2027) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
+        if (std::find(starts.begin(), starts.end(), text) == starts.end()) starts.push_back(text);
+      }
+    }
+  }
+  const std::vector<std::string> published = {
+      "2001-09-18", "2004-07-18", "2007-05-17", "2010-04-15", "2012-08-18",
+      "2015-06-17", "2018-05-16", "2020-09-18", "2023-07-18", "2026-05-17"};
+  EXPECT_EQ(starts, published);
+}
+
+// The precise report has the classical layout, block for block: the same headings and fixed
+// lines, an ayanamsa line with the true ayanamsa at the period's opening, and its events in
+// order inside the period.
+TEST(PreciseMethod, ReportKeepsTheLayoutAndPrintsTheTrueAyanamsa) {
+  const CalculationInputs in = Inputs(1, 1, 2001, 12, -5.5);  // the split month of 2001
+  const Calendar precise = Compute(in, EphemerisKind::Precise);
+  const Calendar classical = Compute(in, EphemerisKind::Classical);
+  std::string errorP, errorC;
+  const std::vector<testing::Block> blocksP =
+      testing::SplitBlocks(RenderTextReport(precise), errorP);
+  const std::vector<testing::Block> blocksC =
+      testing::SplitBlocks(RenderTextReport(classical), errorC);
+  ASSERT_EQ(errorP, "");
+  ASSERT_EQ(errorC, "");
+  ASSERT_EQ(blocksP.size(), blocksC.size());
+  EXPECT_TRUE(std::any_of(precise.months.begin(), precise.months.end(),
+                          [](const Month& m) { return m.intercalary; }));
+  PreciseEphemeris reference;
+  std::size_t b = 0;
+  for (const Month& month : precise.months) {
+    for (const Period& period : month.periods) {
+      const testing::Block& p = blocksP[b];
+      const testing::Block& c = blocksC[b];
+      ++b;
+      for (const std::string& line : p.lines) EXPECT_EQ(line.size(), 79u);
+      EXPECT_EQ(p.lines[0], c.lines[0]);  // the heading
+      EXPECT_EQ(p.lines[1].substr(0, 70), c.lines[1].substr(0, 70));
+      EXPECT_EQ(p.lines[1].substr(70), AyanamsaText(reference.TrueAyanamsa(period.startEt)));
+      for (int line = 2; line <= 4; ++line) EXPECT_EQ(p.lines[line], c.lines[line]);
+      EXPECT_EQ(p.lines.back(), c.lines.back());
+      EXPECT_EQ(testing::TithiRows(p).size(), testing::TithiRows(c).size());
+      for (std::size_t i = 0; i < period.events.size(); ++i) {
+        EXPECT_GE(period.events[i].instantEt, period.startEt);
+        EXPECT_LT(period.events[i].instantEt, period.endEt);
+        if (i > 0) {
+          EXPECT_LE(period.events[i - 1].instantEt, period.events[i].instantEt);
+        }
+      }
+    }
+  }
+}
+
+TEST(PreciseMethod, TheCalendarNamesItsMethod) {
+  EXPECT_EQ(Compute(Inputs(1, 3, 1997, 1), EphemerisKind::Precise).ephemeris,
+            EphemerisKind::Precise);
+  EXPECT_EQ(Compute(Inputs(1, 3, 1997, 1), EphemerisKind::Classical).ephemeris,
+            EphemerisKind::Classical);
+  // No method given: the classical one.
+  static const NameTables names = testing::NumberedNames();
+  const CalculationEnvironment env{names, WeekdayNamesEnglish, testing::BuiltTable()};
+  EXPECT_EQ(ComputeCalendar(Inputs(1, 3, 1997, 1), env).calendar.ephemeris,
+            EphemerisKind::Classical);
+  for (const EphemerisKind kind : {EphemerisKind::Classical, EphemerisKind::Precise}) {
+    EXPECT_EQ(EphemerisKindNamed(EphemerisKindName(kind)), kind);
+    EXPECT_EQ(MakeEphemerisMethod(kind)->Kind(), kind);
+  }
+  EXPECT_EQ(EphemerisKindName(EphemerisKind::Precise), "precise");
+  EXPECT_EQ(EphemerisKindName(EphemerisKind::Classical), "classical");
+  for (const char* other : {"", "Precise", "precise ", "de431", "classic"})
+    EXPECT_EQ(EphemerisKindNamed(other), std::nullopt) << other;
+}
+
+}  // namespace
+}  // namespace tithi
