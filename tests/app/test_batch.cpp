@@ -11,6 +11,10 @@
 #include <vector>
 
 #include "data/tables.h"
+#include "events/calculation.h"
+#include "events/ephemeris_method.h"
+#include "files/name_file.h"
+#include "report/text_report.h"
 #include "support/support.h"
 
 namespace tithi {
@@ -46,6 +50,15 @@ TEST(Batch, RefusesBadInputWithTheFormsMessages) {
       {{"--output", "sub/"}, "tithi: --output: Error. Enter a file name\n"},
       {{"--date", "0.1.1990", "--months", "-2"},
        "tithi: --date: Date Error\ntithi: --months: Error. Must be a positive value\n"},
+      {{"--ephemeris", "de431"},
+       "tithi: --ephemeris: unknown method \"de431\"; the methods are \"classical\" and "
+       "\"precise\"\n"},
+      {{"--ephemeris", "Precise"},
+       "tithi: --ephemeris: unknown method \"Precise\"; the methods are \"classical\" and "
+       "\"precise\"\n"},
+      {{"--ephemeris", ""},
+       "tithi: --ephemeris: unknown method \"\"; the methods are \"classical\" and "
+       "\"precise\"\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments.front() + " " + c.arguments[1]);
@@ -172,10 +185,11 @@ TEST(Batch, SplitsTheDateTextLikeTheForm) {
   EXPECT_NE(FileBytes(folder.path() / "CAL.TXT"), reports.front());
 }
 
-TEST(Batch, EditionsDifferOnlyInTheWeekdays) {
+// The reports of both editions with `method`, compared byte by byte.
+void EditionsDifferOnlyInTheWeekdaysWith(const char* method) {
   WorkFolder folder;
-  const std::vector<std::string> arguments = {"--date", "01.03.1997", "--tz",
-                                              "-5.5",   "--months",   "2"};
+  const std::vector<std::string> arguments = {"--date",   "01.03.1997", "--tz",        "-5.5",
+                                              "--months", "2",          "--ephemeris", method};
   auto withOutput = [&](const char* name) {
     std::vector<std::string> a = arguments;
     a.insert(a.end(), {"--output", name});
@@ -216,6 +230,50 @@ TEST(Batch, EditionsDifferOnlyInTheWeekdays) {
   EXPECT_GT(weekdayRows, 60);  // two months hold more than 60 event rows
 }
 
+TEST(Batch, EditionsDifferOnlyInTheWeekdays) {
+  for (const char* method : {"classical", "precise"}) {
+    SCOPED_TRACE(method);
+    EditionsDifferOnlyInTheWeekdaysWith(method);
+  }
+}
+
+// --ephemeris classical is the default, byte for byte; the precise method reads no TITHI.PUR
+// and says nothing of it, and its report is the engine's precise calendar.
+TEST(Batch, ChoosesTheEphemerisMethod) {
+  WorkFolder folder;
+  const std::vector<std::string> inputs = {"--date", "01.03.1997", "--tz", "-5.5", "--months", "3"};
+  auto run = [&](std::vector<std::string> extra, const char* output) {
+    std::vector<std::string> a = inputs;
+    a.insert(a.end(), extra.begin(), extra.end());
+    a.insert(a.end(), {"--output", output});
+    const RunResult result = folder.Run(English, a);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    return FileBytes(folder.path() / (std::string(output) + ".TXT"));
+  };
+  const std::string plain = run({}, "A");
+  EXPECT_EQ(run({"--ephemeris", "classical"}, "B"), plain);
+  EXPECT_EQ(run({"--ephemeris=classical"}, "C"), plain);
+  fs::remove(folder.path() / "TITHI.PUR");
+  const std::string precise = run({"--ephemeris", "precise"}, "D");
+  EXPECT_EQ(run({"--ephemeris=precise"}, "E"), precise);
+  EXPECT_NE(precise, plain);
+
+  NameTables names;
+  ASSERT_EQ(LoadNameFile((folder.path() / "TITHI.NAM").string(), names), std::nullopt);
+  PreciseEphemerisMethod method;
+  const IntercalaryTable none{};
+  CalculationEnvironment env{names, WeekdayNamesEnglish, none};
+  env.ephemeris = &method;
+  CalculationInputs in;
+  in.StartDay = 1;
+  in.StartMonth = 3;
+  in.StartYear = 1997;
+  in.TimeZone = -5.5;
+  in.MonthCount = 3;
+  EXPECT_EQ(precise, RenderTextReport(ComputeCalendar(in, env).calendar));
+}
+
 TEST(Batch, AnswersHelpAndVersion) {
   WorkFolder folder;
   const struct {
@@ -224,6 +282,8 @@ TEST(Batch, AnswersHelpAndVersion) {
     const char* expected;  // text standard output contains
   } cases[] = {
       {English, "--help", "--date"},
+      {English, "--help", "  --ephemeris METHOD\n"},
+      {Russian, "--help", "classical (the default) or precise"},
       {English, "--version", "tithi 1.1\n"},
       {Russian, "--help", "--months"},
       {Russian, "--version", "tithi-ru 1.1\n"},

@@ -245,6 +245,47 @@ TEST_F(MainCycleTest, CalculationWritesTheReportAndTheFormReopensWithTheLastInpu
   EXPECT_EQ((Files()), (std::set<std::string>{"CAL.TXT", "TITHI.NAM", "TITHI.PUR"}));
 }
 
+// The precise method: the title line says so after the classical title, which keeps its
+// cells; the report is the engine's precise calendar, and TITHI.PUR is not needed.
+TEST_F(MainCycleTest, PreciseMethodNamedOnTheTitleLineAndComputedWithoutTheTable) {
+  keys.Add(KeyEsc);
+  ASSERT_EQ(Run().exitStatus, 0);
+  const Screen classical = seen.front();
+
+  fs::remove("TITHI.PUR");
+  PreciseEphemerisMethod precise;
+  settings.ephemeris = &precise;
+  Request("01.03.1997", "-5.5", "2", "cal");
+  keys.Add(KeyEsc);
+  ASSERT_EQ(Run().exitStatus, 0);
+  const Screen& shown = seen.front();
+  const std::string suffix = "precise ephemeris";
+  for (int col = 1; col <= 80; ++col) {
+    SCOPED_TRACE("column " + std::to_string(col));
+    const ScreenCell& cell = shown.ShownCellAt(1, col);
+    if (col >= 48 && col < 48 + static_cast<int>(suffix.size())) {
+      EXPECT_EQ(cell.ch, static_cast<unsigned char>(suffix[static_cast<std::size_t>(col - 48)]));
+      EXPECT_EQ(cell.fg, 5);
+      EXPECT_EQ(cell.bg, 0);
+      EXPECT_EQ(classical.ShownCellAt(1, col).ch, classical.ShownCellAt(1, 80).ch);  // blank
+    } else {
+      EXPECT_EQ(cell.ch, classical.ShownCellAt(1, col).ch);
+      EXPECT_EQ(cell.fg, classical.ShownCellAt(1, col).fg);
+    }
+  }
+
+  NameTables names;
+  ASSERT_EQ(LoadNameFile("TITHI.NAM", names), std::nullopt);
+  PreciseEphemerisMethod fresh;
+  const IntercalaryTable none{};
+  CalculationEnvironment environment{names, WeekdayNamesEnglish, none};
+  environment.ephemeris = &fresh;
+  const CalculationResult expected =
+      ComputeCalendar(testing::Inputs(1, 3, 1997, 2, -5.5), environment);
+  EXPECT_EQ(FileBytes("CAL.TXT"), RenderTextReport(expected.calendar));
+  EXPECT_EQ((Files()), (std::set<std::string>{"CAL.TXT", "TITHI.NAM"}));
+}
+
 TEST_F(MainCycleTest, ProgressWindowFollowsTheCalculationOnABlankStatusLine) {
   Request("01.03.1997", "0", "3", "p");
   keys.Add(KeyEsc);

@@ -104,11 +104,13 @@ class TmuxProgram : public ::testing::Test {
   // Starts the program in a window of `cols` x `rows`, with the environment settings `env`
   // ("NAME=value ..."; the UTF-8 locale when empty). A bash around it keeps the pane open
   // after the program has ended, prints "[exit N]" with its exit status, and "[tty same]"
-  // when the terminal's modes are as they were before the program.
-  void Start(int cols = 80, int rows = 25, const std::string& env = "") {
-    const std::string program = (fs::path(TITHI_BINARY_DIR) / "tithi").string();
+  // when the terminal's modes are as they were before the program. `arguments` (already
+  // quoted) follow the program, `program` names the edition.
+  void Start(int cols = 80, int rows = 25, const std::string& env = "",
+             const std::string& arguments = "", const std::string& edition = "tithi") {
+    const std::string program = (fs::path(TITHI_BINARY_DIR) / edition).string();
     const std::string script = "modes=$(stty -g); env " + (env.empty() ? locale_ : env) + " " +
-                               Quoted(program) +
+                               Quoted(program) + (arguments.empty() ? "" : " " + arguments) +
                                "; echo \"[exit $?]\"; [ \"$(stty -g)\" = \"$modes\" ] && "
                                "echo \"[tty same]\"; exec sleep 600";
     int status = 0;
@@ -264,6 +266,63 @@ TEST_F(TmuxProgram, ComputesTheSameReportAsTheBatchModeAndEndsCleanlyWithEsc) {
   EXPECT_EQ(WaitForExit(), 0);
   ExpectTerminalRestored();
   EXPECT_EQ(Capture().find("Soramel"), std::string::npos);  // the main screen is back
+}
+
+// `tithi --ephemeris precise` opens the form in the precise method, says so on the title
+// line, and writes the batch mode's precise report without TITHI.PUR; tithi-ru does the same.
+TEST_F(TmuxProgram, EphemerisPreciseOpensTheFormInThatMethod) {
+  fs::remove(work_ / "TITHI.PUR");
+  Start(80, 25, "", "--ephemeris precise");
+  ASSERT_TRUE(WaitForText(FormReady)) << Capture();
+  EXPECT_EQ(Lines(Capture())[0],
+            std::string(19, ' ') + "Soramel V1.1 (28.02.1997)   precise ephemeris");
+  Type("01.03.1997");
+  Press("Down");
+  Type("-5.5");
+  Press("Down");
+  Type("2");
+  Press("Down");
+  Type("cal");
+  Press("Down");
+  ASSERT_TRUE(WaitForText(" Calculate"));
+  Press("Enter");
+  ASSERT_TRUE(WaitForText(" Calendar of 2 months written to CAL.TXT")) << Capture();
+  Press("Escape");
+  EXPECT_EQ(WaitForExit(), 0);
+  ExpectTerminalRestored();
+
+  // The batch mode's precise reports, in a folder without TITHI.PUR, from both editions.
+  const fs::path batch = folder_ / "batch";
+  fs::create_directories(batch / "ru");
+  fs::copy_file(work_ / "TITHI.NAM", batch / "TITHI.NAM");
+  std::string reports[2];
+  const char* editions[2] = {"tithi", "tithi-ru"};
+  for (int e = 0; e < 2; ++e) {
+    int status = -1;
+    const std::string out =
+        Shell("cd " + Quoted(batch.string()) + " && " +
+                  Quoted((fs::path(TITHI_BINARY_DIR) / editions[e]).string()) +
+                  " --ephemeris precise --date 01.03.1997 --tz -5.5 --months 2 --output ru/" +
+                  editions[e] + " 2>&1",
+              &status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(out, "") << editions[e];  // nothing said of the missing table
+    reports[e] = FileBytes(batch / "ru" / (std::string(e == 0 ? "TITHI" : "TITHI-RU") + ".TXT"));
+  }
+  ASSERT_GT(reports[0].size(), 1000u);
+  EXPECT_TRUE(FileBytes(work_ / "CAL.TXT") == reports[0]) << "the reports differ";
+  EXPECT_EQ(reports[1].size(), reports[0].size());
+  EXPECT_NE(reports[1], reports[0]);  // the Russian weekdays
+
+  // tithi-ru opens its form in the precise method too.
+  Tmux("kill-server");
+  started_ = false;
+  Start(80, 25, "", "--ephemeris=precise", "tithi-ru");
+  ASSERT_TRUE(WaitForText(FormReady)) << Capture();
+  EXPECT_EQ(Lines(Capture())[0],
+            std::string(19, ' ') + "Soramel V1.1 (28.02.1997)   precise ephemeris");
+  Press("Escape");
+  EXPECT_EQ(WaitForExit(), 0);
 }
 
 TEST_F(TmuxProgram, InterruptRestoresTheTerminalAndExitsWith130) {
