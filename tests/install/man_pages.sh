@@ -19,11 +19,12 @@ export LC_ALL=C.UTF-8 MANWIDTH=80 MANPAGER=cat PAGER=cat
 for page in tithi tithi-ru; do
   text=$(man --warnings=w -l "man1/$page.1" 2>"$tmp/$page.err")
   [ -s "$tmp/$page.err" ] && fail "man -l $page.1: $(cat "$tmp/$page.err")"
-  for section in NAME SYNOPSIS DESCRIPTION "THE FORM" OPTIONS "DATA FILES" REPORT \
+  for section in NAME SYNOPSIS DESCRIPTION "THE FORM" METHODS OPTIONS "DATA FILES" REPORT \
                  "EXIT STATUS" ENVIRONMENT FILES EXAMPLES; do
     grep -qx "$section" <<<"$text" || fail "$page.1 has no $section section"
   done
-  for word in --date --tz --months --output --names --table --help --version XDG_DATA_HOME \
+  for word in --date --tz --months --output --names --table --ephemeris --help --version \
+              "precise ephemeris" XDG_DATA_HOME \
               XDG_DATA_DIRS "iconv -f cp437" "iconv -f cp866"; do
     grep -qF -- "$word" <<<"$text" || fail "$page.1 does not mention $word"
   done

@@ -1,19 +1,20 @@
 // Accuracy of the classical and the precise method over 1800-2099: the table of the README's
 // "Accuracy" section.
 //
-// The events are those of the real engine (ComputeCalendar, classical method, time zone
-// -5.5, runs of 99 months from 2 January 1800 to the end of 2099): every tithi start,
-// naksatra start, Moon-sign entry and sankranti, and the new and full moons that open the
-// fortnights. For each event the tool finds the same crossing (the same target longitude
-// next to the engine's instant)
-// - in the reference: the Swiss Ephemeris (DE431 files of swe-basic-data), apparent
-//   positions, its Lahiri mode SE_SIDM_LAHIRI for sidereal longitudes and its own Delta T;
-// - with the precise method: PreciseEphemeris::Solve and PreciseDeltaT.
-// The errors are Universal Time instants against the reference's, in seconds before the
-// report truncates them to the minute; "date" counts the events whose printed local date
-// (UT + 5.5 h, to the second as LocalTimeText rounds) differs from the reference's.
-// Moon-sign entries into Mesa, Simha and Dhanus share a row and an instant with the entry
-// into naksatra 1, 10 and 19 and are counted there (as the report prints them).
+// The events are those of the real engine, in both methods (ComputeCalendar with the
+// classical method and TITHI.PUR, then with the precise method and its own intercalary
+// months; time zone -5.5, runs of 99 months from 2 January 1800 to the end of 2099): every
+// tithi start, naksatra start, Moon-sign entry and sankranti, and the new and full moons that
+// open the fortnights. For each event the tool finds the same crossing (the same target
+// longitude next to the engine's instant) in the reference: the Swiss Ephemeris (DE431 files
+// of swe-basic-data), apparent positions, its Lahiri mode SE_SIDM_LAHIRI for sidereal
+// longitudes and its own Delta T.
+// The errors are the engine's Universal Time instants against the reference's, in seconds
+// before the report truncates them to the minute; "date" counts the events whose printed
+// local date (UT + 5.5 h, to the second as LocalTimeText rounds) differs from the date the
+// reference's instant would print. Moon-sign entries into Mesa, Simha and Dhanus share a row
+// and an instant with the entry into naksatra 1, 10 and 19 and are counted there (as the
+// report prints them).
 //
 // A second table compares both methods' new and full moons with the published table
 // (tests/data/moon_phases.csv, Espenak, UT to the minute); it needs nothing installed.
@@ -22,12 +23,15 @@
 // Without it (libswe-dev not found at build time) the tool prints the second table and says
 // that the first was skipped.
 //
-// Usage: tithi_accuracy [--from YEAR] [--to YEAR] [--output FILE]
+// Usage: tithi_accuracy [--from YEAR] [--to YEAR] [--output FILE] [--list-dates]
+// --list-dates lists on standard error every event whose printed date differs, with both
+// instants and the error in UT and in TT.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +40,7 @@
 #include "ephemeris/ephemeris.h"
 #include "ephemeris/precise.h"
 #include "events/calculation.h"
+#include "events/ephemeris_method.h"
 #include "files/intercalary_table.h"
 
 #if TITHI_HAVE_SWE
@@ -86,11 +91,14 @@ std::string Format(const Cell& c) {
   return text;
 }
 
-// One table row: kind, century, count, then both methods' cells.
+// One table row: kind, century, count (both methods' when they differ), then both methods'
+// cells.
 std::string Row(const char* kind, const char* century, const Cell& classical, const Cell& precise) {
-  return std::string("| ") + kind + " | " + century + " | " +
-         std::to_string(classical.errors.size()) + " |" + Format(classical) + Format(precise) +
-         "\n";
+  std::string count = std::to_string(classical.errors.size());
+  if (precise.errors.size() != classical.errors.size())
+    count += " / " + std::to_string(precise.errors.size());
+  return std::string("| ") + kind + " | " + century + " | " + count + " |" + Format(classical) +
+         Format(precise) + "\n";
 }
 
 const char* const Centuries[3] = {"1800s", "1900s", "2000s"};
@@ -110,16 +118,20 @@ NameTables PlainNames() {
   return names;
 }
 
-// Every event of the classical engine from `fromYear` to the end of `toYear`.
-std::vector<EngineEvent> EngineEvents(int fromYear, int toYear, const IntercalaryTable& table) {
+// Every event of the engine in method `kind` from `fromYear` to the end of `toYear`; `table`
+// is TITHI.PUR's (the precise method computes its own).
+std::vector<EngineEvent> EngineEvents(int fromYear, int toYear, const IntercalaryTable& table,
+                                      EphemerisKind kind) {
   const NameTables names = PlainNames();
-  const CalculationEnvironment env{names, WeekdayNamesEnglish, table};
+  const std::unique_ptr<EphemerisMethod> method = MakeEphemerisMethod(kind);
+  CalculationEnvironment env{names, WeekdayNamesEnglish, table};
+  env.ephemeris = method.get();
   std::vector<EngineEvent> out;
   const double first = JulianDay(static_cast<int16>(fromYear), 1, fromYear == 1800 ? 2 : 1);
   const double last = JulianDay(static_cast<int16>(toYear + 1), 1, 1);
   double covered = first;  // events before this instant are already collected
   double start = first;
-  while (start < last) {
+  while (start < last) {  // each run ends more than 7 years later
     const CivilDate d = CalendarDate(start);
     CalculationInputs in;
     in.StartDay = d.day;
@@ -129,8 +141,8 @@ std::vector<EngineEvent> EngineEvents(int fromYear, int toYear, const Intercalar
     in.MonthCount = 99;
     const CalculationResult result = ComputeCalendar(in, env);
     if (result.fault) {
-      std::fprintf(stderr, "tithi_accuracy: the engine stopped at %d-%d-%d\n", d.year, d.month,
-                   d.day);
+      std::fprintf(stderr, "tithi_accuracy: the %s engine stopped at %d-%d-%d\n",
+                   std::string(EphemerisKindName(kind)).c_str(), d.year, d.month, d.day);
       break;
     }
     double end = start;
@@ -294,6 +306,7 @@ int main(int argc, char** argv) {
   using namespace tithi;
   int fromYear = 1800, toYear = 2099;
   std::string output;
+  bool listDates = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--from" && i + 1 < argc) {
@@ -302,8 +315,12 @@ int main(int argc, char** argv) {
       toYear = std::atoi(argv[++i]);
     } else if (a == "--output" && i + 1 < argc) {
       output = argv[++i];
+    } else if (a == "--list-dates") {
+      listDates = true;
     } else {
-      std::fprintf(stderr, "usage: tithi_accuracy [--from YEAR] [--to YEAR] [--output FILE]\n");
+      std::fprintf(
+          stderr,
+          "usage: tithi_accuracy [--from YEAR] [--to YEAR] [--output FILE] [--list-dates]\n");
       return 2;
     }
   }
@@ -316,31 +333,40 @@ int main(int argc, char** argv) {
   text += line;
 #if TITHI_HAVE_SWE
   const IntercalaryTable table = ReadIntercalaryTable(TITHI_BINARY_DIR "/TITHI.PUR").table;
-  const std::vector<EngineEvent> events = EngineEvents(fromYear, toYear, table);
+  const EphemerisKind methods[2] = {EphemerisKind::Classical, EphemerisKind::Precise};
   Reference reference;
-  PreciseEphemeris precise;
   Cell cells[2][kKinds][3];
   int dates[2] = {0, 0};
-  for (const EngineEvent& e : events) {
-    const double refEt = reference.Solve(e.quantity, e.target, e.et);
-    const double refUt = Reference::Ut(refEt);
-    const double preciseEt = precise.Solve(e.quantity, e.target, refEt);
-    const double preciseUt = preciseEt - PreciseDeltaT(preciseEt) / 24.0;
-    const double ut[2] = {e.ut, preciseUt};
-    const int century = Century(refUt);
-    for (int m = 0; m < 2; ++m) {
-      Cell& c = cells[m][e.kind][century];
-      c.errors.push_back(std::fabs(ut[m] - refUt) * 86400.0);
-      if (LocalDay(ut[m]) != LocalDay(refUt)) {
+  std::size_t counts[2] = {0, 0};
+  for (int m = 0; m < 2; ++m) {
+    const std::vector<EngineEvent> events = EngineEvents(fromYear, toYear, table, methods[m]);
+    counts[m] = events.size();
+    for (const EngineEvent& e : events) {
+      const double refEt = reference.Solve(e.quantity, e.target, e.et);
+      const double refUt = Reference::Ut(refEt);
+      Cell& c = cells[m][e.kind][Century(refUt)];
+      c.errors.push_back(std::fabs(e.ut - refUt) * 86400.0);
+      if (LocalDay(e.ut) != LocalDay(refUt)) {
+        if (listDates) {
+          const CivilDate a = CalendarDate(e.ut + ZoneHours / 24.0);
+          const CivilDate b = CalendarDate(refUt + ZoneHours / 24.0);
+          std::fprintf(stderr,
+                       "%s %s target %.4f: engine %d-%02d-%02d %02d:%02d:%02d ref %d-%02d-%02d "
+                       "%02d:%02d:%02d err %.2f s (TT %.2f s)\n",
+                       std::string(EphemerisKindName(methods[m])).c_str(), KindNames[e.kind],
+                       e.target, a.year, a.month, a.day, a.hour, a.minute, a.second, b.year,
+                       b.month, b.day, b.hour, b.minute, b.second, (e.ut - refUt) * 86400,
+                       (e.et - refEt) * 86400);
+        }
         ++c.dates;
         ++dates[m];
       }
     }
   }
   std::snprintf(line, sizeof line,
-                "Against the Swiss Ephemeris (DE431, SE_SIDM_LAHIRI, its Delta T), %zu events; "
-                "printed date differs: classical %d, precise %d.\n\n",
-                events.size(), dates[0], dates[1]);
+                "Against the Swiss Ephemeris (DE431, SE_SIDM_LAHIRI, its Delta T), %zu classical "
+                "and %zu precise events; printed date differs: classical %d, precise %d.\n\n",
+                counts[0], counts[1], dates[0], dates[1]);
   text += line;
   text += TableHeader("event", "date");
   for (int k = 0; k < kKinds; ++k)
