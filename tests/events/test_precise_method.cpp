@@ -168,6 +168,36 @@ TEST(PreciseMethod, ReportKeepsTheLayoutAndPrintsTheTrueAyanamsa) {
   }
 }
 
+// One evaluator serves every calculation of an interactive run: what it computed before, and
+// in which order, changes no bit of a later calendar.
+TEST(PreciseMethod, AnEvaluatorGivesTheSameCalendarWhateverItComputedBefore) {
+  static const NameTables names = testing::NumberedNames();
+  static const IntercalaryTable none{};
+  const CalculationInputs in = Inputs(1, 3, 1997, 3, -5.5);
+  PreciseEphemerisMethod fresh;
+  PreciseEphemerisMethod used;
+  CalculationEnvironment env{names, WeekdayNamesEnglish, none};
+  env.ephemeris = &used;
+  ASSERT_EQ(ComputeCalendar(Inputs(1, 6, 1997, 2), env).fault, std::nullopt);  // overlapping
+  ASSERT_EQ(ComputeCalendar(Inputs(1, 1, 1850, 1), env).fault, std::nullopt);  // far away
+  const std::string again = RenderTextReport(ComputeCalendar(in, env).calendar);
+  env.ephemeris = &fresh;
+  const Calendar first = ComputeCalendar(in, env).calendar;
+  EXPECT_EQ(again, RenderTextReport(first));
+  env.ephemeris = &used;
+  const Calendar repeated = ComputeCalendar(in, env).calendar;
+  ASSERT_EQ(repeated.months.size(), first.months.size());
+  for (std::size_t m = 0; m < first.months.size(); ++m) {
+    ASSERT_EQ(repeated.months[m].periods.size(), first.months[m].periods.size());
+    for (std::size_t p = 0; p < first.months[m].periods.size(); ++p) {
+      const std::vector<Event>& a = first.months[m].periods[p].events;
+      const std::vector<Event>& b = repeated.months[m].periods[p].events;
+      ASSERT_EQ(a.size(), b.size());
+      for (std::size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i].instantEt, b[i].instantEt);
+    }
+  }
+}
+
 TEST(PreciseMethod, TheCalendarNamesItsMethod) {
   EXPECT_EQ(Compute(Inputs(1, 3, 1997, 1), EphemerisKind::Precise).ephemeris,
             EphemerisKind::Precise);
