@@ -14,7 +14,8 @@ namespace tithi {
 
 // Iteration caps of the finders' Newton loops (refinement steps after the first guess), each
 // well above the largest count measured over 1800-2099 in both methods (every event of
-// BM_WholeRange's 99-month runs; the time zone does not enter the search). Passing one is NotConverged.
+// BM_WholeRange's 99-month runs; the time zone does not enter the search). Passing one is
+// NotConverged.
 inline constexpr int TithiIterationCap = 50;     // largest measured: 2 steps (precise 3)
 inline constexpr int CrossingIterationCap = 50;  // largest measured: naksatra 2, rasi 2,
                                                  // sankranti 3 steps (precise 2, 3, 5)
