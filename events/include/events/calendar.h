@@ -57,7 +57,7 @@ struct Period {
   PeriodKind kind = PeriodKind::WholeMonth;
   double startEt = 0;         // Julian day (ephemeris time) of the phase opening the period
   double endEt = 0;           // of the phase closing it (exclusive)
-  double ayanamsa = 0;        // degrees, as used for every sidereal longitude of the period
+  double ayanamsa = 0;        // degrees, at the opening (classical: of the whole period)
   double zoneHours = 0;       // the zone line: hours, negative East of Greenwich
   std::vector<Event> events;  // in report order: by instant, ties in the order found
 };
