@@ -1,29 +1,15 @@
-// Code page 437 glyphs.
+// Code page 437 glyphs, from the shared code page table.
 #include "ui/cp437.h"
 
 #include <string_view>
+
+#include "data/code_pages.h"
 
 namespace tithi {
 
 namespace {
 
-// Display glyphs of codes 1..31.
-constexpr std::u32string_view LowGlyphs = U"☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼";
-
-// Codes 128..255, sixteen to a line.
-constexpr std::u32string_view HighGlyphs =
-    U"ÇüéâäàåçêëèïîìÄÅ"
-    U"ÉæÆôöòûùÿÖÜ¢£¥₧ƒ"
-    U"áíóúñÑªº¿⌐¬½¼¡«»"
-    U"░▒▓│┤╡╢╖╕╣║╗╝╜╛┐"
-    U"└┴┬├─┼╞╟╚╔╩╦╠═╬╧"
-    U"╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"
-    U"αßΓπΣσµτΦΘΩδ∞φε∩"
-    U"≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0";
-
-static_assert(LowGlyphs.size() == 31 && HighGlyphs.size() == 128);
-
-// ASCII stand-ins of codes 128..255, in the order of HighGlyphs.
+// ASCII stand-ins of codes 128..255.
 constexpr std::string_view HighAscii =
     "CueaaaaceeeiiiAA"
     "EaAooouuyOUcLYPf"
@@ -35,7 +21,7 @@ constexpr std::string_view HighAscii =
     "aBGpSsutFTOd8fen"
     "=+><||/=o..Vn2* ";
 
-// Line shapes of codes 176..223, in the order of HighGlyphs.
+// Line shapes of codes 176..223.
 using enum LineGlyph;
 constexpr LineGlyph BoxShapes[48] = {
     Shade,      Shade,       Shade,    Vertical,   TeeLeft,     TeeLeft,     TeeLeft,     TopRight,
@@ -51,18 +37,16 @@ static_assert(HighAscii.size() == 128);
 }  // namespace
 
 char32_t Cp437ToUnicode(unsigned char code) {
-  if (code == 0) return U' ';
-  if (code < 32) return LowGlyphs[code - 1u];
-  if (code == 127) return U'⌂';
-  if (code < 127) return code;
-  return HighGlyphs[code - 128u];
+  return Cp437Unicode[code];
 }
 
 int UnicodeToCp437(char32_t ch) {
+  // Typed keys: ASCII and the code page's characters 128..255, never a control's glyph.
   if (ch >= 32 && ch < 127) return static_cast<int>(ch);
   if (ch < 128) return -1;
-  const auto at = HighGlyphs.find(ch);
-  return at == std::u32string_view::npos ? -1 : static_cast<int>(128 + at);
+  for (int code = 128; code < 256; ++code)
+    if (Cp437Unicode[static_cast<unsigned>(code)] == ch) return code;
+  return -1;
 }
 
 std::string Cp437ToUtf8(std::string_view text) {
