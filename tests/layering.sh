@@ -3,7 +3,7 @@
 # below it, never of a room above it or beside it. Curses is included by the ui room alone.
 #
 #   data < ephemeris < calendar < events < report, files < app
-#   ui (apart: includes only itself; app joins it to the rest)
+#   ui (apart: includes only itself and data; app joins it to the rest)
 #
 # Usage: layering.sh SOURCE_DIR. Prints every offending include; exit 1 when there is one.
 set -u
@@ -16,7 +16,7 @@ declare -A rank=([data]=0 [ephemeris]=1 [calendar]=2 [events]=3 [report]=4 [file
 allowed() {
   local from=$1 to=$2
   [ "$from" = "$to" ] && return 0
-  [ "$from" = ui ] && return 1                         # ui stands apart
+  [ "$from" = ui ] && { [ "$to" = data ]; return; }    # ui stands apart but for data
   [ "$to" = ui ] && { [ "$from" = app ]; return; }     # only app joins ui to the rest
   [ -n "${rank[$to]+x}" ] || return 0                  # not a room: a test or tool folder
   [ "${rank[$to]}" -lt "${rank[$from]}" ]

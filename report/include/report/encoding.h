@@ -1,0 +1,64 @@
+// The low-level pieces of the exports: UTF-8 from the report's code pages, CSV fields,
+// ISO 8601 and iCalendar date-times, iCalendar text escaping and line folding.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "data/code_pages.h"
+
+namespace tithi {
+
+// Appends the UTF-8 bytes (1..4) of Unicode character `ch` (0..0x10FFFF, no surrogates).
+// Reference: RFC 3629, section 3.
+void AppendUtf8(std::string& out, char32_t ch);
+
+// Bytes of code page `page` as UTF-8, each byte through the code page's table (NUL as a
+// blank, control codes as their glyphs). For names and weekdays, which hold no line ends.
+std::string CodePageToUtf8(std::string_view bytes, CodePage page);
+
+// A whole report as UTF-8 text: CR LF becomes LF, NUL a blank, every other byte its
+// character of code page `page`; a lone CR or LF (the report has none) is kept as it is.
+std::string ReportToUtf8(std::string_view report, CodePage page);
+
+// `text` with its trailing blanks cut.
+std::string_view TrimRight(std::string_view text);
+
+// One CSV field: `text` as it is when it holds no comma, double quote, CR or LF, otherwise
+// enclosed in double quotes with each double quote doubled. Reference: RFC 4180, section 2.
+std::string CsvField(std::string_view text);
+
+// A civil date and time of day in Universal Time or local time.
+struct CivilSeconds {
+  int year, month, day;      // proleptic Gregorian
+  int hour, minute, second;  // 0..23, 0..59, 0..59
+};
+
+// The civil date and time `seconds` after 1970-01-01 0 h (negative before), by whole days
+// of the proleptic Gregorian calendar.
+CivilSeconds CivilFromUnixSeconds(std::int64_t seconds);
+
+// ISO 8601 extended format of a Universal Time instant, to the second: "1997-03-09T01:15:00Z".
+// Reference: ISO 8601-1:2019, 5.4.2; RFC 3339, section 5.6.
+std::string IsoUtc(std::int64_t unixSeconds);
+
+// ISO 8601 local date and time of the instant with the zone's offset `offsetSeconds`
+// (positive East): "1997-03-09T06:45:00+05:30"; an offset of whole minutes is written
+// "+hh:mm", one with seconds (local mean time of the 1800s) "+hh:mm:ss"; zero is "+00:00".
+// Reference: ISO 8601-1:2019, 4.3.13 and 5.4.2.
+std::string IsoLocal(std::int64_t unixSeconds, std::int32_t offsetSeconds);
+
+// iCalendar UTC date-time, "19970309T011500Z". Reference: RFC 5545, 3.3.5 (form 2).
+std::string IcsUtc(std::int64_t unixSeconds);
+
+// iCalendar TEXT value of `text` (UTF-8): backslash, semicolon and comma escaped with a
+// backslash, a line end (CR LF, CR or LF) written as "\n". Reference: RFC 5545, 3.3.11.
+std::string IcsText(std::string_view text);
+
+// Appends content line `line` (UTF-8, without its line end) folded so that no line exceeds
+// 75 octets without its CR LF: each continuation line begins with one blank, and a fold
+// never splits a UTF-8 character. Reference: RFC 5545, 3.1.
+void AppendIcsLine(std::string& out, std::string_view line);
+
+}  // namespace tithi
