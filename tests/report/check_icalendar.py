@@ -1,0 +1,152 @@
+#!/usr/bin/env python3
+"""The iCalendar export judged by a parser that is not ours.
+
+Usage: check_icalendar.py PROGRAM RUN_FOLDER GOLDEN_FOLDER
+
+Runs PROGRAM (the English edition) in a copy of RUN_FOLDER with "--format ics --output -"
+for the inputs of two golden reports, parses the output with Python's icalendar package
+and checks it against the golden report of the same inputs: the number of events, the
+first and the last event, the tithis' ends, the line ends and the folding of long lines.
+The golden report prints local time to the minute, so a start may differ from it by less
+than one minute. Exit status 0 pass, 1 fail, 77 skipped (icalendar not installed).
+"""
+import datetime
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+try:
+    import icalendar
+except ImportError:
+    print("skipped: Python's icalendar package is missing (Debian python3-icalendar)")
+    sys.exit(77)
+
+# Golden report, its --date, --tz (hours, negative East) and --months.
+CASES = [
+    ("en-1997-03-01-tz-5.5-2m.TXT", "01.03.1997", -5.5, 2),
+    ("en-2023-08-01-tz-5.5-1m.TXT", "01.08.2023", -5.5, 1),
+]
+
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+    return condition
+
+
+def golden_events(path, zone_hours):
+    """(UT start, kind, name) of the golden report's rows, in report order."""
+    events = []
+    with open(path, encoding="cp437", newline="") as report:
+        lines = report.read().split("\r\n")
+    for line in lines:
+        if len(line) != 79 or line[0] != "\u2502" or not line[1:3].strip().isdigit():
+            continue
+        local = datetime.datetime.strptime(
+            line[1:11].strip() + " " + line[15:20].strip(), "%d.%m.%Y %H:%M")
+        start = local + datetime.timedelta(hours=zone_hours)
+        if line[21:32].strip():
+            events.append((start, "tithi", line[21:32].rstrip()))
+        elif line[34:57].strip():
+            events.append((start, "naksatra", line[37:57].rstrip()))
+        elif line[72:78].strip():
+            events.append((start, "sankranti", line[72:78].rstrip()))
+    return events
+
+
+def run(program, run_folder, date, zone, months):
+    with tempfile.TemporaryDirectory() as folder:
+        for name in ("TITHI.NAM", "TITHI.PUR"):
+            shutil.copy(os.path.join(run_folder, name), folder)
+        done = subprocess.run(
+            [program, "--date", date, "--tz", str(zone), "--months", str(months),
+             "--format", "ics", "--output", "-"],
+            cwd=folder, stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+        check(done.returncode == 0, "exit status %d: %s" % (done.returncode, done.stderr))
+        check(os.listdir(folder) == ["TITHI.NAM", "TITHI.PUR"] or
+              sorted(os.listdir(folder)) == ["TITHI.NAM", "TITHI.PUR"],
+              "--output - wrote a file")
+        return done.stdout
+
+
+def utc(value):
+    return value.dt.astimezone(datetime.timezone.utc).replace(tzinfo=None)
+
+
+def check_case(program, run_folder, golden_folder, fixture, date, zone, months):
+    raw = run(program, run_folder, date, zone, months)
+    expected = golden_events(os.path.join(golden_folder, fixture), zone)
+    if not check(expected, fixture + ": no rows read from the golden report"):
+        return
+    # Every naksatra lasts to the next one's start; the calendar's last naksatra, whose end
+    # lies beyond it, is left out.
+    last_naksatra = max(i for i, e in enumerate(expected) if e[1] == "naksatra")
+    expected = [e for i, e in enumerate(expected) if i != last_naksatra]
+    expected.sort(key=lambda e: e[0])  # stable: ties keep the report's order
+
+    # Lines: CR LF each, at most 75 octets, and at least one folded.
+    check(raw.endswith(b"\r\n"), fixture + ": the last line has no CR LF")
+    lines = raw.split(b"\r\n")[:-1]
+    check(all(b"\n" not in line and b"\r" not in line for line in lines),
+          fixture + ": a bare CR or LF")
+    check(all(len(line) <= 75 for line in lines), fixture + ": a line above 75 octets")
+    folded = [line for line in lines if line.startswith(b" ")]
+    check(folded, fixture + ": no folded line")
+
+    calendar = icalendar.Calendar.from_ical(raw)
+    check(str(calendar.get("VERSION")) == "2.0", fixture + ": VERSION")
+    check(str(calendar.get("PRODID", "")).startswith("-//"), fixture + ": PRODID")
+    events = list(calendar.walk("VEVENT"))
+    check(len(events) == len(expected),
+          "%s: %d events, the report has %d" % (fixture, len(events), len(expected)))
+    check(len({str(e.get("UID")) for e in events}) == len(events), fixture + ": UIDs repeat")
+    for event in events:
+        for name in ("UID", "DTSTAMP", "DTSTART", "SUMMARY", "CATEGORIES"):
+            check(event.get(name) is not None, "%s: an event without %s" % (fixture, name))
+
+    for label, event, (start, kind, name) in (("first", events[0], expected[0]),
+                                               ("last", events[-1], expected[-1])):
+        where = "%s: %s event" % (fixture, label)
+        check(str(event.get("SUMMARY")) == name,
+              "%s: SUMMARY %r, the report has %r" % (where, str(event.get("SUMMARY")), name))
+        check(event.get("CATEGORIES").to_ical().decode() == kind, where + ": CATEGORIES")
+        delta = (utc(event.get("DTSTART")) - start).total_seconds()
+        check(0 <= delta < 60, "%s: DTSTART %s, the report has %s UT" %
+              (where, utc(event.get("DTSTART")), start))
+
+    # A tithi lasts until the next one begins; a sankranti is an instant.
+    tithis = [e for e in events if e.get("CATEGORIES").to_ical() == b"tithi"]
+    for this, following in zip(tithis, tithis[1:]):
+        check(utc(this.get("DTEND")) == utc(following.get("DTSTART")),
+              "%s: tithi %s ends at %s, the next begins at %s" %
+              (fixture, this.get("SUMMARY"), utc(this.get("DTEND")),
+               utc(following.get("DTSTART"))))
+    for event in events:
+        if event.get("CATEGORIES").to_ical() == b"sankranti":
+            check(event.get("DTEND") is None, fixture + ": a sankranti with DTEND")
+
+    # The parser's unfolded text is the whole description, as the unfolded raw line has it.
+    description = str(events[0].get("DESCRIPTION"))
+    unfolded = raw.replace(b"\r\n ", b"").decode("utf-8")
+    check(len("DESCRIPTION:" + description) > 75, fixture + ": the description is not folded")
+    check(("DESCRIPTION:" + description.replace(",", "\\,").replace(";", "\\;"))
+          in unfolded.split("\r\n"), fixture + ": the unfolded description differs")
+
+
+def main():
+    program, run_folder, golden_folder = sys.argv[1:4]
+    for case in CASES:
+        check_case(program, run_folder, golden_folder, *case)
+    for failure in failures:
+        print("FAIL:", failure)
+    if not failures:
+        print("icalendar %s read every export as the reports have it" % icalendar.__version__)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
