@@ -1,0 +1,53 @@
+// The batch mode's export options: the output format and its file name, and the two kinds
+// of time zone that --tz takes.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tithi {
+
+// The renderers the batch mode offers.
+enum class ExportFormat { Text, Utf8, Csv, Json, Ics };
+
+// A format's option value and the extension its files take.
+struct ExportFormatEntry {
+  ExportFormat format;
+  std::string_view name;       // value of --format
+  std::string_view extension;  // of the output file
+};
+
+// The formats in the order --help lists them; `text` is the classical report.
+inline constexpr std::array<ExportFormatEntry, 5> ExportFormats = {{
+    {ExportFormat::Text, "text", ".TXT"},
+    {ExportFormat::Utf8, "utf8", ".txt"},
+    {ExportFormat::Csv, "csv", ".csv"},
+    {ExportFormat::Json, "json", ".json"},
+    {ExportFormat::Ics, "ics", ".ics"},
+}};
+
+// The format named `name` (exactly as listed, lower case); nullopt for any other text.
+std::optional<ExportFormat> ExportFormatNamed(std::string_view name);
+
+// The names of the formats joined by ", ": "text, utf8, csv, json, ics".
+std::string ExportFormatChoices();
+
+// The output path for an --output text and a format: the form's file-name rule (trimmed,
+// upper-cased, cut at the first ".") applied to the part after the last "/", the folder
+// before it kept as given, and the format's extension (".TXT" for `text`); nullopt when
+// that part is blank. "cal" gives "CAL.TXT", "CAL.txt", "CAL.csv", "CAL.json", "CAL.ics".
+std::optional<std::string> ExportPathFor(std::string_view text, ExportFormat format);
+
+// Whether an --output text asks for standard output: exactly "-".
+inline bool IsStandardOutput(std::string_view text) {
+  return text == "-";
+}
+
+// Whether a --tz text names a zone of the time-zone database rather than giving hours: its
+// first character that is not a blank is a letter ("Asia/Kolkata", "UTC", "Etc/GMT+5").
+// Every text the form takes as hours (digits, sign, point) keeps its meaning.
+bool NamesTimeZone(std::string_view text);
+
+}  // namespace tithi

@@ -1,0 +1,47 @@
+// The export options' rules: format names, output names per format, hours or zone names.
+#include <gtest/gtest.h>
+
+#include "app/export_options.h"
+
+namespace tithi {
+namespace {
+
+TEST(ExportOptions, FormatsAreNamedExactly) {
+  for (const ExportFormatEntry& entry : ExportFormats)
+    EXPECT_EQ(ExportFormatNamed(entry.name), entry.format) << entry.name;
+  for (const char* name : {"", "TEXT", "Csv", "xml", "ics ", "utf-8"})
+    EXPECT_EQ(ExportFormatNamed(name), std::nullopt) << name;
+  EXPECT_EQ(ExportFormatChoices(), "text, utf8, csv, json, ics");
+}
+
+TEST(ExportOptions, OutputNamesKeepTheStemAndTakeTheFormatsExtension) {
+  const struct {
+    const char* text;
+    ExportFormat format;
+    const char* path;
+  } cases[] = {
+      {"cal", ExportFormat::Text, "CAL.TXT"},
+      {"cal", ExportFormat::Utf8, "CAL.txt"},
+      {"cal", ExportFormat::Csv, "CAL.csv"},
+      {"cal", ExportFormat::Json, "CAL.json"},
+      {"cal", ExportFormat::Ics, "CAL.ics"},
+      {" my.cal.x ", ExportFormat::Csv, "MY.csv"},
+      {"out/sub/cal.ics", ExportFormat::Ics, "out/sub/CAL.ics"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ExportPathFor(c.text, c.format), c.path) << c.text;
+  EXPECT_EQ(ExportPathFor("  ", ExportFormat::Json), std::nullopt);
+  EXPECT_EQ(ExportPathFor("dir/", ExportFormat::Ics), std::nullopt);
+  EXPECT_TRUE(IsStandardOutput("-"));
+  EXPECT_FALSE(IsStandardOutput("--"));
+  EXPECT_FALSE(IsStandardOutput(" -"));
+}
+
+TEST(ExportOptions, ZoneNamesBeginWithALetter) {
+  for (const char* name : {"Asia/Kolkata", "UTC", "Etc/GMT+5", " America/New_York", "x"})
+    EXPECT_TRUE(NamesTimeZone(name)) << name;
+  for (const char* hours : {"-5.5", "5", ".5", "+3", " -12", "", "  ", "/etc"})
+    EXPECT_FALSE(NamesTimeZone(hours)) << hours;
+}
+
+}  // namespace
+}  // namespace tithi
