@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "app/data_checks.h"
+#include "app/export_options.h"
 #include "app/input_rules.h"
 #include "app/option_values.h"
 #include "app/run_calculation.h"
@@ -20,6 +22,9 @@
 #include "files/data_paths.h"
 #include "files/intercalary_table.h"
 #include "files/name_file.h"
+#include "files/time_zone.h"
+#include "report/exports.h"
+#include "report/text_report.h"
 
 namespace tithi {
 
@@ -38,11 +43,16 @@ std::string UsageText(const std::string& program, const std::string& dataSearch)
          "\n"
          "  --date DATE     a date in the first month, DD.MM.YYYY (any separators), 1800..2099\n"
          "                  (default 01.01.1990)\n"
-         "  --tz HOURS      time zone in hours, negative East of Greenwich, -12..12 (default 0)\n"
+         "  --tz HOURS|ZONE time zone in hours, negative East of Greenwich, -12..12 (default 0),\n"
+         "                  or a zone of the system's time-zone database (Asia/Kolkata,\n"
+         "                  America/New_York), whose daylight saving each event follows\n"
          "  --months N      number of lunar months, 0..99 (default 1)\n"
+         "  --format FORMAT text (the report, default), utf8 (the report as UTF-8 text),\n"
+         "                  csv, json or ics (iCalendar)\n"
          "  --output NAME   report file; the name is upper-cased, cut at its first \".\" and\n"
-         "                  given \".TXT\"; a folder before the last \"/\" is kept as given\n"
-         "                  (default T.TXT)\n"
+         "                  given \".TXT\" (\".txt\", \".csv\", \".json\", \".ics\" for the other\n"
+         "                  formats); a folder before the last \"/\" is kept as given\n"
+         "                  (default T.TXT); \"-\" writes to standard output\n"
          "  --names FILE    name file (default TITHI.NAM, looked for as below)\n"
          "  --table FILE    intercalary-month table (default TITHI.PUR, looked for as below)\n"
          "  --ephemeris METHOD\n"
@@ -75,8 +85,8 @@ struct ParsedArguments {
 // begin with "-", as a time zone does) or the text after "=". The last of a repeated option
 // wins.
 ParsedArguments ParseArguments(int argc, const char* const* argv) {
-  static const char* const valueOptions[] = {"date",  "tz",    "months",   "output",
-                                             "names", "table", "ephemeris"};
+  static const char* const valueOptions[] = {"date",  "tz",    "months",    "output",
+                                             "names", "table", "ephemeris", "format"};
   ParsedArguments parsed;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
@@ -115,17 +125,6 @@ ParsedArguments ParseArguments(int argc, const char* const* argv) {
     parsed.values[name] = *value;
   }
   return parsed;
-}
-
-// The report path for an --output text: the form's file-name rule applied to the part after
-// the last "/", the folder before it kept as given; nullopt when that part is blank.
-std::optional<std::string> OutputPathFor(const std::string& text) {
-  const std::size_t slash = text.rfind('/');
-  const std::string folder = slash == std::string::npos ? "" : text.substr(0, slash + 1);
-  const std::string last = slash == std::string::npos ? text : text.substr(slash + 1);
-  const std::optional<std::string> name = OutputFileNameFor(last);
-  if (!name) return std::nullopt;
-  return folder + *name;
 }
 
 // A data file of the run: where it is read from, and what to say when it cannot be opened.
@@ -253,7 +252,7 @@ BatchArguments ReadBatchArguments(int argc, const char* const* argv) {
   if (const auto zone = option("tz")) {
     const ZoneValue value = ClassifyZoneValue(*zone);
     if (value.kind == ZoneValueKind::ZoneName) {
-      refuse("tz", "Unknown time zone: " + *zone);  // no zone is known by name
+      read.zoneName = *zone;  // looked up by RunBatch, in the system's zone database
     } else if (value.kind == ZoneValueKind::NotANumber) {
       refuse("tz", NotANumber(*zone));
     } else {
@@ -269,9 +268,17 @@ BatchArguments ReadBatchArguments(int argc, const char* const* argv) {
     if (const auto error = CheckMonthCount(inputs.MonthCount))
       refuse("months", PlainMessage(*error));
   }
-  if (const auto output = option("output")) {
-    const std::optional<std::string> path = OutputPathFor(*output);
-    if (path) {
+  if (const auto name = option("format")) {
+    if (const std::optional<ExportFormat> named = ExportFormatNamed(*name)) {
+      read.format = *named;
+    } else {
+      refuse("format", "Unknown format: " + *name + " (choices: " + ExportFormatChoices() + ")");
+    }
+  }
+  const std::string output = option("output").value_or("T");
+  read.toStandardOutput = IsStandardOutput(output);
+  if (!read.toStandardOutput) {
+    if (const std::optional<std::string> path = ExportPathFor(output, read.format)) {
       inputs.OutputFileName = *path;
     } else {
       refuse("output", PlainMessage(FileNameErrorMessage));
@@ -306,8 +313,18 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
                  parsed.usageError->c_str(), program.c_str());
     return 2;
   }
-  if (!parsed.refusals.empty()) {
-    for (const std::string& line : parsed.refusals)
+  // A zone name is looked up once, here; the calculation asks it about every event.
+  std::vector<std::string> refusals = parsed.refusals;
+  ZoneLookup namedZone;
+  if (parsed.zoneName) {
+    namedZone = FindSystemTimeZone(*parsed.zoneName);
+    if (!namedZone.zone)
+      refusals.push_back("--tz: " + namedZone.fault +
+                         " (choices: a zone of the system's time-zone database, such as "
+                         "Asia/Kolkata, or hours -12..12)");
+  }
+  if (!refusals.empty()) {
+    for (const std::string& line : refusals)
       std::fprintf(stderr, "%s: %s\n", program.c_str(), line.c_str());
     return 2;
   }
@@ -352,15 +369,40 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
   CalculationEnvironment environment{names, *edition.weekdays, table};
   environment.progress = &bar;
   environment.ephemeris = ephemeris.get();
+  environment.zone = namedZone.zone.get();
+  ExportContext context;
+  context.codePage = edition.codePage;
+  context.edition = program;
+  context.stampUnixSeconds = static_cast<std::int64_t>(std::time(nullptr));
+  const ExportFormat format = parsed.format;
+  const CalendarRenderer render = [format, &context](const Calendar& computed) {
+    switch (format) {
+      case ExportFormat::Text:
+        break;
+      case ExportFormat::Utf8:
+        return RenderUtf8(RenderTextReport(computed), context.codePage);
+      case ExportFormat::Csv:
+        return RenderCsv(computed, context);
+      case ExportFormat::Json:
+        return RenderJson(computed, context);
+      case ExportFormat::Ics:
+        return RenderIcs(computed, context);
+    }
+    return RenderTextReport(computed);
+  };
   Calendar calendar;
-  const std::optional<Fault> fault = RunCalculation(inputs, environment, PosixFileOps(), &calendar);
+  const std::optional<Fault> fault =
+      parsed.toStandardOutput
+          ? RunCalculationTo(stdout, inputs, environment, render, &calendar)
+          : RunCalculation(inputs, environment, render, PosixFileOps(), &calendar);
   if (showProgress) terminal.Clear();
   if (fault == Fault::NotConverged) {
     std::fprintf(stderr, "%s: %s\n", program.c_str(), std::string(FaultText(*fault)).c_str());
     return 1;
   }
   if (fault) {
-    std::fprintf(stderr, "%s: %s: %s\n", program.c_str(), inputs.OutputFileName.c_str(),
+    const std::string target = parsed.toStandardOutput ? "standard output" : inputs.OutputFileName;
+    std::fprintf(stderr, "%s: %s: %s\n", program.c_str(), target.c_str(),
                  std::string(FaultText(*fault)).c_str());
     return 1;
   }

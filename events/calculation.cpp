@@ -117,7 +117,8 @@ CalculationResult ComputeCalendar(const CalculationInputs& inputs,
   period.PeriodStartJd = eph.NewMoon(lunation);
   std::vector<Event> events;
   SearchContext context{period, environment.names,    inputs.TimeZone, environment.weekdays,
-                        eph,    environment.progress, events};
+                        eph,    environment.progress, events,          environment.zone};
+  if (environment.zone != nullptr) calendar.zoneName = environment.zone->Name();
   calendar.months.reserve(static_cast<std::size_t>(std::max<int16>(inputs.MonthCount, 0)));
   for (int m = 1; m <= inputs.MonthCount; ++m) {
     if (m > 1) period.PeriodStartJd = eph.NewMoon(lunation);

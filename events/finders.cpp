@@ -99,8 +99,11 @@ Event MakeEvent(const SearchContext& c, EventKind kind, int16 index, double t) {
   e.index = index;
   e.instantEt = t;
   e.instantUt = t - c.ephemeris.DeltaT(t) / 24;
-  e.utcOffsetHours = -c.TimeZone;
-  e.local = LocalFieldsAt(e.instantUt, c.TimeZone, c.weekdays);
+  // A fixed zone goes through the classical arithmetic as it is; a named one gives the
+  // hours of its offset at this instant to the same arithmetic.
+  const double zoneHours = c.zone == nullptr ? c.TimeZone : ZoneHoursAt(*c.zone, e.instantUt);
+  e.utcOffsetHours = -zoneHours;
+  e.local = LocalFieldsAt(e.instantUt, zoneHours, c.weekdays);
   const NameTables& names = c.names;
   switch (kind) {
     case EventKind::Tithi:

@@ -44,6 +44,7 @@ std::optional<Fault> SearchPeriodEvents(SearchContext& c, Period& out) {
   out.endEt = p.PeriodEndJd;
   out.ayanamsa = p.PeriodAyanamsa;
   out.zoneHours = c.TimeZone;
+  if (c.zone != nullptr) out.zoneName = c.zone->Name();
   c.events.clear();
   c.events.reserve(80);
   if (auto fault = FindTithiChanges(c)) return fault;

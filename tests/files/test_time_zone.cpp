@@ -67,20 +67,14 @@ TEST(SystemTimeZone, UnknownNamesAreRefusedByName) {
   }
 }
 
-TEST(LocalZone, NamedZonesGiveTheHoursOfTheFixedArithmetic) {
+TEST(SystemTimeZone, GivesTheHoursOfTheFixedArithmetic) {
   const ZoneLookup kolkata = FindSystemTimeZone("Asia/Kolkata");
   ASSERT_NE(kolkata.zone, nullptr);
-  const LocalZone fixed{-5.5, nullptr};
-  const LocalZone named{0, kolkata.zone.get()};
-  const double jd = JulianDay(1997, 3, 9.05);
-  EXPECT_EQ(TimeZoneAt(fixed, jd), -5.5);
-  EXPECT_EQ(TimeZoneAt(named, jd), -5.5);
-  EXPECT_EQ(OffsetSecondsAt(fixed, jd), 19800);
-  EXPECT_EQ(OffsetSecondsAt(named, jd), 19800);
-  EXPECT_EQ(ZoneText(fixed), "-5.5");
-  EXPECT_EQ(ZoneText(named), "Asia/Kolkata");
-  EXPECT_EQ(LocalTimeText(jd, TimeZoneAt(named, jd), WeekdayNamesEnglish),
-            LocalTimeText(jd, -5.5, WeekdayNamesEnglish));
+  const double utJd = JulianDay(1997, 3, 9.05);
+  EXPECT_EQ(ZoneHoursAt(*kolkata.zone, utJd), -5.5);
+  const ZoneLookup kathmandu = FindSystemTimeZone("Asia/Kathmandu");
+  ASSERT_NE(kathmandu.zone, nullptr);
+  EXPECT_EQ(ZoneHoursAt(*kathmandu.zone, utJd), -5.75);
 }
 
 }  // namespace

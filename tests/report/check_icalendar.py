@@ -138,7 +138,7 @@ def check_case(program, run_folder, golden_folder, fixture, date, zone, months):
 
 
 def main():
-    program, run_folder, golden_folder = sys.argv[1:4]
+    program, run_folder, golden_folder = (os.path.abspath(a) for a in sys.argv[1:4])
     for case in CASES:
         check_case(program, run_folder, golden_folder, *case)
     for failure in failures:

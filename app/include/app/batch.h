@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/edition.h"
+#include "app/export_options.h"
 #include "events/calculation.h"
 
 namespace tithi {
@@ -21,6 +22,9 @@ struct BatchArguments {
   std::optional<std::string> namesFile;   // --names
   std::optional<std::string> tableFile;   // --table
   EphemerisKind ephemeris = EphemerisKind::Classical;  // --ephemeris
+  std::optional<std::string> zoneName;       // --tz given as a zone name, not yet looked up
+  ExportFormat format = ExportFormat::Text;  // --format
+  bool toStandardOutput = false;             // --output -
 };
 
 // Reads argv[1..argc-1]: each value option takes the next argument or the text after "=",

@@ -1,7 +1,10 @@
 // A calculation written to its report file.
 #pragma once
 
+#include <cstdio>
+#include <functional>
 #include <optional>
+#include <string>
 
 #include "data/fault.h"
 #include "events/calculation.h"
@@ -20,5 +23,23 @@ std::optional<Fault> RunCalculation(const CalculationInputs& inputs,
                                     const CalculationEnvironment& environment,
                                     FileOps& fileOps = PosixFileOps(),
                                     Calendar* computed = nullptr);
+
+// The bytes a computed Calendar is written as (the text report, or an export).
+using CalendarRenderer = std::function<std::string(const Calendar&)>;
+
+// The same with the Calendar written as `render` gives it.
+std::optional<Fault> RunCalculation(const CalculationInputs& inputs,
+                                    const CalculationEnvironment& environment,
+                                    const CalendarRenderer& render,
+                                    FileOps& fileOps = PosixFileOps(),
+                                    Calendar* computed = nullptr);
+
+// The calculation of `inputs` written as `render` gives it to `out` (standard output in the
+// batch mode) instead of a file: nothing is written when the calculation fails. Returns
+// nullopt, NotConverged, or the fault of `out` ("Disk full", WriteFailed, ...) when it does
+// not take every byte. `computed`, when given, receives the Calendar.
+std::optional<Fault> RunCalculationTo(std::FILE* out, const CalculationInputs& inputs,
+                                      const CalculationEnvironment& environment,
+                                      const CalendarRenderer& render, Calendar* computed = nullptr);
 
 }  // namespace tithi

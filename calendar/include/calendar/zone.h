@@ -1,5 +1,6 @@
-// The civil time zone of a calendar: a fixed offset in hours, as the form takes it, or a
-// zone of the system's time-zone database whose offset changes with daylight saving.
+// The named civil time zone of a calendar: a zone of the system's time-zone database whose
+// offset from Universal Time changes with daylight saving. (A fixed offset in hours, as the
+// form takes it, needs no zone: it is the calculation's TimeZone.)
 #pragma once
 
 #include <cstdint>
@@ -19,12 +20,6 @@ class ZoneRule {
   virtual const std::string& Name() const = 0;
 };
 
-// The time zone of one calculation.
-struct LocalZone {
-  double TimeZone = 0;             // hours, negative East; used when `rule` is null
-  const ZoneRule* rule = nullptr;  // a named zone, not owned; null for the fixed offset
-};
-
 // Julian day of 1970-01-01 0 h, the origin of Unix time.
 inline constexpr double UnixEpochJd = 2440587.5;
 
@@ -32,18 +27,9 @@ inline constexpr double UnixEpochJd = 2440587.5;
 // nearest second (halves to even).
 std::int64_t UnixSeconds(double utJd);
 
-// The time zone in hours, negative East, that LocalTimeText takes for instant `jd`
-// (ephemeris time): `zone.TimeZone` itself for a fixed offset, so the classical arithmetic
-// stays bit for bit; for a named zone -offset / 3600 with the zone's offset at the
-// instant's Universal Time jd - DeltaT(jd) / 24.
-double TimeZoneAt(const LocalZone& zone, double jd);
-
-// Offset of local time from Universal Time in seconds, positive East, at instant `jd`
-// (ephemeris time): the zone's offset, or -TimeZone x 3600 rounded to the second.
-std::int32_t OffsetSecondsAt(const LocalZone& zone, double jd);
-
-// The text after "Time Zone = " in the report: the number text of the hours (" 5.5",
-// "-5.5") for a fixed offset, the zone's name ("Asia/Kolkata") for a named zone.
-std::string ZoneText(const LocalZone& zone);
+// The time zone in hours, negative East of Greenwich (local = UT - hours), of `zone` at
+// Universal Time `utJd`: -offset / 3600, so a zone of +5:30 gives exactly -5.5, the hours
+// that LocalFieldsAt takes.
+double ZoneHoursAt(const ZoneRule& zone, double utJd);
 
 }  // namespace tithi

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "calendar/gaurabda.h"
+#include "calendar/zone.h"
 #include "data/fault.h"
 #include "events/calendar.h"
 #include "events/ephemeris_method.h"
@@ -32,6 +33,7 @@ struct CalculationEnvironment {
   const IntercalaryTable& intercalaryTable;
   CalculationProgress* progress = nullptr;  // may be null
   EphemerisMethod* ephemeris = nullptr;     // null: ClassicalEphemeris()
+  const ZoneRule* zone = nullptr;  // a named zone for the local times; null: inputs.TimeZone
 };
 
 // Cap of the opening lunation's step-back, far above the largest count measured over

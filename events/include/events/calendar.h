@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "calendar/calendar.h"
@@ -59,6 +60,7 @@ struct Period {
   double endEt = 0;           // of the phase closing it (exclusive)
   double ayanamsa = 0;        // degrees, at the opening (classical: of the whole period)
   double zoneHours = 0;       // the zone line: hours, negative East of Greenwich
+  std::string zoneName;       // the zone line: a named zone's name; "" for zoneHours
   std::vector<Event> events;  // in report order: by instant, ties in the order found
 };
 
@@ -80,6 +82,7 @@ struct Calendar {
   int16 startMonth = 1;
   int16 startYear = 1990;
   double zoneHours = 0;  // negative East of Greenwich
+  std::string zoneName;  // a named zone ("Asia/Kolkata"), which then stands for zoneHours
   int16 monthCount = 0;
   double startJd = 0;     // Julian day of 0 h on the start date
   float endLunation = 0;  // lunation of the full moon that closes the last month

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "calendar/zone.h"
 #include "data/fault.h"
 #include "events/calendar.h"
 #include "events/ephemeris_method.h"
@@ -41,8 +42,10 @@ struct SearchContext {
   double TimeZone;               // hours, negative East
   const WeekdayTable& weekdays;  // the edition's weekday abbreviations
   EphemerisMethod& ephemeris;
-  CalculationProgress* progress;  // may be null
-  std::vector<Event>& events;     // found events are appended, in the order found
+  CalculationProgress* progress;   // may be null
+  std::vector<Event>& events;      // found events are appended, in the order found
+  const ZoneRule* zone = nullptr;  // a named zone, whose offset each event takes at its
+                                   // instant; null: the fixed TimeZone
 };
 
 // An event of `kind` and `index` at instant `t` (ephemeris time) with its printed fields:

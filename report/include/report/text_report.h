@@ -34,8 +34,8 @@ const ReportLines& StandardReportLines();
 // The ayanamsa as 9 characters: degrees (2, blank-padded), 0xF8, minutes, "'", seconds, '"'.
 std::string AyanamsaText(double ayanamsa);
 
-// The second line of a period's table: "     Time Zone = " and the zone's number text,
-// blanks to column 60, "Ayanamsa: " and the ayanamsa text.
+// The second line of a period's table: "     Time Zone = " and the zone's number text (or
+// a named zone's name), blanks to column 60, "Ayanamsa: " and the ayanamsa text.
 DayRow ZoneLine(const Period& period);
 
 // The row of `event`: separators, the local time column and the event's name slot(s).
