@@ -1,0 +1,120 @@
+#!/usr/bin/env python3
+"""The JSON and CSV exports judged by Python's json and csv modules.
+
+Usage: check_json_csv.py PROGRAM RUN_FOLDER
+
+Runs PROGRAM (the English edition) in a copy of RUN_FOLDER for a split month in a named
+zone and for two months at a fixed offset, reads the JSON document with json and the CSV
+file with csv (RFC 4180 dialect: commas, double quotes, CR LF), and checks that both hold
+the same events with the same fields, that the JSON's numbers are numbers, and that the
+inputs are stated. Exit status 0 pass, 1 fail.
+"""
+import csv
+import datetime
+import io
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+CASES = [
+    # --date, --tz, --months
+    ("01.08.2023", "Asia/Kolkata", 1),
+    ("01.03.2019", "America/Los_Angeles", 2),
+    ("01.03.1997", "-5.5", 2),
+]
+
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+    return condition
+
+
+def run(program, run_folder, arguments):
+    with tempfile.TemporaryDirectory() as folder:
+        for name in ("TITHI.NAM", "TITHI.PUR"):
+            shutil.copy(os.path.join(run_folder, name), folder)
+        done = subprocess.run([program] + arguments, cwd=folder, stdin=subprocess.DEVNULL,
+                              capture_output=True, timeout=120)
+        check(done.returncode == 0, "exit status %d: %s" % (done.returncode, done.stderr))
+        return done.stdout
+
+
+def check_case(program, run_folder, date, zone, months):
+    where = "%s %s %d" % (date, zone, months)
+    base = ["--date", date, "--tz", zone, "--months", str(months), "--output", "-"]
+    document = json.loads(run(program, run_folder, base + ["--format", "json"]))
+    raw_csv = run(program, run_folder, base + ["--format", "csv"]).decode("utf-8")
+    check(raw_csv.endswith("\r\n") and "\n" not in raw_csv.replace("\r\n", ""),
+          where + ": CSV lines do not all end in CR LF")
+    rows = list(csv.DictReader(io.StringIO(raw_csv, newline="")))
+
+    inputs = document["inputs"]
+    day, month, year = (int(x) for x in date.split("."))
+    check(inputs["date"] == "%04d-%02d-%02d" % (year, month, day), where + ": inputs.date")
+    check(inputs["months"] == months, where + ": inputs.months")
+    check(inputs["edition"] == "tithi", where + ": inputs.edition")
+    check(inputs["ephemeris"] == "classical", where + ": inputs.ephemeris")
+    if zone[0].isalpha():
+        check(inputs["zone"] == {"name": zone, "hours": None}, where + ": inputs.zone")
+    else:
+        check(inputs["zone"] == {"name": None, "hours": float(zone)}, where + ": inputs.zone")
+    check(len(document["months"]) == months, where + ": months")
+
+    flattened = []
+    for m in document["months"]:
+        check(isinstance(m["gaurabda_year"], int) and isinstance(m["month_number"], int),
+              where + ": month numbers are not numbers")
+        check(len(m["periods"]) == (3 if m["holds_intercalary"] else 1), where + ": periods")
+        for p in m["periods"]:
+            check(isinstance(p["ayanamsa"], float), where + ": ayanamsa is not a number")
+            for e in p["events"]:
+                check(isinstance(e["index"], int), where + ": index is not a number")
+                check(isinstance(e["utc_offset_seconds"], int), where + ": offset")
+                ut = datetime.datetime.fromisoformat(e["start_ut"].replace("Z", "+00:00"))
+                local = datetime.datetime.fromisoformat(e["start_local"])
+                check(ut == local, where + ": start_ut and start_local differ as instants")
+                check(local.utcoffset().total_seconds() == e["utc_offset_seconds"],
+                      where + ": offset of start_local")
+                check(("paksa" in e) == (e["kind"] == "tithi"), where + ": paksa")
+                flattened.append({
+                    "month": p["heading"], "gaurabda_year": str(m["gaurabda_year"]),
+                    "month_number": str(p["month_number"]),
+                    "intercalary": "1" if p["intercalary"] else "0",
+                    "period": str(p["period"]), "kind": e["kind"], "index": str(e["index"]),
+                    "name": e["name"], "start_ut": e["start_ut"],
+                    "start_local": e["start_local"], "local_date": e["local_date"],
+                    "weekday": e["weekday"], "local_time": e["local_time"]})
+    check(len(rows) == len(flattened),
+          "%s: %d CSV rows, %d JSON events" % (where, len(rows), len(flattened)))
+    for row, event in zip(rows, flattened):
+        if not check(dict(row) == event, "%s: CSV row %s differs from JSON %s" %
+                     (where, dict(row), event)):
+            break
+    check(sorted(r["start_ut"] for r in rows) == [r["start_ut"] for r in rows],
+          where + ": rows out of time order")
+    kinds = {r["kind"] for r in rows}
+    check(kinds == {"tithi", "naksatra", "rasi", "sankranti"}, where + ": kinds %s" % kinds)
+    if zone == "Asia/Kolkata":
+        check({r["intercalary"] for r in rows} == {"0", "1"} and
+              {r["period"] for r in rows} == {"1", "2", "3"}, where + ": a split month")
+
+
+def main():
+    program, run_folder = (os.path.abspath(a) for a in sys.argv[1:3])
+    for case in CASES:
+        check_case(program, run_folder, *case)
+    for failure in failures:
+        print("FAIL:", failure)
+    if not failures:
+        print("json and csv read every export alike")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
