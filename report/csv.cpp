@@ -5,33 +5,43 @@
 namespace tithi {
 
 std::string RenderCsv(const Calendar& calendar, const ExportContext& context) {
-  const std::vector<ExportRow> rows = ExportRows(calendar);
+  const ExportTable table = ExportRows(calendar);
   std::string out =
       "month,gaurabda_year,month_number,intercalary,period,kind,index,name,start_ut,start_local,"
       "local_date,weekday,local_time\r\n";
-  out.reserve(out.size() + rows.size() * 140);
-  for (const ExportRow& row : rows) {
-    const std::string fields[] = {
-        CsvField(CodePageToUtf8(row.heading, context.codePage)),
-        std::to_string(row.gaurabdaYear),
-        std::to_string(row.monthNumber),
-        row.intercalary ? "1" : "0",
-        std::to_string(row.period),
-        std::string(KindName(row.kind)),
-        std::to_string(row.index),
-        CsvField(CodePageToUtf8(row.name, context.codePage)),
-        IsoUtc(row.startUnix),
-        IsoLocal(row.startUnix, row.offsetSeconds),
-        CsvField(row.localDate),
-        CsvField(CodePageToUtf8(row.weekday, context.codePage)),
-        CsvField(row.localTime),
-    };
-    bool first = true;
-    for (const std::string& field : fields) {
-      if (!first) out += ',';
-      out += field;
-      first = false;
-    }
+  out.reserve(out.size() + table.rows.size() * 160);
+  // Each period's first five fields, written once.
+  std::vector<std::string> periodFields;
+  periodFields.reserve(table.periods.size());
+  for (const ExportPeriod& p : table.periods) {
+    std::string fields;
+    AppendCsvField(fields, CodePageToUtf8(p.heading, context.codePage));
+    fields += ',' + std::to_string(p.gaurabdaYear) + ',' + std::to_string(p.monthNumber) +
+              (p.intercalary ? ",1," : ",0,") + std::to_string(p.period) + ',';
+    periodFields.push_back(std::move(fields));
+  }
+  std::string field;
+  for (const ExportRow& row : table.rows) {
+    out += periodFields[row.period];
+    out += KindName(row.kind);
+    out += ',';
+    out += std::to_string(row.index);
+    out += ',';
+    field.clear();
+    AppendCodePageUtf8(field, row.name, context.codePage);
+    AppendCsvField(out, field);
+    out += ',';
+    AppendIsoUtc(out, row.startUnix);
+    out += ',';
+    AppendIsoLocal(out, row.startUnix, row.offsetSeconds);
+    out += ',';
+    AppendCsvField(out, row.localDate);
+    out += ',';
+    field.clear();
+    AppendCodePageUtf8(field, row.weekday, context.codePage);
+    AppendCsvField(out, field);
+    out += ',';
+    AppendCsvField(out, row.localTime);
     out += "\r\n";
   }
   return out;

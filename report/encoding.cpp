@@ -1,40 +1,59 @@
 // UTF-8, CSV, ISO 8601 and iCalendar text pieces of the exports.
 #include "report/encoding.h"
 
-#include <cstdio>
-
 namespace tithi {
 
+namespace {
+
+// The UTF-8 bytes of every byte of a code page.
+using Utf8Table = std::array<Utf8Bytes, 256>;
+
+constexpr Utf8Table MakeUtf8Table(const std::array<char32_t, 256>& unicode) {
+  Utf8Table table{};
+  for (std::size_t code = 0; code < 256; ++code) table[code] = EncodeUtf8(unicode[code]);
+  return table;
+}
+
+constexpr Utf8Table kUtf8Of437 = MakeUtf8Table(Cp437Unicode);
+constexpr Utf8Table kUtf8Of866 = MakeUtf8Table(Cp866Unicode);
+
+const Utf8Table& Utf8TableOf(CodePage page) {
+  return page == CodePage::Cp866 ? kUtf8Of866 : kUtf8Of437;
+}
+
+void Append(std::string& out, const Utf8Bytes& utf8) {
+  out.append(utf8.bytes.data(), utf8.size);
+}
+
+}  // namespace
+
 void AppendUtf8(std::string& out, char32_t ch) {
-  const auto byte = [&out](std::uint32_t value) { out += static_cast<char>(value & 0xFF); };
-  const std::uint32_t c = ch;
-  if (c < 0x80) {
-    byte(c);
-  } else if (c < 0x800) {
-    byte(0xC0 | (c >> 6));
-    byte(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    byte(0xE0 | (c >> 12));
-    byte(0x80 | ((c >> 6) & 0x3F));
-    byte(0x80 | (c & 0x3F));
-  } else {
-    byte(0xF0 | (c >> 18));
-    byte(0x80 | ((c >> 12) & 0x3F));
-    byte(0x80 | ((c >> 6) & 0x3F));
-    byte(0x80 | (c & 0x3F));
+  Append(out, EncodeUtf8(ch));
+}
+
+void AppendCodePageUtf8(std::string& out, std::string_view bytes, CodePage page) {
+  const Utf8Table& table = Utf8TableOf(page);
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    // A run of printable ASCII, the same in both code pages and in UTF-8, goes in one piece.
+    std::size_t end = i;
+    while (end < bytes.size() && bytes[end] >= 0x20 && bytes[end] < 0x7F) ++end;
+    out.append(bytes.substr(i, end - i));
+    if (end == bytes.size()) break;
+    Append(out, table[static_cast<unsigned char>(bytes[end])]);
+    i = end + 1;
   }
 }
 
 std::string CodePageToUtf8(std::string_view bytes, CodePage page) {
-  const auto& table = UnicodeTable(page);
   std::string out;
   out.reserve(bytes.size() * 2);
-  for (const char b : bytes) AppendUtf8(out, table[static_cast<unsigned char>(b)]);
+  AppendCodePageUtf8(out, bytes, page);
   return out;
 }
 
 std::string ReportToUtf8(std::string_view report, CodePage page) {
-  const auto& table = UnicodeTable(page);
+  const Utf8Table& table = Utf8TableOf(page);
   std::string out;
   out.reserve(report.size() * 2);
   for (std::size_t i = 0; i < report.size(); ++i) {
@@ -43,7 +62,7 @@ std::string ReportToUtf8(std::string_view report, CodePage page) {
     if (b == '\r' || b == '\n') {
       out += b;
     } else {
-      AppendUtf8(out, table[static_cast<unsigned char>(b)]);
+      Append(out, table[static_cast<unsigned char>(b)]);
     }
   }
   return out;
@@ -54,14 +73,23 @@ std::string_view TrimRight(std::string_view text) {
   return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
 }
 
-std::string CsvField(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-  std::string out = "\"";
+void AppendCsvField(std::string& out, std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    out.append(text);
+    return;
+  }
+  out += '"';
   for (const char c : text) {
     if (c == '"') out += '"';
     out += c;
   }
-  return out + '"';
+  out += '"';
+}
+
+std::string CsvField(std::string_view text) {
+  std::string out;
+  AppendCsvField(out, text);
+  return out;
 }
 
 CivilSeconds CivilFromUnixSeconds(std::int64_t seconds) {
@@ -93,57 +121,101 @@ CivilSeconds CivilFromUnixSeconds(std::int64_t seconds) {
 
 namespace {
 
-// "YYYY-MM-DDThh:mm:ss" of `seconds`.
-std::string IsoDateTime(std::int64_t seconds) {
+// Appends `value` (0..10^width - 1) as `width` digits with leading zeros.
+void AppendDigits(std::string& out, int value, int width) {
+  char digits[8];
+  for (int i = width - 1; i >= 0; --i) {
+    digits[i] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+  out.append(digits, static_cast<std::size_t>(width));
+}
+
+// Appends the date and time of `seconds`, "YYYY-MM-DDThh:mm:ss" (`extended`) or
+// "YYYYMMDDThhmmss".
+void AppendDateTime(std::string& out, std::int64_t seconds, bool extended) {
   const CivilSeconds c = CivilFromUnixSeconds(seconds);
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", c.year, c.month, c.day, c.hour,
-                c.minute, c.second);
-  return text;
+  AppendDigits(out, c.year, 4);
+  if (extended) out += '-';
+  AppendDigits(out, c.month, 2);
+  if (extended) out += '-';
+  AppendDigits(out, c.day, 2);
+  out += 'T';
+  AppendDigits(out, c.hour, 2);
+  if (extended) out += ':';
+  AppendDigits(out, c.minute, 2);
+  if (extended) out += ':';
+  AppendDigits(out, c.second, 2);
 }
 
 }  // namespace
 
+void AppendIsoUtc(std::string& out, std::int64_t unixSeconds) {
+  AppendDateTime(out, unixSeconds, true);
+  out += 'Z';
+}
+
 std::string IsoUtc(std::int64_t unixSeconds) {
-  return IsoDateTime(unixSeconds) + "Z";
+  std::string out;
+  AppendIsoUtc(out, unixSeconds);
+  return out;
+}
+
+void AppendIsoLocal(std::string& out, std::int64_t unixSeconds, std::int32_t offsetSeconds) {
+  AppendDateTime(out, unixSeconds + offsetSeconds, true);
+  const std::int32_t magnitude = offsetSeconds < 0 ? -offsetSeconds : offsetSeconds;
+  out += offsetSeconds < 0 ? '-' : '+';
+  AppendDigits(out, magnitude / 3600, 2);
+  out += ':';
+  AppendDigits(out, magnitude / 60 % 60, 2);
+  if (magnitude % 60 != 0) {
+    out += ':';
+    AppendDigits(out, magnitude % 60, 2);
+  }
 }
 
 std::string IsoLocal(std::int64_t unixSeconds, std::int32_t offsetSeconds) {
-  const std::int32_t magnitude = offsetSeconds < 0 ? -offsetSeconds : offsetSeconds;
-  char offset[16];
-  if (magnitude % 60 == 0) {
-    std::snprintf(offset, sizeof offset, "%c%02d:%02d", offsetSeconds < 0 ? '-' : '+',
-                  magnitude / 3600, magnitude / 60 % 60);
-  } else {
-    std::snprintf(offset, sizeof offset, "%c%02d:%02d:%02d", offsetSeconds < 0 ? '-' : '+',
-                  magnitude / 3600, magnitude / 60 % 60, magnitude % 60);
-  }
-  return IsoDateTime(unixSeconds + offsetSeconds) + offset;
+  std::string out;
+  AppendIsoLocal(out, unixSeconds, offsetSeconds);
+  return out;
+}
+
+void AppendIcsUtc(std::string& out, std::int64_t unixSeconds) {
+  AppendDateTime(out, unixSeconds, false);
+  out += 'Z';
 }
 
 std::string IcsUtc(std::int64_t unixSeconds) {
-  const CivilSeconds c = CivilFromUnixSeconds(unixSeconds);
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02dZ", c.year, c.month, c.day, c.hour,
-                c.minute, c.second);
-  return text;
+  std::string out;
+  AppendIcsUtc(out, unixSeconds);
+  return out;
+}
+
+void AppendIcsText(std::string& out, std::string_view text) {
+  const auto special = [](char c) {
+    return c == '\\' || c == ';' || c == ',' || c == '\r' || c == '\n';
+  };
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t end = i;
+    while (end < text.size() && !special(text[end])) ++end;
+    out.append(text.substr(i, end - i));
+    if (end == text.size()) break;
+    const char c = text[end];
+    i = end + 1;
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i < text.size() && text[i] == '\n') ++i;
+      out += "\\n";
+    } else {
+      out += '\\';
+      out += c;
+    }
+  }
 }
 
 std::string IcsText(std::string_view text) {
   std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\\' || c == ';' || c == ',') {
-      out += '\\';
-      out += c;
-    } else if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      out += "\\n";
-    } else {
-      out += c;
-    }
-  }
+  AppendIcsText(out, text);
   return out;
 }
 

@@ -11,13 +11,13 @@ namespace {
 
 // `slot` (a fixed-width name slot) with its trailing blanks cut.
 template <std::size_t N>
-std::string Trimmed(const std::array<char, N>& slot) {
-  return std::string(TrimRight(std::string_view(slot.data(), slot.size())));
+std::string_view Trimmed(const std::array<char, N>& slot) {
+  return TrimRight(std::string_view(slot.data(), slot.size()));
 }
 
 template <std::size_t N>
-std::string Text(const std::array<char, N>& field) {
-  return std::string(field.data(), field.size());
+std::string_view View(const std::array<char, N>& field) {
+  return {field.data(), field.size()};
 }
 
 }  // namespace
@@ -36,51 +36,50 @@ std::string_view KindName(EventKind kind) {
   return "tithi";
 }
 
-std::string PeriodHeading(const Month& month, const Period& period) {
-  const bool intercalary = period.kind == PeriodKind::IntercalaryMonth;
-  return Trimmed(intercalary ? month.intercalaryName : month.monthName) + ", Gaurabda" +
-         NumberText(month.gaurabdaYear);
-}
-
-void AppendPeriodRows(const Month& month, const Period& period, int periodNumber,
-                      std::vector<ExportRow>& rows) {
-  const bool intercalary = period.kind == PeriodKind::IntercalaryMonth;
-  ExportRow base;
-  base.heading = PeriodHeading(month, period);
-  base.gaurabdaYear = month.gaurabdaYear;
-  base.monthNumber = intercalary ? 13 : month.monthIndex;
-  base.intercalary = intercalary;
-  base.period = periodNumber;
-  for (const Event& event : period.events) {
-    ExportRow row = base;
-    row.kind = event.kind;
-    row.index = event.index;
-    row.name = Trimmed(event.name);
-    row.paksa = event.paksa;
-    row.startUnix = UnixSeconds(event.instantUt);
-    row.offsetSeconds = static_cast<std::int32_t>(std::nearbyint(event.utcOffsetHours * 3600));
-    row.localDate = Text(event.local.date);
-    row.weekday = Text(event.local.weekday);
-    row.localTime = Text(event.local.time);
-    rows.push_back(row);
-    if (event.kind == EventKind::Naksatra && event.rasi != 0) {
-      // The Moon enters rasi 1, 5 or 9 with naksatra 1, 10 or 19.
-      row.kind = EventKind::Rasi;
-      row.index = event.rasi;
-      row.name = Trimmed(event.rasiName);
-      rows.push_back(std::move(row));
+ExportTable ExportRows(const Calendar& calendar) {
+  ExportTable table;
+  std::size_t events = 0;
+  for (const Month& month : calendar.months)
+    for (const Period& period : month.periods) events += period.events.size() + 3;
+  table.rows.reserve(events);
+  for (const Month& month : calendar.months) {
+    int number = 0;
+    for (const Period& period : month.periods) {
+      const bool intercalary = period.kind == PeriodKind::IntercalaryMonth;
+      ExportPeriod& p = table.periods.emplace_back();
+      // The heading as the report centres it: the name slot, ", Gaurabda", the year's
+      // number text (with its leading blank).
+      p.heading = std::string(Trimmed(intercalary ? month.intercalaryName : month.monthName)) +
+                  ", Gaurabda" + NumberText(month.gaurabdaYear);
+      p.gaurabdaYear = month.gaurabdaYear;
+      p.monthNumber = intercalary ? 13 : month.monthIndex;
+      p.intercalary = intercalary;
+      p.period = ++number;
+      for (const Event& event : period.events) {
+        ExportRow& row = table.rows.emplace_back();
+        row.period = table.periods.size() - 1;
+        row.kind = event.kind;
+        row.index = event.index;
+        row.name = Trimmed(event.name);
+        row.paksa = event.paksa;
+        row.event = &event;
+        row.startUnix = UnixSeconds(event.instantUt);
+        row.offsetSeconds = static_cast<std::int32_t>(std::nearbyint(event.utcOffsetHours * 3600));
+        row.localDate = View(event.local.date);
+        row.weekday = View(event.local.weekday);
+        row.localTime = View(event.local.time);
+        if (event.kind == EventKind::Naksatra && event.rasi != 0) {
+          // The Moon enters rasi 1, 5 or 9 with naksatra 1, 10 or 19.
+          ExportRow rasi = row;
+          rasi.kind = EventKind::Rasi;
+          rasi.index = event.rasi;
+          rasi.name = Trimmed(event.rasiName);
+          table.rows.push_back(rasi);
+        }
+      }
     }
   }
-}
-
-std::vector<ExportRow> ExportRows(const Calendar& calendar) {
-  std::vector<ExportRow> rows;
-  for (const Month& month : calendar.months) {
-    int periodNumber = 0;
-    for (const Period& period : month.periods)
-      AppendPeriodRows(month, period, ++periodNumber, rows);
-  }
-  return rows;
+  return table;
 }
 
 std::string RenderUtf8(std::string_view textReport, CodePage page) {

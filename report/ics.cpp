@@ -1,4 +1,6 @@
 // The iCalendar export.
+#include <array>
+
 #include "calendar/zone.h"
 #include "report/encoding.h"
 #include "report/exports.h"
@@ -8,92 +10,108 @@ namespace tithi {
 namespace {
 
 // Version of both editions, in the product identifier.
-constexpr std::string_view kProductId = "-//tithi//Vaishnava lunar calendar 1.1//EN";
-
-// The event's stable identifier: kind, index and start instant; the same calendar computed
-// again (in any zone, at any time) gives the same identifiers.
-std::string Uid(const ExportRow& row) {
-  return std::string(KindName(row.kind)) + "-" + std::to_string(row.index) + "-" +
-         IcsUtc(row.startUnix) + "@tithi";
-}
-
-// The description: what begins, in which month, and its local time as the report prints it.
-std::string Description(const ExportRow& row, const ExportContext& context,
-                        const std::string& zoneText) {
-  std::string text = std::string(KindName(row.kind)) + " " + std::to_string(row.index);
-  if (row.kind == EventKind::Tithi) text += std::string(" ") + row.paksa;
-  text += " of " + row.heading + "; begins " + row.localDate + " " + row.weekday + " " +
-          row.localTime + " local time, " + zoneText;
-  return CodePageToUtf8(text, context.codePage);
-}
+constexpr std::string_view kProductId = "PRODID:-//tithi//Vaishnava lunar calendar 1.1//EN";
 
 }  // namespace
 
 std::string RenderIcs(const Calendar& calendar, const ExportContext& context) {
-  const std::vector<ExportRow> rows = ExportRows(calendar);
+  const ExportTable table = ExportRows(calendar);
+  const std::vector<ExportRow>& rows = table.rows;
   const std::string zoneText = calendar.zoneName.empty()
                                    ? "Time Zone = " + ShortNumberText(calendar.zoneHours)
                                    : calendar.zoneName;
-  const std::string stamp = IcsUtc(context.stampUnixSeconds);
+  std::string stamp = "DTSTAMP:";
+  AppendIcsUtc(stamp, context.stampUnixSeconds);
 
-  // The end of each tithi and naksatra: the start of the next one of its kind. The last
-  // tithi ends with the calendar, at the full moon that closes the last month; the last
-  // naksatra's end lies beyond the calendar, so that naksatra is left out.
-  std::vector<std::int64_t> ends(rows.size(), -1);
-  std::size_t lastTithi = rows.size(), lastNaksatra = rows.size();
+  // Each row's start as an iCalendar UTC date-time, formatted once (UID, DTSTART and the
+  // DTEND of the row before).
+  constexpr std::size_t kTimeSize = 16;  // "19970309T011500Z"
+  std::string times;
+  times.reserve(rows.size() * kTimeSize);
+  for (const ExportRow& row : rows) AppendIcsUtc(times, row.startUnix);
+  const auto timeOf = [&times](std::size_t i) {
+    return std::string_view(times).substr(i * kTimeSize, kTimeSize);
+  };
+
+  // The end of each tithi and naksatra: the start of the next one of its kind, as the
+  // index of that row. The last tithi ends with the calendar, at the full moon that closes
+  // the last month; the last naksatra's end lies beyond the calendar, so that naksatra is
+  // left out.
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> next(rows.size(), kNone);
+  std::size_t lastTithi = kNone, lastNaksatra = kNone;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     std::size_t* last = rows[i].kind == EventKind::Tithi      ? &lastTithi
                         : rows[i].kind == EventKind::Naksatra ? &lastNaksatra
                                                               : nullptr;
     if (last == nullptr) continue;
-    if (*last < rows.size()) ends[*last] = rows[i].startUnix;
+    if (*last != kNone) next[*last] = i;
     *last = i;
   }
-  if (lastTithi < rows.size() && !calendar.months.empty() &&
-      !calendar.months.back().periods.empty()) {
-    // The closing phase in Universal Time: its ephemeris-time distance from the last
-    // tithi's start, added to that start (Delta T changes by far less than a second in a day).
+  std::string calendarEnd;  // the closing full moon, "" without a tithi
+  if (lastTithi != kNone) {
+    // In Universal Time: its ephemeris-time distance from the last tithi's start, added to
+    // that start (Delta T changes by far less than a second in a day).
     const Period& last = calendar.months.back().periods.back();
-    const Event* lastEvent = nullptr;
-    for (const Event& event : last.events)
-      if (event.kind == EventKind::Tithi) lastEvent = &event;
-    if (lastEvent != nullptr)
-      ends[lastTithi] = UnixSeconds(lastEvent->instantUt + (last.endEt - lastEvent->instantEt));
+    const Event& tithi = *rows[lastTithi].event;
+    AppendIcsUtc(calendarEnd, UnixSeconds(tithi.instantUt + (last.endEt - tithi.instantEt)));
   }
 
-  // Events in time order, as the rows come: each period's rows are in order, and each
-  // period begins where the one before it ended.
-  std::vector<std::size_t> order;
-  order.reserve(rows.size());
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const EventKind kind = rows[i].kind;
-    if (kind == EventKind::Rasi) continue;
-    if (kind != EventKind::Sankranti && ends[i] < 0) continue;
-    order.push_back(i);
-  }
+  // The escaped SUMMARY text of each name, by kind and index, formatted once.
+  std::array<std::array<std::string, 31>, 4> summaries;
 
   std::string out;
-  out.reserve(order.size() * 400 + 200);
-  const auto line = [&out](std::string_view text) { AppendIcsLine(out, text); };
-  line("BEGIN:VCALENDAR");
-  line("VERSION:2.0");
-  line(std::string("PRODID:") + std::string(kProductId));
-  line("CALSCALE:GREGORIAN");
-  line("METHOD:PUBLISH");
-  for (const std::size_t i : order) {
+  out.reserve(rows.size() * 420 + 200);
+  std::string line;  // one content line before folding
+  std::string text;  // a text value before escaping
+  const auto put = [&out](std::string_view content) { AppendIcsLine(out, content); };
+  put("BEGIN:VCALENDAR");
+  put("VERSION:2.0");
+  put(kProductId);
+  put("CALSCALE:GREGORIAN");
+  put("METHOD:PUBLISH");
+  // The events in time order, as the rows come: each period's rows are in order, and each
+  // period begins where the one before it ended.
+  for (std::size_t i = 0; i < rows.size(); ++i) {
     const ExportRow& row = rows[i];
-    line("BEGIN:VEVENT");
-    line("UID:" + Uid(row));
-    line("DTSTAMP:" + stamp);
-    line("DTSTART:" + IcsUtc(row.startUnix));
-    if (row.kind != EventKind::Sankranti) line("DTEND:" + IcsUtc(ends[i]));
-    line("SUMMARY:" + IcsText(CodePageToUtf8(row.name, context.codePage)));
-    line("DESCRIPTION:" + IcsText(Description(row, context, zoneText)));
-    line("CATEGORIES:" + std::string(KindName(row.kind)));
-    line("TRANSP:TRANSPARENT");
-    line("END:VEVENT");
+    if (row.kind == EventKind::Rasi) continue;
+    const bool lasts = row.kind != EventKind::Sankranti;
+    if (lasts && next[i] == kNone && i != lastTithi) continue;  // the last naksatra
+    const std::string_view kind = KindName(row.kind);
+    put("BEGIN:VEVENT");
+    // A stable identifier: kind, index and start; the same calendar computed again (in any
+    // zone, at any time) gives the same identifiers.
+    line.assign("UID:").append(kind).append("-").append(std::to_string(row.index)).append("-");
+    line.append(timeOf(i)).append("@tithi");
+    put(line);
+    put(stamp);
+    put(line.assign("DTSTART:").append(timeOf(i)));
+    if (lasts) put(line.assign("DTEND:").append(next[i] != kNone ? timeOf(next[i]) : calendarEnd));
+    // The name, from code page bytes to escaped UTF-8, once per kind and index.
+    std::string& summary =
+        summaries[static_cast<std::size_t>(row.kind)][static_cast<std::size_t>(row.index)];
+    if (summary.empty()) {
+      summary = "SUMMARY:";
+      AppendIcsText(summary, CodePageToUtf8(row.name, context.codePage));
+    }
+    put(summary);
+    // What begins, in which month, and its local time as the report prints it.
+    text.assign(kind).append(" ").append(std::to_string(row.index));
+    if (row.kind == EventKind::Tithi) text.append(" ").append(1, row.paksa);
+    text.append(" of ");
+    AppendCodePageUtf8(text, table.periods[row.period].heading, context.codePage);
+    text.append("; begins ").append(row.localDate).append(" ");
+    AppendCodePageUtf8(text, row.weekday, context.codePage);
+    text.append(" ").append(row.localTime).append(" local time, ").append(zoneText);
+    line.assign("DESCRIPTION:");
+    AppendIcsText(line, text);
+    put(line);
+    line.assign("CATEGORIES:").append(kind);
+    put(line);
+    put("TRANSP:TRANSPARENT");
+    put("END:VEVENT");
   }
-  line("END:VCALENDAR");
+  put("END:VCALENDAR");
   return out;
 }
 

@@ -1,75 +1,160 @@
-// The JSON export, written with nlohmann-json.
-#include <cstdio>
+// The JSON export. nlohmann-json serializes the inputs, the month and period members and
+// every text that comes from the name file or the edition's tables (names, headings,
+// weekdays: any byte may need escaping there); the members that are fixed ASCII (the event
+// members' names, the kinds, the ISO 8601 times, the printed local date and time, the paksa
+// letter) and the integers are written as they are, one line per event, so that the
+// document reads well and no tree of all the events is built.
+#include <array>
 #include <nlohmann/json.hpp>
+#include <utility>
+#include <vector>
 
 #include "report/encoding.h"
 #include "report/exports.h"
 
 namespace tithi {
 
+namespace {
+
+using Json = nlohmann::ordered_json;  // members in the order written
+
+// `object` (not empty) serialized on one line and opened again: without its closing brace,
+// so that the caller can add a member (an array it writes itself) and close it.
+std::string Reopened(const Json& object) {
+  std::string text = object.dump();
+  text.pop_back();
+  return text;
+}
+
+// Appends `"key":` for a member name that needs no escaping.
+void AppendKey(std::string& out, std::string_view key) {
+  out += '"';
+  out += key;
+  out += "\":";
+}
+
+// Appends a string value that is printable ASCII without '"' or '\' (a kind, an ISO time,
+// a printed date or time, a paksa letter), which JSON takes as it is. Reference: RFC 8259,
+// section 7.
+void AppendPlain(std::string& out, std::string_view text) {
+  out += '"';
+  out += text;
+  out += '"';
+}
+
+}  // namespace
+
 std::string RenderJson(const Calendar& calendar, const ExportContext& context) {
-  using json = nlohmann::ordered_json;  // keys in the order written
-  const auto utf8 = [&context](std::string_view bytes) {
-    return CodePageToUtf8(bytes, context.codePage);
-  };
-  char date[32];
-  std::snprintf(date, sizeof date, "%04d-%02d-%02d", static_cast<int>(calendar.startYear),
-                static_cast<int>(calendar.startMonth), static_cast<int>(calendar.startDay));
-  json zone = json::object();
+  const ExportTable table = ExportRows(calendar);
+
   const bool named = !calendar.zoneName.empty();
-  zone["name"] = named ? json(calendar.zoneName) : json(nullptr);
-  zone["hours"] = named ? json(nullptr) : json(calendar.zoneHours);
-  json months = json::array();
-  std::vector<ExportRow> rows;
-  for (const Month& month : calendar.months) {
-    json periods = json::array();
-    int periodNumber = 0;
-    for (const Period& period : month.periods) {
-      rows.clear();
-      AppendPeriodRows(month, period, ++periodNumber, rows);
-      json events = json::array();
-      for (const ExportRow& row : rows) {
-        json event = {
-            {"kind", KindName(row.kind)},
-            {"index", row.index},
-            {"name", utf8(row.name)},
-            {"start_ut", IsoUtc(row.startUnix)},
-            {"start_local", IsoLocal(row.startUnix, row.offsetSeconds)},
-            {"utc_offset_seconds", row.offsetSeconds},
-            {"local_date", row.localDate},
-            {"weekday", utf8(row.weekday)},
-            {"local_time", row.localTime},
-        };
-        if (row.kind == EventKind::Tithi) event["paksa"] = std::string(1, row.paksa);
-        events.push_back(std::move(event));
-      }
-      const bool intercalary = period.kind == PeriodKind::IntercalaryMonth;
-      periods.push_back({
-          {"period", periodNumber},
-          {"heading", utf8(PeriodHeading(month, period))},
-          {"month_number", intercalary ? 13 : static_cast<int>(month.monthIndex)},
-          {"intercalary", intercalary},
-          {"ayanamsa", period.ayanamsa},
-          {"events", std::move(events)},
-      });
-    }
-    months.push_back({
-        {"gaurabda_year", month.gaurabdaYear},
-        {"month_number", month.monthIndex},
-        {"holds_intercalary", month.intercalary},
-        {"periods", std::move(periods)},
-    });
-  }
-  const json document = {
-      {"inputs",
-       {{"date", date},
-        {"zone", zone},
-        {"months", calendar.monthCount},
-        {"edition", context.edition},
-        {"ephemeris", context.ephemeris}}},
-      {"months", std::move(months)},
+  Json zone = Json::object();
+  zone["name"] = named ? Json(calendar.zoneName) : Json(nullptr);
+  zone["hours"] = named ? Json(nullptr) : Json(calendar.zoneHours);
+  std::string date = std::to_string(calendar.startYear);
+  for (const int part :
+       {static_cast<int>(calendar.startMonth), static_cast<int>(calendar.startDay)})
+    date += (part < 10 ? "-0" : "-") + std::to_string(part);
+  Json inputs = Json::object();
+  inputs["date"] = date;
+  inputs["zone"] = std::move(zone);
+  inputs["months"] = calendar.monthCount;
+  inputs["edition"] = context.edition;
+  inputs["ephemeris"] = context.ephemeris;
+
+  std::string out;
+  out.reserve(table.rows.size() * 260 + 4096);
+  out += "{\n  \"inputs\": " + inputs.dump() + ",\n  \"months\": [";
+
+  // Every name-file text serialized by the library, once per text: the names by kind and
+  // index (a calendar has at most 30 + 27 + 12 of them), the weekdays by their bytes.
+  std::array<std::array<std::string, 31>, 4> names;
+  std::vector<std::pair<std::string, std::string>> weekdays;
+  const auto serialized = [&context](std::string_view bytes) {
+    return Json(CodePageToUtf8(bytes, context.codePage)).dump();
   };
-  return document.dump(2) + "\n";
+  const auto appendName = [&](const ExportRow& r) {
+    std::string& name = names[static_cast<std::size_t>(r.kind)][static_cast<std::size_t>(r.index)];
+    if (name.empty()) name = serialized(r.name);
+    out += name;
+  };
+  const auto appendWeekday = [&](std::string_view bytes) {
+    for (const auto& [key, value] : weekdays) {
+      if (key == bytes) {
+        out += value;
+        return;
+      }
+    }
+    weekdays.emplace_back(std::string(bytes), serialized(bytes));
+    out += weekdays.back().second;
+  };
+
+  std::size_t row = 0;
+  std::size_t periodIndex = 0;
+  for (std::size_t m = 0; m < calendar.months.size(); ++m) {
+    const Month& month = calendar.months[m];
+    Json monthJson = Json::object();
+    monthJson["gaurabda_year"] = month.gaurabdaYear;
+    monthJson["month_number"] = month.monthIndex;
+    monthJson["holds_intercalary"] = month.intercalary;
+    out += m == 0 ? "\n    " : ",\n    ";
+    out += Reopened(monthJson) + ",\"periods\":[";
+    for (std::size_t k = 0; k < month.periods.size(); ++k, ++periodIndex) {
+      const ExportPeriod& p = table.periods[periodIndex];
+      Json periodJson = Json::object();
+      periodJson["period"] = p.period;
+      periodJson["heading"] = CodePageToUtf8(p.heading, context.codePage);
+      periodJson["month_number"] = p.monthNumber;
+      periodJson["intercalary"] = p.intercalary;
+      periodJson["ayanamsa"] = month.periods[k].ayanamsa;
+      out += k == 0 ? "\n      " : ",\n      ";
+      out += Reopened(periodJson) + ",\"events\":[";
+      bool first = true;
+      for (; row < table.rows.size() && table.rows[row].period == periodIndex; ++row) {
+        const ExportRow& r = table.rows[row];
+        out += first ? "\n        {" : ",\n        {";
+        first = false;
+        AppendKey(out, "kind");
+        AppendPlain(out, KindName(r.kind));
+        out += ',';
+        AppendKey(out, "index");
+        out += std::to_string(r.index);
+        out += ',';
+        AppendKey(out, "name");
+        appendName(r);
+        out += ',';
+        AppendKey(out, "start_ut");
+        out += '"';
+        AppendIsoUtc(out, r.startUnix);
+        out += "\",";
+        AppendKey(out, "start_local");
+        out += '"';
+        AppendIsoLocal(out, r.startUnix, r.offsetSeconds);
+        out += "\",";
+        AppendKey(out, "utc_offset_seconds");
+        out += std::to_string(r.offsetSeconds);
+        out += ',';
+        AppendKey(out, "local_date");
+        AppendPlain(out, r.localDate);
+        out += ',';
+        AppendKey(out, "weekday");
+        appendWeekday(r.weekday);
+        out += ',';
+        AppendKey(out, "local_time");
+        AppendPlain(out, r.localTime);
+        if (r.kind == EventKind::Tithi) {
+          out += ',';
+          AppendKey(out, "paksa");
+          AppendPlain(out, std::string_view(&r.paksa, 1));  // 'K' or 'G'
+        }
+        out += '}';
+      }
+      out += "\n      ]}";
+    }
+    out += "\n    ]}";
+  }
+  out += "\n  ]\n}\n";
+  return out;
 }
 
 }  // namespace tithi

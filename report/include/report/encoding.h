@@ -1,7 +1,9 @@
 // The low-level pieces of the exports: UTF-8 from the report's code pages, CSV fields,
-// ISO 8601 and iCalendar date-times, iCalendar text escaping and line folding.
+// ISO 8601 and iCalendar date-times, iCalendar text escaping and line folding. Each piece
+// appends to an output text, so that a whole export is written into one buffer.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,12 +12,34 @@
 
 namespace tithi {
 
-// Appends the UTF-8 bytes (1..4) of Unicode character `ch` (0..0x10FFFF, no surrogates).
+// The UTF-8 bytes of one character: `size` (1..4) bytes in `bytes`.
+struct Utf8Bytes {
+  std::array<char, 4> bytes;
+  std::uint8_t size;
+};
+
+// The UTF-8 bytes of Unicode character `ch` (0..0x10FFFF, no surrogates).
 // Reference: RFC 3629, section 3.
+constexpr Utf8Bytes EncodeUtf8(char32_t ch) {
+  const std::uint32_t c = ch;
+  const auto b = [](std::uint32_t value) { return static_cast<char>(value & 0xFF); };
+  if (c < 0x80) return {{b(c), 0, 0, 0}, 1};
+  if (c < 0x800) return {{b(0xC0 | (c >> 6)), b(0x80 | (c & 0x3F)), 0, 0}, 2};
+  if (c < 0x10000)
+    return {{b(0xE0 | (c >> 12)), b(0x80 | ((c >> 6) & 0x3F)), b(0x80 | (c & 0x3F)), 0}, 3};
+  return {{b(0xF0 | (c >> 18)), b(0x80 | ((c >> 12) & 0x3F)), b(0x80 | ((c >> 6) & 0x3F)),
+           b(0x80 | (c & 0x3F))},
+          4};
+}
+
+// Appends the UTF-8 bytes of `ch`. Reference: RFC 3629, section 3.
 void AppendUtf8(std::string& out, char32_t ch);
 
-// Bytes of code page `page` as UTF-8, each byte through the code page's table (NUL as a
-// blank, control codes as their glyphs). For names and weekdays, which hold no line ends.
+// Appends bytes of code page `page` as UTF-8, each byte through the code page's table (NUL
+// as a blank, control codes as their glyphs). For names and weekdays, which hold no line
+// ends.
+void AppendCodePageUtf8(std::string& out, std::string_view bytes, CodePage page);
+// The same as a new text.
 std::string CodePageToUtf8(std::string_view bytes, CodePage page);
 
 // A whole report as UTF-8 text: CR LF becomes LF, NUL a blank, every other byte its
@@ -25,8 +49,11 @@ std::string ReportToUtf8(std::string_view report, CodePage page);
 // `text` with its trailing blanks cut.
 std::string_view TrimRight(std::string_view text);
 
-// One CSV field: `text` as it is when it holds no comma, double quote, CR or LF, otherwise
-// enclosed in double quotes with each double quote doubled. Reference: RFC 4180, section 2.
+// Appends one CSV field: `text` as it is when it holds no comma, double quote, CR or LF,
+// otherwise enclosed in double quotes with each double quote doubled.
+// Reference: RFC 4180, section 2.
+void AppendCsvField(std::string& out, std::string_view text);
+// The same as a new text.
 std::string CsvField(std::string_view text);
 
 // A civil date and time of day in Universal Time or local time.
@@ -36,24 +63,31 @@ struct CivilSeconds {
 };
 
 // The civil date and time `seconds` after 1970-01-01 0 h (negative before), by whole days
-// of the proleptic Gregorian calendar.
+// of the proleptic Gregorian calendar. Reference: H. Hinnant, "chrono-Compatible Low-Level
+// Date Algorithms", civil_from_days.
 CivilSeconds CivilFromUnixSeconds(std::int64_t seconds);
 
-// ISO 8601 extended format of a Universal Time instant, to the second: "1997-03-09T01:15:00Z".
-// Reference: ISO 8601-1:2019, 5.4.2; RFC 3339, section 5.6.
+// Appends the ISO 8601 extended form of a Universal Time instant, to the second:
+// "1997-03-09T01:15:00Z". Years 0..9999. Reference: ISO 8601-1:2019, 5.4.2; RFC 3339, 5.6.
+void AppendIsoUtc(std::string& out, std::int64_t unixSeconds);
 std::string IsoUtc(std::int64_t unixSeconds);
 
-// ISO 8601 local date and time of the instant with the zone's offset `offsetSeconds`
-// (positive East): "1997-03-09T06:45:00+05:30"; an offset of whole minutes is written
-// "+hh:mm", one with seconds (local mean time of the 1800s) "+hh:mm:ss"; zero is "+00:00".
-// Reference: ISO 8601-1:2019, 4.3.13 and 5.4.2.
+// Appends the ISO 8601 local date and time of the instant with the zone's offset
+// `offsetSeconds` (positive East, less than 100 hours): "1997-03-09T06:45:00+05:30"; an
+// offset of whole minutes is written "+hh:mm", one with seconds (local mean time of the
+// 1800s) "+hh:mm:ss"; zero is "+00:00". Reference: ISO 8601-1:2019, 4.3.13 and 5.4.2.
+void AppendIsoLocal(std::string& out, std::int64_t unixSeconds, std::int32_t offsetSeconds);
 std::string IsoLocal(std::int64_t unixSeconds, std::int32_t offsetSeconds);
 
-// iCalendar UTC date-time, "19970309T011500Z". Reference: RFC 5545, 3.3.5 (form 2).
+// Appends the iCalendar UTC date-time "19970309T011500Z". Reference: RFC 5545, 3.3.5
+// (form 2).
+void AppendIcsUtc(std::string& out, std::int64_t unixSeconds);
 std::string IcsUtc(std::int64_t unixSeconds);
 
-// iCalendar TEXT value of `text` (UTF-8): backslash, semicolon and comma escaped with a
-// backslash, a line end (CR LF, CR or LF) written as "\n". Reference: RFC 5545, 3.3.11.
+// Appends the iCalendar TEXT value of `text` (UTF-8): backslash, semicolon and comma
+// escaped with a backslash, a line end (CR LF, CR or LF) written as "\n".
+// Reference: RFC 5545, 3.3.11.
+void AppendIcsText(std::string& out, std::string_view text);
 std::string IcsText(std::string_view text);
 
 // Appends content line `line` (UTF-8, without its line end) folded so that no line exceeds

@@ -19,38 +19,41 @@ struct ExportContext {
   std::int64_t stampUnixSeconds = 0;    // iCalendar DTSTAMP: when the file is made (UT)
 };
 
-// One event of the exports, in time order, with the fields of its month and period. The
-// Moon's entry into rasi 1, 5 or 9, which the report prints on the naksatra's row, is a
-// row of its own (kind rasi) right after that naksatra.
-struct ExportRow {
-  std::string heading;       // the period's heading: "Govinda, Gaurabda 510", code page bytes
+// A period as the exports describe it.
+struct ExportPeriod {
+  std::string heading;       // "Govinda, Gaurabda 510" as the report centres it, code page bytes
   int gaurabdaYear = 0;      // of the month
   int monthNumber = 0;       // name slot of the period: 1..12, 13 for the intercalary month
-  bool intercalary = false;  // whether the event lies in an intercalary month
+  bool intercalary = false;  // whether it is the intercalary month
   int period = 1;            // 1 for a whole month; 1..3 for the pieces of a split month
-  EventKind kind = EventKind::Tithi;
-  int index = 0;                   // tithi 1..30, naksatra 1..27, rasi 1..12
-  std::string name;                // the name as read, trailing blanks cut, code page bytes
-  char paksa = ' ';                // tithis: 'K' or 'G'
-  std::int64_t startUnix = 0;      // start, Universal Time, seconds since 1970 (rounded)
-  std::int32_t offsetSeconds = 0;  // local time minus Universal Time at the start
-  std::string localDate;           // "dd.mm.yyyy" as the report prints it
-  std::string weekday;             // two characters as printed, code page bytes
-  std::string localTime;           // "hh:mm" as printed
 };
 
-// The heading of `period` of `month` as the report centres it: the month's name slot
-// (MonthNames[13] for the intercalary month) without its trailing blanks, ", Gaurabda" and
-// the year's number text: "Govinda, Gaurabda 510", code page bytes.
-std::string PeriodHeading(const Month& month, const Period& period);
+// One event of the exports. The Moon's entry into rasi 1, 5 or 9, which the report prints
+// on the naksatra's row, is a row of its own (kind rasi) right after that naksatra. The
+// texts are views of the Calendar's fields (code page bytes), valid while it lives.
+struct ExportRow {
+  std::size_t period = 0;  // index into ExportTable::periods
+  EventKind kind = EventKind::Tithi;
+  int index = 0;                   // tithi 1..30, naksatra 1..27, rasi 1..12
+  std::string_view name;           // the name as read, trailing blanks cut
+  char paksa = ' ';                // tithis: 'K' or 'G'
+  const Event* event = nullptr;    // the event of the row (the naksatra's, for its rasi)
+  std::int64_t startUnix = 0;      // start, Universal Time, seconds since 1970 (rounded)
+  std::int32_t offsetSeconds = 0;  // local time minus Universal Time at the start
+  std::string_view localDate;      // "dd.mm.yyyy" as the report prints it
+  std::string_view weekday;        // two characters as printed
+  std::string_view localTime;      // "hh:mm" as printed
+};
 
-// Appends the rows of `period`, number `periodNumber` (1..3) of `month`, to `rows`.
-void AppendPeriodRows(const Month& month, const Period& period, int periodNumber,
-                      std::vector<ExportRow>& rows);
+// The periods and rows of a calendar, month by month, period by period, each period's
+// events in the report's order (by instant, ties in the order found): in time order.
+struct ExportTable {
+  std::vector<ExportPeriod> periods;
+  std::vector<ExportRow> rows;
+};
 
-// The rows of `calendar`, month by month, period by period, each period's events in the
-// report's order (by instant, ties in the order found).
-std::vector<ExportRow> ExportRows(const Calendar& calendar);
+// The table of `calendar`, whose fields its rows view.
+ExportTable ExportRows(const Calendar& calendar);
 
 // The kind's name in the exports: "tithi", "naksatra", "rasi", "sankranti".
 std::string_view KindName(EventKind kind);
