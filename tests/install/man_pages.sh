@@ -23,8 +23,8 @@ for page in tithi tithi-ru; do
                  "EXIT STATUS" ENVIRONMENT FILES EXAMPLES; do
     grep -qx "$section" <<<"$text" || fail "$page.1 has no $section section"
   done
-  for word in --date --tz --months --output --names --table --ephemeris --help --version \
-              "precise ephemeris" XDG_DATA_HOME \
+  for word in --date --tz --months --format --output --names --table --ephemeris --help \
+              --version "precise ephemeris" XDG_DATA_HOME \
               XDG_DATA_DIRS "iconv -f cp437" "iconv -f cp866"; do
     grep -qF -- "$word" <<<"$text" || fail "$page.1 does not mention $word"
   done
