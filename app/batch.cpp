@@ -373,6 +373,7 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
   ExportContext context;
   context.codePage = edition.codePage;
   context.edition = program;
+  context.version = TITHI_VERSION;
   context.stampUnixSeconds = static_cast<std::int64_t>(std::time(nullptr));
   const ExportFormat format = parsed.format;
   const CalendarRenderer render = [format, &context](const Calendar& computed) {

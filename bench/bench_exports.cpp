@@ -49,7 +49,8 @@ void BM_Export99Months(benchmark::State& state) {
   state.SetLabel(kFormatNames[static_cast<std::size_t>(format)]);
   const CalculationEnvironment env{RealNames(), WeekdayNamesEnglish, BenchTable()};
   const CalculationInputs in = Inputs99Months("unused");
-  const ExportContext context;
+  ExportContext context;
+  context.version = "bench";
   std::size_t bytes = 0;
   for (auto _ : state) {
     const CalculationResult result = ComputeCalendar(in, env);

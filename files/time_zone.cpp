@@ -18,6 +18,7 @@ constexpr std::int64_t kLastListedYearStart = 2114380800;
 // 2200-01-01 0 h UT, far past every listed transition.
 constexpr std::int64_t kFarFuture = 7258118400;
 
+// The date library's instant of `unixSeconds`.
 date::sys_seconds AsSys(std::int64_t unixSeconds) {
   return date::sys_seconds{std::chrono::seconds{unixSeconds}};
 }

@@ -8,6 +8,7 @@ namespace {
 // The UTF-8 bytes of every byte of a code page.
 using Utf8Table = std::array<Utf8Bytes, 256>;
 
+// The table of the code page whose characters are `unicode`, at compile time.
 constexpr Utf8Table MakeUtf8Table(const std::array<char32_t, 256>& unicode) {
   Utf8Table table{};
   for (std::size_t code = 0; code < 256; ++code) table[code] = EncodeUtf8(unicode[code]);
@@ -17,10 +18,12 @@ constexpr Utf8Table MakeUtf8Table(const std::array<char32_t, 256>& unicode) {
 constexpr Utf8Table kUtf8Of437 = MakeUtf8Table(Cp437Unicode);
 constexpr Utf8Table kUtf8Of866 = MakeUtf8Table(Cp866Unicode);
 
+// The table of code page `page`.
 const Utf8Table& Utf8TableOf(CodePage page) {
   return page == CodePage::Cp866 ? kUtf8Of866 : kUtf8Of437;
 }
 
+// Appends the bytes of one character.
 void Append(std::string& out, const Utf8Bytes& utf8) {
   out.append(utf8.bytes.data(), utf8.size);
 }

@@ -15,6 +15,7 @@ std::string_view Trimmed(const std::array<char, N>& slot) {
   return TrimRight(std::string_view(slot.data(), slot.size()));
 }
 
+// The whole of a fixed-width printed field.
 template <std::size_t N>
 std::string_view View(const std::array<char, N>& field) {
   return {field.data(), field.size()};

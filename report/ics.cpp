@@ -9,8 +9,9 @@ namespace tithi {
 
 namespace {
 
-// Version of both editions, in the product identifier.
-constexpr std::string_view kProductId = "PRODID:-//tithi//Vaishnava lunar calendar 1.1//EN";
+// The product identifier around the program's version. Reference: RFC 5545, 3.7.3.
+constexpr std::string_view kProductIdBefore = "PRODID:-//tithi//Vaishnava lunar calendar ";
+constexpr std::string_view kProductIdAfter = "//EN";
 
 }  // namespace
 
@@ -67,7 +68,7 @@ std::string RenderIcs(const Calendar& calendar, const ExportContext& context) {
   const auto put = [&out](std::string_view content) { AppendIcsLine(out, content); };
   put("BEGIN:VCALENDAR");
   put("VERSION:2.0");
-  put(kProductId);
+  put(line.assign(kProductIdBefore).append(context.version).append(kProductIdAfter));
   put("CALSCALE:GREGORIAN");
   put("METHOD:PUBLISH");
   // The events in time order, as the rows come: each period's rows are in order, and each

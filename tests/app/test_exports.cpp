@@ -208,6 +208,22 @@ TEST(Exports, CsvHoldsEveryEventOfTheReportWithBothTimes) {
   EXPECT_EQ(records[1][kHeading], "Govinda, Gaurabda 510");
   EXPECT_EQ(records[1][kKind], "tithi");
   EXPECT_EQ(records[1][kName], "Pratipat");
+
+  // The Russian edition's names and weekdays, code page 866 in its files, come as UTF-8,
+  // as the C library converts them.
+  WorkFolder ru("ru");
+  const RunResult run = ru.Run(Russian, Inputs1997({"--format", "csv", "--output", "-"}));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto russian = CsvRecords(run.out);
+  ASSERT_EQ(russian.size(), records.size());
+  const std::string ruReport = FileBytes(Golden + "ru-1997-03-01-tz-5.5-2m.TXT");
+  const std::size_t firstRow = ruReport.find("\r\n\xB3", ruReport.find("\xC3\xC4")) + 2;
+  const std::string row = ruReport.substr(firstRow, 79);  // the first event row
+  EXPECT_EQ(russian[1][kWeekday], Iconv("CP866", row.substr(12, 2)));
+  EXPECT_EQ(russian[1][kWeekday], "Сб");
+  const std::string name = row.substr(21, 11);
+  EXPECT_EQ(russian[1][kName], Iconv("CP866", name.substr(0, name.find_last_not_of(' ') + 1)));
+  EXPECT_EQ(russian[1][kUt], records[1][kUt]);
 }
 
 // For each event of a named zone's run, the printed local fields are those of the fixed
