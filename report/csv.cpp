@@ -9,7 +9,7 @@ std::string RenderCsv(const Calendar& calendar, const ExportContext& context) {
   std::string out =
       "month,gaurabda_year,month_number,intercalary,period,kind,index,name,start_ut,start_local,"
       "local_date,weekday,local_time\r\n";
-  out.reserve(out.size() + table.rows.size() * 160);
+  out.reserve(out.size() + table.rows.size() * 230);  // about 205 bytes a row
   // Each period's first five fields, written once.
   std::vector<std::string> periodFields;
   periodFields.reserve(table.periods.size());
@@ -28,20 +28,20 @@ std::string RenderCsv(const Calendar& calendar, const ExportContext& context) {
     out += std::to_string(row.index);
     out += ',';
     field.clear();
-    AppendCodePageUtf8(field, row.name, context.codePage);
+    AppendCodePageUtf8(field, row.Name(), context.codePage);
     AppendCsvField(out, field);
     out += ',';
     AppendIsoUtc(out, row.startUnix);
     out += ',';
     AppendIsoLocal(out, row.startUnix, row.offsetSeconds);
     out += ',';
-    AppendCsvField(out, row.localDate);
+    AppendCsvField(out, row.LocalDate());
     out += ',';
     field.clear();
-    AppendCodePageUtf8(field, row.weekday, context.codePage);
+    AppendCodePageUtf8(field, row.Weekday(), context.codePage);
     AppendCsvField(out, field);
     out += ',';
-    AppendCsvField(out, row.localTime);
+    AppendCsvField(out, row.LocalTime());
     out += "\r\n";
   }
   return out;

@@ -124,31 +124,43 @@ CivilSeconds CivilFromUnixSeconds(std::int64_t seconds) {
 
 namespace {
 
-// Appends `value` (0..10^width - 1) as `width` digits with leading zeros.
-void AppendDigits(std::string& out, int value, int width) {
-  char digits[8];
+// Writes `value` (0..10^width - 1) as `width` digits with leading zeros at `at`; returns
+// the position after them.
+char* PutDigits(char* at, int value, int width) {
   for (int i = width - 1; i >= 0; --i) {
-    digits[i] = static_cast<char>('0' + value % 10);
+    at[i] = static_cast<char>('0' + value % 10);
     value /= 10;
   }
-  out.append(digits, static_cast<std::size_t>(width));
+  return at + width;
+}
+
+// Appends `value` (0..10^width - 1) as `width` (at most 8) digits with leading zeros.
+void AppendDigits(std::string& out, int value, int width) {
+  char digits[8];
+  out.append(digits, static_cast<std::size_t>(PutDigits(digits, value, width) - digits));
 }
 
 // Appends the date and time of `seconds`, "YYYY-MM-DDThh:mm:ss" (`extended`) or
-// "YYYYMMDDThhmmss".
+// "YYYYMMDDThhmmss", in one piece.
 void AppendDateTime(std::string& out, std::int64_t seconds, bool extended) {
   const CivilSeconds c = CivilFromUnixSeconds(seconds);
-  AppendDigits(out, c.year, 4);
-  if (extended) out += '-';
-  AppendDigits(out, c.month, 2);
-  if (extended) out += '-';
-  AppendDigits(out, c.day, 2);
-  out += 'T';
-  AppendDigits(out, c.hour, 2);
-  if (extended) out += ':';
-  AppendDigits(out, c.minute, 2);
-  if (extended) out += ':';
-  AppendDigits(out, c.second, 2);
+  char text[20];
+  char* p = text;
+  const auto separator = [&p, extended](char ch) {
+    if (extended) *p++ = ch;
+  };
+  p = PutDigits(p, c.year, 4);
+  separator('-');
+  p = PutDigits(p, c.month, 2);
+  separator('-');
+  p = PutDigits(p, c.day, 2);
+  *p++ = 'T';
+  p = PutDigits(p, c.hour, 2);
+  separator(':');
+  p = PutDigits(p, c.minute, 2);
+  separator(':');
+  p = PutDigits(p, c.second, 2);
+  out.append(text, static_cast<std::size_t>(p - text));
 }
 
 }  // namespace

@@ -15,13 +15,12 @@ std::string_view Trimmed(const std::array<char, N>& slot) {
   return TrimRight(std::string_view(slot.data(), slot.size()));
 }
 
-// The whole of a fixed-width printed field.
-template <std::size_t N>
-std::string_view View(const std::array<char, N>& field) {
-  return {field.data(), field.size()};
-}
-
 }  // namespace
+
+std::string_view ExportRow::Name() const {
+  return kind == EventKind::Rasi && event->kind == EventKind::Naksatra ? Trimmed(event->rasiName)
+                                                                       : Trimmed(event->name);
+}
 
 std::string_view KindName(EventKind kind) {
   switch (kind) {
@@ -57,25 +56,19 @@ ExportTable ExportRows(const Calendar& calendar) {
       p.intercalary = intercalary;
       p.period = ++number;
       for (const Event& event : period.events) {
-        ExportRow& row = table.rows.emplace_back();
-        row.period = table.periods.size() - 1;
+        ExportRow row;
+        row.period = static_cast<std::uint32_t>(table.periods.size() - 1);
         row.kind = event.kind;
         row.index = event.index;
-        row.name = Trimmed(event.name);
-        row.paksa = event.paksa;
         row.event = &event;
         row.startUnix = UnixSeconds(event.instantUt);
         row.offsetSeconds = static_cast<std::int32_t>(std::nearbyint(event.utcOffsetHours * 3600));
-        row.localDate = View(event.local.date);
-        row.weekday = View(event.local.weekday);
-        row.localTime = View(event.local.time);
+        table.rows.push_back(row);
         if (event.kind == EventKind::Naksatra && event.rasi != 0) {
           // The Moon enters rasi 1, 5 or 9 with naksatra 1, 10 or 19.
-          ExportRow rasi = row;
-          rasi.kind = EventKind::Rasi;
-          rasi.index = event.rasi;
-          rasi.name = Trimmed(event.rasiName);
-          table.rows.push_back(rasi);
+          row.kind = EventKind::Rasi;
+          row.index = event.rasi;
+          table.rows.push_back(row);
         }
       }
     }

@@ -62,9 +62,9 @@ std::string RenderIcs(const Calendar& calendar, const ExportContext& context) {
   std::array<std::array<std::string, 31>, 4> summaries;
 
   std::string out;
-  out.reserve(rows.size() * 420 + 200);
-  std::string line;  // one content line before folding
-  std::string text;  // a text value before escaping
+  out.reserve(rows.size() * 480 + 200);  // about 450 bytes an event
+  std::string line;                      // one content line before folding
+  std::string text;                      // a text value before escaping
   const auto put = [&out](std::string_view content) { AppendIcsLine(out, content); };
   put("BEGIN:VCALENDAR");
   put("VERSION:2.0");
@@ -93,17 +93,17 @@ std::string RenderIcs(const Calendar& calendar, const ExportContext& context) {
         summaries[static_cast<std::size_t>(row.kind)][static_cast<std::size_t>(row.index)];
     if (summary.empty()) {
       summary = "SUMMARY:";
-      AppendIcsText(summary, CodePageToUtf8(row.name, context.codePage));
+      AppendIcsText(summary, CodePageToUtf8(row.Name(), context.codePage));
     }
     put(summary);
     // What begins, in which month, and its local time as the report prints it.
     text.assign(kind).append(" ").append(std::to_string(row.index));
-    if (row.kind == EventKind::Tithi) text.append(" ").append(1, row.paksa);
+    if (row.kind == EventKind::Tithi) text.append(" ").append(1, row.Paksa());
     text.append(" of ");
     AppendCodePageUtf8(text, table.periods[row.period].heading, context.codePage);
-    text.append("; begins ").append(row.localDate).append(" ");
-    AppendCodePageUtf8(text, row.weekday, context.codePage);
-    text.append(" ").append(row.localTime).append(" local time, ").append(zoneText);
+    text.append("; begins ").append(row.LocalDate()).append(" ");
+    AppendCodePageUtf8(text, row.Weekday(), context.codePage);
+    text.append(" ").append(row.LocalTime()).append(" local time, ").append(zoneText);
     line.assign("DESCRIPTION:");
     AppendIcsText(line, text);
     put(line);

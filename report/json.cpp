@@ -63,7 +63,7 @@ std::string RenderJson(const Calendar& calendar, const ExportContext& context) {
   inputs["ephemeris"] = context.ephemeris;
 
   std::string out;
-  out.reserve(table.rows.size() * 260 + 4096);
+  out.reserve(table.rows.size() * 400 + 4096);  // about 380 bytes an event
   out += "{\n  \"inputs\": " + inputs.dump() + ",\n  \"months\": [";
 
   // Every name-file text serialized by the library, once per text: the names by kind and
@@ -75,7 +75,7 @@ std::string RenderJson(const Calendar& calendar, const ExportContext& context) {
   };
   const auto appendName = [&](const ExportRow& r) {
     std::string& name = names[static_cast<std::size_t>(r.kind)][static_cast<std::size_t>(r.index)];
-    if (name.empty()) name = serialized(r.name);
+    if (name.empty()) name = serialized(r.Name());
     out += name;
   };
   const auto appendWeekday = [&](std::string_view bytes) {
@@ -135,17 +135,17 @@ std::string RenderJson(const Calendar& calendar, const ExportContext& context) {
         out += std::to_string(r.offsetSeconds);
         out += ',';
         AppendKey(out, "local_date");
-        AppendPlain(out, r.localDate);
+        AppendPlain(out, r.LocalDate());
         out += ',';
         AppendKey(out, "weekday");
-        appendWeekday(r.weekday);
+        appendWeekday(r.Weekday());
         out += ',';
         AppendKey(out, "local_time");
-        AppendPlain(out, r.localTime);
+        AppendPlain(out, r.LocalTime());
         if (r.kind == EventKind::Tithi) {
           out += ',';
           AppendKey(out, "paksa");
-          AppendPlain(out, std::string_view(&r.paksa, 1));  // 'K' or 'G'
+          AppendPlain(out, std::string_view(&r.event->paksa, 1));  // 'K' or 'G'
         }
         out += '}';
       }

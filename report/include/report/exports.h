@@ -33,17 +33,27 @@ struct ExportPeriod {
 // on the naksatra's row, is a row of its own (kind rasi) right after that naksatra. The
 // texts are views of the Calendar's fields (code page bytes), valid while it lives.
 struct ExportRow {
-  std::size_t period = 0;  // index into ExportTable::periods
+  std::uint32_t period = 0;  // index into ExportTable::periods
   EventKind kind = EventKind::Tithi;
-  int index = 0;                   // tithi 1..30, naksatra 1..27, rasi 1..12
-  std::string_view name;           // the name as read, trailing blanks cut
-  char paksa = ' ';                // tithis: 'K' or 'G'
-  const Event* event = nullptr;    // the event of the row (the naksatra's, for its rasi)
-  std::int64_t startUnix = 0;      // start, Universal Time, seconds since 1970 (rounded)
+  std::int16_t index = 0;          // tithi 1..30, naksatra 1..27, rasi 1..12
   std::int32_t offsetSeconds = 0;  // local time minus Universal Time at the start
-  std::string_view localDate;      // "dd.mm.yyyy" as the report prints it
-  std::string_view weekday;        // two characters as printed
-  std::string_view localTime;      // "hh:mm" as printed
+  std::int64_t startUnix = 0;      // start, Universal Time, seconds since 1970 (rounded)
+  const Event* event = nullptr;    // the event of the row (the naksatra's, for its rasi)
+
+  // The name as read, trailing blanks cut.
+  std::string_view Name() const;
+  // Tithis: 'K' or 'G'.
+  char Paksa() const { return event->paksa; }
+  // "dd.mm.yyyy", the two weekday characters and "hh:mm", as the report prints them.
+  std::string_view LocalDate() const {
+    return {event->local.date.data(), event->local.date.size()};
+  }
+  std::string_view Weekday() const {
+    return {event->local.weekday.data(), event->local.weekday.size()};
+  }
+  std::string_view LocalTime() const {
+    return {event->local.time.data(), event->local.time.size()};
+  }
 };
 
 // The periods and rows of a calendar, month by month, period by period, each period's
