@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """The iCalendar export judged by a parser that is not ours.
 
-Usage: check_icalendar.py PROGRAM RUN_FOLDER GOLDEN_FOLDER
+Usage: check_icalendar.py PROGRAM RUN_FOLDER RU_PROGRAM RU_RUN_FOLDER GOLDEN_FOLDER
 
-Runs PROGRAM (the English edition) in a copy of RUN_FOLDER with "--format ics --output -"
-for the inputs of two golden reports, parses the output with Python's icalendar package
+Runs PROGRAM (the English edition) in a copy of RUN_FOLDER, and RU_PROGRAM (the Russian
+edition, whose names are Cyrillic) in a copy of RU_RUN_FOLDER, with "--format ics --output -"
+for the inputs of three golden reports, parses the output with Python's icalendar package
 and checks it against the golden report of the same inputs: the number of events, the
 first and the last event, the tithis' ends, the line ends and the folding of long lines.
 The golden report prints local time to the minute, so a start may differ from it by less
@@ -23,11 +24,14 @@ except ImportError:
     print("skipped: Python's icalendar package is missing (Debian python3-icalendar)")
     sys.exit(77)
 
-# Golden report, its --date, --tz (hours, negative East) and --months.
+# Edition, golden report, its --date, --tz (hours, negative East) and --months.
 CASES = [
-    ("en-1997-03-01-tz-5.5-2m.TXT", "01.03.1997", -5.5, 2),
-    ("en-2023-08-01-tz-5.5-1m.TXT", "01.08.2023", -5.5, 1),
+    ("en", "en-1997-03-01-tz-5.5-2m.TXT", "01.03.1997", -5.5, 2),
+    ("en", "en-2023-08-01-tz-5.5-1m.TXT", "01.08.2023", -5.5, 1),
+    ("ru", "ru-1997-03-01-tz-5.5-2m.TXT", "01.03.1997", -5.5, 2),
 ]
+# The code page of each edition's report.
+ENCODINGS = {"en": "cp437", "ru": "cp866"}
 
 failures = []
 
@@ -38,10 +42,10 @@ def check(condition, what):
     return condition
 
 
-def golden_events(path, zone_hours):
+def golden_events(path, zone_hours, encoding):
     """(UT start, kind, name) of the golden report's rows, in report order."""
     events = []
-    with open(path, encoding="cp437", newline="") as report:
+    with open(path, encoding=encoding, newline="") as report:
         lines = report.read().split("\r\n")
     for line in lines:
         if len(line) != 79 or line[0] != "\u2502" or not line[1:3].strip().isdigit():
@@ -77,9 +81,9 @@ def utc(value):
     return value.dt.astimezone(datetime.timezone.utc).replace(tzinfo=None)
 
 
-def check_case(program, run_folder, golden_folder, fixture, date, zone, months):
-    raw = run(program, run_folder, date, zone, months)
-    expected = golden_events(os.path.join(golden_folder, fixture), zone)
+def check_case(programs, golden_folder, edition, fixture, date, zone, months):
+    raw = run(*programs[edition], date, zone, months)
+    expected = golden_events(os.path.join(golden_folder, fixture), zone, ENCODINGS[edition])
     if not check(expected, fixture + ": no rows read from the golden report"):
         return
     # Every naksatra lasts to the next one's start; the calendar's last naksatra, whose end
@@ -96,6 +100,15 @@ def check_case(program, run_folder, golden_folder, fixture, date, zone, months):
     check(all(len(line) <= 75 for line in lines), fixture + ": a line above 75 octets")
     folded = [line for line in lines if line.startswith(b" ")]
     check(folded, fixture + ": no folded line")
+
+    def whole_utf8(line):
+        try:
+            line.decode("utf-8")
+            return True
+        except UnicodeDecodeError:
+            return False
+
+    check(all(whole_utf8(line) for line in lines), fixture + ": a fold splits a character")
 
     calendar = icalendar.Calendar.from_ical(raw)
     check(str(calendar.get("VERSION")) == "2.0", fixture + ": VERSION")
@@ -138,9 +151,11 @@ def check_case(program, run_folder, golden_folder, fixture, date, zone, months):
 
 
 def main():
-    program, run_folder, golden_folder = (os.path.abspath(a) for a in sys.argv[1:4])
+    program, run_folder, ru_program, ru_run_folder, golden_folder = (
+        os.path.abspath(a) for a in sys.argv[1:6])
+    programs = {"en": (program, run_folder), "ru": (ru_program, ru_run_folder)}
     for case in CASES:
-        check_case(program, run_folder, golden_folder, *case)
+        check_case(programs, golden_folder, *case)
     for failure in failures:
         print("FAIL:", failure)
     if not failures:
