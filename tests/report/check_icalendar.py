@@ -62,10 +62,22 @@ def golden_events(path, zone_hours, encoding):
     return events
 
 
-def run(program, run_folder, date, zone, months):
+# A first tithi name with the characters iCalendar text escapes: comma, semicolon, backslash.
+AWKWARD_NAME = "Pr,t;pat\\x"  # at most 11 characters, the width of a tithi name
+
+
+def run(program, run_folder, date, zone, months, awkward=False):
     with tempfile.TemporaryDirectory() as folder:
         for name in ("TITHI.NAM", "TITHI.PUR"):
             shutil.copy(os.path.join(run_folder, name), folder)
+        if awkward:
+            # The name file takes a quoted item with commas in it.
+            path = os.path.join(folder, "TITHI.NAM")
+            with open(path, "rb") as names:
+                lines = names.read().split(b"\r\n")
+            lines[0] = b'"' + AWKWARD_NAME.encode("ascii") + b'"'
+            with open(path, "wb") as names:
+                names.write(b"\r\n".join(lines))
         done = subprocess.run(
             [program, "--date", date, "--tz", str(zone), "--months", str(months),
              "--format", "ics", "--output", "-"],
@@ -150,12 +162,23 @@ def check_case(programs, golden_folder, edition, fixture, date, zone, months):
           in unfolded.split("\r\n"), fixture + ": the unfolded description differs")
 
 
+def check_awkward_name(program, run_folder):
+    """A name with escaped characters comes back from the parser as it was."""
+    raw = run(program, run_folder, "01.03.1997", -5.5, 1, awkward=True)
+    check(b"SUMMARY:Pr\\,t\\;pat\\\\x\r\n" in raw, "the awkward name is not escaped")
+    events = list(icalendar.Calendar.from_ical(raw).walk("VEVENT"))
+    summaries = [str(e.get("SUMMARY")) for e in events]
+    check(summaries.count(AWKWARD_NAME) == 2,
+          "the awkward name comes back %d times, not twice" % summaries.count(AWKWARD_NAME))
+
+
 def main():
     program, run_folder, ru_program, ru_run_folder, golden_folder = (
         os.path.abspath(a) for a in sys.argv[1:6])
     programs = {"en": (program, run_folder), "ru": (ru_program, ru_run_folder)}
     for case in CASES:
         check_case(programs, golden_folder, *case)
+    check_awkward_name(program, run_folder)
     for failure in failures:
         print("FAIL:", failure)
     if not failures:

@@ -20,11 +20,14 @@ import sys
 import tempfile
 
 CASES = [
-    # --date, --tz, --months
-    ("01.08.2023", "Asia/Kolkata", 1),
-    ("01.03.2019", "America/Los_Angeles", 2),
-    ("01.03.1997", "-5.5", 2),
+    # --date, --tz, --months, whether the first tithi has AWKWARD_NAME
+    ("01.08.2023", "Asia/Kolkata", 1, False),
+    ("01.03.2019", "America/Los_Angeles", 2, False),
+    ("01.03.1997", "-5.5", 2, False),
+    ("01.03.1997", "-5.5", 1, True),
 ]
+# A first tithi name with the characters CSV quotes and JSON escapes: comma, backslash.
+AWKWARD_NAME = "Pr,t;pat\\x"  # at most 11 characters, the width of a tithi name
 
 failures = []
 
@@ -35,21 +38,29 @@ def check(condition, what):
     return condition
 
 
-def run(program, run_folder, arguments):
+def run(program, run_folder, arguments, awkward):
     with tempfile.TemporaryDirectory() as folder:
         for name in ("TITHI.NAM", "TITHI.PUR"):
             shutil.copy(os.path.join(run_folder, name), folder)
+        if awkward:
+            # The name file takes a quoted item with commas in it.
+            path = os.path.join(folder, "TITHI.NAM")
+            with open(path, "rb") as names:
+                lines = names.read().split(b"\r\n")
+            lines[0] = b'"' + AWKWARD_NAME.encode("ascii") + b'"'
+            with open(path, "wb") as names:
+                names.write(b"\r\n".join(lines))
         done = subprocess.run([program] + arguments, cwd=folder, stdin=subprocess.DEVNULL,
                               capture_output=True, timeout=120)
         check(done.returncode == 0, "exit status %d: %s" % (done.returncode, done.stderr))
         return done.stdout
 
 
-def check_case(program, run_folder, date, zone, months):
+def check_case(program, run_folder, date, zone, months, awkward):
     where = "%s %s %d" % (date, zone, months)
     base = ["--date", date, "--tz", zone, "--months", str(months), "--output", "-"]
-    document = json.loads(run(program, run_folder, base + ["--format", "json"]))
-    raw_csv = run(program, run_folder, base + ["--format", "csv"]).decode("utf-8")
+    document = json.loads(run(program, run_folder, base + ["--format", "json"], awkward))
+    raw_csv = run(program, run_folder, base + ["--format", "csv"], awkward).decode("utf-8")
     check(raw_csv.endswith("\r\n") and "\n" not in raw_csv.replace("\r\n", ""),
           where + ": CSV lines do not all end in CR LF")
     rows = list(csv.DictReader(io.StringIO(raw_csv, newline="")))
@@ -100,6 +111,9 @@ def check_case(program, run_folder, date, zone, months):
           where + ": rows out of time order")
     kinds = {r["kind"] for r in rows}
     check(kinds == {"tithi", "naksatra", "rasi", "sankranti"}, where + ": kinds %s" % kinds)
+    if awkward:
+        check([r["index"] for r in rows if r["name"] == AWKWARD_NAME] == ["1", "16"],
+              where + ": the awkward name does not come back for tithis 1 and 16")
     if zone == "Asia/Kolkata":
         check({r["intercalary"] for r in rows} == {"0", "1"} and
               {r["period"] for r in rows} == {"1", "2", "3"}, where + ": a split month")
