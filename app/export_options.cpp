@@ -34,11 +34,4 @@ std::optional<std::string> ExportPathFor(std::string_view text, ExportFormat for
   return std::string(folder) + *name;
 }
 
-bool NamesTimeZone(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return false;
-  const char c = text[first];
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
 }  // namespace tithi

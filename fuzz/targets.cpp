@@ -165,6 +165,11 @@ Finding BatchArguments(const std::uint8_t* data, std::size_t size) {
       }
     }
     if (!value) continue;
+    if (option == "--tz" && read.zoneName) {
+      // A zone name, left to RunBatch to look up: it must be the value given.
+      if (*read.zoneName != *value) return "--tz zone name \"" + *read.zoneName + "\" not given";
+      continue;
+    }
     const bool plain =
         !value->empty() && value->find_first_not_of("+-.0123456789") == std::string::npos;
     char* end = nullptr;

@@ -61,7 +61,9 @@ TEST(BatchValues, RefusesNumbersItCouldReadOnlyInPart) {
       {{"--tz", "1e1"}, "tithi: --tz: \"1e1\" is not a number\n"},
       {{"--tz", "5.5h"}, "tithi: --tz: \"5.5h\" is not a number\n"},
       {{"--tz", " 5"}, "tithi: --tz: \" 5\" is not a number\n"},
-      {{"--tz", "abc"}, "tithi: --tz: Unknown time zone: abc\n"},
+      {{"--tz", "abc"},
+       "tithi: --tz: Unknown time zone: abc (choices: a zone of the system's time-zone "
+       "database, such as Asia/Kolkata, or hours -12..12)\n"},
       {{"--months", "99abc"}, "tithi: --months: \"99abc\" is not a number\n"},
       {{"--months", "1e1"}, "tithi: --months: \"1e1\" is not a number\n"},
       {{"--months", "abc"}, "tithi: --months: \"abc\" is not a number\n"},

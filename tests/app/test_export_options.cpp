@@ -1,4 +1,4 @@
-// The export options' rules: format names, output names per format, hours or zone names.
+// The export options' rules: format names and output names per format.
 #include <gtest/gtest.h>
 
 #include "app/export_options.h"
@@ -34,13 +34,6 @@ TEST(ExportOptions, OutputNamesKeepTheStemAndTakeTheFormatsExtension) {
   EXPECT_TRUE(IsStandardOutput("-"));
   EXPECT_FALSE(IsStandardOutput("--"));
   EXPECT_FALSE(IsStandardOutput(" -"));
-}
-
-TEST(ExportOptions, ZoneNamesBeginWithALetter) {
-  for (const char* name : {"Asia/Kolkata", "UTC", "Etc/GMT+5", " America/New_York", "x"})
-    EXPECT_TRUE(NamesTimeZone(name)) << name;
-  for (const char* hours : {"-5.5", "5", ".5", "+3", " -12", "", "  ", "/etc"})
-    EXPECT_FALSE(NamesTimeZone(hours)) << hours;
 }
 
 }  // namespace

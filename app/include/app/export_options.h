@@ -1,5 +1,4 @@
-// The batch mode's export options: the output format and its file name, and the two kinds
-// of time zone that --tz takes.
+// The batch mode's export options: the output format and its file name.
 #pragma once
 
 #include <array>
@@ -44,10 +43,5 @@ std::optional<std::string> ExportPathFor(std::string_view text, ExportFormat for
 inline bool IsStandardOutput(std::string_view text) {
   return text == "-";
 }
-
-// Whether a --tz text names a zone of the time-zone database rather than giving hours: its
-// first character that is not a blank is a letter ("Asia/Kolkata", "UTC", "Etc/GMT+5").
-// Every text the form takes as hours (digits, sign, point) keeps its meaning.
-bool NamesTimeZone(std::string_view text);
 
 }  // namespace tithi
