@@ -37,7 +37,8 @@ NameTables NumberedNames() {
 }
 
 // Whether `inputs` hold values the form accepts.
-Finding CheckInputs(const CalculationInputs& inputs, std::string_view where) {
+Finding CheckInputs(const CalculationInputs& inputs, std::string_view where,
+                    std::string_view extension = ".TXT") {
   const std::string prefix = std::string(where) + ": ";
   if (inputs.StartDay < 1 || inputs.StartDay > 31 || inputs.StartMonth < 1 ||
       inputs.StartMonth > 12 || inputs.StartYear < 1800 || inputs.StartYear > 2099)
@@ -46,10 +47,11 @@ Finding CheckInputs(const CalculationInputs& inputs, std::string_view where) {
     return prefix + "a time zone outside -12..12";
   if (CheckMonthCount(inputs.MonthCount)) return prefix + "a month count outside 0..99";
   const std::string& name = inputs.OutputFileName;
-  // The form's rule cuts the name at its first "." and adds ".TXT": ".TXT" alone is a name
-  // it can give (for ".abc"), as it always has.
-  if (name.size() < 4 || name.substr(name.size() - 4) != ".TXT")
-    return prefix + "a report name without \".TXT\"";
+  // The form's rule cuts the name at its first "." and adds ".TXT" (the batch mode's other
+  // formats their own `extension`): ".TXT" alone is a name it can give (for ".abc"), as it
+  // always has.
+  if (!name.ends_with(extension))
+    return prefix + "a report name without \"" + std::string(extension) + "\"";
   return std::nullopt;
 }
 
@@ -177,7 +179,10 @@ Finding BatchArguments(const std::uint8_t* data, std::size_t size) {
     if (!plain || end != value->c_str() + value->size())
       return std::string(option) + " value \"" + *value + "\" accepted though not a plain decimal";
   }
-  return CheckInputs(read.inputs, "batch");
+  if (read.toStandardOutput) return CheckInputs(read.inputs, "batch", "");
+  for (const ExportFormatEntry& entry : ExportFormats)
+    if (entry.format == read.format) return CheckInputs(read.inputs, "batch", entry.extension);
+  return "batch: a format without an entry";
 }
 
 Finding Form(const std::uint8_t* data, std::size_t size) {
