@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "events/ephemeris_method.h"
 #include "report/encoding.h"
 #include "report/exports.h"
 
@@ -60,7 +61,7 @@ std::string RenderJson(const Calendar& calendar, const ExportContext& context) {
   inputs["zone"] = std::move(zone);
   inputs["months"] = calendar.monthCount;
   inputs["edition"] = context.edition;
-  inputs["ephemeris"] = context.ephemeris;
+  inputs["ephemeris"] = std::string(EphemerisKindName(calendar.ephemeris));
 
   std::string out;
   out.reserve(table.rows.size() * 400 + 4096);  // about 380 bytes an event

@@ -26,6 +26,8 @@ CASES = [
     ("01.03.1997", "-5.5", 2, False),
     ("01.03.1997", "-5.5", 1, True),
 ]
+# --ephemeris of each case: the classical method, and the precise one for the last case.
+METHODS = ["classical", "classical", "classical", "precise"]
 # A first tithi name with the characters CSV quotes and JSON escapes: comma, backslash.
 AWKWARD_NAME = "Pr,t;pat\\x"  # at most 11 characters, the width of a tithi name
 
@@ -56,9 +58,10 @@ def run(program, run_folder, arguments, awkward):
         return done.stdout
 
 
-def check_case(program, run_folder, date, zone, months, awkward):
-    where = "%s %s %d" % (date, zone, months)
-    base = ["--date", date, "--tz", zone, "--months", str(months), "--output", "-"]
+def check_case(program, run_folder, date, zone, months, awkward, method):
+    where = "%s %s %d %s" % (date, zone, months, method)
+    base = ["--date", date, "--tz", zone, "--months", str(months), "--ephemeris", method,
+            "--output", "-"]
     document = json.loads(run(program, run_folder, base + ["--format", "json"], awkward))
     raw_csv = run(program, run_folder, base + ["--format", "csv"], awkward).decode("utf-8")
     check(raw_csv.endswith("\r\n") and "\n" not in raw_csv.replace("\r\n", ""),
@@ -70,7 +73,7 @@ def check_case(program, run_folder, date, zone, months, awkward):
     check(inputs["date"] == "%04d-%02d-%02d" % (year, month, day), where + ": inputs.date")
     check(inputs["months"] == months, where + ": inputs.months")
     check(inputs["edition"] == "tithi", where + ": inputs.edition")
-    check(inputs["ephemeris"] == "classical", where + ": inputs.ephemeris")
+    check(inputs["ephemeris"] == method, where + ": inputs.ephemeris")
     if zone[0].isalpha():
         check(inputs["zone"] == {"name": zone, "hours": None}, where + ": inputs.zone")
     else:
@@ -121,8 +124,8 @@ def check_case(program, run_folder, date, zone, months, awkward):
 
 def main():
     program, run_folder = (os.path.abspath(a) for a in sys.argv[1:3])
-    for case in CASES:
-        check_case(program, run_folder, *case)
+    for case, method in zip(CASES, METHODS):
+        check_case(program, run_folder, *case, method)
     for failure in failures:
         print("FAIL:", failure)
     if not failures:

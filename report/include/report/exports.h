@@ -15,7 +15,6 @@ namespace tithi {
 struct ExportContext {
   CodePage codePage = CodePage::Cp437;  // of the names and weekdays: 866 for tithi-ru
   std::string edition = "tithi";        // the program: "tithi" or "tithi-ru"
-  std::string ephemeris = "classical";  // the method the positions came from
   std::string version;                  // of the program, in the iCalendar PRODID ("1.1")
   std::int64_t stampUnixSeconds = 0;    // iCalendar DTSTAMP: when the file is made (UT)
 };
