@@ -51,8 +51,12 @@ std::int32_t SystemTimeZone::OffsetSecondsAt(std::int64_t unixSeconds) const {
     const std::int64_t cycles = (at - lastTransition_ + kCycleSeconds - 1) / kCycleSeconds;
     at -= cycles * kCycleSeconds;
   }
+  if (at >= cachedBegin_ && at < cachedEnd_) return cachedOffset_;
   const date::sys_info info = zone_->get_info(AsSys(at));
-  return static_cast<std::int32_t>(info.offset.count());
+  cachedBegin_ = info.begin.time_since_epoch().count();
+  cachedEnd_ = info.end.time_since_epoch().count();
+  cachedOffset_ = static_cast<std::int32_t>(info.offset.count());
+  return cachedOffset_;
 }
 
 }  // namespace tithi

@@ -58,6 +58,23 @@ TEST(SystemTimeZone, OffsetsFollowTheZoneRules) {
   }
 }
 
+TEST(SystemTimeZone, OneZoneAskedOutOfOrderAnswersEachInstant) {
+  // The order of a calculation's questions: each finder runs through the period from its
+  // start, so the instants go forward, back, and forward again across the spring change.
+  const ZoneLookup lookup = FindSystemTimeZone("America/Los_Angeles");
+  ASSERT_NE(lookup.zone, nullptr);
+  const std::int64_t change = Utc(2019, 3, 10, 10);
+  const std::int64_t steps[] = {-86400, -1, 0, 86400, -1, -86400, 0, 40 * 86400, -1,
+                                // the November change back to -8 hours, then across 2037
+                                Utc(2019, 11, 3, 9) - change, Utc(2019, 11, 3, 8, 59, 59) - change,
+                                Utc(2050, 7, 1) - change, -1};
+  for (const std::int64_t step : steps) {
+    const std::int64_t at = change + step;
+    const bool summer = (at >= change && at < Utc(2019, 11, 3, 9)) || at == Utc(2050, 7, 1);
+    EXPECT_EQ(lookup.zone->OffsetSecondsAt(at), summer ? -25200 : -28800) << at;
+  }
+}
+
 TEST(SystemTimeZone, UnknownNamesAreRefusedByName) {
   for (const std::string name : {"Nowhere/Land", "asia/kolkata", "", "Asia/Kolkata/"}) {
     SCOPED_TRACE(name);

@@ -50,6 +50,12 @@ class SystemTimeZone final : public ZoneRule {
   const date::time_zone* zone_;  // owned by the database, which lives for the run
   std::int64_t lastTransition_;  // Unix seconds of the zone's last listed transition
   bool repeats_;                 // whether its clocks still change after that one
+  // The span of the last answer (Unix seconds, [begin, end)) and its offset: events come
+  // mostly in time order, and a zone keeps one offset for months. One calculation asks a
+  // zone at a time.
+  mutable std::int64_t cachedBegin_ = 0;
+  mutable std::int64_t cachedEnd_ = 0;  // an empty span: nothing cached
+  mutable std::int32_t cachedOffset_ = 0;
 };
 
 }  // namespace tithi
