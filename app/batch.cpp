@@ -407,10 +407,11 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
                  std::string(FaultText(*fault)).c_str());
     return 1;
   }
-  if (readsTable && !tableRead.fault) {
-    if (const std::optional<std::string> warning = TableEndWarning(tablePath, table, calendar))
-      std::fprintf(stderr, "%s: warning: %s\n", program.c_str(), warning->c_str());
-  }
+  // The table that named the months: the file's, or the one the method computed itself.
+  const std::optional<std::string> warning =
+      readsTable ? (tableRead.fault ? std::nullopt : TableEndWarning(tablePath, table, calendar))
+                 : TableEndWarning(ComputedTableName, *ephemeris->OwnIntercalaryTable(), calendar);
+  if (warning) std::fprintf(stderr, "%s: warning: %s\n", program.c_str(), warning->c_str());
   return 0;
 }
 

@@ -95,7 +95,7 @@ CycleOutcome RunMainCycle(ProgramState& state, Screen& screen, KeySource& keys,
     // A warning about the table stands in place of the written notice, until the user next
     // leaves a field.
     const std::optional<std::string> warning =
-        !readsTable ? std::nullopt
+        !readsTable ? TableEndWarning(ComputedTableName, *method.OwnIntercalaryTable(), calendar)
         : tableRead.fault
             ? MissingTableWarning(tablePath + ": " + std::string(FaultText(Fault::FileNotFound)))
             : TableEndWarning(tablePath, tableRead.table, calendar);

@@ -229,6 +229,13 @@ TEST(BatchDataFiles, WarnsWhenMonthsPassTheTablesLastIntercalaryMonth) {
   // The report is computed as before: its first months are those of the shorter run.
   const std::string shorter = FileBytes(folder.path() / "T.TXT");
   EXPECT_EQ(report.substr(0, shorter.size()), shorter);
+  // The precise method computes its own table, which ends in the same year.
+  const RunResult precise =
+      folder.Run(English, {"--date", "01.12.2099", "--months", "40", "--ephemeris", "precise"});
+  ASSERT_EQ(precise.status, 0);
+  EXPECT_EQ(precise.err,
+            "tithi: warning: Computed table ends in 2102: no intercalary months "
+            "checked after it\n");
 }
 
 // Starts the English program in `folder` on `arguments` (output to /dev/null); its pid.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include "app/main_cycle.h"
 #include "app/state.h"
 #include "events/calculation.h"
+#include "events/ephemeris_method.h"
 #include "files/intercalary_table.h"
 #include "files/name_file.h"
 #include "report/text_report.h"
@@ -416,20 +418,26 @@ TEST_F(MainCycleTest, MissingTableOrARunPastItsEndIsComputedWithAWarning) {
   const struct {
     const char* what;
     bool removeTable;
+    EphemerisKind method;
     const char* date;
     const char* months;
     const char* status;
   } cases[] = {
-      {"no table", true, "01.03.1997", "1",
+      {"no table", true, EphemerisKind::Classical, "01.03.1997", "1",
        " Warning. TITHI.PUR: File not found; month names will be wrong"},
-      {"past the table's end", false, "01.12.2099", "40",
+      {"past the table's end", false, EphemerisKind::Classical, "01.12.2099", "40",
        " Warning. TITHI.PUR ends in 2102: no intercalary months checked after it"},
-      {"within the table", false, "01.12.2099", "12", " Calendar of 12 months written to CAL.TXT"},
+      {"within the table", false, EphemerisKind::Classical, "01.12.2099", "12",
+       " Calendar of 12 months written to CAL.TXT"},
+      {"past the computed table's end", false, EphemerisKind::Precise, "01.12.2099", "40",
+       " Warning. Computed table ends in 2102: no intercalary months checked after it"},
   };
   const std::string good = testing::FileBytes("TITHI.PUR");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.removeTable) fs::remove("TITHI.PUR");
+    const std::unique_ptr<EphemerisMethod> method = MakeEphemerisMethod(c.method);
+    settings.ephemeris = method.get();
     state = ProgramState();
     keys = ScriptedKeys();
     Request(c.date, "0", c.months, "cal");
@@ -442,6 +450,7 @@ TEST_F(MainCycleTest, MissingTableOrARunPastItsEndIsComputedWithAWarning) {
     EXPECT_GT(fs::file_size("CAL.TXT"), 0u);
     fs::remove("CAL.TXT");
     std::ofstream("TITHI.PUR", std::ios::binary) << good;
+    settings.ephemeris = nullptr;
   }
 }
 

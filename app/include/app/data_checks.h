@@ -27,4 +27,8 @@ int LastIntercalaryYear(const IntercalaryTable& table);
 std::optional<std::string> TableEndWarning(const std::string& path, const IntercalaryTable& table,
                                            const Calendar& calendar);
 
+// What the warning calls the table a method computes for itself (the precise method), which
+// ends where the generated file does.
+inline constexpr const char* ComputedTableName = "Computed table";
+
 }  // namespace tithi
