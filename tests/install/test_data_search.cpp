@@ -54,7 +54,7 @@ TEST(DataSearch, AMissingNameFileNamesEveryFolderTried) {
     fs::remove(folder.path() / "TITHI.NAM");
     const std::string program = std::string(TITHI_BINARY_DIR) + "/" + c.program;
     // Batch mode and the interactive program (which stops before touching the terminal).
-    for (const std::vector<std::string> arguments :
+    for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"--months", "0"}, std::vector<std::string>{}}) {
       std::vector<std::string> run = {"-u", "XDG_DATA_HOME", "HOME=" + folder.path().string(),
                                       "XDG_DATA_DIRS=/a:/b", program};
