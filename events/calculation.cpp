@@ -17,12 +17,6 @@ constexpr int kIntercalaryName = 13;
 constexpr int16 kRowsPerMonth = 70;
 constexpr int16 kRowsPerSplitMonth = 140;
 
-template <std::size_t N>
-void CopyName(std::array<char, N>& slot, const std::string& text) {
-  slot.fill(' ');
-  std::copy_n(text.begin(), std::min(text.size(), N), slot.begin());
-}
-
 // One pass of the month loop: the intercalary scan of the table, the Gaurabda numbers, and
 // one period (an ordinary month) or three (a month holding an intercalary month).
 // `lunation` may be lowered by 1; `p.kind` is left WholeMonth or LastPiece.
@@ -41,8 +35,8 @@ std::optional<Fault> MonthStep(float& lunation, PeriodState& p, int16 monthCount
   month.gaurabdaYear = numbers.GaurabdaYear;
   month.monthIndex = numbers.GaurabdaMonthNo;
   month.intercalary = scan.PeriodMode != 0;
-  CopyName(month.monthName, context.names.MonthNames[static_cast<std::size_t>(month.monthIndex)]);
-  CopyName(month.intercalaryName, context.names.MonthNames[kIntercalaryName]);
+  PutName(month.monthName, context.names.MonthNames[static_cast<std::size_t>(month.monthIndex)]);
+  PutName(month.intercalaryName, context.names.MonthNames[kIntercalaryName]);
 
   auto search = [&](PeriodKind kind) -> std::optional<Fault> {
     p.kind = kind;

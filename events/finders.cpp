@@ -1,5 +1,4 @@
 // The four transition finders: tithis, naksatras, the Moon's rasis and sankrantis.
-#include <algorithm>
 #include <cmath>
 
 #include "ephemeris/constants.h"
@@ -17,13 +16,6 @@ constexpr double kMoonDaysPerDegree = 0.0758932833333;
 constexpr double kSunDaysPerDegree = 1.014561663305555;
 // Days per unit of sin(residual) in the Sun's refinement step (single precision).
 constexpr double kSunStepDays = 58.13f;
-
-// Copies `text` into the start of a name slot padded with blanks.
-template <std::size_t N>
-void PutName(std::array<char, N>& slot, const std::string& text) {
-  slot.fill(' ');
-  std::copy_n(text.begin(), std::min(text.size(), N), slot.begin());
-}
 
 // Appends `event` and reports it.
 void Store(SearchContext& c, const Event& event) {

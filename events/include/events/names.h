@@ -1,7 +1,9 @@
 // The name tables of the report, read from the name file.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -24,5 +26,12 @@ struct NameTables {
 
 // `text` cut to `width` bytes or padded on the right with blanks.
 std::string FitSlot(std::string_view text, int width);
+
+// Copies `text` into the start of a name slot padded with blanks.
+template <std::size_t N>
+void PutName(std::array<char, N>& slot, const std::string& text) {
+  slot.fill(' ');
+  std::copy_n(text.begin(), std::min(text.size(), N), slot.begin());
+}
 
 }  // namespace tithi
