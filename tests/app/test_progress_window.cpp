@@ -13,24 +13,9 @@
 namespace tithi {
 namespace {
 
+using testing::ExpectCells;
+using testing::Repeat;
 using testing::SnapshotPresenter;
-
-// Expects cells (row, col .. col + text size - 1) of the drawing page to hold `text` in
-// fg on bg.
-void ExpectCells(const Screen& screen, int row, int col, const std::string& text, int fg, int bg) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const ScreenCell& cell = screen.CellAt(row, col + static_cast<int>(i));
-    SCOPED_TRACE("row " + std::to_string(row) + " col " + std::to_string(col + i));
-    EXPECT_EQ(cell.ch, static_cast<unsigned char>(text[i]));
-    EXPECT_EQ(cell.fg, fg);
-    EXPECT_EQ(cell.bg, bg);
-  }
-}
-
-// `count` copies of the code page 437 byte `ch`.
-std::string Repeat(unsigned char ch, int count) {
-  return std::string(static_cast<std::size_t>(count), static_cast<char>(ch));
-}
 
 TEST(ProgramScreen, SetUpPrintsTheTitleOnTheDrawingPage) {
   Screen screen;

@@ -1,6 +1,7 @@
 // Helpers shared by the test programs: file bytes, shell quoting and commands, temporary
 // folders, a working folder in which the built programs run as a script would run them, and,
-// for the test programs that see the ui room, a snapshot presenter and a watching key source.
+// for the test programs that see the ui room, screen cell checks, a snapshot presenter and a
+// watching key source.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -133,6 +134,24 @@ class WorkFolder : public TempFolder {
 };
 
 #ifdef TITHI_TEST_SUPPORT_UI
+
+// Expects cells (row, col .. col + text size - 1) of the drawing page to hold `text` in
+// fg on bg.
+inline void ExpectCells(const Screen& screen, int row, int col, const std::string& text, int fg,
+                        int bg) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const ScreenCell& cell = screen.CellAt(row, col + static_cast<int>(i));
+    SCOPED_TRACE("row " + std::to_string(row) + " col " + std::to_string(col + i));
+    EXPECT_EQ(cell.ch, static_cast<unsigned char>(text[i]));
+    EXPECT_EQ(cell.fg, fg);
+    EXPECT_EQ(cell.bg, bg);
+  }
+}
+
+// `count` copies of the code page 437 byte `ch`.
+inline std::string Repeat(unsigned char ch, int count) {
+  return std::string(static_cast<std::size_t>(count), static_cast<char>(ch));
+}
 
 // A presenter that keeps a copy of the screen whenever it changed since the last call, and
 // counts the calls.

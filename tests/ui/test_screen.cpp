@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/support.h"
 #include "ui/cp437.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
@@ -14,22 +15,8 @@
 namespace tithi {
 namespace {
 
-// Expects cells (row, col .. col + text size - 1) of the drawing page to hold `text` in
-// fg on bg.
-void ExpectCells(const Screen& screen, int row, int col, const std::string& text, int fg, int bg) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const ScreenCell& cell = screen.CellAt(row, col + static_cast<int>(i));
-    SCOPED_TRACE("row " + std::to_string(row) + " col " + std::to_string(col + i));
-    EXPECT_EQ(cell.ch, static_cast<unsigned char>(text[i]));
-    EXPECT_EQ(cell.fg, fg);
-    EXPECT_EQ(cell.bg, bg);
-  }
-}
-
-// `count` copies of the code page 437 byte `ch`.
-std::string Repeat(unsigned char ch, int count) {
-  return std::string(static_cast<std::size_t>(count), static_cast<char>(ch));
-}
+using testing::ExpectCells;
+using testing::Repeat;
 
 TEST(ScreenModel, PrintingMovesTheCursorAndWrapsIntoTheNextRow) {
   Screen screen;
@@ -165,8 +152,8 @@ TEST_P(Boxes, SmallestFrameHasNoInterior) {
 
 INSTANTIATE_TEST_SUITE_P(
     ScreenKit, Boxes,
-    testing::Values(BoxCase{"Single", SingleBox, 218, 196, 191, 179, 192, 217},
-                    BoxCase{"Double", DoubleBox, 201, 205, 187, 186, 200, 188}),
+    ::testing::Values(BoxCase{"Single", SingleBox, 218, 196, 191, 179, 192, 217},
+                      BoxCase{"Double", DoubleBox, 201, 205, 187, 186, 200, 188}),
     [](const ::testing::TestParamInfo<BoxCase>& param) { return std::string(param.param.name); });
 
 TEST(ScreenKit, StatusLineBlanksTheRowBeforePrinting) {
