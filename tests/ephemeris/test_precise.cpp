@@ -8,16 +8,12 @@
 
 #include "ephemeris/ephemeris.h"
 #include "ephemeris/precise.h"
+#include "support/angles.h"
 
 namespace tithi {
 namespace {
 
-double Wrap180(double x) {
-  x = std::fmod(x, 360.0);
-  if (x > 180) x -= 360;
-  if (x < -180) x += 360;
-  return x;
-}
+using testing::Wrap180;
 
 constexpr double Arcsec = 1.0 / 3600.0;
 

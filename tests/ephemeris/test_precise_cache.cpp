@@ -7,16 +7,12 @@
 #include <cstdio>
 
 #include "ephemeris/precise.h"
+#include "support/angles.h"
 
 namespace tithi {
 namespace {
 
-double Wrap180(double x) {
-  x = std::fmod(x, 360.0);
-  if (x > 180) x -= 360;
-  if (x < -180) x += 360;
-  return x;
-}
+using testing::Wrap180;
 
 // 0.1 s of the Sun's motion (1.02 degree per day at most) and of the Moon's (15.4 degrees
 // per day at most), arcseconds.

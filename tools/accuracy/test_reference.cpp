@@ -11,16 +11,12 @@
 
 #include "calendar/precise_time.h"
 #include "ephemeris/precise.h"
+#include "support/angles.h"
 
 namespace tithi {
 namespace {
 
-double Wrap180(double x) {
-  x = std::fmod(x, 360.0);
-  if (x > 180) x -= 360;
-  if (x < -180) x += 360;
-  return x;
-}
+using testing::Wrap180;
 
 class Reference : public ::testing::Test {
  protected:
