@@ -7,10 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <bit>
 #include <chrono>
 #include <csignal>
-#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,19 +25,10 @@ namespace fs = std::filesystem;
 using testing::FileBytes;
 using testing::Quoted;
 using testing::RunResult;
+using testing::TableBytes;
 using testing::WorkFolder;
 
 const std::string English = std::string(TITHI_BINARY_DIR) + "/tithi";
-
-// The bytes of `records` in the table file's format.
-std::string TableBytes(const std::vector<float>& records) {
-  std::string bytes;
-  for (const float v : records) {
-    const auto bits = std::bit_cast<std::uint32_t>(v);
-    for (int b = 0; b < 4; ++b) bytes += static_cast<char>((bits >> (8 * b)) & 0xFF);
-  }
-  return bytes;
-}
 
 // Runs the English program in `folder` under a 20-second limit (a blocked read ends as
 // status 124 instead of hanging the test).

@@ -5,9 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -18,11 +16,13 @@
 #include "files/intercalary_table.h"
 #include "files/name_file.h"
 #include "files/regular_file.h"
+#include "support/support.h"
 
 namespace tithi {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::TableBytes;
 
 // A fresh temporary folder, removed with everything in it at the end of the test.
 class Folder {
@@ -64,16 +64,6 @@ class Watchdog {
   Watchdog() { alarm(20); }
   ~Watchdog() { alarm(0); }
 };
-
-// The bytes of `records` in the file format, least significant byte first.
-std::string TableBytes(const std::vector<float>& records) {
-  std::string bytes;
-  for (const float v : records) {
-    const auto bits = std::bit_cast<std::uint32_t>(v);
-    for (int b = 0; b < 4; ++b) bytes += static_cast<char>((bits >> (8 * b)) & 0xFF);
-  }
-  return bytes;
-}
 
 // The records of the table the build wrote.
 std::vector<float> BuiltRecords() {

@@ -1,7 +1,7 @@
-// Helpers shared by the test programs: file bytes, shell quoting and commands, temporary
-// folders, a working folder in which the built programs run as a script would run them, and,
-// for the test programs that see the ui room, screen cell checks, a snapshot presenter and a
-// watching key source.
+// Helpers shared by the test programs: file bytes, table file bytes, shell quoting and
+// commands, temporary folders, a working folder in which the built programs run as a script
+// would run them, and, for the test programs that see the ui room, screen cell checks, a
+// snapshot presenter and a watching key source.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -56,6 +57,17 @@ inline std::string Shell(const std::string& command, int* status = nullptr) {
   const int raw = pclose(pipe);
   if (status != nullptr) *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   return output;
+}
+
+// The bytes of the intercalary table `records` in the table file's format: each record's
+// four bytes, least significant first.
+inline std::string TableBytes(const std::vector<float>& records) {
+  std::string bytes;
+  for (const float v : records) {
+    const auto bits = std::bit_cast<std::uint32_t>(v);
+    for (int b = 0; b < 4; ++b) bytes += static_cast<char>((bits >> (8 * b)) & 0xFF);
+  }
+  return bytes;
 }
 
 struct RunResult {
