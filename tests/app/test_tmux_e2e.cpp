@@ -153,6 +153,14 @@ class TmuxProgram : public ::testing::Test {
   void Type(const std::string& text) { Tmux("send-keys -l -- " + Quoted(text)); }
   // Presses named keys ("Down", "Enter", "Escape", "C-c").
   void Press(const std::string& keys) { Tmux("send-keys " + keys); }
+  // Types the form's four inputs, each followed by Down: the cursor ends on Calculate.
+  void TypeRequest(const std::string& date, const std::string& zone, const std::string& months,
+                   const std::string& file) {
+    for (const std::string& input : {date, zone, months, file}) {
+      Type(input);
+      Press("Down");
+    }
+  }
 
   // Waits for the program to end; returns its exit status (-1 if it did not end).
   int WaitForExit() {
@@ -207,14 +215,7 @@ TEST_F(TmuxProgram, ComputesTheSameReportAsTheBatchModeAndEndsCleanlyWithEsc) {
   }
 
   // A typical request: a half-hour zone East of Greenwich.
-  Type("01.03.1997");
-  Press("Down");
-  Type("-5.5");
-  Press("Down");
-  Type("2");
-  Press("Down");
-  Type("cal");
-  Press("Down");
+  TypeRequest("01.03.1997", "-5.5", "2", "cal");
   ASSERT_TRUE(WaitForText(" Calculate"));
   Press("Enter");
   ASSERT_TRUE(WaitFor([&] { return fs::exists(work_ / "CAL.TXT"); }));
@@ -276,14 +277,7 @@ TEST_F(TmuxProgram, EphemerisPreciseOpensTheFormInThatMethod) {
   ASSERT_TRUE(WaitForText(FormReady)) << Capture();
   EXPECT_EQ(Lines(Capture())[0],
             std::string(19, ' ') + "Soramel V1.1 (28.02.1997)   precise ephemeris");
-  Type("01.03.1997");
-  Press("Down");
-  Type("-5.5");
-  Press("Down");
-  Type("2");
-  Press("Down");
-  Type("cal");
-  Press("Down");
+  TypeRequest("01.03.1997", "-5.5", "2", "cal");
   ASSERT_TRUE(WaitForText(" Calculate"));
   Press("Enter");
   ASSERT_TRUE(WaitForText(" Calendar of 2 months written to CAL.TXT")) << Capture();
