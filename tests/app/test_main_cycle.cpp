@@ -61,7 +61,7 @@ class TestHost : public CycleHost {
 
 // The real file system, except that the first report file fails with `error` (an errno
 // value): when it is created, or at its first write.
-class FaultOnce : public FileOps {
+class FaultOnce : public testing::PassThroughFileOps {
  public:
   FaultOnce(bool atCreate, int error) : atCreate_(atCreate), error_(error) {}
   // Fails the first creation when so asked.
@@ -74,12 +74,6 @@ class FaultOnce : public FileOps {
     if (!atCreate_ && !failed_) return Fail();
     return PosixFileOps().Write(fd, data, size);
   }
-  int Sync(int fd) override { return PosixFileOps().Sync(fd); }
-  int Close(int fd) override { return PosixFileOps().Close(fd); }
-  int Rename(const std::string& from, const std::string& to) override {
-    return PosixFileOps().Rename(from, to);
-  }
-  int Remove(const std::string& path) override { return PosixFileOps().Remove(path); }
 
  private:
   // Notes the failure and returns the error.

@@ -13,6 +13,7 @@
 
 #include "../events/fixtures.h"
 #include "app/run_calculation.h"
+#include "support/support.h"
 
 namespace tithi {
 namespace {
@@ -54,7 +55,7 @@ class ReportFileTest : public ::testing::Test {
 
 // The real file system, with a write that fails with `error` once `limit` bytes went out;
 // `unnamed` false makes it a file system without unnamed files (the named fallback).
-class FailingWrites : public FileOps {
+class FailingWrites : public testing::PassThroughFileOps {
  public:
   FailingWrites(std::size_t limit, int error, bool unnamed = true)
       : limit_(limit), error_(error), unnamed_(unnamed) {}
@@ -72,12 +73,6 @@ class FailingWrites : public FileOps {
     if (done > 0) written_ += static_cast<std::size_t>(done);
     return done;
   }
-  int Sync(int fd) override { return PosixFileOps().Sync(fd); }
-  int Close(int fd) override { return PosixFileOps().Close(fd); }
-  int Rename(const std::string& from, const std::string& to) override {
-    return PosixFileOps().Rename(from, to);
-  }
-  int Remove(const std::string& path) override { return PosixFileOps().Remove(path); }
 
  private:
   std::size_t limit_;

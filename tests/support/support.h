@@ -1,7 +1,8 @@
 // Helpers shared by the test programs: file bytes, table file bytes, shell quoting and
 // commands, temporary folders, a working folder in which the built programs run as a script
-// would run them, and, for the test programs that see the ui room, screen cell checks, a
-// snapshot presenter and a watching key source.
+// would run them, and, for the test programs that see the files room, a base of faulty file
+// systems, and for those that see the ui room, screen cell checks, a snapshot presenter and a
+// watching key source.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,6 +24,11 @@
 #include "ui/keys.h"
 #include "ui/screen.h"
 #define TITHI_TEST_SUPPORT_UI 1
+#endif
+
+#if __has_include("files/report_file.h")
+#include "files/report_file.h"
+#define TITHI_TEST_SUPPORT_FILES 1
 #endif
 
 namespace tithi::testing {
@@ -144,6 +150,22 @@ class WorkFolder : public TempFolder {
     return names;
   }
 };
+
+#ifdef TITHI_TEST_SUPPORT_FILES
+
+// File operations whose Sync, Close, Rename and Remove are the real file system's: the base
+// of the faulty file systems, which choose how files are created and written.
+class PassThroughFileOps : public FileOps {
+ public:
+  int Sync(int fd) override { return PosixFileOps().Sync(fd); }
+  int Close(int fd) override { return PosixFileOps().Close(fd); }
+  int Rename(const std::string& from, const std::string& to) override {
+    return PosixFileOps().Rename(from, to);
+  }
+  int Remove(const std::string& path) override { return PosixFileOps().Remove(path); }
+};
+
+#endif  // TITHI_TEST_SUPPORT_FILES
 
 #ifdef TITHI_TEST_SUPPORT_UI
 
