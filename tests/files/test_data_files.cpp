@@ -1,13 +1,11 @@
 // The data files read safely: only regular files, only as much as the format needs, and a
 // table that is refused whole when any record is unusable.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -24,38 +22,22 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TableBytes;
 
-// A fresh temporary folder, removed with everything in it at the end of the test.
-class Folder {
+// A fresh temporary folder, removed with everything in it at the end of the test, that
+// can also hold FIFOs and symbolic links.
+class Folder : public testing::TempFolder {
  public:
-  Folder() {
-    std::string pattern = (fs::temp_directory_path() / "tithi_data_XXXXXX").string();
-    EXPECT_NE(mkdtemp(pattern.data()), nullptr);
-    path_ = pattern;
-  }
-  ~Folder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  // Writes `bytes` to the file `name` and returns its path.
-  std::string Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path_ / name, std::ios::binary) << bytes;
-    return (path_ / name).string();
-  }
+  Folder() : TempFolder("tithi_data_") {}
   // A FIFO named `name` (no writer ever opens it) and its path.
   std::string Fifo(const std::string& name) const {
-    const fs::path p = path_ / name;
+    const fs::path p = path() / name;
     EXPECT_EQ(mkfifo(p.c_str(), 0600), 0);
     return p.string();
   }
   // A symbolic link `name` to `target` and its path.
   std::string Link(const std::string& name, const std::string& target) const {
-    fs::create_symlink(target, path_ / name);
-    return (path_ / name).string();
+    fs::create_symlink(target, path() / name);
+    return (path() / name).string();
   }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
 };
 
 // Ends the test program if a read blocks (a FIFO opened for reading waits for a writer).
