@@ -13,10 +13,9 @@ than one minute. Exit status 0 pass, 1 fail, 77 skipped (icalendar not installed
 """
 import datetime
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
+
+from program_run import AWKWARD_NAME, run_in_copy
 
 try:
     import icalendar
@@ -62,31 +61,14 @@ def golden_events(path, zone_hours, encoding):
     return events
 
 
-# A first tithi name with the characters iCalendar text escapes: comma, semicolon, backslash.
-AWKWARD_NAME = "Pr,t;pat\\x"  # at most 11 characters, the width of a tithi name
-
-
 def run(program, run_folder, date, zone, months, awkward=False):
-    with tempfile.TemporaryDirectory() as folder:
-        for name in ("TITHI.NAM", "TITHI.PUR"):
-            shutil.copy(os.path.join(run_folder, name), folder)
-        if awkward:
-            # The name file takes a quoted item with commas in it.
-            path = os.path.join(folder, "TITHI.NAM")
-            with open(path, "rb") as names:
-                lines = names.read().split(b"\r\n")
-            lines[0] = b'"' + AWKWARD_NAME.encode("ascii") + b'"'
-            with open(path, "wb") as names:
-                names.write(b"\r\n".join(lines))
-        done = subprocess.run(
-            [program, "--date", date, "--tz", str(zone), "--months", str(months),
-             "--format", "ics", "--output", "-"],
-            cwd=folder, stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
-        check(done.returncode == 0, "exit status %d: %s" % (done.returncode, done.stderr))
-        check(os.listdir(folder) == ["TITHI.NAM", "TITHI.PUR"] or
-              sorted(os.listdir(folder)) == ["TITHI.NAM", "TITHI.PUR"],
-              "--output - wrote a file")
-        return done.stdout
+    done, left = run_in_copy(
+        program, run_folder,
+        ["--date", date, "--tz", str(zone), "--months", str(months), "--format", "ics",
+         "--output", "-"], awkward)
+    check(done.returncode == 0, "exit status %d: %s" % (done.returncode, done.stderr))
+    check(left == ["TITHI.NAM", "TITHI.PUR"], "--output - wrote a file")
+    return done.stdout
 
 
 def utc(value):

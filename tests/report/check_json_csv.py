@@ -14,10 +14,9 @@ import datetime
 import io
 import json
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
+
+from program_run import AWKWARD_NAME, run_in_copy
 
 CASES = [
     # --date, --tz, --months, whether the first tithi has AWKWARD_NAME
@@ -29,7 +28,6 @@ CASES = [
 # --ephemeris of each case: the classical method, and the precise one for the last case.
 METHODS = ["classical", "classical", "classical", "precise"]
 # A first tithi name with the characters CSV quotes and JSON escapes: comma, backslash.
-AWKWARD_NAME = "Pr,t;pat\\x"  # at most 11 characters, the width of a tithi name
 
 failures = []
 
@@ -41,21 +39,9 @@ def check(condition, what):
 
 
 def run(program, run_folder, arguments, awkward):
-    with tempfile.TemporaryDirectory() as folder:
-        for name in ("TITHI.NAM", "TITHI.PUR"):
-            shutil.copy(os.path.join(run_folder, name), folder)
-        if awkward:
-            # The name file takes a quoted item with commas in it.
-            path = os.path.join(folder, "TITHI.NAM")
-            with open(path, "rb") as names:
-                lines = names.read().split(b"\r\n")
-            lines[0] = b'"' + AWKWARD_NAME.encode("ascii") + b'"'
-            with open(path, "wb") as names:
-                names.write(b"\r\n".join(lines))
-        done = subprocess.run([program] + arguments, cwd=folder, stdin=subprocess.DEVNULL,
-                              capture_output=True, timeout=120)
-        check(done.returncode == 0, "exit status %d: %s" % (done.returncode, done.stderr))
-        return done.stdout
+    done, _ = run_in_copy(program, run_folder, arguments, awkward)
+    check(done.returncode == 0, "exit status %d: %s" % (done.returncode, done.stderr))
+    return done.stdout
 
 
 def check_case(program, run_folder, date, zone, months, awkward, method):
