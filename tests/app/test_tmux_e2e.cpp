@@ -94,6 +94,14 @@ class TmuxProgram : public ::testing::Test {
     if (!folder_.empty()) fs::remove_all(folder_, ignored);
   }
 
+  // Ends the private server and moves to a new socket for the next Start: a server that is
+  // still shutting down must not take the next session's client with it.
+  void StopServer() {
+    if (started_) Tmux("kill-server");
+    started_ = false;
+    socket_ += "-next";
+  }
+
   // Runs a tmux command on the private server; returns its output.
   std::string Tmux(const std::string& arguments, int* status = nullptr) {
     return Shell("tmux -L " + Quoted(socket_) + " -f " + Quoted((folder_ / "tmux.conf").string()) +
@@ -309,8 +317,7 @@ TEST_F(TmuxProgram, EphemerisPreciseOpensTheFormInThatMethod) {
   EXPECT_NE(reports[1], reports[0]);  // the Russian weekdays
 
   // tithi-ru opens its form in the precise method too.
-  Tmux("kill-server");
-  started_ = false;
+  StopServer();
   Start(80, 25, "", "--ephemeris=precise", "tithi-ru");
   ASSERT_TRUE(WaitForText(FormReady)) << Capture();
   EXPECT_EQ(Lines(Capture())[0],
