@@ -14,15 +14,14 @@
 #include "calendar/precise_time.h"
 #include "ephemeris/ephemeris.h"
 #include "ephemeris/precise.h"
+#include "support/published_calendar.h"
 
 namespace tithi {
 namespace {
 
-struct Day {
-  int year, month, day;
-  bool operator==(const Day&) const = default;
-  auto operator<=>(const Day&) const = default;
-};
+using testing::Day;
+using testing::DayOf;
+using testing::FirstDayInIndia;
 
 PreciseEphemeris& Ephemeris() {
   static PreciseEphemeris e;
@@ -43,20 +42,10 @@ const IntercalaryTable& Table() {
   return t;
 }
 
-Day DayOf(double jd) {
-  const CivilDate d = CalendarDate(jd);
-  return {d.year, d.month, d.day};
-}
-
 // Universal Time of the precise phase k.
 double PhaseUt(double k) {
   const double jd = Ephemeris().NewMoon(k);
   return jd - PreciseDeltaT(jd) / 24.0;
-}
-
-// The first day whose sunrise (6:00 Indian time, UT + 5:30) follows the new moon.
-Day FirstDayInIndia(double newMoonUt) {
-  return DayOf(newMoonUt + (5.5 - 6.0) / 24.0 + 1.0);
 }
 
 Day IntercalaryMonthStart(float entry) {
@@ -97,16 +86,12 @@ TEST(PreciseIntercalary, HoldsAscendingHalfLunationsFromMarch1799Into2102) {
 }
 
 TEST(PreciseIntercalary, MatchesThePublishedIntercalaryMonthsOf2000To2027) {
-  const std::vector<Day> published = {
-      {2001, 9, 18}, {2004, 7, 18}, {2007, 5, 17}, {2010, 4, 15}, {2012, 8, 18},
-      {2015, 6, 17}, {2018, 5, 16}, {2020, 9, 18}, {2023, 7, 18}, {2026, 5, 17},
-  };
   std::vector<Day> listed;
   for (const float entry : Table()) {
     const Day start = IntercalaryMonthStart(entry);
     if (start >= Day{2000, 1, 1} && start <= Day{2027, 12, 31}) listed.push_back(start);
   }
-  EXPECT_EQ(listed, published);
+  EXPECT_EQ(listed, testing::PublishedIntercalaryMonths2000To2027);
 }
 
 // Exactly the three published lost months between 1799 and 2102 (the next is in 2124).
@@ -124,16 +109,7 @@ TEST(PreciseIntercalary, FindsThePublishedLostMonths) {
 }
 
 TEST(PreciseIntercalary, ListsOnlyTheIntercalaryMonthBeforeEachLostMonth) {
-  const struct {
-    int year;        // the listed intercalary month begins in this year
-    int listedSign;  // the Sun's sidereal sign throughout it (0 Mesa .. 11 Mina)
-    const char* what;
-  } cases[] = {
-      {1822, 5, "an intercalary Asvina in 1822, then a lost month"},
-      {1963, 6, "an intercalary Kartika in 1963, then a lost month"},
-      {1982, 5, "two months Asvina in 1982, then a lost month"},
-  };
-  for (const auto& c : cases) {
+  for (const testing::LostMonthCase& c : testing::PublishedLostMonths) {
     SCOPED_TRACE(c.what);
     std::vector<float> inRange;
     for (const float entry : Table()) {
@@ -163,11 +139,7 @@ TEST(PreciseIntercalary, EveryListedMonthHasNoSankranti) {
 }
 
 TEST(PreciseIntercalary, NamesMonthsAsPrinted) {
-  const struct {
-    Day fullMoon;  // UT date of the full moon opening month 1 (Visnu)
-    int year;      // its Gaurabda year
-  } cases[] = {{{2020, 3, 9}, 534}, {{2021, 3, 28}, 535}, {{2024, 3, 25}, 538}};
-  for (const auto& c : cases) {
+  for (const testing::GaurabdaNewYear& c : testing::PublishedGaurabdaNewYears) {
     SCOPED_TRACE(c.year);
     const float lunation = FullMoonOn(c.fullMoon);
     const IntercalaryScan scan = ScanIntercalaryTable(Table(), lunation);

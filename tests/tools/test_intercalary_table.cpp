@@ -12,6 +12,7 @@
 #include "calendar/gaurabda.h"
 #include "ephemeris/ephemeris.h"
 #include "files/intercalary_table.h"
+#include "support/published_calendar.h"
 
 namespace tithi {
 namespace {
@@ -25,28 +26,14 @@ const IntercalaryTable& BuiltTable() {
   return table;
 }
 
-struct Day {
-  int year, month, day;
-  bool operator==(const Day&) const = default;
-  auto operator<=>(const Day&) const = default;
-};
-
-// Civil date of Julian day `jd` (a civil instant, not ephemeris time).
-Day DayOf(double jd) {
-  const CivilDate d = CalendarDate(jd);
-  return {d.year, d.month, d.day};
-}
+using testing::Day;
+using testing::DayOf;
+using testing::FirstDayInIndia;
 
 // Universal Time of phase `k` (NewMoon lunation number) as a Julian day.
 double PhaseUt(double k) {
   const double jd = NewMoon(k);
   return jd - DeltaT(jd) / 24.0;
-}
-
-// Indian calendars begin a month on the first day whose sunrise follows the new moon; with
-// sunrise taken as 6:00 Indian time (UT + 5:30) that is the day of (new moon - 6 h) plus one.
-Day FirstDayInIndia(double newMoonUt) {
-  return DayOf(newMoonUt + (5.5 - 6.0) / 24.0 + 1.0);
 }
 
 // Start of the intercalary month held in the month that opens at full moon `entry`.
@@ -101,34 +88,19 @@ TEST(IntercalaryTable, HoldsAscendingHalfLunationsFromMarch1799Into2102) {
 }
 
 TEST(IntercalaryTable, MatchesThePublishedIntercalaryMonthsOf2000To2027) {
-  const std::vector<Day> published = {
-      {2001, 9, 18}, {2004, 7, 18}, {2007, 5, 17}, {2010, 4, 15}, {2012, 8, 18},
-      {2015, 6, 17}, {2018, 5, 16}, {2020, 9, 18}, {2023, 7, 18}, {2026, 5, 17},
-  };
   std::vector<Day> listed;
   for (const float entry : BuiltTable()) {
     const Day start = IntercalaryMonthStart(entry);
     if (start >= Day{2000, 1, 1} && start <= Day{2027, 12, 31}) listed.push_back(start);
   }
-  EXPECT_EQ(listed, published);
+  EXPECT_EQ(listed, testing::PublishedIntercalaryMonths2000To2027);
 }
 
 // The year around a lost month: which intercalary month the table lists and the Sun's sign
 // during it, for the three lost months from 1799 to 2102.
-struct LostMonthCase {
-  int year;          // the listed intercalary month begins in this year
-  int listedSign;    // the Sun's sidereal sign throughout it (0 Mesa .. 11 Mina)
-  const char* what;  // as the published calendar names it
-};
-
 TEST(IntercalaryTable, ListsOnlyTheIntercalaryMonthBeforeEachLostMonth) {
-  const LostMonthCase cases[] = {
-      {1822, 5, "an intercalary Asvina in 1822, then a lost month"},
-      {1963, 6, "an intercalary Kartika in 1963, then a lost month"},
-      {1982, 5, "two months Asvina in 1982, then a lost month"},
-  };
   const IntercalaryTable& table = BuiltTable();
-  for (const LostMonthCase& c : cases) {
+  for (const testing::LostMonthCase& c : testing::PublishedLostMonths) {
     SCOPED_TRACE(c.what);
     // Exactly one listed intercalary month in the year and the next.
     std::vector<float> inRange;
@@ -166,15 +138,7 @@ TEST(IntercalaryTable, EveryListedMonthHasNoSignEntry) {
 }
 
 TEST(IntercalaryTable, NamesMonthsAsPrinted) {
-  const struct {
-    Day fullMoon;  // UT date of the full moon opening month 1 (Visnu)
-    int year;      // its Gaurabda year
-  } cases[] = {
-      {{2020, 3, 9}, 534},
-      {{2021, 3, 28}, 535},
-      {{2024, 3, 25}, 538},
-  };
-  for (const auto& c : cases) {
+  for (const testing::GaurabdaNewYear& c : testing::PublishedGaurabdaNewYears) {
     SCOPED_TRACE(c.year);
     const float lunation = FullMoonOn(c.fullMoon);
     const GaurabdaMonth month = MonthAt(lunation);
