@@ -89,7 +89,7 @@ class TmuxProgram : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (started_) Tmux("kill-server");
+    StopServer();
     std::error_code ignored;
     if (!folder_.empty()) fs::remove_all(folder_, ignored);
   }
