@@ -275,6 +275,9 @@ BatchArguments ReadBatchArguments(int argc, const char* const* argv) {
       refuse("format", "Unknown format: " + *name + " (choices: " + ExportFormatChoices() + ")");
     }
   }
+  // An iCalendar object needs one component at least (RFC 5545, 3.6): no months, no file.
+  if (read.format == ExportFormat::Ics && inputs.MonthCount == 0)
+    refuse("months", "0 months give no event, and an iCalendar file must hold one");
   const std::string output = option("output").value_or("T");
   read.toStandardOutput = IsStandardOutput(output);
   if (!read.toStandardOutput) {
@@ -370,6 +373,8 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
   environment.progress = &bar;
   environment.ephemeris = ephemeris.get();
   environment.zone = namedZone.zone.get();
+  // The CSV and JSON exports hold the yogas and karanas too; the report and iCalendar not.
+  environment.dayDivisions = parsed.format == ExportFormat::Csv || parsed.format == ExportFormat::Json;
   ExportContext context;
   context.codePage = edition.codePage;
   context.edition = program;

@@ -112,6 +112,8 @@ CalculationResult ComputeCalendar(const CalculationInputs& inputs,
   std::vector<Event> events;
   SearchContext context{period, environment.names,    inputs.TimeZone, environment.weekdays,
                         eph,    environment.progress, events,          environment.zone};
+  context.dayDivisions = environment.dayDivisions;
+  calendar.dayDivisions = environment.dayDivisions;
   if (environment.zone != nullptr) calendar.zoneName = environment.zone->Name();
   calendar.months.reserve(static_cast<std::size_t>(std::max<int16>(inputs.MonthCount, 0)));
   for (int m = 1; m <= inputs.MonthCount; ++m) {
@@ -123,6 +125,10 @@ CalculationResult ComputeCalendar(const CalculationInputs& inputs,
     lunation += period.kind == PeriodKind::WholeMonth ? 1.0f : 2.0f;
   }
   calendar.endLunation = lunation;
+  // The events that end the last ones of each lasting kind, beyond the closing full moon.
+  if (!calendar.months.empty())
+    result.fault = FollowingEvents(context, period.PeriodEndJd, period.PeriodAyanamsa,
+                                   calendar.following);
   return result;
 }
 

@@ -1,5 +1,10 @@
-// The four transition finders: tithis, naksatras, the Moon's rasis and sankrantis.
+// The transition finders: tithis, naksatras, the Moon's rasis and sankrantis, and the
+// two divisions of the day, yogas and karanas.
+#include <algorithm>
 #include <cmath>
+#include <string>
+
+#include "data/day_names.h"
 
 #include "ephemeris/constants.h"
 #include "ephemeris/trig.h"
@@ -21,6 +26,26 @@ constexpr double kSunStepDays = 58.13f;
 void Store(SearchContext& c, const Event& event) {
   c.events.push_back(event);
   if (c.progress != nullptr) c.progress->EventFound();
+}
+
+// Appends a yoga or karana event, which the progress does not count.
+void StoreDivision(SearchContext& c, const Event& event) {
+  c.events.push_back(event);
+}
+
+// Width of a yoga, degrees of the sum of longitudes.
+constexpr double kYogaDegrees = 40.0 / 3.0;
+// Mean rate of the sum of longitudes (the Moon's 13.176 and the Sun's 0.9856 degrees a
+// day), degrees per day, for the first guess; the Sun's mean motion, degrees per day, for
+// the Newton steps.
+constexpr double kYogaDegreesPerDay = 14.1620;
+constexpr double kSunDegreesPerDay = 1.0 / kSunDaysPerDegree;
+// Mean length of half a tithi, days.
+constexpr double kMeanKaranaDays = kMeanTithiDays / 2;
+
+// `d` brought into -180..180 degrees whatever its size.
+double Wrapped(double d) {
+  return std::remainder(d, 360.0);
 }
 
 // Residual brought into -180..180 degrees.
@@ -113,6 +138,12 @@ Event MakeEvent(const SearchContext& c, EventKind kind, int16 index, double t) {
     case EventKind::Sankranti:
       PutName(e.name, names.RasiNames[static_cast<std::size_t>(index)]);
       break;
+    case EventKind::Yoga:
+      PutName(e.name, std::string(YogaNames[static_cast<std::size_t>(index)]));
+      break;
+    case EventKind::Karana:
+      PutName(e.name, std::string(KaranaName(index)));
+      break;
   }
   return e;
 }
@@ -184,6 +215,75 @@ std::optional<Fault> FindRasiChanges(SearchContext& c) {
 }
 std::optional<Fault> FindSankrantis(SearchContext& c) {
   return FindCrossings(c, EventKind::Sankranti);
+}
+
+std::optional<Fault> FindYogaChanges(SearchContext& c) {
+  const PeriodState& p = c.period;
+  EphemerisMethod& eph = c.ephemeris;
+  const double tolerance = eph.Tolerances().tithi;
+  double sum = std::fmod(p.SunStartLongitude + p.MoonStartLongitude, 360.0);
+  int16 k = static_cast<int16>(std::min(static_cast<int>(sum / kYogaDegrees), 26) + 1);
+  double t = p.PeriodStartJd;
+  for (int count = 0;; ++count) {
+    if (count > PeriodEventCap) return Fault::NotConverged;
+    const int16 next = CyclicNext(k, 27);
+    const double target = (next - 1) * kYogaDegrees;
+    double d = target - sum;
+    if (d < 0) d += 360;
+    t += d / kYogaDegreesPerDay;
+    // Newton steps on the sum of the sidereal longitudes, reduced to -180..180.
+    for (int iteration = 0;; ++iteration) {
+      if (iteration > DivisionIterationCap) return Fault::NotConverged;
+      const double sunLongitude = eph.SunLongitude(t);
+      if (std::isnan(sunLongitude)) return Fault::NotConverged;
+      const MoonPosition moon = eph.MoonLongitude(t);
+      const double ayanamsa = eph.CrossingAyanamsa(t, p.PeriodAyanamsa);
+      sum = sunLongitude + moon.longitude - 2 * ayanamsa;
+      d = Wrapped(target - sum);
+      if (!(std::fabs(d) > tolerance)) {
+        if (std::isnan(d)) return Fault::NotConverged;  // no residual is no convergence
+        break;
+      }
+      t += d / (moon.dailyMotion + kSunDegreesPerDay);
+    }
+    sum = target;
+    if (!(p.PeriodEndJd > t)) return std::nullopt;  // at or past the period's end: discarded
+    k = next;
+    StoreDivision(c, MakeEvent(c, EventKind::Yoga, k, t));
+  }
+}
+
+std::optional<Fault> FindKaranaChanges(SearchContext& c) {
+  EphemerisMethod& eph = c.ephemeris;
+  const double tolerance = eph.Tolerances().tithi;
+  // The tithi events are the first ones stored; the karanas are appended after them.
+  const std::size_t tithis = c.events.size();
+  for (std::size_t i = 0; i < tithis; ++i) {
+    const Event tithi = c.events[i];
+    if (tithi.kind != EventKind::Tithi) continue;
+    // Tithi j begins at elongation ((j - 1) x 12 + 180) mod 360 (tithi 1 at the full moon).
+    const int elongation = ((tithi.index - 1) * 12 + 180) % 360;
+    const int16 first = static_cast<int16>(elongation / 6 + 1);
+    StoreDivision(c, MakeEvent(c, EventKind::Karana, first, tithi.instantEt));
+    // The second half: elongation + 6 degrees, 6..354.
+    const double half = elongation + 6;
+    double t = tithi.instantEt + kMeanKaranaDays;
+    for (int iteration = 0;; ++iteration) {
+      if (iteration > DivisionIterationCap) return Fault::NotConverged;
+      const double sunLongitude = eph.SunLongitude(t);
+      if (std::isnan(sunLongitude)) return Fault::NotConverged;
+      const MoonPosition moon = eph.MoonLongitude(t);
+      const double d = Wrapped(sunLongitude + half - moon.longitude);
+      if (!(std::fabs(d) > tolerance)) {
+        if (std::isnan(d)) return Fault::NotConverged;  // no residual is no convergence
+        break;
+      }
+      t += d / (moon.dailyMotion - 1);
+    }
+    if (!(c.period.PeriodEndJd > t)) continue;
+    StoreDivision(c, MakeEvent(c, EventKind::Karana, static_cast<int16>(first + 1), t));
+  }
+  return std::nullopt;
 }
 
 }  // namespace tithi

@@ -7,9 +7,9 @@ namespace tithi {
 std::string RenderCsv(const Calendar& calendar, const ExportContext& context) {
   const ExportTable table = ExportRows(calendar);
   std::string out =
-      "month,gaurabda_year,month_number,intercalary,period,kind,index,name,start_ut,start_local,"
-      "local_date,weekday,local_time\r\n";
-  out.reserve(out.size() + table.rows.size() * 230);  // about 205 bytes a row
+      "month,gaurabda_year,month_number,intercalary,period,kind,index,name,character,start_ut,"
+      "start_local,utc_offset_seconds,local_date,weekday,local_time\r\n";
+  out.reserve(out.size() + table.rows.size() * 160);  // about 140 bytes a row
   // Each period's first five fields, written once.
   std::vector<std::string> periodFields;
   periodFields.reserve(table.periods.size());
@@ -31,9 +31,15 @@ std::string RenderCsv(const Calendar& calendar, const ExportContext& context) {
     AppendCodePageUtf8(field, row.Name(), context.codePage);
     AppendCsvField(out, field);
     out += ',';
+    field.clear();
+    AppendCodePageUtf8(field, row.Character(), context.codePage);
+    AppendCsvField(out, field);
+    out += ',';
     AppendIsoUtc(out, row.startUnix);
     out += ',';
     AppendIsoLocal(out, row.startUnix, row.offsetSeconds);
+    out += ',';
+    out += std::to_string(row.offsetSeconds);
     out += ',';
     AppendCsvField(out, row.LocalDate());
     out += ',';

@@ -1,6 +1,8 @@
 // UTF-8, CSV, ISO 8601 and iCalendar text pieces of the exports.
 #include "report/encoding.h"
 
+#include <chrono>
+
 namespace tithi {
 
 namespace {
@@ -96,29 +98,20 @@ std::string CsvField(std::string_view text) {
 }
 
 CivilSeconds CivilFromUnixSeconds(std::int64_t seconds) {
-  // Whole days and the second of the day, rounding toward minus infinity.
-  std::int64_t days = seconds / 86400;
-  std::int64_t rest = seconds % 86400;
-  if (rest < 0) {
-    rest += 86400;
-    days -= 1;
-  }
-  // Days since 1970-01-01 to a proleptic Gregorian date, by 400-year eras counted from
-  // 0000-03-01 (the year taken to begin in March, so that the leap day comes last).
-  const std::int64_t z = days + 719468;
-  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const std::int64_t dayOfEra = z - era * 146097;  // 0..146096
-  const std::int64_t yearOfEra =
-      (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;  // 0..399
-  const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-  const std::int64_t mp = (5 * dayOfYear + 2) / 153;  // 0..11, March first
+  using namespace std::chrono;
+  // Whole days (rounded toward minus infinity) and the second of the day; the date of the
+  // day from the standard library's proleptic Gregorian calendar.
+  const sys_seconds instant{std::chrono::seconds{seconds}};
+  const sys_days day = floor<days>(instant);
+  const year_month_day date{day};
+  const hh_mm_ss<std::chrono::seconds> time{instant - day};
   CivilSeconds civil{};
-  civil.day = static_cast<int>(dayOfYear - (153 * mp + 2) / 5 + 1);
-  civil.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  civil.year = static_cast<int>(yearOfEra + era * 400 + (civil.month <= 2 ? 1 : 0));
-  civil.hour = static_cast<int>(rest / 3600);
-  civil.minute = static_cast<int>(rest / 60 % 60);
-  civil.second = static_cast<int>(rest % 60);
+  civil.year = static_cast<int>(date.year());
+  civil.month = static_cast<int>(static_cast<unsigned>(date.month()));
+  civil.day = static_cast<int>(static_cast<unsigned>(date.day()));
+  civil.hour = static_cast<int>(time.hours().count());
+  civil.minute = static_cast<int>(time.minutes().count());
+  civil.second = static_cast<int>(time.seconds().count());
   return civil;
 }
 

@@ -18,8 +18,16 @@ std::string_view Trimmed(const std::array<char, N>& slot) {
 }  // namespace
 
 std::string_view ExportRow::Name() const {
-  return kind == EventKind::Rasi && event->kind == EventKind::Naksatra ? Trimmed(event->rasiName)
-                                                                       : Trimmed(event->name);
+  if (kind == EventKind::Rasi && event->kind == EventKind::Naksatra) return Trimmed(event->rasiName);
+  if (kind == EventKind::Naksatra)
+    return TrimRight(std::string_view(event->name.data(), NaksatraCharacterColumn));
+  return Trimmed(event->name);
+}
+
+std::string_view ExportRow::Character() const {
+  if (kind != EventKind::Naksatra) return {};
+  const std::string_view slot(event->name.data(), event->name.size());
+  return TrimRight(slot.substr(NaksatraCharacterColumn));
 }
 
 std::string_view KindName(EventKind kind) {
@@ -32,6 +40,10 @@ std::string_view KindName(EventKind kind) {
       return "rasi";
     case EventKind::Sankranti:
       return "sankranti";
+    case EventKind::Yoga:
+      return "yoga";
+    case EventKind::Karana:
+      return "karana";
   }
   return "tithi";
 }

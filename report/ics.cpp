@@ -35,9 +35,8 @@ std::string RenderIcs(const Calendar& calendar, const ExportContext& context) {
   };
 
   // The end of each tithi and naksatra: the start of the next one of its kind, as the
-  // index of that row. The last tithi ends with the calendar, at the full moon that closes
-  // the last month; the last naksatra's end lies beyond the calendar, so that naksatra is
-  // left out.
+  // index of that row; the last ones end at the calendar's following events (the closing
+  // full moon and the first naksatra after it).
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::vector<std::size_t> next(rows.size(), kNone);
   std::size_t lastTithi = kNone, lastNaksatra = kNone;
@@ -49,17 +48,18 @@ std::string RenderIcs(const Calendar& calendar, const ExportContext& context) {
     if (*last != kNone) next[*last] = i;
     *last = i;
   }
-  std::string calendarEnd;  // the closing full moon, "" without a tithi
-  if (lastTithi != kNone) {
-    // In Universal Time: its ephemeris-time distance from the last tithi's start, added to
-    // that start (Delta T changes by far less than a second in a day).
-    const Period& last = calendar.months.back().periods.back();
-    const Event& tithi = *rows[lastTithi].event;
-    AppendIcsUtc(calendarEnd, UnixSeconds(tithi.instantUt + (last.endEt - tithi.instantEt)));
+  std::string tithiEnd, naksatraEnd;  // of the last ones; "" when the calendar has none
+  for (const Event& e : calendar.following) {
+    if (e.kind == EventKind::Tithi) AppendIcsUtc(tithiEnd, UnixSeconds(e.instantUt));
+    if (e.kind == EventKind::Naksatra) AppendIcsUtc(naksatraEnd, UnixSeconds(e.instantUt));
   }
+  const auto endOf = [&](std::size_t i) -> std::string_view {
+    if (next[i] != kNone) return timeOf(next[i]);
+    return rows[i].kind == EventKind::Tithi ? tithiEnd : naksatraEnd;
+  };
 
   // The escaped SUMMARY text of each name, by kind and index, formatted once.
-  std::array<std::array<std::string, 31>, 4> summaries;
+  std::array<std::array<std::string, 61>, EventKindCount> summaries;
 
   std::string out;
   out.reserve(rows.size() * 480 + 200);  // about 450 bytes an event
@@ -70,14 +70,15 @@ std::string RenderIcs(const Calendar& calendar, const ExportContext& context) {
   put("VERSION:2.0");
   put(line.assign(kProductIdBefore).append(context.version).append(kProductIdAfter));
   put("CALSCALE:GREGORIAN");
-  put("METHOD:PUBLISH");
   // The events in time order, as the rows come: each period's rows are in order, and each
   // period begins where the one before it ended.
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const ExportRow& row = rows[i];
-    if (row.kind == EventKind::Rasi) continue;
+    if (row.kind != EventKind::Tithi && row.kind != EventKind::Naksatra &&
+        row.kind != EventKind::Sankranti)
+      continue;
     const bool lasts = row.kind != EventKind::Sankranti;
-    if (lasts && next[i] == kNone && i != lastTithi) continue;  // the last naksatra
+    if (lasts && endOf(i).empty()) continue;  // no end known (a calendar without following)
     const std::string_view kind = KindName(row.kind);
     put("BEGIN:VEVENT");
     // A stable identifier: kind, index and start; the same calendar computed again (in any
@@ -87,7 +88,7 @@ std::string RenderIcs(const Calendar& calendar, const ExportContext& context) {
     put(line);
     put(stamp);
     put(line.assign("DTSTART:").append(timeOf(i)));
-    if (lasts) put(line.assign("DTEND:").append(next[i] != kNone ? timeOf(next[i]) : calendarEnd));
+    if (lasts) put(line.assign("DTEND:").append(endOf(i)));
     // The name, from code page bytes to escaped UTF-8, once per kind and index.
     std::string& summary =
         summaries[static_cast<std::size_t>(row.kind)][static_cast<std::size_t>(row.index)];

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "calendar/zone.h"
 #include "events/ephemeris_method.h"
 #include "report/encoding.h"
 #include "report/exports.h"
@@ -52,24 +53,33 @@ std::string RenderJson(const Calendar& calendar, const ExportContext& context) {
   Json zone = Json::object();
   zone["name"] = named ? Json(calendar.zoneName) : Json(nullptr);
   zone["hours"] = named ? Json(nullptr) : Json(calendar.zoneHours);
-  std::string date = std::to_string(calendar.startYear);
-  for (const int part :
-       {static_cast<int>(calendar.startMonth), static_cast<int>(calendar.startDay)})
-    date += (part < 10 ? "-0" : "-") + std::to_string(part);
+  // The civil date the calculation used (a day past the month's end runs on into the next
+  // month, as the Julian day counts it), and the day, month and year as given.
+  const CivilSeconds used = CivilFromUnixSeconds(UnixSeconds(calendar.startJd));
+  std::string date = std::to_string(used.year);
+  for (const int part : {used.month, used.day}) date += (part < 10 ? "-0" : "-") + std::to_string(part);
+  Json given = Json::object();
+  given["day"] = calendar.startDay;
+  given["month"] = calendar.startMonth;
+  given["year"] = calendar.startYear;
   Json inputs = Json::object();
   inputs["date"] = date;
+  inputs["date_as_given"] = std::move(given);
   inputs["zone"] = std::move(zone);
   inputs["months"] = calendar.monthCount;
   inputs["edition"] = context.edition;
   inputs["ephemeris"] = std::string(EphemerisKindName(calendar.ephemeris));
+  inputs["day_divisions"] = calendar.dayDivisions;
 
   std::string out;
   out.reserve(table.rows.size() * 400 + 4096);  // about 380 bytes an event
   out += "{\n  \"inputs\": " + inputs.dump() + ",\n  \"months\": [";
 
   // Every name-file text serialized by the library, once per text: the names by kind and
-  // index (a calendar has at most 30 + 27 + 12 of them), the weekdays by their bytes.
-  std::array<std::array<std::string, 31>, 4> names;
+  // index (a calendar has at most 30 + 27 + 12 + 12 + 27 + 11 of them) and the naksatras'
+  // character codes by index, the weekdays by their bytes.
+  std::array<std::array<std::string, 61>, EventKindCount> names;
+  std::array<std::string, 28> characters;
   std::vector<std::pair<std::string, std::string>> weekdays;
   const auto serialized = [&context](std::string_view bytes) {
     return Json(CodePageToUtf8(bytes, context.codePage)).dump();
@@ -78,6 +88,15 @@ std::string RenderJson(const Calendar& calendar, const ExportContext& context) {
     std::string& name = names[static_cast<std::size_t>(r.kind)][static_cast<std::size_t>(r.index)];
     if (name.empty()) name = serialized(r.Name());
     out += name;
+  };
+  const auto appendCharacter = [&](const ExportRow& r) {
+    if (r.kind != EventKind::Naksatra) {
+      out += "\"\"";
+      return;
+    }
+    std::string& character = characters[static_cast<std::size_t>(r.index)];
+    if (character.empty()) character = serialized(r.Character());
+    out += character;
   };
   const auto appendWeekday = [&](std::string_view bytes) {
     for (const auto& [key, value] : weekdays) {
@@ -123,6 +142,9 @@ std::string RenderJson(const Calendar& calendar, const ExportContext& context) {
         out += ',';
         AppendKey(out, "name");
         appendName(r);
+        out += ',';
+        AppendKey(out, "character");
+        appendCharacter(r);
         out += ',';
         AppendKey(out, "start_ut");
         out += '"';

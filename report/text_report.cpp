@@ -122,6 +122,9 @@ DayRow EventRow(const Event& e) {
     case EventKind::Sankranti:
       Put(row, kSankrantiColumn, e.name, kRasiNameWidth);
       break;
+    case EventKind::Yoga:
+    case EventKind::Karana:
+      break;  // the report has no column for them (AppendPeriodTable leaves them out)
   }
   return row;
 }
@@ -135,7 +138,9 @@ void AppendPeriodTable(const Month& month, const Period& period, std::string& ou
   AppendLine(out, lines.TopBorder);
   AppendLine(out, lines.ColumnHeader);
   AppendLine(out, lines.MiddleBorder);
-  for (const Event& e : period.events) AppendLine(out, EventRow(e));
+  // The four classical kinds only; the yogas and karanas are the exports'.
+  for (const Event& e : period.events)
+    if (e.kind != EventKind::Yoga && e.kind != EventKind::Karana) AppendLine(out, EventRow(e));
   AppendLine(out, lines.BottomBorder);
   out += "\r\n\r\n";
 }

@@ -158,8 +158,10 @@ enum Column {
   kKind,
   kIndex,
   kName,
+  kCharacter,
   kUt,
   kLocal,
+  kOffset,
   kDate,
   kWeekday,
   kTime,
@@ -181,8 +183,9 @@ TEST(Exports, CsvHoldsEveryEventOfTheReportWithBothTimes) {
   ASSERT_GT(records.size(), 100u);
   EXPECT_EQ(records[0],
             (std::vector<std::string>{"month", "gaurabda_year", "month_number", "intercalary",
-                                      "period", "kind", "index", "name", "start_ut", "start_local",
-                                      "local_date", "weekday", "local_time"}));
+                                      "period", "kind", "index", "name", "character", "start_ut",
+                                      "start_local", "utc_offset_seconds", "local_date",
+                                      "weekday", "local_time"}));
   // The rows the report has, counted by kind; naksatras 1, 10 and 19 bring a rasi row each.
   const std::string report = FileBytes(Golden + "en-1997-03-01-tz-5.5-2m.TXT");
   int reportRows = 0, combined = 0;
@@ -192,16 +195,24 @@ TEST(Exports, CsvHoldsEveryEventOfTheReportWithBothTimes) {
     ++reportRows;
     if (line[35] != ' ' && line[65] != ' ') ++combined;  // a naksatra number and a rasi
   }
-  EXPECT_EQ(records.size() - 1, static_cast<std::size_t>(reportRows + combined));
-  // Every row: 13 fields; the local ISO time is the UT one moved by +5:30; the printed local
-  // fields are those of the report's time column.
+  // The yogas and karanas have no rows in the report.
+  std::size_t divisions = 0;
+  for (std::size_t i = 1; i < records.size(); ++i)
+    if (records[i][kKind] == "yoga" || records[i][kKind] == "karana") ++divisions;
+  EXPECT_GT(divisions, 2u * (27 + 58));
+  EXPECT_EQ(records.size() - 1 - divisions, static_cast<std::size_t>(reportRows + combined));
+  // Every row: 15 fields; the local ISO time is the UT one moved by +5:30 (19800 seconds);
+  // the printed local fields are those of the report's time column.
   std::string previous;
   for (std::size_t i = 1; i < records.size(); ++i) {
     const auto& r = records[i];
     ASSERT_EQ(r.size(), static_cast<std::size_t>(kColumns)) << i;
     EXPECT_EQ(r[kLocal].substr(19), "+05:30");
+    EXPECT_EQ(r[kOffset], "19800");
     const std::string row = r[kDate] + " " + r[kWeekday] + " " + r[kTime];
-    EXPECT_NE(report.find("\xB3" + row + "\xB3"), std::string::npos) << row;
+    if (r[kKind] != "yoga" && r[kKind] != "karana") {
+      EXPECT_NE(report.find("\xB3" + row + "\xB3"), std::string::npos) << row;
+    }
     EXPECT_GE(r[kUt], previous) << "out of time order at row " << i;
     previous = r[kUt];
   }

@@ -48,6 +48,11 @@ Crossing CrossingOf(const Event& e) {
       return {PreciseQuantity::MoonSidereal, (e.index - 1) * 40.0 / 3.0};
     case EventKind::Rasi:
       return {PreciseQuantity::MoonSidereal, (e.index - 1) * 30.0};
+    case EventKind::Karana:
+      return {PreciseQuantity::Elongation, (e.index - 1) * 6.0};
+    case EventKind::Yoga:
+      ADD_FAILURE() << "a yoga follows a sum of two quantities (test_day_divisions.cpp)";
+      break;
     case EventKind::Sankranti:
       break;
   }

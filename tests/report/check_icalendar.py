@@ -55,7 +55,8 @@ def golden_events(path, zone_hours, encoding):
         if line[21:32].strip():
             events.append((start, "tithi", line[21:32].rstrip()))
         elif line[34:57].strip():
-            events.append((start, "naksatra", line[37:57].rstrip()))
+            # The name without the character code of the slot's last four bytes.
+            events.append((start, "naksatra", line[37:53].rstrip()))
         elif line[72:78].strip():
             events.append((start, "sankranti", line[72:78].rstrip()))
     return events
@@ -80,10 +81,8 @@ def check_case(programs, golden_folder, edition, fixture, date, zone, months):
     expected = golden_events(os.path.join(golden_folder, fixture), zone, ENCODINGS[edition])
     if not check(expected, fixture + ": no rows read from the golden report"):
         return
-    # Every naksatra lasts to the next one's start; the calendar's last naksatra, whose end
-    # lies beyond it, is left out.
-    last_naksatra = max(i for i, e in enumerate(expected) if e[1] == "naksatra")
-    expected = [e for i, e in enumerate(expected) if i != last_naksatra]
+    # Every naksatra lasts to the next one's start, the last one to the first naksatra after
+    # the calendar; all of them are kept.
     expected.sort(key=lambda e: e[0])  # stable: ties keep the report's order
 
     # Lines: CR LF each, at most 75 octets, and at least one folded.
@@ -106,6 +105,8 @@ def check_case(programs, golden_folder, edition, fixture, date, zone, months):
 
     calendar = icalendar.Calendar.from_ical(raw)
     check(str(calendar.get("VERSION")) == "2.0", fixture + ": VERSION")
+    # A published file without ORGANIZER carries no METHOD (RFC 5546 asks for one with it).
+    check(calendar.get("METHOD") is None, fixture + ": METHOD")
     check(str(calendar.get("PRODID", "")).startswith("-//"), fixture + ": PRODID")
     events = list(calendar.walk("VEVENT"))
     check(len(events) == len(expected),
@@ -132,6 +133,20 @@ def check_case(programs, golden_folder, edition, fixture, date, zone, months):
               "%s: tithi %s ends at %s, the next begins at %s" %
               (fixture, this.get("SUMMARY"), utc(this.get("DTEND")),
                utc(following.get("DTSTART"))))
+    # So does a naksatra; the last one ends at the first naksatra after the calendar, which
+    # comes after the closing full moon (the last tithi's end) and within a naksatra's
+    # longest span (1.2 days) of its start.
+    naksatras = [e for e in events if e.get("CATEGORIES").to_ical() == b"naksatra"]
+    for this, following in zip(naksatras, naksatras[1:]):
+        check(utc(this.get("DTEND")) == utc(following.get("DTSTART")),
+              "%s: naksatra %s ends at %s, the next begins at %s" %
+              (fixture, this.get("SUMMARY"), utc(this.get("DTEND")),
+               utc(following.get("DTSTART"))))
+    last = naksatras[-1]
+    span = (utc(last.get("DTEND")) - utc(last.get("DTSTART"))).total_seconds() / 86400
+    check(utc(last.get("DTEND")) > utc(tithis[-1].get("DTEND")) and 0.7 < span < 1.2,
+          "%s: the last naksatra lasts %.3f days to %s, the calendar ends %s" %
+          (fixture, span, utc(last.get("DTEND")), utc(tithis[-1].get("DTEND"))))
     for event in events:
         if event.get("CATEGORIES").to_ical() == b"sankranti":
             check(event.get("DTEND") is None, fixture + ": a sankranti with DTEND")

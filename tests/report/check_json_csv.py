@@ -57,6 +57,8 @@ def check_case(program, run_folder, date, zone, months, awkward, method):
     inputs = document["inputs"]
     day, month, year = (int(x) for x in date.split("."))
     check(inputs["date"] == "%04d-%02d-%02d" % (year, month, day), where + ": inputs.date")
+    check(inputs["date_as_given"] == {"day": day, "month": month, "year": year},
+          where + ": inputs.date_as_given")
     check(inputs["months"] == months, where + ": inputs.months")
     check(inputs["edition"] == "tithi", where + ": inputs.edition")
     check(inputs["ephemeris"] == method, where + ": inputs.ephemeris")
@@ -82,13 +84,21 @@ def check_case(program, run_folder, date, zone, months, awkward, method):
                 check(local.utcoffset().total_seconds() == e["utc_offset_seconds"],
                       where + ": offset of start_local")
                 check(("paksa" in e) == (e["kind"] == "tithi"), where + ": paksa")
+                check((e["character"] != "") == (e["kind"] == "naksatra"),
+                      where + ": a character outside the naksatras")
+                check(e["kind"] != "naksatra" or
+                      (e["name"] == e["name"].strip() and 1 <= len(e["character"]) <= 4),
+                      where + ": the naksatra's name and character %r %r" %
+                      (e["name"], e["character"]))
                 flattened.append({
                     "month": p["heading"], "gaurabda_year": str(m["gaurabda_year"]),
                     "month_number": str(p["month_number"]),
                     "intercalary": "1" if p["intercalary"] else "0",
                     "period": str(p["period"]), "kind": e["kind"], "index": str(e["index"]),
-                    "name": e["name"], "start_ut": e["start_ut"],
-                    "start_local": e["start_local"], "local_date": e["local_date"],
+                    "name": e["name"], "character": e["character"],
+                    "start_ut": e["start_ut"], "start_local": e["start_local"],
+                    "utc_offset_seconds": str(e["utc_offset_seconds"]),
+                    "local_date": e["local_date"],
                     "weekday": e["weekday"], "local_time": e["local_time"]})
     check(len(rows) == len(flattened),
           "%s: %d CSV rows, %d JSON events" % (where, len(rows), len(flattened)))
@@ -99,7 +109,17 @@ def check_case(program, run_folder, date, zone, months, awkward, method):
     check(sorted(r["start_ut"] for r in rows) == [r["start_ut"] for r in rows],
           where + ": rows out of time order")
     kinds = {r["kind"] for r in rows}
-    check(kinds == {"tithi", "naksatra", "rasi", "sankranti"}, where + ": kinds %s" % kinds)
+    check(kinds == {"tithi", "naksatra", "rasi", "sankranti", "yoga", "karana"},
+          where + ": kinds %s" % kinds)
+    # Karanas: two in each tithi, the first at the tithi's own instant.
+    karanas = [r for r in rows if r["kind"] == "karana"]
+    tithis = [r for r in rows if r["kind"] == "tithi"]
+    check(len(karanas) == 2 * len(tithis), where + ": %d karanas for %d tithis" %
+          (len(karanas), len(tithis)))
+    check({r["start_ut"] for r in tithis} <= {r["start_ut"] for r in karanas},
+          where + ": a tithi begins without a karana")
+    yogas = [int(r["index"]) for r in rows if r["kind"] == "yoga"]
+    check(all(b == a % 27 + 1 for a, b in zip(yogas, yogas[1:])), where + ": yogas out of turn")
     if awkward:
         check([r["index"] for r in rows if r["name"] == AWKWARD_NAME] == ["1", "16"],
               where + ": the awkward name does not come back for tithis 1 and 16")

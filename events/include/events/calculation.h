@@ -34,6 +34,9 @@ struct CalculationEnvironment {
   CalculationProgress* progress = nullptr;  // may be null
   EphemerisMethod* ephemeris = nullptr;     // null: ClassicalEphemeris()
   const ZoneRule* zone = nullptr;  // a named zone for the local times; null: inputs.TimeZone
+  // Whether the periods also get their yoga and karana events (the exports ask for them;
+  // the text report has no rows for them). The progress counts only the other kinds.
+  bool dayDivisions = false;
 };
 
 // Cap of the opening lunation's step-back, far above the largest count measured over

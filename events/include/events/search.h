@@ -20,6 +20,11 @@ namespace tithi {
 inline constexpr int TithiIterationCap = 50;     // largest measured: 2 steps (precise 3)
 inline constexpr int CrossingIterationCap = 50;  // largest measured: naksatra 2, rasi 2,
                                                  // sankranti 3 steps (precise 2, 3, 5)
+inline constexpr int DivisionIterationCap = 50;  // yogas and karanas: the same method as
+                                                 // the tithi finder's, on the same rates
+// Cap of the events of one kind in one period (a month holds at most 32 yogas and 60
+// karanas, an intercalary month the same).
+inline constexpr int PeriodEventCap = 80;
 
 // The period being searched: set by the month step, completed by the event search.
 struct PeriodState {
@@ -46,6 +51,7 @@ struct SearchContext {
   std::vector<Event>& events;      // found events are appended, in the order found
   const ZoneRule* zone = nullptr;  // a named zone, whose offset each event takes at its
                                    // instant; null: the fixed TimeZone
+  bool dayDivisions = false;       // whether the yogas and karanas are searched as well
 };
 
 // An event of `kind` and `index` at instant `t` (ephemeris time) with its printed fields:
@@ -62,11 +68,35 @@ std::optional<Fault> FindNaksatraChanges(SearchContext& context);
 std::optional<Fault> FindRasiChanges(SearchContext& context);
 std::optional<Fault> FindSankrantis(SearchContext& context);
 
+// The yogas entered before PeriodEndJd: Newton steps on the sum of the sidereal longitudes
+// (rate: the Moon's daily motion plus the Sun's mean motion), residual the method's tithi
+// tolerance. Not counted by the progress.
+std::optional<Fault> FindYogaChanges(SearchContext& context);
+// The karanas of the period: the one beginning with each tithi event already found (at
+// that tithi's instant, so the karanas at elongations 0 and 180 carry the phase instants
+// exactly) and the one beginning at the tithi's middle (elongation + 6 degrees, Newton
+// steps as the tithi finder's). Call after FindTithiChanges. Not counted by the progress.
+std::optional<Fault> FindKaranaChanges(SearchContext& context);
+
+// The indices present at the period's opening, from the start positions the search set
+// (the sum of longitudes for the yoga; the phase for the tithi and the karana).
+PeriodOpening OpeningOf(const PeriodState& period);
+
+// The first naksatra (and with dayDivisions the first yoga) after `endJd` (ephemeris
+// time), with the tithi and the karana that begin at `endJd` (a full moon) itself, in the
+// order Tithi, Naksatra, Yoga, Karana, searched as a period opening at `endJd` would be
+// (its own ayanamsa); `periodAyanamsa` in: the last period's (kept where the method has
+// none). Not counted by the progress.
+std::optional<Fault> FollowingEvents(SearchContext& context, double endJd, double periodAyanamsa,
+                                     std::vector<Event>& out);
+
 // The events in report order: by instant, equal instants in the order found.
 void SortEventsByTime(std::vector<Event>& events);
 
 // The whole period: ayanamsa, start positions, the four finders and the sort, into `out`
-// (its kind, ayanamsa, zone and events). NotConverged when a finder passes its cap.
+// (its kind, ayanamsa, zone, opening and events); with dayDivisions the yogas and karanas
+// as well, after the four others on equal instants. NotConverged when a finder passes its
+// cap.
 std::optional<Fault> SearchPeriodEvents(SearchContext& context, Period& out);
 
 }  // namespace tithi

@@ -63,8 +63,9 @@ struct CivilSeconds {
 };
 
 // The civil date and time `seconds` after 1970-01-01 0 h (negative before), by whole days
-// of the proleptic Gregorian calendar. Reference: H. Hinnant, "chrono-Compatible Low-Level
-// Date Algorithms", civil_from_days.
+// of the proleptic Gregorian calendar, through std::chrono's calendar (year_month_day of
+// sys_days). Reference: ISO C++20, [time.cal]; H. Hinnant, "chrono-Compatible Low-Level
+// Date Algorithms", civil_from_days (the algorithm the standard library follows).
 CivilSeconds CivilFromUnixSeconds(std::int64_t seconds);
 
 // Appends the ISO 8601 extended form of a Universal Time instant, to the second:

@@ -1,6 +1,7 @@
 // The exports of a computed calendar: the report as UTF-8 text, CSV, JSON and iCalendar.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -28,19 +29,27 @@ struct ExportPeriod {
   int period = 1;            // 1 for a whole month; 1..3 for the pieces of a split month
 };
 
+// Where the naksatra's character code begins in its 20-byte name slot: bytes 0..15 hold
+// the name, 16..19 the code the report prints under "Char".
+inline constexpr std::size_t NaksatraCharacterColumn = 16;
+
 // One event of the exports. The Moon's entry into rasi 1, 5 or 9, which the report prints
 // on the naksatra's row, is a row of its own (kind rasi) right after that naksatra. The
 // texts are views of the Calendar's fields (code page bytes), valid while it lives.
 struct ExportRow {
   std::uint32_t period = 0;  // index into ExportTable::periods
   EventKind kind = EventKind::Tithi;
-  std::int16_t index = 0;          // tithi 1..30, naksatra 1..27, rasi 1..12
+  std::int16_t index = 0;          // tithi 1..30, naksatra 1..27, rasi 1..12, yoga 1..27,
+                                   // karana 1..60
   std::int32_t offsetSeconds = 0;  // local time minus Universal Time at the start
   std::int64_t startUnix = 0;      // start, Universal Time, seconds since 1970 (rounded)
   const Event* event = nullptr;    // the event of the row (the naksatra's, for its rasi)
 
-  // The name as read, trailing blanks cut.
+  // The name as read, trailing blanks cut; a naksatra's without its character code.
   std::string_view Name() const;
+  // A naksatra's character code (the slot's last four bytes, trailing blanks cut); empty
+  // for the other kinds.
+  std::string_view Character() const;
   // Tithis: 'K' or 'G'.
   char Paksa() const { return event->paksa; }
   // "dd.mm.yyyy", the two weekday characters and "hh:mm", as the report prints them.
@@ -65,7 +74,8 @@ struct ExportTable {
 // The table of `calendar`, whose fields its rows view.
 ExportTable ExportRows(const Calendar& calendar);
 
-// The kind's name in the exports: "tithi", "naksatra", "rasi", "sankranti".
+// The kind's name in the exports: "tithi", "naksatra", "rasi", "sankranti", "yoga",
+// "karana".
 std::string_view KindName(EventKind kind);
 
 // The classical report `textReport` (its bytes, code page `page`) as UTF-8 text with LF
@@ -80,8 +90,10 @@ std::string RenderCsv(const Calendar& calendar, const ExportContext& context);
 // Reference: RFC 8259.
 std::string RenderJson(const Calendar& calendar, const ExportContext& context);
 
-// iCalendar: one VEVENT per tithi and per naksatra, lasting to the next one's start, and
-// one per sankranti as an instant; UTC date-times, CR LF, lines folded at 75 octets.
+// iCalendar: one VEVENT per tithi and per naksatra, lasting to the next one's start (the
+// last ones to the calendar's following events), and one per sankranti as an instant; UTC
+// date-times, CR LF, lines folded at 75 octets; no METHOD (the file is not a scheduling
+// message). Yogas and karanas are left out (the CSV and JSON exports hold them).
 // Reference: RFC 5545.
 std::string RenderIcs(const Calendar& calendar, const ExportContext& context);
 

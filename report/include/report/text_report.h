@@ -42,7 +42,8 @@ DayRow ZoneLine(const Period& period);
 DayRow EventRow(const Event& event);
 
 // The table of `period` of `month` appended to `out`: heading, zone line, top border,
-// column header, middle border, the event rows, bottom border, each with CR LF, then two
+// column header, middle border, the event rows (tithis, naksatras, rasis and sankrantis:
+// yogas and karanas are left out), bottom border, each with CR LF, then two
 // empty lines.
 void AppendPeriodTable(const Month& month, const Period& period, std::string& out);
 
