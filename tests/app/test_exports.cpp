@@ -337,6 +337,9 @@ TEST(Exports, UnknownFormatsAndZonesAreRefusedAndNothingIsWritten) {
       {{"--tz", "Nowhere/Land"},
        "tithi: --tz: Unknown time zone: Nowhere/Land (choices: a zone of the system's "
        "time-zone database, such as Asia/Kolkata, or hours -12..12)\n"},
+      // An iCalendar object must hold a component (RFC 5545, 3.6); no months give none.
+      {{"--format", "ics", "--months", "0"},
+       "tithi: --months: 0 months give no event, and an iCalendar file must hold one\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);

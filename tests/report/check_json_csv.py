@@ -6,8 +6,9 @@ Usage: check_json_csv.py PROGRAM RUN_FOLDER
 Runs PROGRAM (the English edition) in a copy of RUN_FOLDER for a split month in a named
 zone and for two months at a fixed offset, reads the JSON document with json and the CSV
 file with csv (RFC 4180 dialect: commas, double quotes, CR LF), and checks that both hold
-the same events with the same fields, that the JSON's numbers are numbers, and that the
-inputs are stated. Exit status 0 pass, 1 fail.
+the same events with the same fields (the yogas and karanas too), that the JSON's numbers
+are numbers, and that the inputs are stated (a date past its month's end as used and as
+given). Exit status 0 pass, 1 fail.
 """
 import csv
 import datetime
@@ -128,10 +129,20 @@ def check_case(program, run_folder, date, zone, months, awkward, method):
               {r["period"] for r in rows} == {"1", "2", "3"}, where + ": a split month")
 
 
+def check_date_past_month_end(program, run_folder):
+    """31.02.1997 runs from 3 March: the date used, and the numbers as given."""
+    inputs = json.loads(run(program, run_folder, ["--date", "31.02.1997", "--format", "json",
+                                                  "--output", "-"], False))["inputs"]
+    check(inputs["date"] == "1997-03-03", "31.02.1997: inputs.date %r" % inputs["date"])
+    check(inputs["date_as_given"] == {"day": 31, "month": 2, "year": 1997},
+          "31.02.1997: inputs.date_as_given %r" % inputs["date_as_given"])
+
+
 def main():
     program, run_folder = (os.path.abspath(a) for a in sys.argv[1:3])
     for case, method in zip(CASES, METHODS):
         check_case(program, run_folder, *case, method)
+    check_date_past_month_end(program, run_folder)
     for failure in failures:
         print("FAIL:", failure)
     if not failures:
