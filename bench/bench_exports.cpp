@@ -47,7 +47,8 @@ constexpr std::array<const char*, 5> kFormatNames = {"text", "utf8", "csv", "jso
 void BM_Export99Months(benchmark::State& state) {
   const int format = static_cast<int>(state.range(0));
   state.SetLabel(kFormatNames[static_cast<std::size_t>(format)]);
-  const CalculationEnvironment env{RealNames(), WeekdayNamesEnglish, BenchTable()};
+  CalculationEnvironment env{RealNames(), WeekdayNamesEnglish, BenchTable()};
+  env.dayDivisions = format == 2 || format == 3;  // CSV and JSON hold yogas and karanas
   const CalculationInputs in = Inputs99Months("unused");
   ExportContext context;
   context.version = "bench";
@@ -67,7 +68,8 @@ BENCHMARK(BM_Export99Months)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 void BM_Render99Months(benchmark::State& state) {
   const int format = static_cast<int>(state.range(0));
   state.SetLabel(kFormatNames[static_cast<std::size_t>(format)]);
-  const CalculationEnvironment env{RealNames(), WeekdayNamesEnglish, BenchTable()};
+  CalculationEnvironment env{RealNames(), WeekdayNamesEnglish, BenchTable()};
+  env.dayDivisions = format == 2 || format == 3;  // as the program asks
   const CalculationResult result = ComputeCalendar(Inputs99Months("unused"), env);
   const ExportContext context;
   for (auto _ : state) {
