@@ -16,6 +16,8 @@
 #include "ephemeris/precise.h"
 #include "events/calculation.h"
 #include "events/ephemeris_method.h"
+#include "events/search.h"
+#include "ephemeris/ephemeris.h"
 #include "fixtures.h"
 
 namespace tithi {
@@ -170,6 +172,34 @@ TEST(DayDivisions, TwoKaranasInEachTithiAndTheYogasInTurn) {
         EXPECT_LE(period.opening.moonRasi, 12);
       }
     }
+  }
+}
+
+// Newton steps that never settle (a Sun and a Moon that stand still) and a Sun without a
+// longitude end both finders with NotConverged.
+TEST(DayDivisions, FindersThatNeverConvergeEndWithNotConverged) {
+  const NameTables names = testing::NumberedNames();
+  for (const bool sunless : {false, true}) {
+    SCOPED_TRACE(sunless ? "sunless" : "still");
+    testing::StillEphemeris still(sunless);
+    PeriodState period;
+    period.PeriodStartJd = NewMoon(1200.5);
+    period.PeriodEndJd = NewMoon(1201.5);
+    period.PeriodMidJd = NewMoon(1201);
+    period.SunStartLongitude = 10;
+    period.MoonStartLongitude = 95;
+    std::vector<Event> events;
+    SearchContext context{period, names, 0.0, WeekdayNamesEnglish, still, nullptr, events};
+    context.dayDivisions = true;
+    EXPECT_EQ(FindYogaChanges(context), Fault::NotConverged);
+    events.assign(1, Event{});  // tithi 1 at the full moon
+    events[0].instantEt = period.PeriodStartJd;
+    events[0].index = 1;
+    EXPECT_EQ(FindKaranaChanges(context), Fault::NotConverged);
+    // The karana of the tithi's start is stored before the second half fails.
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1].kind, EventKind::Karana);
+    EXPECT_EQ(events[1].index, 31);
   }
 }
 
