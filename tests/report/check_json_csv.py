@@ -17,7 +17,7 @@ import json
 import os
 import sys
 
-from program_run import AWKWARD_NAME, run_in_copy
+from program_run import AWKWARD_NAME, CONTROL_NAME, CONTROL_NAME_GLYPHS, run_in_copy
 
 CASES = [
     # --date, --tz, --months, whether the first tithi has AWKWARD_NAME
@@ -129,6 +129,20 @@ def check_case(program, run_folder, date, zone, months, awkward, method):
               {r["period"] for r in rows} == {"1", "2", "3"}, where + ": a split month")
 
 
+def check_control_bytes(program, run_folder):
+    """A name file whose first name holds control codes: every export writes their display
+    glyphs, and none holds a control character besides its line ends."""
+    for fmt in ("csv", "json", "ics"):
+        done, _ = run_in_copy(program, run_folder, ["--date", "01.03.1997", "--format", fmt,
+                                                    "--output", "-"], first_name=CONTROL_NAME)
+        check(done.returncode == 0, "%s: exit status %d: %s" % (fmt, done.returncode, done.stderr))
+        text = done.stdout.decode("utf-8")
+        bare = text.replace("\r\n", "") if fmt != "json" else text.replace("\n", "")
+        controls = sorted({"%02x" % ord(c) for c in bare if ord(c) < 0x20 or ord(c) == 0x7F})
+        check(not controls, "%s: control characters %s" % (fmt, controls))
+        check(CONTROL_NAME_GLYPHS in text, "%s: the glyphs of the control codes are missing" % fmt)
+
+
 def check_date_past_month_end(program, run_folder):
     """31.02.1997 runs from 3 March: the date used, and the numbers as given."""
     inputs = json.loads(run(program, run_folder, ["--date", "31.02.1997", "--format", "json",
@@ -143,6 +157,7 @@ def main():
     for case, method in zip(CASES, METHODS):
         check_case(program, run_folder, *case, method)
     check_date_past_month_end(program, run_folder)
+    check_control_bytes(program, run_folder)
     for failure in failures:
         print("FAIL:", failure)
     if not failures:
