@@ -20,8 +20,9 @@ namespace tithi {
 inline constexpr int TithiIterationCap = 50;     // largest measured: 2 steps (precise 3)
 inline constexpr int CrossingIterationCap = 50;  // largest measured: naksatra 2, rasi 2,
                                                  // sankranti 3 steps (precise 2, 3, 5)
-inline constexpr int DivisionIterationCap = 50;  // yogas and karanas: the same method as
-                                                 // the tithi finder's, on the same rates
+inline constexpr int DivisionIterationCap = 50;  // largest measured (every start of
+                                                 // 99-month runs): yoga 2, karana 2 steps
+                                                 // (precise 3, 3)
 // Cap of the events of one kind in one period (a month holds at most 32 yogas and 60
 // karanas, an intercalary month the same).
 inline constexpr int PeriodEventCap = 80;
