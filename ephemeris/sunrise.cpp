@@ -65,38 +65,43 @@ double SunDistanceAu(double ttJd) {
   return 1.00014 - 0.01671 * std::cos(g) - 0.00014 * std::cos(2 * g);
 }
 
-SunHorizon::SunHorizon(SunEphemerisKind kind, GeoPlace place, SunriseDefinition definition)
+SunHorizon::SunHorizon(SunEphemerisKind kind, GeoPlace place, SunriseDefinition definition,
+                       bool interpolatePrecise)
     : kind_(kind),
       place_(place),
       definition_(definition),
       sinLatitude_(std::sin(place.latitudeDegrees * kRadiansPerDegree)),
-      cosLatitude_(std::cos(place.latitudeDegrees * kRadiansPerDegree)) {
+      cosLatitude_(std::cos(place.latitudeDegrees * kRadiansPerDegree)),
+      interpolatePrecise_(interpolatePrecise) {
   // At the poles cos(latitude) is 6e-17 rather than 0: the hour angle then still enters,
   // harmlessly, at that weight.
 }
 
-// The IAU 2000B nutation, IAU 2006 mean obliquity and the equation of the equinoxes (eraEe00:
-// dpsi cos(epsA) plus the complementary terms) at the whole TT day `ttDay`; two nodes kept.
-// Reference: IERS Conventions (2010), ch. 5 (eraNut00b, eraObl06, eraEe00 of ERFA).
-const SunHorizon::NutationNode& SunHorizon::Node(double ttDay) {
-  for (const NutationNode& node : nodes_) {
-    if (node.valid && node.ttDay == ttDay) return node;
-  }
-  // Replace the node farther from the one asked for.
-  NutationNode& slot = (!nodes_[0].valid || (nodes_[1].valid &&
-                                             std::fabs(nodes_[0].ttDay - ttDay) >
-                                                 std::fabs(nodes_[1].ttDay - ttDay)))
-                           ? nodes_[0]
-                           : nodes_[1];
+// The precise Sun's apparent longitude, the true obliquity (eraObl06 + the IAU 2000B nutation
+// in obliquity of eraNut00b) and the equation of the equinoxes (eraEe00: dpsi cos(epsA) plus
+// the complementary terms) at `ttJd`.
+// Reference: IERS Conventions (2010), ch. 5.
+SunHorizon::SunNode SunHorizon::Direct(double ttJd) {
   double dpsi = 0, deps = 0;
-  eraNut00b(ttDay, 0.0, &dpsi, &deps);
-  const double epsa = eraObl06(ttDay, 0.0);
-  slot.ttDay = ttDay;
-  slot.valid = true;
-  slot.nutationInLongitudeRadians = dpsi;
-  slot.nutationInObliquityRadians = deps;
-  slot.meanObliquityRadians = epsa;
-  slot.equationOfEquinoxesRadians = eraEe00(ttDay, 0.0, epsa, dpsi);
+  eraNut00b(ttJd, 0.0, &dpsi, &deps);
+  const double epsa = eraObl06(ttJd, 0.0);
+  SunNode node;
+  node.valid = true;
+  node.longitudeDegrees = precise_.Sun(ttJd).longitude;
+  node.obliquityRadians = epsa + deps;
+  node.equationOfEquinoxesRadians = eraEe00(ttJd, 0.0, epsa, dpsi);
+  return node;
+}
+
+// The node at TT Julian day 2 k, from the slots or computed into the oldest one.
+const SunHorizon::SunNode& SunHorizon::Node(std::int64_t k) {
+  for (const SunNode& node : nodes_) {
+    if (node.valid && node.k == k) return node;
+  }
+  SunNode& slot = nodes_[nextSlot_];
+  nextSlot_ = (nextSlot_ + 1) % NodeSlots;
+  slot = Direct(static_cast<double>(k) * NodeSpacingDays);
+  slot.k = k;
   return slot;
 }
 
@@ -109,18 +114,38 @@ SunEquatorial SunHorizon::Equatorial(double utJd, double deltaTSeconds) {
   const double ttJd = utJd + deltaTSeconds / kSecondsPerDay;
   double longitude = 0, longitudeRate = 0, obliquity = 0, equationOfEquinoxes = 0;
   double distanceAu = 1;
-  if (kind_ == SunEphemerisKind::Precise) {
-    const PrecisePosition sun = precise_.Sun(ttJd);
-    longitude = sun.longitude * kRadiansPerDegree;
-    longitudeRate = sun.dailyMotion * kRadiansPerDegree;
-    const double day = std::floor(ttJd);
-    const double fraction = ttJd - day;
-    const NutationNode a = Node(day);
-    const NutationNode& b = Node(day + 1);
-    const auto mix = [fraction](double x, double y) { return x + (y - x) * fraction; };
-    obliquity = mix(a.meanObliquityRadians + a.nutationInObliquityRadians,
-                    b.meanObliquityRadians + b.nutationInObliquityRadians);
-    equationOfEquinoxes = mix(a.equationOfEquinoxesRadians, b.equationOfEquinoxesRadians);
+  if (kind_ == SunEphemerisKind::Precise && !interpolatePrecise_) {
+    const SunNode node = Direct(ttJd);
+    longitude = node.longitudeDegrees * kRadiansPerDegree;
+    longitudeRate = precise_.Sun(ttJd).dailyMotion * kRadiansPerDegree;
+    obliquity = node.obliquityRadians;
+    equationOfEquinoxes = node.equationOfEquinoxesRadians;
+    distanceAu = SunDistanceAu(ttJd);
+  } else if (kind_ == SunEphemerisKind::Precise) {
+    // Lagrange's cubic through the nodes k0 - 1 .. k0 + 2 at x = (t - t(k0)) / spacing, 0..1,
+    // and its derivative.
+    const double scaled = ttJd / NodeSpacingDays;
+    const double k0 = std::floor(scaled);
+    const double x = scaled - k0;
+    const std::int64_t k = static_cast<std::int64_t>(k0);
+    const double w[4] = {-x * (x - 1) * (x - 2) / 6, (x + 1) * (x - 1) * (x - 2) / 2,
+                         -(x + 1) * x * (x - 2) / 2, (x + 1) * x * (x - 1) / 6};
+    const double dw[4] = {-(3 * x * x - 6 * x + 2) / 6, (3 * x * x - 4 * x - 1) / 2,
+                          -(3 * x * x - 2 * x - 2) / 2, (3 * x * x - 1) / 6};
+    double lambda = 0, lambdaRate = 0;
+    double base = 0;
+    for (int i = 0; i < 4; ++i) {
+      const SunNode& node = Node(k - 1 + i);
+      if (i == 0) base = node.longitudeDegrees;
+      // Longitudes unwrapped next to the first node's.
+      const double l = base + std::remainder(node.longitudeDegrees - base, 360.0);
+      lambda += w[i] * l;
+      lambdaRate += dw[i] * l;
+      obliquity += w[i] * node.obliquityRadians;
+      equationOfEquinoxes += w[i] * node.equationOfEquinoxesRadians;
+    }
+    longitude = lambda * kRadiansPerDegree;
+    longitudeRate = lambdaRate / NodeSpacingDays * kRadiansPerDegree;
     distanceAu = SunDistanceAu(ttJd);
   } else {
     // Meeus, Astronomical Formulae for Calculators, solar coordinates: obliquity of date

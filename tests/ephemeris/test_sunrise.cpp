@@ -7,10 +7,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
+#include <sys/wait.h>
 #include <vector>
 
 #include "ephemeris/sunrise.h"
@@ -92,9 +95,13 @@ TEST(Sunrise, MatchesTheUsnoTablesToTheMinute) {
     double worstSeconds = 0;
     double sumSeconds = 0;
     int compared = 0;
+    std::map<std::pair<double, double>, SunHorizon> horizons;
     for (const UsnoRow& r : rows) {
-      SunHorizon horizon(kind, {r.latitudeDegrees, r.longitudeDegrees},
-                         SunriseDefinition::UpperLimb);
+      SunHorizon& horizon = horizons
+                                .try_emplace({r.latitudeDegrees, r.longitudeDegrees}, kind,
+                                             GeoPlace{r.latitudeDegrees, r.longitudeDegrees},
+                                             SunriseDefinition::UpperLimb)
+                                .first->second;
       const HorizonCrossing c = horizon.Find(r.direction, r.utJd - 0.5, r.utJd + 0.5,
                                              DeltaTSecondsFor(r.year), 1.0);
       ASSERT_EQ(c.status, CrossingStatus::Found)
@@ -221,6 +228,89 @@ TEST(Sunrise, DistanceSeriesHoldsItsBound) {
   }
   std::printf("Sun distance series: worst %.2e AU over 1800-2100\n", worst);
   EXPECT_LT(worst, 1.5e-4);
+}
+
+// The precise Sun interpolated on its two-day grid against the direct values, instants 0.37
+// day apart over 1800-2100: right ascension, declination and sidereal time within 0.02"
+// (0.0013 s of time; measured 0.016"), the rates within 0.5%.
+TEST(Sunrise, PreciseInterpolationHoldsItsBound) {
+  SunHorizon fitted(SunEphemerisKind::Precise, {0, 0}, SunriseDefinition::UpperLimb);
+  SunHorizon direct(SunEphemerisKind::Precise, {0, 0}, SunriseDefinition::UpperLimb, false);
+  constexpr double kArcsecondsPerRadian = 206264.80624709636;
+  double worstPlace = 0, worstRate = 0;
+  int compared = 0;
+  for (double jd = 2378496.5; jd < 2488070.5; jd += 37.37) {
+    for (int step = 0; step < 6; ++step) {
+      const double ut = jd + 0.37 * step;
+      const SunEquatorial a = fitted.Equatorial(ut, 60);
+      const SunEquatorial b = direct.Equatorial(ut, 60);
+      const double ra = std::remainder(a.rightAscensionRadians - b.rightAscensionRadians, 2 * M_PI);
+      const double gast = std::remainder(a.apparentSiderealTimeRadians - b.apparentSiderealTimeRadians, 2 * M_PI);
+      worstPlace = std::max({worstPlace, std::fabs(ra) * kArcsecondsPerRadian,
+                             std::fabs(a.declinationRadians - b.declinationRadians) * kArcsecondsPerRadian,
+                             std::fabs(gast) * kArcsecondsPerRadian});
+      worstRate = std::max(worstRate, std::fabs(a.rightAscensionRateRadiansPerDay /
+                                                b.rightAscensionRateRadiansPerDay - 1));
+      ++compared;
+    }
+  }
+  std::printf("precise interpolation: %d instants, worst %.5f\" in place, %.2e in rate\n",
+              compared, worstPlace, worstRate);
+  EXPECT_LT(worstPlace, 0.02);
+  EXPECT_LT(worstRate, 0.005);
+}
+
+// PyEphem (Debian python3-ephem, its own VSOP87 Sun, topocentric) as the judge:
+// tests/ephemeris/sunrise_pyephem.py gives the next rise and set after the start of each
+// local day of 2024 at five places between 34 S and 64 N, with the same two definitions
+// (upper limb 34' below the horizon with no further refraction, or the centre on it). Every
+// event lying in the day is found within 1 s with the precise method (measured 0.3 s); the
+// classical one, with its fixed 16' semidiameter, within 10 s (measured 8 s at 64 N). Skipped when /usr/bin/python3 or PyEphem is missing.
+TEST(Sunrise, PyEphemAgrees) {
+  const std::string command = std::string("/usr/bin/python3 ") + TITHI_SOURCE_DIR +
+                              "/tests/ephemeris/sunrise_pyephem.py 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::vector<std::string> lines;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) lines.push_back(buffer);
+  const int status = pclose(pipe);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) == 77 || WEXITSTATUS(status) == 127) {
+    GTEST_SKIP() << (lines.empty() ? std::string("no /usr/bin/python3") : lines.front());
+  }
+  ASSERT_EQ(WEXITSTATUS(status), 0) << (lines.empty() ? "" : lines.front());
+  ASSERT_EQ(lines.size(), 7320u);
+  for (const SunEphemerisKind kind : {SunEphemerisKind::Precise, SunEphemerisKind::Classical}) {
+    const double allowedSeconds = kind == SunEphemerisKind::Precise ? 1.0 : 10.0;
+    double worst[2] = {0, 0};
+    int compared = 0;
+    std::map<std::tuple<double, double, bool>, SunHorizon> horizons;
+    for (const std::string& line : lines) {
+      double latitude = 0, longitude = 0, from = 0, event = 0;
+      char definition[16] = {}, direction[8] = {};
+      ASSERT_EQ(std::sscanf(line.c_str(), "%lf %lf %15s %7s %lf %lf", &latitude, &longitude,
+                            definition, direction, &from, &event),
+                6)
+          << line;
+      if (event >= from + 1) continue;  // that day has none (polar night or day near 64 N)
+      const bool centre = std::string(definition) == "centre";
+      SunHorizon& h =
+          horizons
+              .try_emplace({latitude, longitude, centre}, kind, GeoPlace{latitude, longitude},
+                           centre ? SunriseDefinition::Centre : SunriseDefinition::UpperLimb)
+              .first->second;
+      const HorizonDirection d =
+          std::string(direction) == "rise" ? HorizonDirection::Rising : HorizonDirection::Setting;
+      const HorizonCrossing c = h.Find(d, from, from + 1, 69.2, 0.1);
+      ASSERT_EQ(c.status, CrossingStatus::Found) << line;
+      const double seconds = std::fabs(c.utJd - event) * kSecondsPerDay;
+      EXPECT_LE(seconds, allowedSeconds) << KindName(kind) << " " << line;
+      worst[centre] = std::max(worst[centre], seconds);
+      ++compared;
+    }
+    std::printf("PyEphem, %s: %d events, worst %.2f s (upper limb), %.2f s (centre)\n",
+                KindName(kind), compared, worst[0], worst[1]);
+  }
 }
 
 // Offset of the centre's altitude from the target, degrees.

@@ -19,9 +19,13 @@
 // Both use Greenwich apparent sidereal time: the IAU 2006 mean sidereal time (eraGmst06) with
 // UT1 taken as UT, plus the equation of the equinoxes of the method's nutation (Precise: ERFA
 // eraEe00 with IAU 2000B; Classical: the classical nutation in longitude times cos(obliquity)).
-// The nutation and obliquity of the precise method are taken at whole TT days and interpolated
-// linearly (within 0.05" of the direct values); so a result never depends on the order of the
-// calls.
+// The precise method's apparent longitude, true obliquity and equation of the equinoxes are
+// computed on a grid of TT instants two days apart and interpolated by the cubic through the
+// four nodes around the instant (Lagrange); against the direct values the interpolation is
+// within 0.02" (the test PreciseInterpolationHoldsItsBound measures 0.016" over 1800-2100:
+// 0.001 s of time, or a second at the poles where the declination alone moves the Sun), and
+// it makes a search cost one precise evaluation every two days instead of one per step. A
+// result never depends on the order of the calls.
 //
 // The altitude is geometric (unrefracted) and topocentric: the geocentric altitude less the
 // Sun's horizontal parallax (8.794" / r) times cos(altitude), as the almanac tables reckon it
@@ -84,7 +88,10 @@ struct SunEquatorial {
 // for its crossings. Keeps the caches of its ephemeris: use one per thread. Cheap to build.
 class SunHorizon {
  public:
-  SunHorizon(SunEphemerisKind kind, GeoPlace place, SunriseDefinition definition);
+  // `interpolatePrecise` false evaluates the precise Sun and nutation at every instant (the
+  // reference of the interpolation test).
+  SunHorizon(SunEphemerisKind kind, GeoPlace place, SunriseDefinition definition,
+             bool interpolatePrecise = true);
 
   // The first crossing of `direction` in the Universal Time window [fromUtJd, toUtJd) (windows
   // up to about 1.5 days), solved to `toleranceSeconds` (1 s or finer; at least 1e-4 s),
@@ -136,16 +143,20 @@ class SunHorizon {
   Sample Evaluate(double utJd, double deltaTSeconds);
 
  private:
-  // IAU 2000B nutation and IAU 2006 obliquity at a whole TT day (the precise method's grid).
-  struct NutationNode {
-    double ttDay = 0;
+  // The precise Sun on the grid: apparent longitude, true obliquity (IAU 2006 + 2000B) and
+  // the equation of the equinoxes at TT Julian day 2 k.
+  struct SunNode {
+    std::int64_t k = 0;
     bool valid = false;
-    double nutationInLongitudeRadians = 0;
-    double nutationInObliquityRadians = 0;
-    double meanObliquityRadians = 0;
+    double longitudeDegrees = 0;
+    double obliquityRadians = 0;
     double equationOfEquinoxesRadians = 0;
   };
-  const NutationNode& Node(double ttDay);
+  static constexpr double NodeSpacingDays = 2.0;
+  static constexpr int NodeSlots = 8;
+  const SunNode& Node(std::int64_t k);
+  // The same values at `ttJd` computed directly.
+  SunNode Direct(double ttJd);
 
   SunEphemerisKind kind_;
   GeoPlace place_;
@@ -153,8 +164,10 @@ class SunHorizon {
   double sinLatitude_;
   double cosLatitude_;
   std::int64_t evaluations_ = 0;
+  bool interpolatePrecise_;
   PreciseEphemeris precise_;
-  NutationNode nodes_[2];
+  SunNode nodes_[NodeSlots];
+  int nextSlot_ = 0;
 };
 
 // Refraction at the horizon of the UpperLimb definition, degrees (34').
