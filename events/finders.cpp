@@ -1,6 +1,7 @@
 // The four transition finders: tithis, naksatras, the Moon's rasis and sankrantis.
 #include <cmath>
 
+#include "data/angles.h"
 #include "ephemeris/constants.h"
 #include "ephemeris/trig.h"
 #include "events/search.h"
@@ -23,13 +24,6 @@ void Store(SearchContext& c, const Event& event) {
   if (c.progress != nullptr) c.progress->EventFound();
 }
 
-// Residual brought into -180..180 degrees.
-double Centred(double d) {
-  if (d > 180) d -= 360;
-  if (d < -180) d += 360;
-  return d;
-}
-
 // The three finders that share one method, by the body and the boundaries they follow.
 std::optional<Fault> FindCrossings(SearchContext& c, EventKind kind) {
   const PeriodState& p = c.period;
@@ -46,7 +40,8 @@ std::optional<Fault> FindCrossings(SearchContext& c, EventKind kind) {
                            : sun                       ? tolerances.sun
                                                        : tolerances.rasi;
   double t = p.PeriodStartJd;
-  for (;;) {
+  for (int boundary = 0;; ++boundary) {
+    if (boundary > CrossingBoundaryCap) return Fault::NotConverged;
     if (kind == EventKind::Rasi && (k == 4 || k == 8 || k == 12)) {
       // Entries into rasi 5, 9 and 1 are reported with naksatras 10, 19 and 1.
       k = CyclicNext(k, 12);
@@ -55,22 +50,22 @@ std::optional<Fault> FindCrossings(SearchContext& c, EventKind kind) {
     const int16 next = CyclicNext(k, n);
     const double target = kind == EventKind::Naksatra ? NaksatraStart[next] : RasiStart[next];
     double d = target - lambda;
-    if (d < 0) d += 360;
+    d = TurnAddedIfNegative(d);
     t = t + d * g;
     // Newton steps on the sidereal longitude, unreduced, until the residual is small.
     for (int iteration = 0;; ++iteration) {
       if (iteration > CrossingIterationCap) return Fault::NotConverged;
       double motion = 0;
       if (sun) {
-        const double longitude = eph.SunLongitude(t);
-        if (std::isnan(longitude)) return Fault::NotConverged;
-        lambda = longitude - eph.CrossingAyanamsa(t, p.PeriodAyanamsa);
+        const std::optional<double> longitude = eph.SunLongitude(t);
+        if (!longitude) return Fault::NotConverged;
+        lambda = *longitude - eph.CrossingAyanamsa(t, p.PeriodAyanamsa);
       } else {
         const MoonPosition moon = eph.MoonLongitude(t);
         lambda = moon.longitude - eph.CrossingAyanamsa(t, p.PeriodAyanamsa);
         motion = moon.dailyMotion;
       }
-      d = Centred(target - lambda);
+      d = OneTurnIntoHalfTurn(target - lambda);
       if (!(std::fabs(d) > tolerance)) {
         if (std::isnan(d)) return Fault::NotConverged;  // no residual is no convergence
         break;
@@ -137,12 +132,12 @@ std::optional<Fault> AddFortnight(SearchContext& c, int16 first, double t0) {
     if (elongation > 360) elongation = static_cast<int16>(elongation - 360);
     for (int iteration = 0;; ++iteration) {
       if (iteration > TithiIterationCap) return Fault::NotConverged;
-      const double sunLongitude = eph.SunLongitude(t);
-      if (std::isnan(sunLongitude)) return Fault::NotConverged;
+      const std::optional<double> sunLongitude = eph.SunLongitude(t);
+      if (!sunLongitude) return Fault::NotConverged;
       const MoonPosition moon = eph.MoonLongitude(t);
-      double target = sunLongitude + elongation;
+      double target = *sunLongitude + elongation;
       if (target > 360) target -= 360;
-      const double d = Centred(target - moon.longitude);
+      const double d = OneTurnIntoHalfTurn(target - moon.longitude);
       if (!(std::fabs(d) > tolerance)) {
         if (std::isnan(d)) return Fault::NotConverged;  // no residual is no convergence
         break;

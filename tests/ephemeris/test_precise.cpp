@@ -40,7 +40,7 @@ TEST(PreciseEphemeris, AgreesWithTheClassicalSeries) {
   double sunMax = 0, moonMax = 0;
   for (double jd = 2378497.0; jd < 2488069.0; jd += 97.3) {
     const PreciseSunMoon p = e.SunMoon(jd);
-    sunMax = std::max(sunMax, std::fabs(Wrap180(p.sun.longitude - SunLongitude(jd))));
+    sunMax = std::max(sunMax, std::fabs(Wrap180(p.sun.longitude - SunLongitude(jd).value())));
     const double T = (jd - 2415020.0) / 36525.0;
     const double moon = MoonLongitude(jd).longitude + Nutation(T) / 3600.0;
     moonMax = std::max(moonMax, std::fabs(Wrap180(p.moon.longitude - moon)));
@@ -129,7 +129,9 @@ TEST(PreciseEphemeris, SolveFixesCrossingsToATenthOfASecond) {
       const double ahead = std::fmod(c.target - p.longitude + 360.0, 360.0);
       const double crossing = Tight(e, c.q, c.target, from + ahead / p.dailyMotion);
       for (const double off : {-c.offset, -c.offset / 3, c.offset / 3, c.offset}) {
-        const PreciseCrossing found = e.SolveCrossing(c.q, c.target, crossing + off);
+        const PreciseCrossing found = e.SolveCrossing(c.q, c.target, crossing + off,
+                                                    PreciseEphemeris::SolveStopStepSeconds);
+        EXPECT_EQ(found.status, SolveStatus::Found);
         worst = std::max(worst, std::fabs(found.jd - crossing) * 86400.0);
         maxSteps = std::max(maxSteps, found.steps);
         totalSteps += found.steps;
@@ -147,7 +149,7 @@ TEST(PreciseEphemeris, NewAndFullMoonsFollowTheClassicalNumbering) {
   PreciseEphemeris e;
   double last = 0;
   for (double k = -1250; k < 2480; k += 0.5) {
-    const double t = e.NewMoon(k);
+    const double t = e.NewMoon(k).value();
     EXPECT_NEAR(t, NewMoon(k), 0.02) << k;  // the classical phase is good to minutes
     EXPECT_GT(t, last);
     last = t;
@@ -159,9 +161,11 @@ TEST(PreciseEphemeris, NewAndFullMoonsFollowTheClassicalNumbering) {
 TEST(PreciseEphemeris, SankrantisStepThroughTheSigns) {
   PreciseEphemeris e;
   double jd = 2378500.0;
-  Sankranti s = e.NextSankranti(jd);
+  Sankranti s = e.NextSankranti(jd).sankranti;
   for (int i = 0; i < 12 * 300; ++i) {
-    const Sankranti next = e.NextSankranti(s.jd);
+    const SankrantiSearch search = e.NextSankranti(s.jd);
+    ASSERT_EQ(search.status, SolveStatus::Found);
+    const Sankranti next = search.sankranti;
     EXPECT_EQ(next.rasi, s.rasi % 12 + 1);
     EXPECT_GT(next.jd - s.jd, 27.0);
     EXPECT_LT(next.jd - s.jd, 33.0);

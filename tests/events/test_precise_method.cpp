@@ -68,7 +68,10 @@ TEST(PreciseMethod, EveryInstantIsFixedToATenthOfASecond) {
       for (const Period& period : month.periods) {
         for (const Event& e : period.events) {
           const Crossing c = CrossingOf(e);
-          const double exact = reference.Solve(c.quantity, c.target, e.instantEt);
+          const double exact = reference
+                                   .Solve(c.quantity, c.target, e.instantEt,
+                                          PreciseEphemeris::SolveStopStepSeconds)
+                                   .value();
           const double error = std::fabs(e.instantEt - exact) * 86400;
           worst = std::max(worst, error);
           EXPECT_LT(error, kToleranceSeconds)

@@ -194,7 +194,7 @@ TEST(Finders, EachFortnightHasFifteenEventsWhateverThePeriodEnd) {
   for (std::size_t i = 1; i < 15; ++i) {
     const double t = f.events[i].instantEt;
     EXPECT_EQ(f.events[i].index, static_cast<int16>(i + 1));
-    double elongation = MoonLongitude(t).longitude - SunLongitude(t);
+    double elongation = MoonLongitude(t).longitude - SunLongitude(t).value();
     if (elongation < 0) elongation += 360;
     const double expected = static_cast<double>((i * 12 + 180) % 360);
     EXPECT_NEAR(elongation, expected, 0.001) << i;

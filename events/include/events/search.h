@@ -20,6 +20,11 @@ namespace tithi {
 inline constexpr int TithiIterationCap = 50;     // largest measured: 2 steps (precise 3)
 inline constexpr int CrossingIterationCap = 50;  // largest measured: naksatra 2, rasi 2,
                                                  // sankranti 3 steps (precise 2, 3, 5)
+// Cap of the boundaries one crossing finder passes in a period (each boundary found, the
+// one past the period's end and, for rasis, the signs reported with naksatras): a period
+// spans at most one lunation, 29.9 days, which holds at most 31 naksatra boundaries and
+// 14 rasi boundaries with their 4 skipped signs. Passing it is NotConverged.
+inline constexpr int CrossingBoundaryCap = 40;
 
 // The period being searched: set by the month step, completed by the event search.
 struct PeriodState {
