@@ -41,7 +41,7 @@ std::optional<Fault> FindCrossings(SearchContext& c, EventKind kind) {
                                                        : tolerances.rasi;
   double t = p.PeriodStartJd;
   for (int boundary = 0;; ++boundary) {
-    if (boundary > CrossingBoundaryCap) return Fault::NotConverged;
+    if (boundary >= CrossingBoundaryCap) return Fault::NotConverged;
     if (kind == EventKind::Rasi && (k == 4 || k == 8 || k == 12)) {
       // Entries into rasi 5, 9 and 1 are reported with naksatras 10, 19 and 1.
       k = CyclicNext(k, 12);

@@ -175,5 +175,67 @@ TEST(PreciseEphemeris, SankrantisStepThroughTheSigns) {
   }
 }
 
+// Each way a solve can fail ends with its status, within the step cap, and the searches
+// built on the solver give no instant.
+TEST(PreciseEphemeris, SolversReportWhatTheyCouldNotFind) {
+  PreciseEphemeris e;
+  const double jd = 2451545.0;
+  // A quantity outside PreciseQuantity evaluates to a standing value at rate 1: every
+  // Newton step is the same 90 degrees, so no step ever falls under the stopping step.
+  const PreciseCrossing standing = e.SolveCrossing(static_cast<PreciseQuantity>(99), 90.0, jd,
+                                                   PreciseEphemeris::SolveStopStepSeconds);
+  EXPECT_EQ(standing.status, SolveStatus::NotConverged);
+  EXPECT_EQ(standing.steps, PreciseEphemeris::SolveLimit);
+  EXPECT_EQ(e.Solve(static_cast<PreciseQuantity>(99), 90.0, jd,
+                    PreciseEphemeris::SolveStopStepSeconds),
+            std::nullopt);
+  // A NaN guess gives no residual: one step, not converged.
+  const double nan = std::nan("");
+  const PreciseCrossing lost = e.SolveCrossing(PreciseQuantity::MoonTropical, 90.0, nan,
+                                               PreciseEphemeris::SolveStopStepSeconds);
+  EXPECT_EQ(lost.status, SolveStatus::NotConverged);
+  EXPECT_EQ(lost.steps, 1);
+  EXPECT_EQ(e.RangeFault(), std::nullopt);  // none of these asked for the Sun
+  // A NaN instant gives NextSankranti no sign to start from; a Sun asked for at NaN is
+  // outside eraEpv00's years too.
+  EXPECT_NE(e.NextSankranti(nan).status, SolveStatus::Found);
+  EXPECT_EQ(e.SankrantiInto(1, nan), std::nullopt);
+  EXPECT_EQ(e.RangeFault(), SolveStatus::OutsideRange);
+  PreciseEphemeris fresh;
+  EXPECT_EQ(fresh.NextSankranti(nan).status, SolveStatus::NotConverged);
+}
+
+// eraEpv00's status: accepted within EpvAcceptedFirstJd .. EpvAcceptedEndJd (its +1 warns
+// outside 1900-2100), a fault outside them, for the exact and the fitted Sun alike.
+TEST(PreciseEphemeris, TheSunOutsideTheAcceptedYearsIsAFault) {
+  struct Case {
+    double jd;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {EpvAcceptedFirstJd + 200, true},  // 1798, status +1 accepted
+      {2451545.0, true},                 // 2000, status 0
+      {EpvAcceptedEndJd - 200, true},    // 2107, status +1 accepted
+      {2341972.5, false},                // 1700
+      {EpvAcceptedEndJd + 400, false},   // 2109
+  };
+  for (const Case& c : cases) {
+    for (const bool fitted : {false, true}) {
+      PreciseEphemeris e(PreciseOptions{.fitSun = fitted, .cacheNutation = false, .fitMoon = false});
+      const std::optional<double> newMoonNear = e.Solve(
+          PreciseQuantity::SunTropical, 90.0, c.jd, PreciseEphemeris::SolveStopStepSeconds);
+      EXPECT_EQ(e.RangeFault().has_value(), !c.accepted) << c.jd << " fitted " << fitted;
+      EXPECT_EQ(newMoonNear.has_value(), c.accepted) << c.jd << " fitted " << fitted;
+      if (!c.accepted) {
+        EXPECT_EQ(e.RangeFault(), SolveStatus::OutsideRange);
+        EXPECT_EQ(e.SolveCrossing(PreciseQuantity::MoonTropical, 0.0, 2451545.0,
+                                  PreciseEphemeris::SolveStopStepSeconds)
+                      .status,
+                  SolveStatus::OutsideRange);  // the fault stays with the evaluator
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tithi
