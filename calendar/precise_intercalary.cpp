@@ -18,8 +18,7 @@ int SignOf(double sidereal) {
 // Sign at new moon k: screened estimate, or precise where the estimate is near a boundary
 // (always precise when `screen` is false). Counts the precise computations. nullopt when an
 // ephemeris gives no value.
-std::optional<int> SignAtNewMoon(PreciseEphemeris& ephemeris, float k, bool screen,
-                                 int& precise) {
+std::optional<int> SignAtNewMoon(PreciseEphemeris& ephemeris, float k, bool screen, int& precise) {
   if (screen) {
     const double jd = NewMoon(k);
     const double T = (jd - 2415020.0) / 36525.0;

@@ -67,7 +67,7 @@ std::optional<double> PreciseEphemerisMethod::NewMoon(double k) {
   return ephemeris_.NewMoon(k);
 }
 double PreciseEphemerisMethod::DeltaT(double jd) {
-  return PreciseDeltaT(jd);
+  return PreciseDeltaTHours(jd);
 }
 const FinderTolerances& PreciseEphemerisMethod::Tolerances() const {
   return kPreciseTolerances;

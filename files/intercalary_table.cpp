@@ -68,8 +68,7 @@ std::string TableFaultMessage(const std::string& path, const IntercalaryTableRea
   return path + record + std::string(FaultText(*read.fault));
 }
 
-std::optional<Fault> WriteIntercalaryTable(const std::string& path,
-                                           const IntercalaryTable& table) {
+std::optional<Fault> WriteIntercalaryTable(const std::string& path, const IntercalaryTable& table) {
   unsigned char bytes[IntercalaryTableBytes];
   for (std::size_t r = 0; r < table.size(); ++r) {
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(table[r]);

@@ -74,8 +74,7 @@ TEST(IntercalaryRule, EndsWithNotConvergedWithoutASignOrPastItsCap) {
         },
         out);
     EXPECT_EQ(out.fault, Fault::NotConverged) << failAt;
-    EXPECT_EQ(out.records.size(), static_cast<std::size_t>(std::max(failAfter - 1, 0)))
-        << failAt;
+    EXPECT_EQ(out.records.size(), static_cast<std::size_t>(std::max(failAfter - 1, 0))) << failAt;
   }
 }
 

@@ -45,7 +45,7 @@ const IntercalaryTable& Table() {
 // Universal Time of the precise phase k.
 double PhaseUt(double k) {
   const double jd = Ephemeris().NewMoon(k).value();
-  return jd - PreciseDeltaT(jd) / 24.0;
+  return jd - PreciseDeltaTHours(jd) / 24.0;
 }
 
 Day IntercalaryMonthStart(float entry) {
@@ -160,7 +160,8 @@ TEST(PreciseIntercalary, EveryGaurabdaYearBeginsAtTheFullMoonOfPhalguna) {
     const IntercalaryScan scan = ScanIntercalaryTable(Table(), lunation);
     if (scan.lowered) continue;
     if (GaurabdaNumbers(scan.Lunation, scan.IntercalaryCount).GaurabdaMonthNo != 1) continue;
-    const double sidereal = Ephemeris().SiderealSun(Ephemeris().NewMoon(lunation).value()).longitude;
+    const double sidereal =
+        Ephemeris().SiderealSun(Ephemeris().NewMoon(lunation).value()).longitude;
     EXPECT_GT(sidereal, 310.0) << "lunation " << lunation;
     EXPECT_LT(sidereal, 350.0) << "lunation " << lunation;
     ++years;

@@ -129,8 +129,8 @@ TEST(PreciseEphemeris, SolveFixesCrossingsToATenthOfASecond) {
       const double ahead = std::fmod(c.target - p.longitude + 360.0, 360.0);
       const double crossing = Tight(e, c.q, c.target, from + ahead / p.dailyMotion);
       for (const double off : {-c.offset, -c.offset / 3, c.offset / 3, c.offset}) {
-        const PreciseCrossing found = e.SolveCrossing(c.q, c.target, crossing + off,
-                                                    PreciseEphemeris::SolveStopStepSeconds);
+        const PreciseCrossing found =
+            e.SolveCrossing(c.q, c.target, crossing + off, PreciseEphemeris::SolveStopStepSeconds);
         EXPECT_EQ(found.status, SolveStatus::Found);
         worst = std::max(worst, std::fabs(found.jd - crossing) * 86400.0);
         maxSteps = std::max(maxSteps, found.steps);
@@ -186,9 +186,9 @@ TEST(PreciseEphemeris, SolversReportWhatTheyCouldNotFind) {
                                                    PreciseEphemeris::SolveStopStepSeconds);
   EXPECT_EQ(standing.status, SolveStatus::NotConverged);
   EXPECT_EQ(standing.steps, PreciseEphemeris::SolveLimit);
-  EXPECT_EQ(e.Solve(static_cast<PreciseQuantity>(99), 90.0, jd,
-                    PreciseEphemeris::SolveStopStepSeconds),
-            std::nullopt);
+  EXPECT_EQ(
+      e.Solve(static_cast<PreciseQuantity>(99), 90.0, jd, PreciseEphemeris::SolveStopStepSeconds),
+      std::nullopt);
   // A NaN guess gives no residual: one step, not converged.
   const double nan = std::nan("");
   const PreciseCrossing lost = e.SolveCrossing(PreciseQuantity::MoonTropical, 90.0, nan,
@@ -221,9 +221,10 @@ TEST(PreciseEphemeris, TheSunOutsideTheAcceptedYearsIsAFault) {
   };
   for (const Case& c : cases) {
     for (const bool fitted : {false, true}) {
-      PreciseEphemeris e(PreciseOptions{.fitSun = fitted, .cacheNutation = false, .fitMoon = false});
-      const std::optional<double> newMoonNear = e.Solve(
-          PreciseQuantity::SunTropical, 90.0, c.jd, PreciseEphemeris::SolveStopStepSeconds);
+      PreciseEphemeris e(
+          PreciseOptions{.fitSun = fitted, .cacheNutation = false, .fitMoon = false});
+      const std::optional<double> newMoonNear =
+          e.Solve(PreciseQuantity::SunTropical, 90.0, c.jd, PreciseEphemeris::SolveStopStepSeconds);
       EXPECT_EQ(e.RangeFault().has_value(), !c.accepted) << c.jd << " fitted " << fitted;
       EXPECT_EQ(newMoonNear.has_value(), c.accepted) << c.jd << " fitted " << fitted;
       if (!c.accepted) {

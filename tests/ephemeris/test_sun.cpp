@@ -140,9 +140,9 @@ TEST(SunLongitude, KeplerCorrectionsOneNearApsesTwoBetween) {
 TEST(SunLongitude, AgreesWithStepByStepReference) {
   double worst = 0;
   for (double jd = kJd1800 - 36525; jd < kJd2100 + 36525; jd += 3.7) {
-    worst =
-        std::max(worst, std::fabs(AngleDifference(
-                            SunLongitude(jd).value(), Reference(jd, KeplerRule::kTolerance02).longitude)));
+    worst = std::max(worst,
+                     std::fabs(AngleDifference(SunLongitude(jd).value(),
+                                               Reference(jd, KeplerRule::kTolerance02).longitude)));
   }
   std::printf("worst difference from the reference, 1700-2200: %.3g degree\n", worst);
   EXPECT_LT(worst, 1e-10);

@@ -55,7 +55,7 @@ Crossing CrossingOf(const Event& e) {
 }
 
 // Every event of the engine's precise runs lies within 0.1 s of the crossing that
-// PreciseEphemeris::Solve fixes to 2 ms, and its UT is the instant less PreciseDeltaT.
+// PreciseEphemeris::Solve fixes to 2 ms, and its UT is the instant less PreciseDeltaTHours.
 TEST(PreciseMethod, EveryInstantIsFixedToATenthOfASecond) {
   constexpr double kToleranceSeconds = 0.1;
   PreciseEphemeris reference;
@@ -68,15 +68,15 @@ TEST(PreciseMethod, EveryInstantIsFixedToATenthOfASecond) {
       for (const Period& period : month.periods) {
         for (const Event& e : period.events) {
           const Crossing c = CrossingOf(e);
-          const double exact = reference
-                                   .Solve(c.quantity, c.target, e.instantEt,
-                                          PreciseEphemeris::SolveStopStepSeconds)
-                                   .value();
+          const double exact =
+              reference
+                  .Solve(c.quantity, c.target, e.instantEt, PreciseEphemeris::SolveStopStepSeconds)
+                  .value();
           const double error = std::fabs(e.instantEt - exact) * 86400;
           worst = std::max(worst, error);
           EXPECT_LT(error, kToleranceSeconds)
               << year << " kind " << static_cast<int>(e.kind) << " index " << e.index;
-          EXPECT_DOUBLE_EQ(e.instantUt, e.instantEt - PreciseDeltaT(e.instantEt) / 24);
+          EXPECT_DOUBLE_EQ(e.instantUt, e.instantEt - PreciseDeltaTHours(e.instantEt) / 24);
           ++events;
         }
       }
@@ -115,7 +115,7 @@ TEST(PreciseMethod, MonthHeadingsMatchThePublishedRecordWithoutTheTable) {
       // The intercalary month's first day in India: the first sunrise (6:00, UT + 5:30)
       // after its opening new moon.
       const double newMoon = p.periods[1].startEt;
-      const CivilDate d = CalendarDate(newMoon - PreciseDeltaT(newMoon) / 24 + 1 - 0.5 / 24);
+      const CivilDate d = CalendarDate(newMoon - PreciseDeltaTHours(newMoon) / 24 + 1 - 0.5 / 24);
       if (d.year >= 2000 && d.year <= 2027) {
         char text[32];
         std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);

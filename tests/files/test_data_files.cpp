@@ -198,7 +198,7 @@ TEST(IntercalaryTableFile, WriteRoundTripsAndNamesTheFaultOfAFailedWrite) {
   std::vector<Case> cases = {
       {(folder.path() / "missing" / "T.PUR").string(), Fault::PathNotFound},  // no folder
       {folder.path().string(), Fault::PathFileAccessError},                   // a folder
-      {(fs::path(written) / "T.PUR").string(), Fault::PathNotFound},  // a file as a folder
+      {(fs::path(written) / "T.PUR").string(), Fault::PathNotFound},          // a file as a folder
   };
   if (fs::exists("/dev/full")) cases.push_back({"/dev/full", Fault::DiskFull});  // ENOSPC
   for (const Case& c : cases) EXPECT_EQ(WriteIntercalaryTable(c.path, built), c.fault) << c.path;

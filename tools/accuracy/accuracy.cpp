@@ -58,7 +58,6 @@ enum Kind { kTithi, kNaksatra, kRasi, kSankranti, kPhase, kKinds };
 const char* const KindNames[kKinds] = {"tithi", "naksatra", "Moon sign", "sankranti",
                                        "new/full moon"};
 
-
 struct EngineEvent {
   Kind kind;
   double target;  // degrees
@@ -284,7 +283,7 @@ std::string PublishedPhases(int fromYear, int toYear) {
     }
     const double exact = *exactPhase;
     const double times[2] = {classical - DeltaT(classical) / 24.0,
-                             exact - PreciseDeltaT(exact) / 24.0};
+                             exact - PreciseDeltaTHours(exact) / 24.0};
     for (int m = 0; m < 2; ++m) {
       // The published minute is the instant rounded to the minute.
       const double rounded = std::round(times[m] * 1440.0) / 1440.0;

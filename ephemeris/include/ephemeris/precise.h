@@ -16,9 +16,9 @@
 //   accepts from 1798 January 1 to 2108 January 1 (EpvAcceptedFirstJd..EpvAcceptedEndJd:
 //   the live intercalary table starts in March 1799, the Sun's 128-day windows reach some
 //   months before an instant, and the calculations end before 2108); any other status, or +1
-//   outside those years, makes RangeFault() hold SolveStatus::OutsideRange. Measured here against DE431 over 1800-2099, with light time and
-//   aberration: the Sun's apparent longitude within 0.009" (95%), 0.02" at most. About 20
-//   microseconds a call.
+//   outside those years, makes RangeFault() hold SolveStatus::OutsideRange. Measured here against
+//   DE431 over 1800-2099, with light time and aberration: the Sun's apparent longitude within
+//   0.009" (95%), 0.02" at most. About 20 microseconds a call.
 // - eraMoon98: the Moon's geocentric position and velocity (GCRS, within 23 mas of the J2000
 //   mean equator and equinox), Meeus's 1998 truncation of ELP2000-82 without its light-time
 //   correction (applied here instead). Not IAU-endorsed. Against ELP/MPP02 over 1950-2100:

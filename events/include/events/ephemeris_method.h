@@ -76,7 +76,7 @@ class ClassicalEphemerisMethod : public EphemerisMethod {
 };
 
 // The precise method: PreciseEphemeris (ERFA Sun and Moon, Lahiri ayanamsa computed),
-// PreciseDeltaT; sidereal longitudes on the ayanamsa of each instant (apparent longitude less
+// PreciseDeltaTHours; sidereal longitudes on the ayanamsa of each instant (apparent longitude less
 // true ayanamsa, computed as the longitude on the mean equinox of date less the mean
 // ayanamsa, the same value without the nutation both hold); the report's ayanamsa the true
 // one at the period's opening; residuals that fix every instant to under 0.1 second; the

@@ -59,7 +59,6 @@ std::string TableFaultMessage(const std::string& path, const IntercalaryTableRea
 // Writes `table` to `path` in the same format (created or truncated); nullopt when written,
 // else the fault of the errno value as FileFault maps it (PathNotFound, PermissionDenied,
 // DiskFull, ...; CannotCreate or WriteFailed for other values).
-std::optional<Fault> WriteIntercalaryTable(const std::string& path,
-                                           const IntercalaryTable& table);
+std::optional<Fault> WriteIntercalaryTable(const std::string& path, const IntercalaryTable& table);
 
 }  // namespace tithi
