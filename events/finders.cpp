@@ -24,6 +24,11 @@ void Store(SearchContext& c, const Event& event) {
   if (c.progress != nullptr) c.progress->EventFound();
 }
 
+// Residual brought into -180..180 degrees (from within -540..540).
+double Centred(double d) {
+  return OneTurnIntoHalfTurn(d);
+}
+
 // The three finders that share one method, by the body and the boundaries they follow.
 std::optional<Fault> FindCrossings(SearchContext& c, EventKind kind) {
   const PeriodState& p = c.period;
@@ -65,7 +70,7 @@ std::optional<Fault> FindCrossings(SearchContext& c, EventKind kind) {
         lambda = moon.longitude - eph.CrossingAyanamsa(t, p.PeriodAyanamsa);
         motion = moon.dailyMotion;
       }
-      d = OneTurnIntoHalfTurn(target - lambda);
+      d = Centred(target - lambda);
       if (!(std::fabs(d) > tolerance)) {
         if (std::isnan(d)) return Fault::NotConverged;  // no residual is no convergence
         break;
@@ -137,7 +142,7 @@ std::optional<Fault> AddFortnight(SearchContext& c, int16 first, double t0) {
       const MoonPosition moon = eph.MoonLongitude(t);
       double target = *sunLongitude + elongation;
       if (target > 360) target -= 360;
-      const double d = OneTurnIntoHalfTurn(target - moon.longitude);
+      const double d = Centred(target - moon.longitude);
       if (!(std::fabs(d) > tolerance)) {
         if (std::isnan(d)) return Fault::NotConverged;  // no residual is no convergence
         break;
