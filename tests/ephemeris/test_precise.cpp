@@ -215,9 +215,9 @@ TEST(PreciseEphemeris, TheSunOutsideTheAcceptedYearsIsAFault) {
   const Case cases[] = {
       {EpvAcceptedFirstJd + 200, true},  // 1798, status +1 accepted
       {2451545.0, true},                 // 2000, status 0
-      {EpvAcceptedEndJd - 200, true},    // 2107, status +1 accepted
+      {EpvAcceptedEndJd - 200, true},    // 2108, status +1 accepted
       {2341972.5, false},                // 1700
-      {EpvAcceptedEndJd + 400, false},   // 2109
+      {EpvAcceptedEndJd + 400, false},   // 2110
   };
   for (const Case& c : cases) {
     for (const bool fitted : {false, true}) {

@@ -221,5 +221,15 @@ TEST(PreciseMethod, TheCalendarNamesItsMethod) {
     EXPECT_EQ(EphemerisKindNamed(other), std::nullopt) << other;
 }
 
+// The earliest and the latest calculations reach the Sun only within the years whose
+// eraEpv00 status the precise ephemeris accepts (Compute checks that no fault comes back).
+TEST(PreciseMethod, TheFirstAndTheLastStartComputeWithoutAFault) {
+  const Calendar first = Compute(Inputs(1, 1, 1800, 2), EphemerisKind::Precise);
+  EXPECT_EQ(first.months.size(), 2u);
+  const Calendar last = Compute(Inputs(31, 12, 2099, 99), EphemerisKind::Precise);
+  ASSERT_EQ(last.months.size(), 99u);
+  EXPECT_LT(last.months.back().periods.back().endEt, EpvAcceptedEndJd);
+}
+
 }  // namespace
 }  // namespace tithi

@@ -13,12 +13,13 @@
 //   3.7 km rms, 11.2 km max; barycentric position 4.6 km rms, 13.4 km max (0.02" at 1 AU);
 //   velocity about 1.4 mm/s rms, 5 mm/s max. Against DE406 the position errors about double
 //   by 1800 and 2200 (still under 0.04"); status +1 warns outside 1900-2100, which this code
-//   accepts from 1798 January 1 to 2108 January 1 (EpvAcceptedFirstJd..EpvAcceptedEndJd:
-//   the live intercalary table starts in March 1799, the Sun's 128-day windows reach some
-//   months before an instant, and the calculations end before 2108); any other status, or +1
-//   outside those years, makes RangeFault() hold SolveStatus::OutsideRange. Measured here against
-//   DE431 over 1800-2099, with light time and aberration: the Sun's apparent longitude within
-//   0.009" (95%), 0.02" at most. About 20 microseconds a call.
+//   accepts from 1798 January 1 to 2109 January 1 (EpvAcceptedFirstJd..EpvAcceptedEndJd:
+//   the live intercalary table starts in March 1799; the latest calculation, 99 months from
+//   31.12.2099, ends early in 2108; the Sun's 128-day windows reach some months beyond an
+//   instant); any other status, or +1 outside those years, makes RangeFault() hold
+//   SolveStatus::OutsideRange. Measured here against DE431 over 1800-2099, with light time
+//   and aberration: the Sun's apparent longitude within 0.009" (95%), 0.02" at most. About
+//   20 microseconds a call.
 // - eraMoon98: the Moon's geocentric position and velocity (GCRS, within 23 mas of the J2000
 //   mean equator and equinox), Meeus's 1998 truncation of ELP2000-82 without its light-time
 //   correction (applied here instead). Not IAU-endorsed. Against ELP/MPP02 over 1950-2100:
@@ -76,9 +77,9 @@ inline constexpr double LahiriEpochJd = 2435553.5;
 inline constexpr double LahiriAtEpoch = 23.250182778;
 
 // The instants (TT) between which eraEpv00's status +1 (outside 1900-2100) is accepted:
-// 1798 January 1, 0h, up to 2108 January 1, 0h.
+// 1798 January 1, 0h, up to 2109 January 1, 0h.
 inline constexpr double EpvAcceptedFirstJd = 2377766.5;
-inline constexpr double EpvAcceptedEndJd = 2490990.5;
+inline constexpr double EpvAcceptedEndJd = 2491356.5;
 
 // IAU 2006 general precession in longitude p_A, arcseconds, at `jd` (TT).
 double GeneralPrecessionInLongitude(double jd);
