@@ -115,12 +115,13 @@ void BM_Precise99MonthEvents(benchmark::State& state) {
     PreciseEphemeris e;
     events = 0;
     for (int m = 0; m < 99; ++m) {
-      const double start = e.NewMoon(kStartLunation + m);
-      const double end = e.NewMoon(kStartLunation + m + 1);
+      const double start = e.NewMoon(kStartLunation + m).value();
+      const double end = e.NewMoon(kStartLunation + m + 1).value();
       double t = start;
       for (int i = 1; i < 30; ++i) {  // tithis: elongation 192, 204, ... 168
         t = e.Solve(PreciseQuantity::Elongation, std::fmod(180.0 + 12.0 * i, 360.0),
-                    t + 0.9843529666666666);
+                    t + 0.9843529666666666, PreciseEphemeris::SolveStopStepSeconds)
+                .value();
         ++events;
       }
       for (const double width : {40.0 / 3.0, 30.0}) {  // naksatras, then Moon signs
@@ -130,14 +131,17 @@ void BM_Precise99MonthEvents(benchmark::State& state) {
           const double target = std::fmod((std::floor(p.longitude / width) + 1) * width, 360.0);
           const double ahead = std::fmod(target - p.longitude + 360.0, 360.0);
           const PreciseCrossing c =
-              e.SolveCrossing(PreciseQuantity::MoonSidereal, target, t + ahead / p.dailyMotion);
+              e.SolveCrossing(PreciseQuantity::MoonSidereal, target, t + ahead / p.dailyMotion,
+                              PreciseEphemeris::SolveStopStepSeconds);
           t = c.jd;
           if (t >= end) break;
           ++events;
           p = {target, c.dailyMotion};
         }
       }
-      for (Sankranti s = e.NextSankranti(start); s.jd < end; s = e.NextSankranti(s.jd)) ++events;
+      for (Sankranti s = e.NextSankranti(start).sankranti; s.jd < end;
+           s = e.NextSankranti(s.jd).sankranti)
+        ++events;
     }
     moonCalls = e.Calls().moon98;
     benchmark::DoNotOptimize(events);

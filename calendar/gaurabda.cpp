@@ -33,7 +33,7 @@ IntercalaryScan ScanIntercalaryTable(const IntercalaryTable& table, float lunati
 
 GaurabdaMonth GaurabdaNumbers(float lunation, int16 intercalaryCount) {
   // Single precision, a whole number: months since month 1 of Gaurabda year 313.
-  const float n = lunation - static_cast<float>(intercalaryCount) + 1246.5f;
+  const float n = lunation - static_cast<float>(intercalaryCount) - GaurabdaFirstLunation;
   // n >= 0 from March 1799 on with a checked table. Whatever the table, the month number
   // stays 1..12 (it indexes the month names): floor division, and n kept within +/-30000
   // months so that the conversion and the 16-bit year are defined.

@@ -77,7 +77,7 @@ double PreciseDecimalYear(double jd) {
   return 2000.0 + (jd - 2451544.5) / 365.2425;
 }
 
-double PreciseDeltaT(double jd) {
+double PreciseDeltaTHours(double jd) {
   return PreciseDeltaTSeconds(PreciseDecimalYear(jd)) / 3600.0;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "data/angles.h"
 #include "ephemeris/constants.h"
 #include "ephemeris/ephemeris.h"
 #include "ephemeris/series.h"
@@ -139,13 +140,13 @@ MoonArguments Arguments(double jd) {
   double F = 11.2508888889 + 483202.02515 * T - 0.00321111122767 * T2 - 0.00000033333335 * T3;
   double Node = 259.183275 - 1934.142008333 * T + 0.0020777778 * T2 + 0.0000022222222 * T3;
   // One turn each, truncating toward zero: -360 < x < 360; only the node is lifted.
-  Lp = Lp - 360 * std::trunc(Lp / 360);
-  Mp = Mp - 360 * std::trunc(Mp / 360);
-  M = M - 360 * std::trunc(M / 360);
-  D = D - 360 * std::trunc(D / 360);
-  F = F - 360 * std::trunc(F / 360);
-  Node = Node - 360 * std::trunc(Node / 360);
-  if (Node < 0) Node += 360;
+  Lp = WholeTurnsRemoved(Lp);
+  Mp = WholeTurnsRemoved(Mp);
+  M = WholeTurnsRemoved(M);
+  D = WholeTurnsRemoved(D);
+  F = WholeTurnsRemoved(F);
+  Node = WholeTurnsRemoved(Node);
+  Node = TurnAddedIfNegative(Node);
   // Additive long-period corrections.
   double s = trig::Sin((51.2 + 20.2 * T) * DegToRad);
   Lp = Lp + 0.000233 * s;
@@ -165,12 +166,6 @@ MoonArguments Arguments(double jd) {
   a.E2 = a.E * a.E;
   a.rad = {D * DegToRad, M * DegToRad, Mp * DegToRad, F * DegToRad};
   return a;
-}
-
-inline double ReduceLongitude(double lambda) {
-  lambda = lambda - 360 * std::trunc(lambda / 360);
-  if (lambda < 0) lambda += 360;
-  return lambda;
 }
 
 inline double Scaled(const LongitudeTerm& term, double sine, const MoonArguments& a) {
@@ -206,7 +201,7 @@ inline MoonPosition SharedSeries(const MoonArguments& a, std::integer_sequence<i
   ((lambda += ScaledTerm<I>(sines[I], a)), ...);
   double motion = 13.176397;
   ((motion += kMotionTerms[J].coefficient * cosines[kMotionTerms[J].longitudeTerm]), ...);
-  return {ReduceLongitude(lambda), motion};
+  return {ZeroTo360Truncating(lambda), motion};
 }
 
 }  // namespace
@@ -226,7 +221,7 @@ MoonPosition MoonLongitudePlain(double jd) {
   for (const MotionTerm& term : kMotionTerms) {
     motion += term.coefficient * trig::Cos(series::Evaluate(term.argument, a.rad));
   }
-  return {ReduceLongitude(lambda), motion};
+  return {ZeroTo360Truncating(lambda), motion};
 }
 
 }  // namespace tithi

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "data/angles.h"
 #include "ephemeris/ephemeris.h"
 
 namespace tithi {
@@ -29,28 +30,15 @@ constexpr int NutationNodes = PreciseEphemeris::NutationWindowNodes;
 constexpr double MoonSpan = PreciseEphemeris::MoonWindowDays;
 constexpr int MoonNodes = PreciseEphemeris::MoonWindowNodes;
 
-// Stopping step of the solvers, days (86 s): Newton's error after a step s is about
-// |f''| / (2 |f'|) s^2, under 0.02 s^2 per day for the Moon, the elongation and the Sun
-// (the Moon's rate changes by at most 0.41 degree per day per day against at least 11.7
-// degrees per day), so under 2e-8 day (2 ms) once s < 1e-3 day.
-constexpr double SolveStep = 1e-3;
-constexpr int SolveLimit = 40;
+// The solvers' stopping step (PreciseEphemeris::SolveStopStepSeconds, 1e-3 day): Newton's
+// error after a step s is about |f''| / (2 |f'|) s^2, under 0.02 s^2 per day for the Moon,
+// the elongation and the Sun (the Moon's rate changes by at most 0.41 degree per day per day
+// against at least 11.7 degrees per day), so under 2e-8 day (2 ms) once s < 1e-3 day.
+constexpr double SecondsPerDay = 86400.0;
+constexpr int SolveLimit = PreciseEphemeris::SolveLimit;
 // A sankranti found within this many days after the start of NextSankranti's search is
 // the one it started at (sankrantis are 29 to 32 days apart).
 constexpr double SankrantiSeparation = 1e-4;
-
-double Wrap360(double x) {
-  x = std::fmod(x, 360.0);
-  if (x < 0) x += 360.0;
-  return x;
-}
-
-double Wrap180(double x) {
-  x = std::fmod(x, 360.0);
-  if (x > 180.0) x -= 360.0;
-  if (x < -180.0) x += 360.0;
-  return x;
-}
 
 // Start of the grid window of `span` days that holds `jd`.
 double WindowStart(double jd, double span) {
@@ -142,7 +130,7 @@ PrecisePosition Direction(const double r[3][3], const double p[3], const double 
   const double rho2 = a[0] * a[0] + a[1] * a[1];
   const double longitude = std::atan2(a[1], a[0]) * RadToDegree;
   const double rate = (a[0] * b[1] - a[1] * b[0]) / rho2 * RadToDegree;
-  return {Wrap360(longitude), rate};
+  return {ZeroTo360(longitude), rate};
 }
 
 double NutationAt(double jd) {
@@ -200,12 +188,17 @@ const double (&PreciseEphemeris::Frame(double jd))[3][3] {
 
 // out[0..2]: geocentric Sun as from the Earth-Moon barycentre, light time applied (AU);
 // out[3..5]: its rate (AU/day); out[6..8]: the barycentre's barycentric velocity (AU/day).
-void PreciseEphemeris::SunBarycentricPartExact(double jd, double out[9], PreciseCallCounts& calls) {
+void PreciseEphemeris::SunBarycentricPartExact(double jd, double out[9]) {
   double pvh[2][3], pvb[2][3], moon[2][3];
-  eraEpv00(J2000, jd - J2000, pvh, pvb);
+  const int status = eraEpv00(J2000, jd - J2000, pvh, pvb);
+  // 0: within 1900-2100; +1: outside them, accepted within EpvAcceptedFirstJd ..
+  // EpvAcceptedEndJd (the accuracy notes in precise.h).
+  const bool accepted =
+      status == 0 || (status == 1 && jd >= EpvAcceptedFirstJd && jd < EpvAcceptedEndJd);
+  if (!accepted) rangeFault_ = SolveStatus::OutsideRange;
   eraMoon98(J2000, jd - J2000, moon);
-  ++calls.epv00;
-  ++calls.moon98;
+  ++calls_.epv00;
+  ++calls_.moon98;
   double sun[3];
   for (int i = 0; i < 3; ++i) sun[i] = -pvh[0][i];
   // Light time: the Sun is seen where it was tau earlier; it moves with the barycentric
@@ -222,10 +215,10 @@ void PreciseEphemeris::SunBarycentricPartExact(double jd, double out[9], Precise
 void PreciseEphemeris::SunBarycentricPart(double jd, double s[3], double ds[3], double v[3]) {
   double values[9];
   if (!options_.fitSun) {
-    SunBarycentricPartExact(jd, values, calls_);
+    SunBarycentricPartExact(jd, values);
   } else {
     const auto& w = CachedWindow(sunWindows_, jd, SunSpan, [this](double t, double* out) {
-      SunBarycentricPartExact(t, out, calls_);
+      SunBarycentricPartExact(t, out);
     });
     EvaluateWindow(w, jd, values);
   }
@@ -267,7 +260,7 @@ PrecisePosition PreciseEphemeris::MeanSun(double jd, const MoonState& moon) {
   PrecisePosition geometric = Direction(r, sun, rate);
   double a[3];
   Rotate(r, apparent, a);
-  return {Wrap360(std::atan2(a[1], a[0]) * RadToDegree), geometric.dailyMotion};
+  return {ZeroTo360(std::atan2(a[1], a[0]) * RadToDegree), geometric.dailyMotion};
 }
 
 PrecisePosition PreciseEphemeris::MeanMoon(double jd, const MoonState& moon) {
@@ -288,13 +281,13 @@ PrecisePosition PreciseEphemeris::MeanEquinoxMoon(double jd) {
 
 PrecisePosition PreciseEphemeris::Sun(double jd) {
   PrecisePosition p = MeanSun(jd, MoonVector(jd));
-  p.longitude = Wrap360(p.longitude + NutationInLongitude(jd));
+  p.longitude = ZeroTo360(p.longitude + NutationInLongitude(jd));
   return p;
 }
 
 PrecisePosition PreciseEphemeris::Moon(double jd) {
   PrecisePosition p = MeanMoon(jd, MoonVector(jd));
-  p.longitude = Wrap360(p.longitude + NutationInLongitude(jd));
+  p.longitude = ZeroTo360(p.longitude + NutationInLongitude(jd));
   return p;
 }
 
@@ -303,8 +296,8 @@ PreciseSunMoon PreciseEphemeris::SunMoon(double jd) {
   PrecisePosition sun = MeanSun(jd, moon);
   PrecisePosition m = MeanMoon(jd, moon);
   const double dpsi = NutationInLongitude(jd);
-  sun.longitude = Wrap360(sun.longitude + dpsi);
-  m.longitude = Wrap360(m.longitude + dpsi);
+  sun.longitude = ZeroTo360(sun.longitude + dpsi);
+  m.longitude = ZeroTo360(m.longitude + dpsi);
   return {sun, m};
 }
 
@@ -321,13 +314,13 @@ double PreciseEphemeris::TrueAyanamsa(double jd) {
 // Sidereal = true longitude - true ayanamsa = mean longitude - mean ayanamsa.
 PrecisePosition PreciseEphemeris::SiderealSun(double jd) {
   PrecisePosition p = MeanSun(jd, MoonVector(jd));
-  p.longitude = Wrap360(p.longitude - MeanAyanamsa(jd));
+  p.longitude = ZeroTo360(p.longitude - MeanAyanamsa(jd));
   return p;
 }
 
 PrecisePosition PreciseEphemeris::SiderealMoon(double jd) {
   PrecisePosition p = MeanMoon(jd, MoonVector(jd));
-  p.longitude = Wrap360(p.longitude - MeanAyanamsa(jd));
+  p.longitude = ZeroTo360(p.longitude - MeanAyanamsa(jd));
   return p;
 }
 
@@ -346,50 +339,65 @@ PrecisePosition PreciseEphemeris::Evaluate(PreciseQuantity q, double jd) {
       const MoonState& moon = MoonVector(jd);
       const PrecisePosition sun = MeanSun(jd, moon);
       const PrecisePosition m = MeanMoon(jd, moon);
-      return {Wrap360(m.longitude - sun.longitude), m.dailyMotion - sun.dailyMotion};
+      return {ZeroTo360(m.longitude - sun.longitude), m.dailyMotion - sun.dailyMotion};
     }
   }
   return {0, 1};
 }
 
-PreciseCrossing PreciseEphemeris::SolveCrossing(PreciseQuantity q, double target, double guessJd) {
-  PreciseCrossing c{guessJd, 0, 0};
+PreciseCrossing PreciseEphemeris::SolveCrossing(PreciseQuantity q, double target, double guessJd,
+                                                double stopStepSeconds) {
+  const double stopStepDays = stopStepSeconds / SecondsPerDay;
+  PreciseCrossing c{guessJd, 0, 0, SolveStatus::NotConverged};
   while (c.steps < SolveLimit) {
     const PrecisePosition p = Evaluate(q, c.jd);
-    const double step = Wrap180(target - p.longitude) / p.dailyMotion;
+    const double step = MinusToPlus180(target - p.longitude) / p.dailyMotion;
     c.jd += step;
     c.dailyMotion = p.dailyMotion;
     ++c.steps;
-    if (std::fabs(step) < SolveStep) break;
+    if (std::fabs(step) < stopStepDays) {
+      c.status = SolveStatus::Found;
+      break;
+    }
+    if (std::isnan(step)) break;  // no residual: no step will settle
   }
+  if (rangeFault_) c.status = *rangeFault_;
   return c;
 }
 
-double PreciseEphemeris::Solve(PreciseQuantity q, double target, double guessJd) {
-  return SolveCrossing(q, target, guessJd).jd;
+std::optional<double> PreciseEphemeris::Solve(PreciseQuantity q, double target, double guessJd,
+                                              double stopStepSeconds) {
+  const PreciseCrossing c = SolveCrossing(q, target, guessJd, stopStepSeconds);
+  if (c.status != SolveStatus::Found) return std::nullopt;
+  return c.jd;
 }
 
-double PreciseEphemeris::NewMoon(double k) {
+std::optional<double> PreciseEphemeris::NewMoon(double k) {
   const bool full = std::fabs(k - std::round(k)) > 0.25;
-  return Solve(PreciseQuantity::Elongation, full ? 180.0 : 0.0, tithi::NewMoon(k));
+  return Solve(PreciseQuantity::Elongation, full ? 180.0 : 0.0, tithi::NewMoon(k),
+               SolveStopStepSeconds);
 }
 
-double PreciseEphemeris::SankrantiInto(int rasi, double guessJd) {
-  return Solve(PreciseQuantity::SunSidereal, (rasi - 1) * 30.0, guessJd);
+std::optional<double> PreciseEphemeris::SankrantiInto(int rasi, double guessJd) {
+  return Solve(PreciseQuantity::SunSidereal, (rasi - 1) * 30.0, guessJd, SolveStopStepSeconds);
 }
 
-Sankranti PreciseEphemeris::NextSankranti(double jd) {
+SankrantiSearch PreciseEphemeris::NextSankranti(double jd) {
   const double longitude = SiderealSun(jd).longitude;
+  if (!std::isfinite(longitude)) return {{jd, 0}, SolveStatus::NotConverged};
   int sign = static_cast<int>(std::floor(longitude / 30.0));  // 0..11, the sign it is in
-  for (;;) {
+  for (int tries = 0; tries < NextSankrantiTries; ++tries) {
     const int rasi = (sign + 1) % 12 + 1;  // the next sign, 1..12
-    const double ahead = Wrap360((rasi - 1) * 30.0 - longitude);
-    const double t = SankrantiInto(rasi, jd + ahead / 0.9856);
+    const double ahead = ZeroTo360((rasi - 1) * 30.0 - longitude);
+    const PreciseCrossing c = SolveCrossing(PreciseQuantity::SunSidereal, (rasi - 1) * 30.0,
+                                            jd + ahead / 0.9856, SolveStopStepSeconds);
+    if (c.status != SolveStatus::Found) return {{c.jd, rasi}, c.status};
     // At a sankranti already (jd found by this search: the Sun a hair short of the
     // boundary): that one is not the next, look for the one after.
-    if (t > jd + SankrantiSeparation) return {t, rasi};
+    if (c.jd > jd + SankrantiSeparation) return {{c.jd, rasi}, SolveStatus::Found};
     sign = (sign + 1) % 12;
   }
+  return {{jd, 0}, SolveStatus::NotConverged};
 }
 
 }  // namespace tithi

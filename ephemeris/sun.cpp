@@ -1,7 +1,8 @@
 // Apparent longitude of the Sun.
 #include <cmath>
-#include <limits>
+#include <optional>
 
+#include "data/angles.h"
 #include "ephemeris/constants.h"
 #include "ephemeris/ephemeris.h"
 #include "ephemeris/trig.h"
@@ -21,7 +22,7 @@ enum Angle { kLongPeriod1, kLongPeriod2, kA, kB, kC, kD, kH, kAngleCount };
 // one batch and the nutation series written out; otherwise every sine and cosine is taken
 // on its own and the nutation is summed in a loop. Both give the same bits.
 template <bool kShared>
-double Longitude(double jd) {
+std::optional<double> Longitude(double jd) {
   const double T = CenturiesSince1900(jd);
   const double T2 = T * T;
   const double T3 = T2 * T;
@@ -56,8 +57,8 @@ double Longitude(double jd) {
   double E = M1;
   double nextE;
   for (int iteration = 0;; ++iteration) {
-    // Past the cap there is no longitude: NaN tells the caller.
-    if (iteration >= kKeplerIterationCap) return std::numeric_limits<double>::quiet_NaN();
+    // Past the cap there is no longitude.
+    if (iteration >= kKeplerIterationCap) return std::nullopt;
     double sinE, cosE;
     if constexpr (kShared) {
       trig::SinCos(E * DegToRad, sinE, cosE);
@@ -76,7 +77,7 @@ double Longitude(double jd) {
   // True anomaly, 0 <= v < 360.
   double v =
       2 * RadToDeg * trig::Atan(trig::Tan(nextE / 2 * DegToRad) * std::sqrt((1 + e) / (1 - e)));
-  if (v < 0) v += 360;
+  v = TurnAddedIfNegative(v);
 
   // Perturbations in longitude (degrees) and radius vector (astronomical units), each
   // summed in the order A, B, C, D, H.
@@ -92,19 +93,16 @@ double Longitude(double jd) {
   const double aberration = 20.496 * (1 - e2) / (3600 * R);          // degrees
   const double nutation = kShared ? Nutation(T) : NutationPlain(T);  // arcseconds
 
-  double lambda = nutation / 3600 - aberration + trueLongitude;
-  lambda = lambda - 360 * std::trunc(lambda / 360);
-  if (lambda < 0) lambda += 360;
-  return lambda;
+  return ZeroTo360Truncating(nutation / 3600 - aberration + trueLongitude);
 }
 
 }  // namespace
 
-double SunLongitude(double jd) {
+std::optional<double> SunLongitude(double jd) {
   return Longitude<true>(jd);
 }
 
-double SunLongitudePlain(double jd) {
+std::optional<double> SunLongitudePlain(double jd) {
   return Longitude<false>(jd);
 }
 

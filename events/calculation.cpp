@@ -17,6 +17,14 @@ constexpr int kIntercalaryName = 13;
 constexpr int16 kRowsPerMonth = 70;
 constexpr int16 kRowsPerSplitMonth = 140;
 
+// Sets `jd` to the instant (TT) of phase `k` of `eph`; NotConverged when it has none.
+std::optional<Fault> PhaseInto(EphemerisMethod& eph, float k, double& jd) {
+  const std::optional<double> t = eph.NewMoon(k);
+  if (!t) return Fault::NotConverged;
+  jd = *t;
+  return std::nullopt;
+}
+
 // One pass of the month loop: the intercalary scan of the table, the Gaurabda numbers, and
 // one period (an ordinary month) or three (a month holding an intercalary month).
 // `lunation` may be lowered by 1; `p.kind` is left WholeMonth or LastPiece.
@@ -27,7 +35,7 @@ std::optional<Fault> MonthStep(float& lunation, PeriodState& p, int16 monthCount
   const IntercalaryScan scan = ScanIntercalaryTable(intercalaryTable, lunation);
   if (scan.lowered) {
     lunation = scan.Lunation;
-    p.PeriodStartJd = eph.NewMoon(lunation);
+    if (auto fault = PhaseInto(eph, lunation, p.PeriodStartJd)) return fault;
   }
   const float L = lunation;
   const GaurabdaMonth numbers = GaurabdaNumbers(L, scan.IntercalaryCount);
@@ -45,8 +53,8 @@ std::optional<Fault> MonthStep(float& lunation, PeriodState& p, int16 monthCount
   };
 
   if (!month.intercalary) {
-    p.PeriodEndJd = eph.NewMoon(L + 1.0f);
-    p.PeriodMidJd = eph.NewMoon(L + 0.5f);
+    if (auto fault = PhaseInto(eph, L + 1.0f, p.PeriodEndJd)) return fault;
+    if (auto fault = PhaseInto(eph, L + 0.5f, p.PeriodMidJd)) return fault;
     if (context.progress != nullptr) context.progress->MonthBegins(kRowsPerMonth, monthCount);
     month.periods.reserve(1);
     return search(PeriodKind::WholeMonth);
@@ -55,17 +63,17 @@ std::optional<Fault> MonthStep(float& lunation, PeriodState& p, int16 monthCount
   // The fortnight after the opening full moon, the intercalary month from new moon to new
   // moon, and the fortnight before the closing full moon.
   month.periods.reserve(3);
-  p.PeriodEndJd = eph.NewMoon(L + 0.5f);
+  if (auto fault = PhaseInto(eph, L + 0.5f, p.PeriodEndJd)) return fault;
   if (context.progress != nullptr) context.progress->MonthBegins(kRowsPerSplitMonth, monthCount);
   if (auto fault = search(PeriodKind::FirstPiece)) return fault;
 
   p.PeriodStartJd = p.PeriodEndJd;
-  p.PeriodEndJd = eph.NewMoon(L + 1.5f);
-  p.PeriodMidJd = eph.NewMoon(L + 1.0f);
+  if (auto fault = PhaseInto(eph, L + 1.5f, p.PeriodEndJd)) return fault;
+  if (auto fault = PhaseInto(eph, L + 1.0f, p.PeriodMidJd)) return fault;
   if (auto fault = search(PeriodKind::IntercalaryMonth)) return fault;
 
   p.PeriodStartJd = p.PeriodEndJd;
-  p.PeriodEndJd = eph.NewMoon(L + 2.0f);
+  if (auto fault = PhaseInto(eph, L + 2.0f, p.PeriodEndJd)) return fault;
   return search(PeriodKind::LastPiece);
 }
 
@@ -77,7 +85,10 @@ std::optional<float> OpeningLunation(double startJd, EphemerisMethod& ephemeris)
   constexpr float kLunationsPerYear = 12.3685f;
   const double x = (startJd - Epoch1900Jd) / 365.25 * static_cast<double>(kLunationsPerYear);
   float lunation = static_cast<float>(std::trunc(x) + 0.5);
-  for (int step = 0; startJd < ephemeris.NewMoon(lunation); ++step) {
+  for (int step = 0;; ++step) {
+    const std::optional<double> fullMoon = ephemeris.NewMoon(lunation);
+    if (!fullMoon) return std::nullopt;  // no phase: no opening lunation
+    if (!(startJd < *fullMoon)) break;
     if (step >= OpeningStepCap) return std::nullopt;
     lunation -= 1.0f;
   }
@@ -88,10 +99,14 @@ CalculationResult ComputeCalendar(const CalculationInputs& inputs,
                                   const CalculationEnvironment& environment) {
   EphemerisMethod& eph =
       environment.ephemeris != nullptr ? *environment.ephemeris : ClassicalEphemeris();
+  CalculationResult result;
+  if (const std::optional<Fault> tableFault = eph.OwnIntercalaryTableFault()) {
+    result.fault = tableFault;
+    return result;
+  }
   const IntercalaryTable* ownTable = eph.OwnIntercalaryTable();
   const IntercalaryTable& intercalaryTable =
       ownTable != nullptr ? *ownTable : environment.intercalaryTable;
-  CalculationResult result;
   Calendar& calendar = result.calendar;
   calendar.startDay = inputs.StartDay;
   calendar.startMonth = inputs.StartMonth;
@@ -108,7 +123,7 @@ CalculationResult ComputeCalendar(const CalculationInputs& inputs,
   }
   float lunation = *opening;
   PeriodState period;
-  period.PeriodStartJd = eph.NewMoon(lunation);
+  if ((result.fault = PhaseInto(eph, lunation, period.PeriodStartJd))) return result;
   std::vector<Event> events;
   SearchContext context{period, environment.names,    inputs.TimeZone, environment.weekdays,
                         eph,    environment.progress, events,          environment.zone};
@@ -117,7 +132,7 @@ CalculationResult ComputeCalendar(const CalculationInputs& inputs,
   if (environment.zone != nullptr) calendar.zoneName = environment.zone->Name();
   calendar.months.reserve(static_cast<std::size_t>(std::max<int16>(inputs.MonthCount, 0)));
   for (int m = 1; m <= inputs.MonthCount; ++m) {
-    if (m > 1) period.PeriodStartJd = eph.NewMoon(lunation);
+    if (m > 1 && (result.fault = PhaseInto(eph, lunation, period.PeriodStartJd))) return result;
     calendar.months.emplace_back();
     result.fault = MonthStep(lunation, period, inputs.MonthCount, context, intercalaryTable,
                              calendar.months.back());

@@ -19,7 +19,7 @@ constexpr FinderTolerances kPreciseTolerances{5e-6, 5e-6, 5e-6, 5e-7};
 
 }  // namespace
 
-double ClassicalEphemerisMethod::SunLongitude(double jd) {
+std::optional<double> ClassicalEphemerisMethod::SunLongitude(double jd) {
   return tithi::SunLongitude(jd);
 }
 MoonPosition ClassicalEphemerisMethod::MoonLongitude(double jd) {
@@ -31,7 +31,7 @@ void ClassicalEphemerisMethod::Ayanamsa(double jd, double& ayanamsa) {
 double ClassicalEphemerisMethod::CrossingAyanamsa(double, double periodAyanamsa) {
   return periodAyanamsa;
 }
-double ClassicalEphemerisMethod::NewMoon(double k) {
+std::optional<double> ClassicalEphemerisMethod::NewMoon(double k) {
   return tithi::NewMoon(k);
 }
 double ClassicalEphemerisMethod::DeltaT(double jd) {
@@ -48,8 +48,10 @@ const FinderTolerances& ClassicalEphemerisMethod::Tolerances() const {
 PreciseEphemerisMethod::PreciseEphemerisMethod()
     : ephemeris_(PreciseOptions{.fitSun = true, .cacheNutation = false, .fitMoon = true}) {}
 
-double PreciseEphemerisMethod::SunLongitude(double jd) {
-  return ephemeris_.MeanEquinoxSun(jd).longitude;
+std::optional<double> PreciseEphemerisMethod::SunLongitude(double jd) {
+  const double longitude = ephemeris_.MeanEquinoxSun(jd).longitude;
+  if (ephemeris_.RangeFault()) return std::nullopt;  // outside the years eraEpv00 covers
+  return longitude;
 }
 MoonPosition PreciseEphemerisMethod::MoonLongitude(double jd) {
   const PrecisePosition moon = ephemeris_.MeanEquinoxMoon(jd);
@@ -61,18 +63,27 @@ void PreciseEphemerisMethod::Ayanamsa(double jd, double& ayanamsa) {
 double PreciseEphemerisMethod::CrossingAyanamsa(double jd, double) {
   return PreciseEphemeris::MeanAyanamsa(jd);
 }
-double PreciseEphemerisMethod::NewMoon(double k) {
+std::optional<double> PreciseEphemerisMethod::NewMoon(double k) {
   return ephemeris_.NewMoon(k);
 }
 double PreciseEphemerisMethod::DeltaT(double jd) {
-  return PreciseDeltaT(jd);
+  return PreciseDeltaTHours(jd);
 }
 const FinderTolerances& PreciseEphemerisMethod::Tolerances() const {
   return kPreciseTolerances;
 }
 const IntercalaryTable* PreciseEphemerisMethod::OwnIntercalaryTable() {
-  if (!table_) table_ = PreciseIntercalaryTable();
+  OwnIntercalaryTableFault();
   return &*table_;
+}
+
+std::optional<Fault> PreciseEphemerisMethod::OwnIntercalaryTableFault() {
+  if (!table_) {
+    const std::optional<IntercalaryTable> computed = PreciseIntercalaryTable();
+    if (!computed) tableFault_ = Fault::NotConverged;
+    table_ = computed.value_or(IntercalaryTable{});  // all 0.0 after a fault, never used
+  }
+  return tableFault_;
 }
 
 EphemerisMethod& ClassicalEphemeris() {

@@ -6,6 +6,7 @@
 
 #include "data/day_names.h"
 
+#include "data/angles.h"
 #include "ephemeris/constants.h"
 #include "ephemeris/trig.h"
 #include "events/search.h"
@@ -43,16 +44,9 @@ constexpr double kSunDegreesPerDay = 1.0 / kSunDaysPerDegree;
 // Mean length of half a tithi, days.
 constexpr double kMeanKaranaDays = kMeanTithiDays / 2;
 
-// `d` brought into -180..180 degrees whatever its size.
-double Wrapped(double d) {
-  return std::remainder(d, 360.0);
-}
-
-// Residual brought into -180..180 degrees.
+// Residual brought into -180..180 degrees (from within -540..540).
 double Centred(double d) {
-  if (d > 180) d -= 360;
-  if (d < -180) d += 360;
-  return d;
+  return OneTurnIntoHalfTurn(d);
 }
 
 // The three finders that share one method, by the body and the boundaries they follow.
@@ -71,7 +65,8 @@ std::optional<Fault> FindCrossings(SearchContext& c, EventKind kind) {
                            : sun                       ? tolerances.sun
                                                        : tolerances.rasi;
   double t = p.PeriodStartJd;
-  for (;;) {
+  for (int boundary = 0;; ++boundary) {
+    if (boundary >= CrossingBoundaryCap) return Fault::NotConverged;
     if (kind == EventKind::Rasi && (k == 4 || k == 8 || k == 12)) {
       // Entries into rasi 5, 9 and 1 are reported with naksatras 10, 19 and 1.
       k = CyclicNext(k, 12);
@@ -80,16 +75,16 @@ std::optional<Fault> FindCrossings(SearchContext& c, EventKind kind) {
     const int16 next = CyclicNext(k, n);
     const double target = kind == EventKind::Naksatra ? NaksatraStart[next] : RasiStart[next];
     double d = target - lambda;
-    if (d < 0) d += 360;
+    d = TurnAddedIfNegative(d);
     t = t + d * g;
     // Newton steps on the sidereal longitude, unreduced, until the residual is small.
     for (int iteration = 0;; ++iteration) {
       if (iteration > CrossingIterationCap) return Fault::NotConverged;
       double motion = 0;
       if (sun) {
-        const double longitude = eph.SunLongitude(t);
-        if (std::isnan(longitude)) return Fault::NotConverged;
-        lambda = longitude - eph.CrossingAyanamsa(t, p.PeriodAyanamsa);
+        const std::optional<double> longitude = eph.SunLongitude(t);
+        if (!longitude) return Fault::NotConverged;
+        lambda = *longitude - eph.CrossingAyanamsa(t, p.PeriodAyanamsa);
       } else {
         const MoonPosition moon = eph.MoonLongitude(t);
         lambda = moon.longitude - eph.CrossingAyanamsa(t, p.PeriodAyanamsa);
@@ -168,10 +163,10 @@ std::optional<Fault> AddFortnight(SearchContext& c, int16 first, double t0) {
     if (elongation > 360) elongation = static_cast<int16>(elongation - 360);
     for (int iteration = 0;; ++iteration) {
       if (iteration > TithiIterationCap) return Fault::NotConverged;
-      const double sunLongitude = eph.SunLongitude(t);
-      if (std::isnan(sunLongitude)) return Fault::NotConverged;
+      const std::optional<double> sunLongitude = eph.SunLongitude(t);
+      if (!sunLongitude) return Fault::NotConverged;
       const MoonPosition moon = eph.MoonLongitude(t);
-      double target = sunLongitude + elongation;
+      double target = *sunLongitude + elongation;
       if (target > 360) target -= 360;
       const double d = Centred(target - moon.longitude);
       if (!(std::fabs(d) > tolerance)) {
@@ -234,12 +229,13 @@ std::optional<Fault> FindYogaChanges(SearchContext& c) {
     // Newton steps on the sum of the sidereal longitudes, reduced to -180..180.
     for (int iteration = 0;; ++iteration) {
       if (iteration > DivisionIterationCap) return Fault::NotConverged;
-      const double sunLongitude = eph.SunLongitude(t);
-      if (std::isnan(sunLongitude)) return Fault::NotConverged;
+      const std::optional<double> sun = eph.SunLongitude(t);
+      if (!sun) return Fault::NotConverged;
+      const double sunLongitude = *sun;
       const MoonPosition moon = eph.MoonLongitude(t);
       const double ayanamsa = eph.CrossingAyanamsa(t, p.PeriodAyanamsa);
       sum = sunLongitude + moon.longitude - 2 * ayanamsa;
-      d = Wrapped(target - sum);
+      d = MinusToPlus180(target - sum);
       if (!(std::fabs(d) > tolerance)) {
         if (std::isnan(d)) return Fault::NotConverged;  // no residual is no convergence
         break;
@@ -270,10 +266,11 @@ std::optional<Fault> FindKaranaChanges(SearchContext& c) {
     double t = tithi.instantEt + kMeanKaranaDays;
     for (int iteration = 0;; ++iteration) {
       if (iteration > DivisionIterationCap) return Fault::NotConverged;
-      const double sunLongitude = eph.SunLongitude(t);
-      if (std::isnan(sunLongitude)) return Fault::NotConverged;
+      const std::optional<double> sun = eph.SunLongitude(t);
+      if (!sun) return Fault::NotConverged;
+      const double sunLongitude = *sun;
       const MoonPosition moon = eph.MoonLongitude(t);
-      const double d = Wrapped(sunLongitude + half - moon.longitude);
+      const double d = MinusToPlus180(sunLongitude + half - moon.longitude);
       if (!(std::fabs(d) > tolerance)) {
         if (std::isnan(d)) return Fault::NotConverged;  // no residual is no convergence
         break;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/angles.h"
+
 namespace tithi {
 
 namespace {
@@ -29,16 +31,14 @@ std::optional<Fault> SetStartPositions(SearchContext& c) {
   eph.Ayanamsa(p.PeriodStartJd, p.PeriodAyanamsa);
 
   // Sidereal starting positions, 0..360 degrees.
-  const double sun = eph.SunLongitude(p.PeriodStartJd);
-  if (std::isnan(sun)) return Fault::NotConverged;
+  const std::optional<double> sun = eph.SunLongitude(p.PeriodStartJd);
+  if (!sun) return Fault::NotConverged;
   const double ayanamsa = eph.CrossingAyanamsa(p.PeriodStartJd, p.PeriodAyanamsa);
-  double lambda = sun - ayanamsa;
-  if (lambda < 0) lambda += 360;
+  double lambda = TurnAddedIfNegative(*sun - ayanamsa);
   p.SunStartLongitude = lambda;
   p.SunStartRasi = static_cast<int16>(static_cast<int>(lambda / 30) + 1);
 
-  lambda = eph.MoonLongitude(p.PeriodStartJd).longitude - ayanamsa;
-  if (lambda < 0) lambda += 360;
+  lambda = TurnAddedIfNegative(eph.MoonLongitude(p.PeriodStartJd).longitude - ayanamsa);
   p.MoonStartLongitude = lambda;
   p.MoonStartRasi = static_cast<int16>(static_cast<int>(lambda / 30) + 1);
   p.StartNaksatra = static_cast<int16>(static_cast<int>(lambda / kStartNaksatraWidth) + 1);

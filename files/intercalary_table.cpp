@@ -2,11 +2,13 @@
 #include "files/intercalary_table.h"
 
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 
 #include "files/regular_file.h"
+#include "files/report_file.h"
 
 namespace tithi {
 
@@ -66,16 +68,21 @@ std::string TableFaultMessage(const std::string& path, const IntercalaryTableRea
   return path + record + std::string(FaultText(*read.fault));
 }
 
-bool WriteIntercalaryTable(const std::string& path, const IntercalaryTable& table) {
+std::optional<Fault> WriteIntercalaryTable(const std::string& path, const IntercalaryTable& table) {
   unsigned char bytes[IntercalaryTableBytes];
   for (std::size_t r = 0; r < table.size(); ++r) {
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(table[r]);
     for (int b = 0; b < 4; ++b) bytes[r * 4 + b] = static_cast<unsigned char>(bits >> (8 * b));
   }
+  errno = 0;
   std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  const bool ok = std::fwrite(bytes, 1, sizeof bytes, file) == sizeof bytes;
-  return std::fclose(file) == 0 && ok;
+  if (file == nullptr) return FileFault(errno, Fault::CannotCreate);
+  std::optional<Fault> fault;
+  if (std::fwrite(bytes, 1, sizeof bytes, file) != sizeof bytes || std::fflush(file) != 0)
+    fault = FileFault(errno, Fault::WriteFailed);
+  errno = 0;
+  if (std::fclose(file) != 0 && !fault) fault = FileFault(errno, Fault::WriteFailed);
+  return fault;
 }
 
 }  // namespace tithi

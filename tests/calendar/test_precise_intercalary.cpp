@@ -44,8 +44,8 @@ const IntercalaryTable& Table() {
 
 // Universal Time of the precise phase k.
 double PhaseUt(double k) {
-  const double jd = Ephemeris().NewMoon(k);
-  return jd - PreciseDeltaT(jd) / 24.0;
+  const double jd = Ephemeris().NewMoon(k).value();
+  return jd - PreciseDeltaTHours(jd) / 24.0;
 }
 
 Day IntercalaryMonthStart(float entry) {
@@ -63,7 +63,7 @@ float FullMoonOn(Day day) {
 }
 
 int SunSign(double k) {
-  return PreciseSunSignAtNewMoon(Ephemeris(), static_cast<float>(k));
+  return PreciseSunSignAtNewMoon(Ephemeris(), static_cast<float>(k)).value();
 }
 
 TEST(PreciseIntercalary, TableFunctionGivesTheRecords) {
@@ -132,8 +132,8 @@ TEST(PreciseIntercalary, ListsOnlyTheIntercalaryMonthBeforeEachLostMonth) {
 TEST(PreciseIntercalary, EveryListedMonthHasNoSankranti) {
   for (const float entry : Table()) {
     const double first = entry + 0.5;
-    const double a = Ephemeris().NewMoon(first), b = Ephemeris().NewMoon(first + 1);
-    const Sankranti s = Ephemeris().NextSankranti(a);
+    const double a = Ephemeris().NewMoon(first).value(), b = Ephemeris().NewMoon(first + 1).value();
+    const Sankranti s = Ephemeris().NextSankranti(a).sankranti;
     EXPECT_GT(s.jd, b) << "record " << entry;
   }
 }
@@ -160,7 +160,8 @@ TEST(PreciseIntercalary, EveryGaurabdaYearBeginsAtTheFullMoonOfPhalguna) {
     const IntercalaryScan scan = ScanIntercalaryTable(Table(), lunation);
     if (scan.lowered) continue;
     if (GaurabdaNumbers(scan.Lunation, scan.IntercalaryCount).GaurabdaMonthNo != 1) continue;
-    const double sidereal = Ephemeris().SiderealSun(Ephemeris().NewMoon(lunation)).longitude;
+    const double sidereal =
+        Ephemeris().SiderealSun(Ephemeris().NewMoon(lunation).value()).longitude;
     EXPECT_GT(sidereal, 310.0) << "lunation " << lunation;
     EXPECT_LT(sidereal, 350.0) << "lunation " << lunation;
     ++years;
@@ -182,8 +183,8 @@ TEST(PreciseIntercalary, ScreeningChangesNothing) {
     const double jd = NewMoon(k);
     const double ayanamsa =
         PreciseEphemeris::MeanAyanamsa(jd) + Nutation((jd - 2415020.0) / 36525.0) / 3600.0;
-    const double estimate = SunLongitude(jd) - ayanamsa;
-    const double precise = e.SiderealSun(e.NewMoon(k)).longitude;
+    const double estimate = SunLongitude(jd).value() - ayanamsa;
+    const double precise = e.SiderealSun(e.NewMoon(k).value()).longitude;
     double d = std::fmod(estimate - precise + 540.0, 360.0) - 180.0;
     worst = std::max(worst, std::fabs(d));
   }

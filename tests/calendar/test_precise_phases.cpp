@@ -28,8 +28,8 @@ TEST(PrecisePhases, NewAndFullMoonsMatchThePublishedTable) {
   for (const testing::PublishedPhase& p : phases) {
     const double k0 = std::round((p.utJd - 2415020.75933) / 29.53058868 - (p.full ? 0.5 : 0.0));
     const double k = k0 + (p.full ? 0.5 : 0.0);
-    const double tt = e.NewMoon(k);
-    const double ut = tt - PreciseDeltaT(tt) / 24.0;
+    const double tt = e.NewMoon(k).value();
+    const double ut = tt - PreciseDeltaTHours(tt) / 24.0;
     const double seconds = (ut - p.utJd) * 86400.0;
     if (p.utJd < end2025) {
       EXPECT_LT(std::fabs(seconds), 60.0) << p.text;

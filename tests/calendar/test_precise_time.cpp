@@ -60,7 +60,7 @@ double Degrees(const std::string& text) {
 }
 
 // The year-start values of the Astronomical Almanac table and the USNO/IERS values at dates.
-TEST(PreciseDeltaT, MatchesThePublishedValues) {
+TEST(PreciseDeltaTHours, MatchesThePublishedValues) {
   int checked = 0;
   for (const Row& r : ReadRows()) {
     if (r.epoch.find('/') != std::string::npos) continue;  // a row of several rounded values
@@ -76,14 +76,14 @@ TEST(PreciseDeltaT, MatchesThePublishedValues) {
   EXPECT_EQ(checked, 12);
 }
 
-TEST(PreciseDeltaT, IsContinuousAtEveryJoin) {
+TEST(PreciseDeltaTHours, IsContinuousAtEveryJoin) {
   for (const double year : {1700.0, 1800.0, 1900.5, 2025.0}) {
     EXPECT_NEAR(PreciseDeltaTSeconds(year - 1e-9), PreciseDeltaTSeconds(year + 1e-9), 0.2) << year;
   }
   EXPECT_NEAR(PreciseDeltaTSeconds(2025.0), 69.14, 1e-9);
 }
 
-TEST(PreciseDeltaT, GrowsSmoothlyAfterTheLastObservedYear) {
+TEST(PreciseDeltaTHours, GrowsSmoothlyAfterTheLastObservedYear) {
   double last = PreciseDeltaTSeconds(2025.0);
   for (double y = 2026; y <= 2100; y += 1) {
     const double v = PreciseDeltaTSeconds(y);
@@ -94,9 +94,9 @@ TEST(PreciseDeltaT, GrowsSmoothlyAfterTheLastObservedYear) {
   EXPECT_NEAR(PreciseDeltaTSeconds(2100.0), 98.39, 0.01);
 }
 
-TEST(PreciseDeltaT, InHoursAtAJulianDay) {
+TEST(PreciseDeltaTHours, InHoursAtAJulianDay) {
   // 1 January 2000, 0h: 63.83 s.
-  EXPECT_NEAR(PreciseDeltaT(2451544.5) * 3600.0, 63.83, 1e-6);
+  EXPECT_NEAR(PreciseDeltaTHours(2451544.5) * 3600.0, 63.83, 1e-6);
   EXPECT_NEAR(PreciseDecimalYear(2451544.5), 2000.0, 1e-12);
 }
 

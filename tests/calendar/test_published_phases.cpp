@@ -87,7 +87,7 @@ TEST(PublishedPhases, ElongationAtPublishedInstants) {
     const double et = p.utJd + DeltaT(p.utJd) / 24;
     const double T = (et - 2415020) / 36525;
     const double moon = MoonLongitude(et).longitude + Nutation(T) / 3600;
-    double elongation = std::fmod(moon - SunLongitude(et) - (p.full ? 180 : 0) + 720, 360);
+    double elongation = std::fmod(moon - SunLongitude(et).value() - (p.full ? 180 : 0) + 720, 360);
     if (elongation > 180) elongation -= 360;
     if (std::fabs(elongation) > std::fabs(worst)) {
       worst = elongation;

@@ -40,7 +40,7 @@ TEST(PreciseEphemeris, AgreesWithTheClassicalSeries) {
   double sunMax = 0, moonMax = 0;
   for (double jd = 2378497.0; jd < 2488069.0; jd += 97.3) {
     const PreciseSunMoon p = e.SunMoon(jd);
-    sunMax = std::max(sunMax, std::fabs(Wrap180(p.sun.longitude - SunLongitude(jd))));
+    sunMax = std::max(sunMax, std::fabs(Wrap180(p.sun.longitude - SunLongitude(jd).value())));
     const double T = (jd - 2415020.0) / 36525.0;
     const double moon = MoonLongitude(jd).longitude + Nutation(T) / 3600.0;
     moonMax = std::max(moonMax, std::fabs(Wrap180(p.moon.longitude - moon)));
@@ -129,7 +129,9 @@ TEST(PreciseEphemeris, SolveFixesCrossingsToATenthOfASecond) {
       const double ahead = std::fmod(c.target - p.longitude + 360.0, 360.0);
       const double crossing = Tight(e, c.q, c.target, from + ahead / p.dailyMotion);
       for (const double off : {-c.offset, -c.offset / 3, c.offset / 3, c.offset}) {
-        const PreciseCrossing found = e.SolveCrossing(c.q, c.target, crossing + off);
+        const PreciseCrossing found =
+            e.SolveCrossing(c.q, c.target, crossing + off, PreciseEphemeris::SolveStopStepSeconds);
+        EXPECT_EQ(found.status, SolveStatus::Found);
         worst = std::max(worst, std::fabs(found.jd - crossing) * 86400.0);
         maxSteps = std::max(maxSteps, found.steps);
         totalSteps += found.steps;
@@ -147,7 +149,7 @@ TEST(PreciseEphemeris, NewAndFullMoonsFollowTheClassicalNumbering) {
   PreciseEphemeris e;
   double last = 0;
   for (double k = -1250; k < 2480; k += 0.5) {
-    const double t = e.NewMoon(k);
+    const double t = e.NewMoon(k).value();
     EXPECT_NEAR(t, NewMoon(k), 0.02) << k;  // the classical phase is good to minutes
     EXPECT_GT(t, last);
     last = t;
@@ -159,15 +161,80 @@ TEST(PreciseEphemeris, NewAndFullMoonsFollowTheClassicalNumbering) {
 TEST(PreciseEphemeris, SankrantisStepThroughTheSigns) {
   PreciseEphemeris e;
   double jd = 2378500.0;
-  Sankranti s = e.NextSankranti(jd);
+  Sankranti s = e.NextSankranti(jd).sankranti;
   for (int i = 0; i < 12 * 300; ++i) {
-    const Sankranti next = e.NextSankranti(s.jd);
+    const SankrantiSearch search = e.NextSankranti(s.jd);
+    ASSERT_EQ(search.status, SolveStatus::Found);
+    const Sankranti next = search.sankranti;
     EXPECT_EQ(next.rasi, s.rasi % 12 + 1);
     EXPECT_GT(next.jd - s.jd, 27.0);
     EXPECT_LT(next.jd - s.jd, 33.0);
     EXPECT_LT(std::fabs(Wrap180(e.SiderealSun(next.jd).longitude - (next.rasi - 1) * 30.0)),
               0.1 * 1.02 / 86400.0);
     s = next;
+  }
+}
+
+// Each way a solve can fail ends with its status, within the step cap, and the searches
+// built on the solver give no instant.
+TEST(PreciseEphemeris, SolversReportWhatTheyCouldNotFind) {
+  PreciseEphemeris e;
+  const double jd = 2451545.0;
+  // A quantity outside PreciseQuantity evaluates to a standing value at rate 1: every
+  // Newton step is the same 90 degrees, so no step ever falls under the stopping step.
+  const PreciseCrossing standing = e.SolveCrossing(static_cast<PreciseQuantity>(99), 90.0, jd,
+                                                   PreciseEphemeris::SolveStopStepSeconds);
+  EXPECT_EQ(standing.status, SolveStatus::NotConverged);
+  EXPECT_EQ(standing.steps, PreciseEphemeris::SolveLimit);
+  EXPECT_EQ(
+      e.Solve(static_cast<PreciseQuantity>(99), 90.0, jd, PreciseEphemeris::SolveStopStepSeconds),
+      std::nullopt);
+  // A NaN guess gives no residual: one step, not converged.
+  const double nan = std::nan("");
+  const PreciseCrossing lost = e.SolveCrossing(PreciseQuantity::MoonTropical, 90.0, nan,
+                                               PreciseEphemeris::SolveStopStepSeconds);
+  EXPECT_EQ(lost.status, SolveStatus::NotConverged);
+  EXPECT_EQ(lost.steps, 1);
+  EXPECT_EQ(e.RangeFault(), std::nullopt);  // none of these asked for the Sun
+  // A NaN instant gives NextSankranti no sign to start from; a Sun asked for at NaN is
+  // outside eraEpv00's years too.
+  EXPECT_NE(e.NextSankranti(nan).status, SolveStatus::Found);
+  EXPECT_EQ(e.SankrantiInto(1, nan), std::nullopt);
+  EXPECT_EQ(e.RangeFault(), SolveStatus::OutsideRange);
+  PreciseEphemeris fresh;
+  EXPECT_EQ(fresh.NextSankranti(nan).status, SolveStatus::NotConverged);
+}
+
+// eraEpv00's status: accepted within EpvAcceptedFirstJd .. EpvAcceptedEndJd (its +1 warns
+// outside 1900-2100), a fault outside them, for the exact and the fitted Sun alike.
+TEST(PreciseEphemeris, TheSunOutsideTheAcceptedYearsIsAFault) {
+  struct Case {
+    double jd;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {EpvAcceptedFirstJd + 200, true},  // 1798, status +1 accepted
+      {2451545.0, true},                 // 2000, status 0
+      {EpvAcceptedEndJd - 200, true},    // 2108, status +1 accepted
+      {2341972.5, false},                // 1700
+      {EpvAcceptedEndJd + 400, false},   // 2110
+  };
+  for (const Case& c : cases) {
+    for (const bool fitted : {false, true}) {
+      PreciseEphemeris e(
+          PreciseOptions{.fitSun = fitted, .cacheNutation = false, .fitMoon = false});
+      const std::optional<double> newMoonNear =
+          e.Solve(PreciseQuantity::SunTropical, 90.0, c.jd, PreciseEphemeris::SolveStopStepSeconds);
+      EXPECT_EQ(e.RangeFault().has_value(), !c.accepted) << c.jd << " fitted " << fitted;
+      EXPECT_EQ(newMoonNear.has_value(), c.accepted) << c.jd << " fitted " << fitted;
+      if (!c.accepted) {
+        EXPECT_EQ(e.RangeFault(), SolveStatus::OutsideRange);
+        EXPECT_EQ(e.SolveCrossing(PreciseQuantity::MoonTropical, 0.0, 2451545.0,
+                                  PreciseEphemeris::SolveStopStepSeconds)
+                      .status,
+                  SolveStatus::OutsideRange);  // the fault stays with the evaluator
+      }
+    }
   }
 }
 

@@ -127,7 +127,7 @@ TEST(SunLongitude, KeplerCorrectionsOneNearApsesTwoBetween) {
     const ReferenceSun ref = Reference(jd, KeplerRule::kTolerance02);
     SCOPED_TRACE(::testing::Message() << "year " << c.year << ", M1 " << ref.M1);
     EXPECT_EQ(ref.corrections, c.corrections);
-    const double lambda = SunLongitude(jd);
+    const double lambda = SunLongitude(jd).value();
     EXPECT_NEAR(AngleDifference(lambda, ref.longitude), 0, kSame);
     const double other = Reference(jd, c.different).longitude;
     EXPECT_GT(std::fabs(AngleDifference(lambda, other)), 10 * kSame)
@@ -140,9 +140,9 @@ TEST(SunLongitude, KeplerCorrectionsOneNearApsesTwoBetween) {
 TEST(SunLongitude, AgreesWithStepByStepReference) {
   double worst = 0;
   for (double jd = kJd1800 - 36525; jd < kJd2100 + 36525; jd += 3.7) {
-    worst =
-        std::max(worst, std::fabs(AngleDifference(
-                            SunLongitude(jd), Reference(jd, KeplerRule::kTolerance02).longitude)));
+    worst = std::max(worst,
+                     std::fabs(AngleDifference(SunLongitude(jd).value(),
+                                               Reference(jd, KeplerRule::kTolerance02).longitude)));
   }
   std::printf("worst difference from the reference, 1700-2200: %.3g degree\n", worst);
   EXPECT_LT(worst, 1e-10);
@@ -151,8 +151,8 @@ TEST(SunLongitude, AgreesWithStepByStepReference) {
 TEST(SunLongitude, SharedEvaluationGivesTheBitsOfThePlainOne) {
   int compared = 0;
   for (double jd = kJd1800 - 2 * 36525; jd < kJd2100 + 2 * 36525; jd += 1.37) {
-    const double shared = SunLongitude(jd);
-    const double plain = SunLongitudePlain(jd);
+    const double shared = SunLongitude(jd).value();
+    const double plain = SunLongitudePlain(jd).value();
     ASSERT_EQ(std::bit_cast<std::uint64_t>(shared), std::bit_cast<std::uint64_t>(plain))
         << "jd " << jd << ": " << shared << " vs " << plain;
     ++compared;
@@ -166,10 +166,10 @@ TEST(SunLongitude, SharedEvaluationGivesTheBitsOfThePlainOne) {
 TEST(SunLongitude, StaysInOneTurnAndMovesSmoothly) {
   const double first = 2415020.0 - 5 * 36525;  // 1400
   const double last = 2415020.0 + 5 * 36525;   // 2400
-  double previous = SunLongitude(first);
+  double previous = SunLongitude(first).value();
   double slowest = 10, fastest = 0;
   for (double jd = first + 0.5; jd < last; jd += 0.5) {
-    const double lambda = SunLongitude(jd);
+    const double lambda = SunLongitude(jd).value();
     ASSERT_GE(lambda, 0) << "jd " << jd;
     ASSERT_LT(lambda, 360) << "jd " << jd;
     double step = lambda - previous;
@@ -191,7 +191,7 @@ TEST(SunLongitude, StaysInOneTurnAndMovesSmoothly) {
 // -0.00137), the aberration (20.496" (1 - e^2) / R with R = 0.98327: -0.00579) and the
 // nutation (+17.373" = +0.00483): 279.6412 degrees, worked by hand to about 0.0001.
 TEST(SunLongitude, StartOf1900) {
-  EXPECT_NEAR(SunLongitude(2415020.0), 279.6412, 0.0005);
+  EXPECT_NEAR(SunLongitude(2415020.0).value(), 279.6412, 0.0005);
 }
 
 // The Sun's longitude from the short formula of the astronomical almanacs (mean equinox of
@@ -215,7 +215,7 @@ TEST(SunLongitude, AgreesWithAlmanacFormula) {
       const double g = (357.528 + 0.9856003 * n) * std::numbers::pi / 180;
       const double almanac = L + 1.915 * std::sin(g) + 0.020 * std::sin(2 * g);
       const double T = (jd - 2415020) / 36525;
-      const double mean = SunLongitude(jd) - Nutation(T) / 3600;
+      const double mean = SunLongitude(jd).value() - Nutation(T) / 3600;
       const double error = std::fabs(AngleDifference(mean, almanac));
       if (error > worst) {
         worst = error;

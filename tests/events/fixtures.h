@@ -35,8 +35,9 @@ inline NameTables NumberedNames() {
 class StillEphemeris : public ClassicalEphemerisMethod {
  public:
   explicit StillEphemeris(bool sunless = false) : sunless_(sunless) {}
-  double SunLongitude(double) override {
-    return sunless_ ? std::numeric_limits<double>::quiet_NaN() : 10;
+  std::optional<double> SunLongitude(double) override {
+    if (sunless_) return std::nullopt;
+    return 10;
   }
   MoonPosition MoonLongitude(double) override { return {95, 13}; }
 

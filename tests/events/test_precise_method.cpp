@@ -60,7 +60,7 @@ Crossing CrossingOf(const Event& e) {
 }
 
 // Every event of the engine's precise runs lies within 0.1 s of the crossing that
-// PreciseEphemeris::Solve fixes to 2 ms, and its UT is the instant less PreciseDeltaT.
+// PreciseEphemeris::Solve fixes to 2 ms, and its UT is the instant less PreciseDeltaTHours.
 TEST(PreciseMethod, EveryInstantIsFixedToATenthOfASecond) {
   constexpr double kToleranceSeconds = 0.1;
   PreciseEphemeris reference;
@@ -73,12 +73,15 @@ TEST(PreciseMethod, EveryInstantIsFixedToATenthOfASecond) {
       for (const Period& period : month.periods) {
         for (const Event& e : period.events) {
           const Crossing c = CrossingOf(e);
-          const double exact = reference.Solve(c.quantity, c.target, e.instantEt);
+          const double exact =
+              reference
+                  .Solve(c.quantity, c.target, e.instantEt, PreciseEphemeris::SolveStopStepSeconds)
+                  .value();
           const double error = std::fabs(e.instantEt - exact) * 86400;
           worst = std::max(worst, error);
           EXPECT_LT(error, kToleranceSeconds)
               << year << " kind " << static_cast<int>(e.kind) << " index " << e.index;
-          EXPECT_DOUBLE_EQ(e.instantUt, e.instantEt - PreciseDeltaT(e.instantEt) / 24);
+          EXPECT_DOUBLE_EQ(e.instantUt, e.instantEt - PreciseDeltaTHours(e.instantEt) / 24);
           ++events;
         }
       }
@@ -117,7 +120,7 @@ TEST(PreciseMethod, MonthHeadingsMatchThePublishedRecordWithoutTheTable) {
       // The intercalary month's first day in India: the first sunrise (6:00, UT + 5:30)
       // after its opening new moon.
       const double newMoon = p.periods[1].startEt;
-      const CivilDate d = CalendarDate(newMoon - PreciseDeltaT(newMoon) / 24 + 1 - 0.5 / 24);
+      const CivilDate d = CalendarDate(newMoon - PreciseDeltaTHours(newMoon) / 24 + 1 - 0.5 / 24);
       if (d.year >= 2000 && d.year <= 2027) {
         char text[32];
         std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
@@ -221,6 +224,16 @@ TEST(PreciseMethod, TheCalendarNamesItsMethod) {
   EXPECT_EQ(EphemerisKindName(EphemerisKind::Classical), "classical");
   for (const char* other : {"", "Precise", "precise ", "de431", "classic"})
     EXPECT_EQ(EphemerisKindNamed(other), std::nullopt) << other;
+}
+
+// The earliest and the latest calculations reach the Sun only within the years whose
+// eraEpv00 status the precise ephemeris accepts (Compute checks that no fault comes back).
+TEST(PreciseMethod, TheFirstAndTheLastStartComputeWithoutAFault) {
+  const Calendar first = Compute(Inputs(1, 1, 1800, 2), EphemerisKind::Precise);
+  EXPECT_EQ(first.months.size(), 2u);
+  const Calendar last = Compute(Inputs(31, 12, 2099, 99), EphemerisKind::Precise);
+  ASSERT_EQ(last.months.size(), 99u);
+  EXPECT_LT(last.months.back().periods.back().endEt, EpvAcceptedEndJd);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ std::string TableFile(const std::string& name, std::vector<float> entries) {
   table.fill(1.0e6f);
   for (std::size_t i = 0; i < entries.size(); ++i) table[i] = entries[i];
   const std::string path = (std::filesystem::temp_directory_path() / name).string();
-  EXPECT_TRUE(WriteIntercalaryTable(path, table));
+  EXPECT_EQ(WriteIntercalaryTable(path, table), std::nullopt);
   return path;
 }
 

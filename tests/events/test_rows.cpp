@@ -194,7 +194,7 @@ TEST(Finders, EachFortnightHasFifteenEventsWhateverThePeriodEnd) {
   for (std::size_t i = 1; i < 15; ++i) {
     const double t = f.events[i].instantEt;
     EXPECT_EQ(f.events[i].index, static_cast<int16>(i + 1));
-    double elongation = MoonLongitude(t).longitude - SunLongitude(t);
+    double elongation = MoonLongitude(t).longitude - SunLongitude(t).value();
     if (elongation < 0) elongation += 360;
     const double expected = static_cast<double>((i * 12 + 180) % 360);
     EXPECT_NEAR(elongation, expected, 0.001) << i;
@@ -243,6 +243,37 @@ TEST(Finders, AFunctionThatNeverConvergesEndsTheSearchWithNotConverged) {
   const CalculationResult result = ComputeCalendar(testing::Inputs(1, 3, 1997, 2), env);
   EXPECT_EQ(result.fault, Fault::NotConverged);
   EXPECT_EQ(FaultText(*result.fault), "Calculation did not converge");
+}
+
+// The classical method whose phases never converge (the precise solver's way to fail).
+class PhaselessEphemeris : public ClassicalEphemerisMethod {
+ public:
+  std::optional<double> NewMoon(double) override { return std::nullopt; }
+};
+
+TEST(Finders, APhaseThatDoesNotConvergeEndsTheCalculationWithNotConverged) {
+  PhaselessEphemeris phaseless;
+  EXPECT_EQ(OpeningLunation(JulianDay(1997, 3, 1), phaseless), std::nullopt);
+  PeriodFixture f;
+  CalculationEnvironment env{f.names, WeekdayNamesEnglish, testing::BuiltTable()};
+  env.ephemeris = &phaseless;
+  EXPECT_EQ(ComputeCalendar(testing::Inputs(1, 3, 1997, 2), env).fault, Fault::NotConverged);
+}
+
+TEST(Finders, APeriodHoldingMoreBoundariesThanAnyLunationEndsWithNotConverged) {
+  // 2000 days from March 1997: about 2000 naksatras, 900 Moon signs and 66 sankrantis,
+  // each far past what a period of one lunation holds.
+  PeriodFixture f;
+  const float k = *OpeningLunation(JulianDay(1997, 3, 1));
+  f.period.PeriodStartJd = NewMoon(k);
+  f.period.PeriodEndJd = f.period.PeriodStartJd + 2000;
+  f.period.PeriodMidJd = NewMoon(k + 0.5f);
+  EXPECT_EQ(SearchPeriodEvents(f.context, f.out), Fault::NotConverged);  // sets the starts
+  for (const auto finder : {FindNaksatraChanges, FindRasiChanges, FindSankrantis}) {
+    f.events.clear();
+    EXPECT_EQ(finder(f.context), Fault::NotConverged);
+    EXPECT_LE(f.events.size(), static_cast<std::size_t>(CrossingBoundaryCap));
+  }
 }
 
 }  // namespace

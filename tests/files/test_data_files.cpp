@@ -180,5 +180,29 @@ TEST(IntercalaryTableFile, RangeAdmitsTheBuiltTableAndEveryMonthTheCalendarReach
   EXPECT_EQ(*last + 2.0f * 99.0f, LastTableLunation);
 }
 
+// Writing the table: a round trip through ReadIntercalaryTable, and the fault of each
+// errno the writer meets, as FileFault maps it.
+TEST(IntercalaryTableFile, WriteRoundTripsAndNamesTheFaultOfAFailedWrite) {
+  const Folder folder;
+  const IntercalaryTable& built = testing::BuiltTable();
+  const std::string written = (folder.path() / "T.PUR").string();
+  ASSERT_EQ(WriteIntercalaryTable(written, built), std::nullopt);
+  const IntercalaryTableRead read = ReadIntercalaryTable(written);
+  EXPECT_EQ(read.fault, std::nullopt);
+  EXPECT_EQ(read.table, built);
+
+  struct Case {
+    std::string path;
+    Fault fault;
+  };
+  std::vector<Case> cases = {
+      {(folder.path() / "missing" / "T.PUR").string(), Fault::PathNotFound},  // no folder
+      {folder.path().string(), Fault::PathFileAccessError},                   // a folder
+      {(fs::path(written) / "T.PUR").string(), Fault::PathNotFound},          // a file as a folder
+  };
+  if (fs::exists("/dev/full")) cases.push_back({"/dev/full", Fault::DiskFull});  // ENOSPC
+  for (const Case& c : cases) EXPECT_EQ(WriteIntercalaryTable(c.path, built), c.fault) << c.path;
+}
+
 }  // namespace
 }  // namespace tithi

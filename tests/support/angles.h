@@ -1,17 +1,13 @@
-// Angle helpers shared by the ephemeris tests and the accuracy tool's reference test; no
-// other header, so that a test built outside tests/ can include it.
+// Angle helpers shared by the ephemeris tests and the accuracy tool's reference test.
 #pragma once
 
-#include <cmath>
+#include "data/angles.h"
 
 namespace tithi::testing {
 
-// `x` degrees brought into -180..180.
+// `x` degrees brought into -180..180 (std::fmod, then one turn at most).
 inline double Wrap180(double x) {
-  x = std::fmod(x, 360.0);
-  if (x > 180) x -= 360;
-  if (x < -180) x += 360;
-  return x;
+  return MinusToPlus180(x);
 }
 
 }  // namespace tithi::testing

@@ -46,7 +46,7 @@ Day IntercalaryMonthStart(float entry) {
 int SunSign(double k, double& ayanamsa) {
   const double jd = NewMoon(k);
   Ayanamsa(jd, ayanamsa);
-  double sidereal = SunLongitude(jd) - ayanamsa;
+  double sidereal = SunLongitude(jd).value() - ayanamsa;
   sidereal -= 360.0 * std::trunc(sidereal / 360.0);
   if (sidereal < 0) sidereal += 360.0;
   return static_cast<int>(sidereal / 30.0);
@@ -163,13 +163,13 @@ TEST(IntercalaryTable, EveryGaurabdaYearBeginsAtTheFullMoonOfPhalguna) {
   const IntercalaryTable& table = BuiltTable();
   double ayanamsa = AyanamsaTable.front();
   int years = 0;
-  for (float lunation = -1246.5f; lunation <= table.back(); lunation += 1.0f) {
+  for (float lunation = GaurabdaFirstLunation; lunation <= table.back(); lunation += 1.0f) {
     const IntercalaryScan scan = ScanIntercalaryTable(table, lunation);
     if (scan.lowered) continue;  // the second lunation of a split month opens no month
     if (GaurabdaNumbers(scan.Lunation, scan.IntercalaryCount).GaurabdaMonthNo != 1) continue;
     const double jd = NewMoon(lunation);
     Ayanamsa(jd, ayanamsa);
-    double sidereal = SunLongitude(jd) - ayanamsa;
+    double sidereal = SunLongitude(jd).value() - ayanamsa;
     if (sidereal < 0) sidereal += 360.0;
     EXPECT_GT(sidereal, 310.0) << "lunation " << lunation;
     EXPECT_LT(sidereal, 350.0) << "lunation " << lunation;

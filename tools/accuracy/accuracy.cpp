@@ -32,11 +32,13 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "calendar/calendar.h"
 #include "calendar/precise_time.h"
+#include "data/angles.h"
 #include "ephemeris/ephemeris.h"
 #include "ephemeris/precise.h"
 #include "events/calculation.h"
@@ -55,13 +57,6 @@ constexpr double ZoneHours = 5.5;  // local = UT + 5.5 h (time zone -5.5)
 enum Kind { kTithi, kNaksatra, kRasi, kSankranti, kPhase, kKinds };
 const char* const KindNames[kKinds] = {"tithi", "naksatra", "Moon sign", "sankranti",
                                        "new/full moon"};
-
-double Wrap180(double x) {
-  x = std::fmod(x, 360.0);
-  if (x > 180) x -= 360;
-  if (x < -180) x += 360;
-  return x;
-}
 
 struct EngineEvent {
   Kind kind;
@@ -228,7 +223,7 @@ struct Reference {
     for (int i = 0; i < 30; ++i) {
       double value, rate;
       Evaluate(q, et, value, rate);
-      const double step = Wrap180(target - value) / rate;
+      const double step = MinusToPlus180(target - value) / rate;
       et += step;
       if (std::fabs(step) < 1e-9) break;
     }
@@ -281,9 +276,14 @@ std::string PublishedPhases(int fromYear, int toYear) {
     const double k =
         std::round((ut - 2415020.75933) / 29.53058868 - (full ? 0.5 : 0.0)) + (full ? 0.5 : 0.0);
     const double classical = NewMoon(k);
-    const double exact = precise.NewMoon(k);
+    const std::optional<double> exactPhase = precise.NewMoon(k);
+    if (!exactPhase) {
+      std::fprintf(stderr, "tithi_accuracy: the precise phase %g did not converge\n", k);
+      std::exit(1);
+    }
+    const double exact = *exactPhase;
     const double times[2] = {classical - DeltaT(classical) / 24.0,
-                             exact - PreciseDeltaT(exact) / 24.0};
+                             exact - PreciseDeltaTHours(exact) / 24.0};
     for (int m = 0; m < 2; ++m) {
       // The published minute is the instant rounded to the minute.
       const double rounded = std::round(times[m] * 1440.0) / 1440.0;

@@ -9,6 +9,10 @@
 
 namespace tithi {
 
+// Lunation of the full moon that opens the first month of the Gaurabda count: month 1 of
+// Gaurabda year 313, March 1799.
+inline constexpr float GaurabdaFirstLunation = -1246.5f;
+
 // Number of records in the intercalary table file.
 inline constexpr int IntercalaryRecords = 112;
 
@@ -36,8 +40,8 @@ struct GaurabdaMonth {
 };
 
 // Gaurabda year and month for the month opening at full moon `lunation` after
-// `intercalaryCount` intercalary months: n = lunation - count + 1246.5 months since month 1
-// of Gaurabda year 313 (n = 0 at the full moon of lunation -1246.5, March 1799). The
+// `intercalaryCount` intercalary months: n = lunation - count - GaurabdaFirstLunation months
+// since month 1 of Gaurabda year 313 (n = 0 at the full moon of lunation -1246.5). The
 // month number is 1..12 for any input (a negative n counts back into earlier years).
 GaurabdaMonth GaurabdaNumbers(float lunation, int16 intercalaryCount);
 

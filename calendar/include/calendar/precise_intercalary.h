@@ -1,13 +1,13 @@
 // The table of months that hold an intercalary month, computed live from the precise
 // ephemeris: the precise method's replacement for TITHI.PUR.
 //
-// The rule is that of tools/make_intercalary_table.cpp (the generator of TITHI.PUR): a lunar
-// month from new moon k to new moon k + 1 in which the Sun enters no sidereal sign (no
-// sankranti) is an intercalary month, listed as the record k - 0.5 (the full moon that opens
-// the calendar month holding it); a month in which the Sun enters two signs is a lost month,
-// and the first month without a sankranti after a lost month is left out (the one before it
-// is kept). Records start after the full moon of lunation -1246.5 (March 1799) and the first
-// 112 are kept, reaching into 2102.
+// The rule is ApplyIntercalaryRule (calendar/intercalary_rule.h), which the generator of
+// TITHI.PUR applies too: a lunar month from new moon k to new moon k + 1 in which the Sun
+// enters no sidereal sign (no sankranti) is an intercalary month, listed as the record
+// k - 0.5 (the full moon that opens the calendar month holding it); a month in which the Sun
+// enters two signs is a lost month, and the first month without a sankranti after a lost
+// month is left out (the one before it is kept). Records start after the full moon of
+// lunation -1246.5 (March 1799) and the first 112 are kept, reaching into 2102.
 //
 // The number of sankrantis between new moons k and k + 1 is the step of the Sun's sidereal
 // sign from the one instant to the other (the Sun moves under 31 degrees in a lunar month),
@@ -20,9 +20,11 @@
 // checks.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "calendar/gaurabda.h"
+#include "calendar/intercalary_rule.h"
 #include "ephemeris/precise.h"
 
 namespace tithi {
@@ -30,31 +32,27 @@ namespace tithi {
 // Degrees from a sign boundary within which the screening computes the precise sign.
 inline constexpr double ScreeningMargin = 0.1;
 
-// Lunation of the full moon that opens the first month of the Gaurabda count (March 1799).
-inline constexpr float GaurabdaFirstLunation = -1246.5f;
-
 // The computed records and what the rule found on the way.
-struct PreciseIntercalaryRecords {
-  std::vector<float> records;  // the first 112 records (lunation numbers, whole + 0.5)
-  std::vector<float> lost;     // opening new moon k of each lost month passed
-  std::vector<float> skipped;  // opening new moon k of each month without a sankranti that
-                               // follows a lost month and is left out
-  int preciseNewMoons = 0;     // new moons computed precisely (the rest were screened)
+// (records, lost, skipped and fault as IntercalaryRuleRecords.)
+struct PreciseIntercalaryRecords : IntercalaryRuleRecords {
+  int preciseNewMoons = 0;  // new moons computed precisely (the rest were screened)
 };
 
-// The Sun's Lahiri sidereal sign, 0 (Mesa) .. 11 (Mina), at the precise new moon k (whole).
-int PreciseSunSignAtNewMoon(PreciseEphemeris& ephemeris, float k);
+// The Sun's Lahiri sidereal sign, 0 (Mesa) .. 11 (Mina), at the precise new moon k (whole);
+// nullopt when the precise new moon does not converge.
+std::optional<int> PreciseSunSignAtNewMoon(PreciseEphemeris& ephemeris, float k);
 
 // The records, screened (see above) or, with `screen` false, precise at every new moon.
 PreciseIntercalaryRecords ComputePreciseIntercalaryRecords(PreciseEphemeris& ephemeris,
                                                            bool screen = true);
 
-// The records as the 112-entry table that ReadIntercalaryTable gives for TITHI.PUR.
-IntercalaryTable PreciseIntercalaryTable(PreciseEphemeris& ephemeris);
+// The records as the 112-entry table that ReadIntercalaryTable gives for TITHI.PUR; nullopt
+// when the rule ends with a fault (Fault::NotConverged).
+std::optional<IntercalaryTable> PreciseIntercalaryTable(PreciseEphemeris& ephemeris);
 
 // The same with an evaluator of its own without caches (PreciseOptions all false): the few
 // new moons screening leaves are far apart, so fitting windows for them would cost more
 // than it saves. About 2 ms; what the precise mode passes where TITHI.PUR's table goes.
-IntercalaryTable PreciseIntercalaryTable();
+std::optional<IntercalaryTable> PreciseIntercalaryTable();
 
 }  // namespace tithi

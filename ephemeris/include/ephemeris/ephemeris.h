@@ -2,6 +2,8 @@
 // or of a lunation number.
 #pragma once
 
+#include <optional>
+
 namespace tithi {
 
 // Nutation in longitude (arcseconds, within about +-19 over 1800-2099) for T in Julian
@@ -18,12 +20,12 @@ double NutationPlain(double T);
 // Apparent geocentric ecliptic longitude of the Sun (degrees, 0 <= result < 360), tropical,
 // true equinox of date, for `jd` a Julian day in ephemeris time. Kepler orbit with mean
 // elements, Newton's iteration on Kepler's equation (tolerance 0.2 degree), the A..H
-// perturbation series, aberration from the radius vector and nutation. NaN when Kepler's
-// iteration passes its cap (never seen over 1800-2099).
+// perturbation series, aberration from the radius vector and nutation. nullopt when
+// Kepler's iteration passes its cap of 30 steps (it takes 2 over 1800-2099).
 // Reference: Meeus, Astronomical Formulae for Calculators, solar coordinates (Newcomb's
 //  elements and perturbations A..H; Explanatory Supplement, 1961); Kepler's equation by
 //  Newton's method.
-double SunLongitude(double jd);
+std::optional<double> SunLongitude(double jd);
 
 // The Moon's geocentric longitude and daily motion.
 struct MoonPosition {
@@ -46,7 +48,7 @@ MoonPosition MoonLongitudePlain(double jd);
 
 // The Sun's longitude with every sine and cosine taken separately (check of SunLongitude).
 // Reference: as SunLongitude.
-double SunLongitudePlain(double jd);
+std::optional<double> SunLongitudePlain(double jd);
 
 // Julian day (ephemeris time) of the mean-phase new moon k (whole k, k = 0 in January 1900)
 // or full moon (k + 0.5), with the 13 periodic corrections. k is a whole or half-whole

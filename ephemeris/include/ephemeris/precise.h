@@ -13,9 +13,13 @@
 //   3.7 km rms, 11.2 km max; barycentric position 4.6 km rms, 13.4 km max (0.02" at 1 AU);
 //   velocity about 1.4 mm/s rms, 5 mm/s max. Against DE406 the position errors about double
 //   by 1800 and 2200 (still under 0.04"); status +1 warns outside 1900-2100, which this code
-//   accepts for 1800-1900. Measured here against DE431 over 1800-2099, with light time and
-//   aberration: the Sun's apparent longitude within 0.009" (95%), 0.02" at most. About 20
-//   microseconds a call.
+//   accepts from 1798 January 1 to 2109 January 1 (EpvAcceptedFirstJd..EpvAcceptedEndJd:
+//   the live intercalary table starts in March 1799; the latest calculation, 99 months from
+//   31.12.2099, ends early in 2108; the Sun's 128-day windows reach some months beyond an
+//   instant); any other status, or +1 outside those years, makes RangeFault() hold
+//   SolveStatus::OutsideRange. Measured here against DE431 over 1800-2099, with light time
+//   and aberration: the Sun's apparent longitude within 0.009" (95%), 0.02" at most. About
+//   20 microseconds a call.
 // - eraMoon98: the Moon's geocentric position and velocity (GCRS, within 23 mas of the J2000
 //   mean equator and equinox), Meeus's 1998 truncation of ELP2000-82 without its light-time
 //   correction (applied here instead). Not IAU-endorsed. Against ELP/MPP02 over 1950-2100:
@@ -63,6 +67,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace tithi {
 
@@ -70,6 +75,11 @@ namespace tithi {
 inline constexpr double LahiriEpochJd = 2435553.5;
 // The published (true) Lahiri ayanamsa at that epoch: 23 deg 15' 00.658", in degrees.
 inline constexpr double LahiriAtEpoch = 23.250182778;
+
+// The instants (TT) between which eraEpv00's status +1 (outside 1900-2100) is accepted:
+// 1798 January 1, 0h, up to 2109 January 1, 0h.
+inline constexpr double EpvAcceptedFirstJd = 2377766.5;
+inline constexpr double EpvAcceptedEndJd = 2491356.5;
 
 // IAU 2006 general precession in longitude p_A, arcseconds, at `jd` (TT).
 double GeneralPrecessionInLongitude(double jd);
@@ -108,11 +118,25 @@ struct Sankranti {
   int rasi;   // 1 (Mesa, sidereal 0 deg) .. 12 (Mina, 330 deg): the sign entered
 };
 
+// How a solve ended.
+enum class SolveStatus : std::uint8_t {
+  Found,         // the last Newton step was under the stopping step
+  NotConverged,  // SolveLimit steps passed without one (or a step was NaN)
+  OutsideRange,  // the evaluator was asked for the Sun outside the years eraEpv00 covers
+};
+
 // A crossing found by SolveCrossing.
 struct PreciseCrossing {
-  double jd;           // TT
+  double jd;           // TT; the last estimate, meaningful only when status is Found
   double dailyMotion;  // degrees per day of the quantity, at the last evaluation
   int steps;           // evaluations made
+  SolveStatus status;
+};
+
+// A sankranti, or how its search failed.
+struct SankrantiSearch {
+  Sankranti sankranti;  // meaningful only when status is Found
+  SolveStatus status;
 };
 
 // Calls of the underlying ERFA routines made so far (for the cost tests and benchmarks).
@@ -154,30 +178,49 @@ class PreciseEphemeris {
   // Value of `q` at `jd`, degrees 0..360, and its rate in degrees per day.
   PrecisePosition Evaluate(PreciseQuantity q, double jd);
 
+  // The stopping step of the solvers' own searches (NewMoon, SankrantiInto), seconds:
+  // 86.4 s, 1e-3 day. A criterion on Newton's last step, not on the error: for these
+  // motions Newton's error after a step s is under 0.02 s^2 per day, so once the step is
+  // under 1e-3 day the instant is fixed to 2 ms.
+  static constexpr double SolveStopStepSeconds = 86.4;
+  // Newton steps a solve may take.
+  static constexpr int SolveLimit = 40;
+
   // The instant near `guessJd` (TT) at which `q` equals `target` degrees: Newton's method
-  // on the residual reduced to -180..180, stopped after the first step under 1e-3 day. For
-  // these motions Newton's error after a step s is under 0.02 s^2 per day, so the instant
-  // is fixed to 2 ms (the test SolveFixesCrossingsToATenthOfASecond checks it against a
-  // solve to 1e-9 day). The guess must lie within about a quarter of the body's cycle of
-  // the crossing (a few days for the Moon, some weeks for the Sun); a mean-motion guess
-  // takes two or three evaluations. At most 40 steps.
-  double Solve(PreciseQuantity q, double target, double guessJd);
-  // The same, with the rate at the last evaluation (the next search's first guess) and the
-  // number of evaluations.
-  PreciseCrossing SolveCrossing(PreciseQuantity q, double target, double guessJd);
+  // on the residual reduced to -180..180, stopped after the first step under
+  // `stopStepSeconds` (SolveStopStepSeconds: the instant fixed to 2 ms; the test
+  // SolveFixesCrossingsToATenthOfASecond checks it against a solve to 1e-9 day). The guess
+  // must lie within about a quarter of the body's cycle of the crossing (a few days for
+  // the Moon, some weeks for the Sun); a mean-motion guess takes two or three evaluations.
+  // nullopt when the solve does not end Found (at most SolveLimit steps).
+  // Method: Newton's method.
+  std::optional<double> Solve(PreciseQuantity q, double target, double guessJd,
+                              double stopStepSeconds);
+  // The same, with the rate at the last evaluation (the next search's first guess), the
+  // number of evaluations and the status.
+  PreciseCrossing SolveCrossing(PreciseQuantity q, double target, double guessJd,
+                                double stopStepSeconds);
 
   // Instant (TT) of the new moon (whole k) or full moon (k + 0.5) with the lunation
   // numbering of the classical NewMoon (k = 0 in January 1900): the elongation's crossing
-  // of 0 or 180 degrees next to the classical instant.
-  double NewMoon(double k);
+  // of 0 or 180 degrees next to the classical instant, stopped at SolveStopStepSeconds.
+  // nullopt when the solve does not converge or leaves the ephemeris's years.
+  std::optional<double> NewMoon(double k);
 
   // The first sankranti more than 1e-4 day (8.6 s) after `jd`, and the sign it enters (so
-  // that NextSankranti(s.jd) of a sankranti s gives the one after it).
-  Sankranti NextSankranti(double jd);
-  // The instant at which the Sun enters sign `rasi` (1..12) nearest to `guessJd`.
-  double SankrantiInto(int rasi, double guessJd);
+  // that NextSankranti(s.jd) of a sankranti s gives the one after it). Tries at most
+  // NextSankrantiTries signs ahead (a NaN `jd` gives no sign: NotConverged).
+  SankrantiSearch NextSankranti(double jd);
+  static constexpr int NextSankrantiTries = 3;
+  // The instant at which the Sun enters sign `rasi` (1..12) nearest to `guessJd`, stopped at
+  // SolveStopStepSeconds; nullopt as for Solve.
+  std::optional<double> SankrantiInto(int rasi, double guessJd);
 
   const PreciseCallCounts& Calls() const { return calls_; }
+  // OutsideRange once eraEpv00 was called at an instant outside EpvAcceptedFirstJd ..
+  // EpvAcceptedEndJd (directly or to fit a window) or gave a status other than 0 or +1;
+  // it stays for the evaluator's life (make a new one). nullopt otherwise.
+  std::optional<SolveStatus> RangeFault() const { return rangeFault_; }
 
   // Cache windows: span in days, number of Chebyshev nodes (the series' degree + 1) and
   // number of windows kept (the oldest is replaced).
@@ -222,13 +265,15 @@ class PreciseEphemeris {
   // Geocentric Sun direction as seen from the barycentre, light time applied (AU), and the
   // barycentre's barycentric velocity (AU/day), fitted or exact.
   void SunBarycentricPart(double jd, double s[3], double ds[3], double v[3]);
-  static void SunBarycentricPartExact(double jd, double out[9], PreciseCallCounts& calls);
+  // Also sets rangeFault_ per the status of eraEpv00.
+  void SunBarycentricPartExact(double jd, double out[9]);
   double NutationExact(double jd);
   PrecisePosition MeanSun(double jd, const MoonState& moon);
   PrecisePosition MeanMoon(double jd, const MoonState& moon);
 
   PreciseOptions options_;
   PreciseCallCounts calls_;
+  std::optional<SolveStatus> rangeFault_;
   MoonState moon_;
   FrameState frame_;
   WindowCache<9, SunWindowNodes, 3> sunWindows_;

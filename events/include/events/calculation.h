@@ -45,7 +45,8 @@ inline constexpr int OpeningStepCap = 20;
 
 // Lunation of the last full moon at or before `startJd`: the estimate
 // trunc((startJd - 2415020) / 365.25 * 12.3685) + 0.5 (factor in single precision), then
-// stepped back while the full moon lies after the start; nullopt past OpeningStepCap steps.
+// stepped back while the full moon lies after the start; nullopt past OpeningStepCap steps,
+// or when the method gives no phase.
 std::optional<float> OpeningLunation(double startJd,
                                      EphemerisMethod& ephemeris = ClassicalEphemeris());
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "calendar/gaurabda.h"
+#include "data/fault.h"
 #include "ephemeris/ephemeris.h"
 #include "ephemeris/precise.h"
 #include "events/calendar.h"
@@ -29,10 +30,10 @@ class EphemerisMethod {
   virtual ~EphemerisMethod() = default;
   // Which method this is (recorded in every Calendar it computes).
   virtual EphemerisKind Kind() const = 0;
-  // Tropical longitude of the Sun, degrees 0..360; NaN when it cannot be computed. Sun,
-  // Moon and CrossingAyanamsa are referred to equinoxes of date that differ by no more than
-  // the method allows for (see each method).
-  virtual double SunLongitude(double jd) = 0;
+  // Tropical longitude of the Sun, degrees 0..360; nullopt when it cannot be computed (an
+  // iteration passed its cap). Sun, Moon and CrossingAyanamsa are referred to equinoxes of
+  // date that differ by no more than the method allows for (see each method).
+  virtual std::optional<double> SunLongitude(double jd) = 0;
   // The Moon's tropical longitude (degrees 0..360) and daily motion (degrees per day).
   virtual MoonPosition MoonLongitude(double jd) = 0;
   // The period's ayanamsa at its opening instant `jd`, degrees, as the report prints it; in
@@ -41,15 +42,20 @@ class EphemerisMethod {
   // The ayanamsa that the search subtracts from SunLongitude or MoonLongitude at `jd` for a
   // sidereal longitude, given the period's value `periodAyanamsa`.
   virtual double CrossingAyanamsa(double jd, double periodAyanamsa) = 0;
-  // Instant of the new moon k (whole k) or full moon (k + 0.5).
-  virtual double NewMoon(double k) = 0;
-  // Ephemeris time minus Universal Time, hours.
+  // Instant (Julian day, TT) of the new moon k (whole k) or full moon (k + 0.5); nullopt
+  // when its search did not converge.
+  virtual std::optional<double> NewMoon(double k) = 0;
+  // Ephemeris time minus Universal Time at `jd` (TT), in hours (not seconds).
   virtual double DeltaT(double jd) = 0;
   // The finders' stopping residuals.
   virtual const FinderTolerances& Tolerances() const = 0;
   // The months holding an intercalary month when the method computes them itself; null
-  // when they come from the table the caller read (TITHI.PUR).
+  // when they come from the table the caller read (TITHI.PUR). Not to be used while
+  // OwnIntercalaryTableFault() holds a fault.
   virtual const IntercalaryTable* OwnIntercalaryTable() = 0;
+  // Why the method's own table could not be computed (Fault::NotConverged); nullopt when
+  // it could, or when the method has none. Computes the table if not done yet.
+  virtual std::optional<Fault> OwnIntercalaryTableFault() { return std::nullopt; }
 };
 
 // The classical method: the series of ephemeris.h (the Sun apparent, the Moon on the mean
@@ -59,18 +65,18 @@ class EphemerisMethod {
 class ClassicalEphemerisMethod : public EphemerisMethod {
  public:
   EphemerisKind Kind() const override { return EphemerisKind::Classical; }
-  double SunLongitude(double jd) override;
+  std::optional<double> SunLongitude(double jd) override;
   MoonPosition MoonLongitude(double jd) override;
   void Ayanamsa(double jd, double& ayanamsa) override;
   double CrossingAyanamsa(double jd, double periodAyanamsa) override;
-  double NewMoon(double k) override;
+  std::optional<double> NewMoon(double k) override;
   double DeltaT(double jd) override;
   const FinderTolerances& Tolerances() const override;
   const IntercalaryTable* OwnIntercalaryTable() override { return nullptr; }
 };
 
 // The precise method: PreciseEphemeris (ERFA Sun and Moon, Lahiri ayanamsa computed),
-// PreciseDeltaT; sidereal longitudes on the ayanamsa of each instant (apparent longitude less
+// PreciseDeltaTHours; sidereal longitudes on the ayanamsa of each instant (apparent longitude less
 // true ayanamsa, computed as the longitude on the mean equinox of date less the mean
 // ayanamsa, the same value without the nutation both hold); the report's ayanamsa the true
 // one at the period's opening; residuals that fix every instant to under 0.1 second; the
@@ -80,18 +86,20 @@ class PreciseEphemerisMethod final : public EphemerisMethod {
  public:
   PreciseEphemerisMethod();
   EphemerisKind Kind() const override { return EphemerisKind::Precise; }
-  double SunLongitude(double jd) override;
+  std::optional<double> SunLongitude(double jd) override;
   MoonPosition MoonLongitude(double jd) override;
   void Ayanamsa(double jd, double& ayanamsa) override;
   double CrossingAyanamsa(double jd, double periodAyanamsa) override;
-  double NewMoon(double k) override;
+  std::optional<double> NewMoon(double k) override;
   double DeltaT(double jd) override;
   const FinderTolerances& Tolerances() const override;
   const IntercalaryTable* OwnIntercalaryTable() override;
+  std::optional<Fault> OwnIntercalaryTableFault() override;
 
  private:
   PreciseEphemeris ephemeris_;
   std::optional<IntercalaryTable> table_;
+  std::optional<Fault> tableFault_;
 };
 
 // The classical method's evaluator (stateless, shared).

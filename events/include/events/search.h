@@ -26,6 +26,11 @@ inline constexpr int DivisionIterationCap = 50;  // largest measured (every star
 // Cap of the events of one kind in one period (a month holds at most 32 yogas and 60
 // karanas, an intercalary month the same).
 inline constexpr int PeriodEventCap = 80;
+// Cap of the boundaries one crossing finder passes in a period (each boundary found, the
+// one past the period's end and, for rasis, the signs reported with naksatras): a period
+// spans at most one lunation, 29.9 days, which holds at most 31 naksatra boundaries and
+// 14 rasi boundaries with their 4 skipped signs. Passing it is NotConverged.
+inline constexpr int CrossingBoundaryCap = 40;
 
 // The period being searched: set by the month step, completed by the event search.
 struct PeriodState {

@@ -18,7 +18,7 @@ inline constexpr std::size_t IntercalaryTableBytes = 4 * IntercalaryRecords;
 // Gaurabda month count starts: a record below it would make a month count negative. The
 // highest is the farthest full moon a calculation can reach: the opening full moon of the
 // last start date (31.12.2099, lunation 2473.5) plus 99 months of at most 2 lunations each.
-inline constexpr float FirstTableLunation = -1246.5f;
+inline constexpr float FirstTableLunation = GaurabdaFirstLunation;
 inline constexpr float LastTableLunation = 2671.5f;
 
 // The records of the table file's bytes, without any check: record r from bytes 4r..4r+3;
@@ -56,7 +56,9 @@ IntercalaryTableRead ReadIntercalaryTable(const std::string& path);
 // for a record fault ("TITHI.PUR: record 7 (nan): not a finite number").
 std::string TableFaultMessage(const std::string& path, const IntercalaryTableRead& read);
 
-// Writes `table` to `path` in the same format; false when the file cannot be written.
-bool WriteIntercalaryTable(const std::string& path, const IntercalaryTable& table);
+// Writes `table` to `path` in the same format (created or truncated); nullopt when written,
+// else the fault of the errno value as FileFault maps it (PathNotFound, PermissionDenied,
+// DiskFull, ...; CannotCreate or WriteFailed for other values).
+std::optional<Fault> WriteIntercalaryTable(const std::string& path, const IntercalaryTable& table);
 
 }  // namespace tithi
