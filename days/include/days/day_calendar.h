@@ -1,0 +1,133 @@
+// The civil days of a lunar calendar at a place: each day runs from one sunrise to the next,
+// is dated by the local date of its sunrise, and is named by the tithi, naksatra, yoga and
+// karana present at that sunrise.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "calendar/zone.h"
+#include "data/fault.h"
+#include "ephemeris/sunrise.h"
+#include "events/calendar.h"
+#include "events/ephemeris_method.h"
+
+namespace tithi {
+
+// The clock of the place: a fixed offset from Universal Time, or a named zone whose offset
+// follows its daylight-saving rules.
+struct LocalClock {
+  const ZoneRule* zone = nullptr;  // a named zone; null: the fixed offset
+  double utcOffsetHours = 0;       // local time minus UT, hours, positive East (fixed offset)
+
+  // Local time minus UT in seconds at `utJd` (Universal Time Julian day): the zone's offset
+  // then, or the fixed offset rounded to the second.
+  std::int32_t OffsetSecondsAt(double utJd) const;
+};
+
+// An instant with the offset of the place's clock in force at it.
+struct LocalInstant {
+  double utJd = 0;                // Universal Time, Julian day
+  std::int32_t offsetSeconds = 0;  // local time minus UT at utJd
+};
+
+// A local civil date, proleptic Gregorian.
+struct LocalDate {
+  int year = 0;
+  int month = 0;    // 1..12
+  int day = 0;      // 1..31
+  int weekday = 0;  // 0 = Sunday .. 6 = Saturday
+
+  bool operator==(const LocalDate&) const = default;
+};
+
+// The local date of instant `at` on its clock.
+LocalDate LocalDateOf(const LocalInstant& at);
+
+// One tithi, naksatra, yoga or karana of a day: its index and the instants it begins and
+// ends (a begin before the calendar's opening is unknown).
+struct Division {
+  EventKind kind = EventKind::Tithi;
+  std::int16_t index = 0;  // tithi 1..30, naksatra 1..27, yoga 1..27, karana 1..60
+  char paksa = ' ';        // tithis: 'K' (1..15) or 'G' (16..30)
+  std::optional<LocalInstant> start;
+  std::optional<LocalInstant> end;  // known for every division of a computed day
+};
+
+// The Ekadasi fast kept on a day, as the outputs show it.
+struct DayFast {
+  std::string name;        // the Ekadasi's name ("Saphala")
+  std::string kind;        // "ekadasi", "viddha", "unmilani", ... "undetermined"
+  std::string line;        // the text line: "Saphala Ekadasi: fast"
+  double marginMinutes = 0;  // minutes between the instants that decided it
+  bool nearBoundary = false; // margin under 5 minutes
+};
+
+// The window for breaking the fast, on the day after it.
+struct DayParana {
+  LocalInstant start;
+  LocalInstant end;
+  std::string startReason;  // "sunrise", "end of Ekadasi", "end of Hari-vasara", ...
+  std::string endReason;    // "one third of daytime", "one fifth of daytime", "end of Dvadasi"
+  std::string startReasonName;  // the same as a value: "sunrise", "ekadasi_end", ...
+  std::string endReasonName;
+  bool dvadasiEndedBeforeSunrise = false;  // no Dvadasi bound: it ended before this sunrise
+  bool empty = false;                      // the end is not after the start
+  double marginMinutes = 0;
+  bool nearBoundary = false;
+};
+
+// One civil day at the place.
+struct DayRecord {
+  LocalDate date;                          // the local date of its sunrise (or of its noon)
+  std::optional<LocalInstant> sunrise;     // none: the Sun does not rise on this date
+  std::optional<LocalInstant> sunset;      // the first setting after sunrise (or in the date)
+  std::optional<LocalInstant> arunodaya;   // the last 4/60 of the night before sunrise
+  std::optional<LocalInstant> nextSunrise; // the sunrise that ends the day, if any
+  // Present at sunrise; none on a day without sunrise.
+  std::optional<Division> tithi, naksatra, yoga, karana;
+  // Divisions that begin and end between this sunrise and the next (a lost tithi), in time
+  // order.
+  std::vector<Division> lost;
+  std::optional<DayFast> fast;      // the fast kept on this day
+  std::optional<DayParana> parana;  // the fast broken on this day
+  std::vector<std::string> notes;   // further lines under the day (an undetermined paksa)
+  std::size_t month = 0;   // index into Calendar::months of the month holding the day
+  std::size_t period = 0;  // index into that month's periods
+};
+
+// What the day calendar is computed for.
+struct DayCalendarSettings {
+  GeoPlace place{};
+  SunriseDefinition sunrise = SunriseDefinition::UpperLimb;
+  SunEphemerisKind sun = SunEphemerisKind::Precise;
+  LocalClock clock;
+};
+
+// The civil days of a calendar.
+struct DayCalendar {
+  std::vector<DayRecord> days;  // in date order
+};
+
+// Days scanned beyond the calendar's span at each end, for the sunrise before the first
+// day and after the last.
+inline constexpr int DayMarginDays = 2;
+// Sunrises and sunsets are fixed to this, seconds.
+inline constexpr double SunriseToleranceSeconds = 0.5;
+
+// The civil days whose sunrise lies from the opening full moon of `lunar` to its closing
+// full moon (exclusive), with what is present at each sunrise. `lunar` must have been
+// computed with its day divisions (yogas and karanas) and `method` is the method that
+// computed it (its Delta T turns ephemeris time into Universal Time). A day without sunrise
+// is kept when its local noon lies in the span. NotConverged when a sunrise search passes its
+// cap.
+struct DayCalendarResult {
+  DayCalendar calendar;
+  std::optional<Fault> fault;
+};
+DayCalendarResult ComputeDayCalendar(const Calendar& lunar, EphemerisMethod& method,
+                                     const DayCalendarSettings& settings);
+
+}  // namespace tithi

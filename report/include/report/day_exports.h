@@ -1,0 +1,75 @@
+// The day calendar's outputs: the boxed text (code page 437 or 866, and as UTF-8), CSV and
+// JSON, and the fasts as iCalendar events.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/code_pages.h"
+#include "data/tables.h"
+#include "days/day_calendar.h"
+#include "events/calendar.h"
+#include "events/names.h"
+
+namespace tithi {
+
+// What the day outputs say besides the days: the edition, and the header's place, clock,
+// method and rules.
+struct DayExportContext {
+  CodePage codePage = CodePage::Cp437;  // of the names and weekdays: 866 for tithi-ru
+  const WeekdayTable* weekdays = &WeekdayNamesEnglish;
+  const NameTables* names = nullptr;    // the name file's tithi, naksatra and month names
+  std::string edition = "tithi";        // "tithi" or "tithi-ru"
+  std::string version;                  // of the program
+  std::int64_t stampUnixSeconds = 0;    // iCalendar DTSTAMP (UT)
+  std::string placeName;    // "Kolkata", or the coordinates as given
+  std::string placeNote;    // "principal city of Asia/Kolkata in the tz database"; "" if none
+  std::string placeSource;  // "coordinates", "places file", "tz table"
+  double latitudeDegrees = 0;   // north positive
+  double longitudeDegrees = 0;  // east positive
+  std::string zoneName;         // a named zone ("Asia/Kolkata"), or "" for fixed hours
+  double zoneHours = 0;         // hours, negative East of Greenwich, when zoneName is ""
+  std::string ephemeris;        // "precise" or "classical"
+  std::string sunrise;          // "upper-limb" or "centre"
+  // The fast rules as option name and value ("vedha", "arunodaya"), in the order shown.
+  std::vector<std::pair<std::string, std::string>> rules;
+};
+
+// "22.5726N 88.3639E": degrees to four decimals with the hemisphere letters.
+std::string CoordinatesText(double latitudeDegrees, double longitudeDegrees);
+
+// The header lines (without line ends): the place, the zone, the method, the sunrise
+// definition, the rules, and how an end on a later date is written.
+std::vector<std::string> DayHeaderLines(const DayExportContext& context);
+
+// The boxed text in the edition's code page with CR LF line ends: the header, then one table
+// per period of `lunar` that holds days, under its heading.
+std::string RenderDayText(const Calendar& lunar, const DayCalendar& days,
+                          const DayExportContext& context);
+
+// CSV (RFC 4180, UTF-8, CR LF): one row per civil day.
+std::string RenderDayCsv(const Calendar& lunar, const DayCalendar& days,
+                         const DayExportContext& context);
+
+// JSON (RFC 8259): the inputs, then the months with their periods and days.
+std::string RenderDayJson(const Calendar& lunar, const DayCalendar& days,
+                          const DayExportContext& context);
+
+// iCalendar (RFC 5545): each fast as an all-day event, each parana window as a timed event in
+// UTC, with stable identifiers from the place, the kind and the date.
+std::string RenderDayIcs(const Calendar& lunar, const DayCalendar& days,
+                         const DayExportContext& context);
+
+// The first column of the month grid.
+enum class WeekStart { Sunday, Monday };
+
+// HTML5 (one self-contained file): one Gregorian month a page, a grid of weeks whose cells
+// give the tithi at sunrise, the naksatra, the sunrise, the phases, the fasts and the
+// parana windows; styled for the screen (phone to desktop) and for print (each month one
+// landscape page of A4 or US Letter).
+std::string RenderDayHtml(const Calendar& lunar, const DayCalendar& days,
+                          const DayExportContext& context, WeekStart weekStart);
+
+}  // namespace tithi

@@ -1,0 +1,170 @@
+// The day calendar held against the ephemeris itself: what each day names at its sunrise is
+// what the Sun and the Moon give at that instant, for both methods; the days cover the
+// calendar's span once each; polar days have no sunrise and nothing loops.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "calendar/precise_intercalary.h"
+#include "days/day_calendar.h"
+#include "events/calculation.h"
+
+namespace tithi {
+namespace {
+
+// Name tables whose entries show their slot ("T1".."T30", ...), padded to their widths.
+NameTables SlotNames() {
+  NameTables names;
+  for (int i = 1; i <= 30; ++i) names.TithiNames[i] = FitSlot("T" + std::to_string(i), TithiNameWidth);
+  for (int i = 1; i <= 27; ++i) names.NaksatraNames[i] = FitSlot("N" + std::to_string(i), NaksatraNameWidth);
+  for (int i = 1; i <= 13; ++i) names.MonthNames[i] = FitSlot("M" + std::to_string(i), MonthNameWidth);
+  for (int i = 1; i <= 12; ++i) names.RasiNames[i] = FitSlot("R" + std::to_string(i), RasiNameWidth);
+  return names;
+}
+
+// A lunar calendar with its day divisions and the day calendar of `place` on a fixed clock.
+struct Computed {
+  std::unique_ptr<EphemerisMethod> method;
+  Calendar lunar;
+  DayCalendar days;
+};
+
+Computed Compute(EphemerisKind kind, int day, int month, int year, int months, GeoPlace place,
+                 double utcOffsetHours) {
+  static const NameTables names = SlotNames();
+  static const IntercalaryTable table = PreciseIntercalaryTable();
+  Computed out;
+  out.method = MakeEphemerisMethod(kind);
+  CalculationInputs inputs;
+  inputs.StartDay = static_cast<int16>(day);
+  inputs.StartMonth = static_cast<int16>(month);
+  inputs.StartYear = static_cast<int16>(year);
+  inputs.TimeZone = -utcOffsetHours;
+  inputs.MonthCount = static_cast<int16>(months);
+  CalculationEnvironment environment{names, WeekdayNamesEnglish, table};
+  environment.ephemeris = out.method.get();
+  environment.dayDivisions = true;
+  CalculationResult lunar = ComputeCalendar(inputs, environment);
+  EXPECT_FALSE(lunar.fault);
+  out.lunar = std::move(lunar.calendar);
+  DayCalendarSettings settings;
+  settings.place = place;
+  settings.sun = kind == EphemerisKind::Precise ? SunEphemerisKind::Precise : SunEphemerisKind::Classical;
+  settings.clock.utcOffsetHours = utcOffsetHours;
+  DayCalendarResult days = ComputeDayCalendar(out.lunar, *out.method, settings);
+  EXPECT_FALSE(days.fault);
+  out.days = std::move(days.calendar);
+  return out;
+}
+
+double Reduced(double degrees) {
+  degrees = std::fmod(degrees, 360.0);
+  return degrees < 0 ? degrees + 360.0 : degrees;
+}
+
+// For both methods, a year at New Delhi: the tithi, naksatra, yoga and karana named at each
+// sunrise are those of the elongation and sidereal longitudes computed at that instant. Days
+// within 1e-4 degree of a boundary (a second of the Moon's motion) are not judged; the test
+// prints how many it judged and the closest margin it met.
+TEST(DayCalendar, NamesAtSunriseAreThoseOfTheEphemerisAtThatInstant) {
+  for (const EphemerisKind kind : {EphemerisKind::Classical, EphemerisKind::Precise}) {
+    Computed c = Compute(kind, 1, 1, 2024, 13, {28.6139, 77.2090}, 5.5);
+    ASSERT_GT(c.days.days.size(), 370u);
+    EphemerisMethod& eph = *c.method;
+    int judged = 0;
+    double closest = 360;
+    for (const DayRecord& day : c.days.days) {
+      ASSERT_TRUE(day.sunrise);
+      const double ut = day.sunrise->utJd;
+      const double et = ut + eph.DeltaT(ut) / 24.0;
+      const Period& period = c.lunar.months[day.month].periods[day.period];
+      const double sun = *eph.SunLongitude(et);
+      const double moon = eph.MoonLongitude(et).longitude;
+      const double ayanamsa = eph.CrossingAyanamsa(et, period.ayanamsa);
+      const double elongation = Reduced(moon - sun);
+      const double sum = Reduced(moon - ayanamsa + sun - ayanamsa);
+      const double moonSidereal = Reduced(moon - ayanamsa);
+      struct Check {
+        const char* what;
+        double value, width;
+        int index;
+      } checks[] = {{"tithi", elongation, 12.0, day.tithi->index},
+                    {"naksatra", moonSidereal, 40.0 / 3.0, day.naksatra->index},
+                    {"yoga", sum, 40.0 / 3.0, day.yoga->index},
+                    {"karana", elongation, 6.0, day.karana->index}};
+      for (const Check& check : checks) {
+        const double parts = check.value / check.width;
+        const double margin = std::fabs(parts - std::nearbyint(parts)) * check.width;
+        if (margin < 1e-4) continue;
+        closest = std::min(closest, margin);
+        ++judged;
+        EXPECT_EQ(check.index, static_cast<int>(std::floor(parts)) + 1)
+            << EphemerisKindName(kind) << " " << check.what << " on " << day.date.day << "."
+            << day.date.month << "." << day.date.year;
+      }
+    }
+    std::printf("%s: %d divisions judged at sunrise; closest to a boundary %.6f degree\n",
+                std::string(EphemerisKindName(kind)).c_str(), judged, closest);
+  }
+}
+
+// The days cover the span once each: consecutive dates, every sunrise from the opening full
+// moon to the closing one, each day's divisions ending after its sunrise, and a lost tithi
+// lying wholly between two sunrises with the next day naming the tithi after it.
+TEST(DayCalendar, CoversTheSpanDayByDayAndListsLostDivisions) {
+  Computed c = Compute(EphemerisKind::Precise, 1, 1, 2024, 13, {22.5726, 88.3639}, 5.5);
+  const auto& days = c.days.days;
+  ASSERT_FALSE(days.empty());
+  const double opening = c.lunar.months.front().periods.front().events.front().instantUt;
+  EXPECT_GE(days.front().sunrise->utJd, opening);
+  EXPECT_LT(days.front().sunrise->utJd - 1.0, opening);  // the first sunrise after the opening
+  int lostTithis = 0;
+  for (std::size_t i = 0; i < days.size(); ++i) {
+    const DayRecord& d = days[i];
+    EXPECT_GT(d.tithi->end->utJd, d.sunrise->utJd);
+    EXPECT_GT(d.naksatra->end->utJd, d.sunrise->utJd);
+    ASSERT_TRUE(d.sunset);
+    EXPECT_GT(d.sunset->utJd, d.sunrise->utJd);
+    ASSERT_TRUE(d.arunodaya);
+    EXPECT_NEAR((d.sunrise->utJd - d.arunodaya->utJd) * 1440.0, 96.0, 1.5);
+    if (i > 0) {
+      EXPECT_NEAR(d.sunrise->utJd - days[i - 1].sunrise->utJd, 1.0, 0.01);
+      EXPECT_NE(d.date, days[i - 1].date);
+    }
+    for (const Division& l : d.lost) {
+      EXPECT_GT(l.start->utJd, d.sunrise->utJd);
+      ASSERT_TRUE(d.nextSunrise);
+      EXPECT_LE(l.end->utJd, d.nextSunrise->utJd);
+      if (l.kind != EventKind::Tithi || i + 1 >= days.size()) continue;
+      ++lostTithis;
+      EXPECT_EQ(days[i + 1].tithi->index, l.index % 30 + 1);
+    }
+  }
+  // About five tithis a year are lost between two sunrises.
+  EXPECT_GE(lostTithis, 3);
+  EXPECT_LE(lostTithis, 9);
+}
+
+// Inside the polar circle: Tromso's polar night has days without sunrise, reported as such,
+// and the days on both sides of it have their sunrises.
+TEST(DayCalendar, PolarNightDaysHaveNoSunrise) {
+  Computed c = Compute(EphemerisKind::Precise, 15, 11, 2022, 3, {69.6492, 18.9553}, 1.0);
+  int without = 0, with = 0;
+  for (const DayRecord& d : c.days.days) {
+    if (d.sunrise) {
+      ++with;
+      EXPECT_TRUE(d.tithi);
+    } else {
+      ++without;
+      EXPECT_FALSE(d.tithi);
+      EXPECT_TRUE(d.date.month == 11 || d.date.month == 12 || d.date.month == 1) << d.date.month;
+    }
+  }
+  EXPECT_GT(without, 40);
+  EXPECT_GT(with, 10);
+}
+
+}  // namespace
+}  // namespace tithi

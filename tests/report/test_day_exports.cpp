@@ -1,0 +1,256 @@
+// The day calendar's renderers on a small hand-made calendar: two days of one month, the
+// second with a lost tithi, a fast and a parana window on the day after. Each format is read
+// back (the text's box by its columns, CSV by its fields, JSON by a parser, iCalendar by its
+// lines) and held against the days.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <algorithm>
+
+#include "report/day_exports.h"
+
+namespace tithi {
+namespace {
+
+constexpr double kDay1SunriseUt = 2460669.5 + 1.0 / 24;  // 2024-12-25 01:00 UT (06:30 IST)
+constexpr std::int32_t kIst = 19800;
+
+NameTables Names() {
+  NameTables names;
+  for (int i = 1; i <= 30; ++i) names.TithiNames[i] = FitSlot("Tithi" + std::to_string(i), TithiNameWidth);
+  for (int i = 1; i <= 27; ++i)
+    names.NaksatraNames[i] = FitSlot(FitSlot("Naks" + std::to_string(i), 16) + "Ch" + std::to_string(i), NaksatraNameWidth);
+  for (int i = 1; i <= 13; ++i) names.MonthNames[i] = FitSlot("Month" + std::to_string(i), MonthNameWidth);
+  for (int i = 1; i <= 12; ++i) names.RasiNames[i] = FitSlot("R" + std::to_string(i), RasiNameWidth);
+  return names;
+}
+
+LocalInstant At(double utJd) {
+  return {utJd, kIst};
+}
+
+Division Div(EventKind kind, int index, double startUt, double endUt) {
+  Division d;
+  d.kind = kind;
+  d.index = static_cast<std::int16_t>(index);
+  if (kind == EventKind::Tithi) d.paksa = index <= 15 ? 'K' : 'G';
+  d.start = At(startUt);
+  d.end = At(endUt);
+  return d;
+}
+
+struct Fixture {
+  Calendar lunar;
+  DayCalendar days;
+  NameTables names = Names();
+  DayExportContext context;
+
+  Fixture() {
+    Month month;
+    month.gaurabdaYear = 538;
+    month.monthIndex = 10;
+    PutName(month.monthName, names.MonthNames[10]);
+    PutName(month.intercalaryName, names.MonthNames[13]);
+    Period period;
+    period.startEt = kDay1SunriseUt - 3;
+    period.endEt = kDay1SunriseUt + 20;
+    month.periods.push_back(period);
+    lunar.months.push_back(month);
+    lunar.monthCount = 1;
+    lunar.startYear = 2024;
+    lunar.startMonth = 12;
+    lunar.startDay = 25;
+    for (int i = 0; i < 2; ++i) {
+      DayRecord d;
+      const double rise = kDay1SunriseUt + i;
+      d.date = LocalDateOf(At(rise));
+      d.sunrise = At(rise);
+      d.sunset = At(rise + 0.45);
+      d.arunodaya = At(rise - 96.0 / 1440);
+      d.nextSunrise = At(rise + 1);
+      d.tithi = Div(EventKind::Tithi, 11 + i * 2, rise - 0.3, rise + 0.2 + i * 0.6);
+      d.naksatra = Div(EventKind::Naksatra, 17, rise - 0.5, rise + 1.1);
+      d.yoga = Div(EventKind::Yoga, 3, rise - 0.5, rise + 0.7);
+      d.karana = Div(EventKind::Karana, 21, rise - 0.1, rise + 0.1);
+      days.days.push_back(d);
+    }
+    // The second day: tithi 12 lies between the two sunrises of day 1.
+    days.days[0].lost.push_back(Div(EventKind::Tithi, 12, kDay1SunriseUt + 0.2, kDay1SunriseUt + 0.95));
+    DayFast fast;
+    fast.name = "Saphala";
+    fast.kind = "ekadasi";
+    fast.line = "Saphala Ekadasi: fast";
+    fast.marginMinutes = 3.5;
+    fast.nearBoundary = true;
+    days.days[0].fast = fast;
+    DayParana parana;
+    parana.start = At(kDay1SunriseUt + 1);
+    parana.end = At(kDay1SunriseUt + 1 + 0.15);
+    parana.startReason = "sunrise";
+    parana.endReason = "one third of daytime";
+    parana.startReasonName = "sunrise";
+    parana.endReasonName = "third-of-daytime";
+    parana.marginMinutes = 40;
+    days.days[1].parana = parana;
+    context.names = &names;
+    context.placeName = "Test Place";
+    context.latitudeDegrees = 28.6139;
+    context.longitudeDegrees = 77.209;
+    context.zoneName = "Asia/Kolkata";
+    context.ephemeris = "precise";
+    context.sunrise = "upper-limb";
+    context.version = "9.9";
+    context.rules = {{"vedha", "arunodaya"}, {"parana-end", "third"}};
+  }
+};
+
+std::vector<std::string> Lines(const std::string& text, const std::string& end) {
+  std::vector<std::string> lines;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t next = text.find(end, pos);
+    lines.push_back(text.substr(pos, next - pos));
+    if (next == std::string::npos) break;
+    pos = next + end.size();
+  }
+  return lines;
+}
+
+TEST(DayText, BoxedRowsInCodePageWithEndsOnLaterDatesMarked) {
+  Fixture f;
+  const std::string text = RenderDayText(f.lunar, f.days, f.context);
+  const std::vector<std::string> lines = Lines(text, "\r\n");
+  EXPECT_NE(text.find("Days at Test Place"), std::string::npos);
+  EXPECT_NE(text.find("28.6139N 77.2090E; time zone Asia/Kolkata; precise ephemeris; sunrise upper-limb"),
+            std::string::npos);
+  std::size_t rows = 0;
+  for (const std::string& line : lines) {
+    if (line.empty() || line.front() != '\xB3') continue;
+    ++rows;
+    EXPECT_EQ(line.size(), 74u) << line;
+    EXPECT_EQ(line.back(), '\xB3');
+  }
+  // Header, two days, one lost tithi, the fast, the parana.
+  EXPECT_EQ(rows, 6u);
+  // Day 1 at 06:30 IST: tithi 11 ends 0.2 day later (11:18), the naksatra the next day.
+  EXPECT_NE(text.find("25.12.2024 We"), std::string::npos);
+  EXPECT_NE(text.find("Tithi11     K 11:18"), std::string::npos);
+  EXPECT_NE(text.find("Naks17           08:54+1"), std::string::npos);
+  EXPECT_NE(text.find("Tithi12     K 05:18+1"), std::string::npos);
+  EXPECT_NE(text.find("Saphala Ekadasi: fast *"), std::string::npos);
+  EXPECT_NE(text.find("Break fast 06:30-10:06 (one third of daytime)"), std::string::npos);
+  EXPECT_NE(text.find("* decided within 5 minutes"), std::string::npos);
+}
+
+TEST(DayCsv, OneRowPerDayWithTheFastAndParanaColumns) {
+  Fixture f;
+  const std::vector<std::string> lines = Lines(RenderDayCsv(f.lunar, f.days, f.context), "\r\n");
+  ASSERT_EQ(lines.size(), 3u);  // header and two days
+  // RFC 4180 fields: quoted ones may hold commas, with doubled quotes inside.
+  const auto split = [](const std::string& line) {
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      const char ch = line[i];
+      if (quoted && ch == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+        fields.back() += '"';
+        ++i;
+      } else if (ch == '"') {
+        quoted = !quoted;
+      } else if (ch == ',' && !quoted) {
+        fields.emplace_back();
+      } else {
+        fields.back() += ch;
+      }
+    }
+    return fields;
+  };
+  const std::vector<std::string> header = split(lines[0]);
+  ASSERT_EQ(header.size(), 32u);
+  const auto column = [&](const std::vector<std::string>& row, const std::string& name) {
+    const auto at = std::find(header.begin(), header.end(), name) - header.begin();
+    return row.at(static_cast<std::size_t>(at));
+  };
+  const std::vector<std::string> day1 = split(lines[1]), day2 = split(lines[2]);
+  ASSERT_EQ(day1.size(), header.size());
+  ASSERT_EQ(day2.size(), header.size());
+  EXPECT_EQ(column(day1, "date"), "2024-12-25");
+  EXPECT_EQ(column(day1, "sunrise"), "2024-12-25T06:30:00+05:30");
+  EXPECT_EQ(column(day1, "tithi"), "11");
+  EXPECT_EQ(column(day1, "tithi_name"), "Tithi11");
+  EXPECT_EQ(column(day1, "naksatra_name"), "Naks17");
+  EXPECT_EQ(column(day1, "naksatra_character"), "Ch17");
+  EXPECT_EQ(column(day1, "yoga_name"), "Ayusman");
+  EXPECT_EQ(column(day1, "karana_name"), "Vanija");
+  EXPECT_EQ(column(day1, "lost"), "tithi:12");
+  EXPECT_EQ(column(day1, "fast"), "Saphala");
+  EXPECT_EQ(column(day1, "fast_kind"), "ekadasi");
+  EXPECT_EQ(column(day1, "margin_minutes"), "3.5");
+  EXPECT_EQ(column(day1, "near_boundary"), "1");
+  EXPECT_EQ(column(day1, "parana_start"), "");
+  EXPECT_EQ(column(day2, "parana_start"), "2024-12-26T06:30:00+05:30");
+  EXPECT_EQ(column(day2, "parana_end_reason"), "third-of-daytime");
+  EXPECT_EQ(column(day2, "fast"), "");
+  EXPECT_EQ(column(day2, "month_number"), "10");
+}
+
+TEST(DayJson, TypedDaysUnderTheirMonthWithInputs) {
+  Fixture f;
+  const nlohmann::json doc = nlohmann::json::parse(RenderDayJson(f.lunar, f.days, f.context));
+  EXPECT_EQ(doc["inputs"]["place"]["name"], "Test Place");
+  EXPECT_DOUBLE_EQ(doc["inputs"]["place"]["latitude"].get<double>(), 28.6139);
+  EXPECT_EQ(doc["inputs"]["zone"]["name"], "Asia/Kolkata");
+  EXPECT_EQ(doc["inputs"]["sunrise"], "upper-limb");
+  EXPECT_EQ(doc["inputs"]["rules"]["vedha"], "arunodaya");
+  const auto& days = doc["months"][0]["periods"][0]["days"];
+  ASSERT_EQ(days.size(), 2u);
+  EXPECT_EQ(days[0]["tithi"]["index"], 11);
+  EXPECT_EQ(days[0]["tithi"]["paksa"], "K");
+  EXPECT_EQ(days[0]["naksatra"]["character"], "Ch17");
+  EXPECT_EQ(days[0]["lost"][0]["kind"], "tithi");
+  EXPECT_EQ(days[0]["fast"]["kind"], "ekadasi");
+  EXPECT_TRUE(days[0]["fast"]["near_boundary"].get<bool>());
+  EXPECT_TRUE(days[0]["parana"].is_null());
+  EXPECT_EQ(days[1]["parana"]["end_reason"], "third-of-daytime");
+}
+
+TEST(DayIcs, AllDayFastAndTimedParanaWithStableIdentifiers) {
+  Fixture f;
+  const std::string ics = RenderDayIcs(f.lunar, f.days, f.context);
+  EXPECT_NE(ics.find("DTSTART;VALUE=DATE:20241225\r\nDTEND;VALUE=DATE:20241226\r\n"), std::string::npos);
+  EXPECT_NE(ics.find("SUMMARY:Saphala Ekadasi\r\n"), std::string::npos);
+  EXPECT_NE(ics.find("UID:fast-ekadasi-20241225+28.6139+77.2090@tithi\r\n"), std::string::npos);
+  EXPECT_NE(ics.find("DTSTART:20241226T010000Z\r\nDTEND:20241226T043600Z\r\n"), std::string::npos);
+  EXPECT_EQ(ics.find("METHOD:"), std::string::npos);
+  // The same calendar rendered at another time keeps its identifiers.
+  f.context.stampUnixSeconds = 1234567890;
+  const std::string again = RenderDayIcs(f.lunar, f.days, f.context);
+  const auto uids = [](const std::string& text) {
+    std::vector<std::string> out;
+    for (std::size_t at = text.find("UID:"); at != std::string::npos; at = text.find("UID:", at + 1))
+      out.push_back(text.substr(at, text.find("\r\n", at) - at));
+    return out;
+  };
+  EXPECT_EQ(uids(ics), uids(again));
+  EXPECT_EQ(uids(ics).size(), 2u);
+}
+
+TEST(DayHtml, OneSectionPerGregorianMonthWithTheFastSetApart) {
+  Fixture f;
+  const std::string html = RenderDayHtml(f.lunar, f.days, f.context, WeekStart::Sunday);
+  EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
+  EXPECT_NE(html.find("<html lang=\"en\">"), std::string::npos);
+  EXPECT_NE(html.find("<h2 lang=\"en\">December 2024</h2>"), std::string::npos);
+  EXPECT_NE(html.find("class=\"x near\">Saphala Ekadasi: fast"), std::string::npos);
+  EXPECT_NE(html.find("Break fast 06:30\xE2\x80\x93" "10:06"), std::string::npos);
+  EXPECT_NE(html.find("Lost tithi: Tithi12"), std::string::npos);
+  EXPECT_NE(html.find("<th scope=\"col\" abbr=\"Sunday\">"), std::string::npos);
+  // Monday first: the header row begins with Monday.
+  const std::string monday = RenderDayHtml(f.lunar, f.days, f.context, WeekStart::Monday);
+  EXPECT_LT(monday.find("abbr=\"Monday\""), monday.find("abbr=\"Sunday\""));
+  EXPECT_EQ(html.find("<script"), std::string::npos);
+  EXPECT_EQ(html.find("http"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tithi
