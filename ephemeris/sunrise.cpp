@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "ephemeris/constants.h"
@@ -152,7 +153,10 @@ SunEquatorial SunHorizon::Equatorial(double utJd, double deltaTSeconds) {
     // with the cos(Omega) term of nutation; the rate of the longitude from the mean motion and
     // the equation of centre, n (1 + 2 e cos M).
     const double T = CenturiesSince1900(ttJd);
-    longitude = SunLongitude(ttJd) * kRadiansPerDegree;
+    // A classical Sun whose Kepler iteration passed its cap leaves the sample not finite,
+    // which ends the search as NotConverged.
+    const std::optional<double> sun = SunLongitude(ttJd);
+    longitude = sun ? *sun * kRadiansPerDegree : std::numeric_limits<double>::quiet_NaN();
     const double meanObliquityDegrees =
         23.452294 - 0.0130125 * T - 0.00000164 * T * T + 0.000000503 * T * T * T;
     const double omega = (259.18 - 1934.142 * T) * kRadiansPerDegree;

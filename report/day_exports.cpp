@@ -12,6 +12,7 @@
 #include "calendar/zone.h"
 #include "data/day_names.h"
 #include "report/encoding.h"
+#include "report/exports.h"
 
 namespace tithi {
 
@@ -387,7 +388,7 @@ std::string RenderDayJson(const Calendar& lunar, const DayCalendar& days,
     return at ? Json(IsoOf(at)) : Json(nullptr);
   };
   Json inputs = Json::object();
-  char date[16];
+  char date[32];
   std::snprintf(date, sizeof date, "%04d-%02d-%02d", lunar.startYear, lunar.startMonth,
                 lunar.startDay);
   inputs["date"] = date;

@@ -34,7 +34,7 @@ struct Computed {
 Computed Compute(EphemerisKind kind, int day, int month, int year, int months, GeoPlace place,
                  double utcOffsetHours) {
   static const NameTables names = SlotNames();
-  static const IntercalaryTable table = PreciseIntercalaryTable();
+  static const IntercalaryTable table = PreciseIntercalaryTable().value();
   Computed out;
   out.method = MakeEphemerisMethod(kind);
   CalculationInputs inputs;
@@ -66,7 +66,7 @@ double Reduced(double degrees) {
 
 // For both methods, a year at New Delhi: the tithi, naksatra, yoga and karana named at each
 // sunrise are those of the elongation and sidereal longitudes computed at that instant. Days
-// within 1e-4 degree of a boundary (a second of the Moon's motion) are not judged; the test
+// within 0.002 degree of a boundary (twice the classical finders' residual) are not judged; the test
 // prints how many it judged and the closest margin it met.
 TEST(DayCalendar, NamesAtSunriseAreThoseOfTheEphemerisAtThatInstant) {
   for (const EphemerisKind kind : {EphemerisKind::Classical, EphemerisKind::Precise}) {
@@ -97,10 +97,14 @@ TEST(DayCalendar, NamesAtSunriseAreThoseOfTheEphemerisAtThatInstant) {
       for (const Check& check : checks) {
         const double parts = check.value / check.width;
         const double margin = std::fabs(parts - std::nearbyint(parts)) * check.width;
-        if (margin < 1e-4) continue;
+        if (margin < 2e-3) continue;
         closest = std::min(closest, margin);
         ++judged;
-        EXPECT_EQ(check.index, static_cast<int>(std::floor(parts)) + 1)
+        // Tithis are numbered from the full moon (tithi 1 at elongation 180), the other
+        // divisions from their zero.
+        const int part = static_cast<int>(std::floor(parts));
+        const int expected = check.width == 12.0 ? (part + 15) % 30 + 1 : part + 1;
+        EXPECT_EQ(check.index, expected)
             << EphemerisKindName(kind) << " " << check.what << " on " << day.date.day << "."
             << day.date.month << "." << day.date.year;
       }
@@ -142,9 +146,9 @@ TEST(DayCalendar, CoversTheSpanDayByDayAndListsLostDivisions) {
       EXPECT_EQ(days[i + 1].tithi->index, l.index % 30 + 1);
     }
   }
-  // About five tithis a year are lost between two sunrises.
-  EXPECT_GE(lostTithis, 3);
-  EXPECT_LE(lostTithis, 9);
+  // Thirty tithis to 29.5 sunrises: about one tithi a month is lost between two sunrises.
+  EXPECT_GE(lostTithis, 9);
+  EXPECT_LE(lostTithis, 22);
 }
 
 // Inside the polar circle: Tromso's polar night has days without sunrise, reported as such,

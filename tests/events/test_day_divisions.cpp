@@ -234,7 +234,8 @@ TEST(DayDivisions, PreciseInstantsWithinFiveHundredthsOfASecond) {
         for (const Event& e : period.events) {
           double exact = 0;
           if (e.kind == EventKind::Karana) {
-            exact = reference.Solve(PreciseQuantity::Elongation, (e.index - 1) * 6.0, e.instantEt);
+            exact = reference.Solve(PreciseQuantity::Elongation, (e.index - 1) * 6.0, e.instantEt,
+                                    PreciseEphemeris::SolveStopStepSeconds).value();
           } else if (e.kind == EventKind::Yoga) {
             const double target = (e.index - 1) * 40.0 / 3.0;
             double a = e.instantEt - 0.01, b = e.instantEt + 0.01;
@@ -278,7 +279,7 @@ TEST(DayDivisions, ClassicalResidualsWithinTheTithiFindersTolerance) {
       for (const Period& period : month.periods) {
         for (const Event& e : period.events) {
           const double t = e.instantEt;
-          const double sun = eph.SunLongitude(t);
+          const double sun = eph.SunLongitude(t).value();
           const double moon = eph.MoonLongitude(t).longitude;
           double residual = 0;
           if (e.kind == EventKind::Yoga) {
