@@ -221,8 +221,7 @@ struct Reference {
 
   // The instant (TT) near `et` at which `q` equals `target` degrees by the reference:
   // Newton's method stopped at a step under `stopStepSeconds`; nullopt after 30 steps.
-  std::optional<double> Solve(PreciseQuantity q, double target, double et,
-                              double stopStepSeconds) {
+  std::optional<double> Solve(PreciseQuantity q, double target, double et, double stopStepSeconds) {
     for (int i = 0; i < 30; ++i) {
       double value, rate;
       Evaluate(q, et, value, rate);
@@ -345,7 +344,8 @@ int main(int argc, char** argv) {
     const std::vector<EngineEvent> events = EngineEvents(fromYear, toYear, table, methods[m]);
     counts[m] = events.size();
     for (const EngineEvent& e : events) {
-      const std::optional<double> solved = reference.Solve(e.quantity, e.target, e.et, 8.64e-5);  // 1e-9 day
+      const std::optional<double> solved =
+          reference.Solve(e.quantity, e.target, e.et, 8.64e-5);  // 1e-9 day
       if (!solved) {
         std::fprintf(stderr, "tithi_accuracy: the reference solve at %.6f did not converge\n",
                      e.et);
