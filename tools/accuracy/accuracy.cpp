@@ -219,15 +219,17 @@ struct Reference {
     }
   }
 
-  double Solve(PreciseQuantity q, double target, double et) {
+  // The instant (TT) near `et` at which `q` equals `target` degrees by the reference:
+  // Newton's method stopped at a step under `stopStepSeconds`; nullopt after 30 steps.
+  std::optional<double> Solve(PreciseQuantity q, double target, double et, double stopStepSeconds) {
     for (int i = 0; i < 30; ++i) {
       double value, rate;
       Evaluate(q, et, value, rate);
       const double step = MinusToPlus180(target - value) / rate;
       et += step;
-      if (std::fabs(step) < 1e-9) break;
+      if (std::fabs(step) * 86400.0 < stopStepSeconds) return et;
     }
-    return et;
+    return std::nullopt;
   }
 
   // UT of ephemeris-time instant et with the reference's Delta T.
@@ -342,7 +344,14 @@ int main(int argc, char** argv) {
     const std::vector<EngineEvent> events = EngineEvents(fromYear, toYear, table, methods[m]);
     counts[m] = events.size();
     for (const EngineEvent& e : events) {
-      const double refEt = reference.Solve(e.quantity, e.target, e.et);
+      const std::optional<double> solved =
+          reference.Solve(e.quantity, e.target, e.et, 8.64e-5);  // 1e-9 day
+      if (!solved) {
+        std::fprintf(stderr, "tithi_accuracy: the reference solve at %.6f did not converge\n",
+                     e.et);
+        std::exit(1);
+      }
+      const double refEt = *solved;
       const double refUt = Reference::Ut(refEt);
       Cell& c = cells[m][e.kind][Century(refUt)];
       c.errors.push_back(std::fabs(e.ut - refUt) * 86400.0);
