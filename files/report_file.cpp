@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <random>
 #include <string>
 
+#include "data/descriptor.h"
 #include "data/errno_fault.h"
 
 namespace tithi {
@@ -156,6 +158,18 @@ int FileOps::ListFolder(const std::string& folder, std::size_t cap,
   return 0;
 }
 
+int FileOps::Lock(int fd) {
+  return ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : -errno;
+}
+
+int FileOps::LockHeld(const std::string& path) {
+  const Descriptor file(
+      ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!file.valid()) return -errno;
+  if (::flock(file.get(), LOCK_EX | LOCK_NB) == 0) return 0;  // dropped with the descriptor
+  return errno == EWOULDBLOCK ? 1 : -errno;
+}
+
 FileOps& PosixFileOps() {
   static PosixOps ops;
   return ops;
@@ -199,6 +213,9 @@ int AtomicReportFile::CreateTemporary(int fd, bool link) {
       rc = link ? ops_.Link(fd, candidate) : ops_.CreateExclusive(candidate);
       if (rc >= 0) {
         temporary_ = candidate;
+        // Locked at once, so that a run cleaning the folder leaves it alone; without locks
+        // (ENOLCK) the age alone protects it.
+        if (!link) ops_.Lock(rc);
         return link ? fd : rc;
       }
       if (rc != -EEXIST) break;
@@ -217,6 +234,7 @@ std::optional<Fault> AtomicReportFile::Open(const std::string& target) {
   if (unnamed >= 0) {
     fd_ = unnamed;
     unnamed_ = true;
+    ops_.Lock(fd_);  // before it has a name, so that it is never named and unlocked
     return std::nullopt;
   }
   if (!UnnamedUnsupported(-unnamed)) return FileFault(-unnamed, Fault::CannotCreate);
@@ -305,10 +323,10 @@ void AtomicReportFile::RemoveStaleTemporaries() {
     if (!IsTemporaryNameOf(entry, name)) continue;
     FileOps::Facts facts;
     const std::string path = folder + entry;
-    if (ops_.Inspect(path, facts) != 0) continue;
-    // A regular file of this user, unchanged for a while: no live run is writing it.
-    if (facts.regular && facts.ownedBySelf && facts.ageSeconds >= StaleTemporarySeconds)
-      ops_.Remove(path);
+    if (ops_.Inspect(path, facts) != 0 || !facts.regular || !facts.ownedBySelf) continue;
+    if (facts.ageSeconds < StaleTemporarySeconds) continue;
+    const int held = ops_.LockHeld(path);
+    if (held == 0 || (held < 0 && facts.ageSeconds >= StaleUnlockableSeconds)) ops_.Remove(path);
   }
 }
 

@@ -51,6 +51,13 @@ class FileOps {
   // `names` (replaced). By default the real folder's.
   virtual int ListFolder(const std::string& folder, std::size_t cap,
                          std::vector<std::string>& names);
+  // Takes an exclusive lock on the open file `fd` without waiting (flock), which the system
+  // drops when the process ends in any way: 0 or -errno. By default the real flock.
+  virtual int Lock(int fd);
+  // Whether a process holds the lock of the file at `path` (a symbolic link is not
+  // followed): 1 held, 0 free, or -errno when it cannot be told (no locks on the file
+  // system, no read permission). By default the real file system's.
+  virtual int LockHeld(const std::string& path);
 };
 
 // The real file system.
@@ -61,16 +68,22 @@ FileOps& PosixFileOps();
 // The map of writing in data/errno_fault.h.
 Fault FileFault(int errnoValue, Fault otherwise);
 
-// Seconds after its last change from which a temporary file of the report's name pattern
-// counts as left behind by a killed run (a live run changes its temporary file last when it
-// writes it, a second or so before renaming it): 300 s.
-inline constexpr long long StaleTemporarySeconds = 300;
+// When a temporary file of the report's name pattern counts as left behind by a killed run,
+// so that a run writing the same target removes it: a regular file of the process's user
+// that no process holds locked (a live run locks its file before it has a name and keeps the
+// lock until after the rename) and unchanged for StaleTemporarySeconds (which covers the
+// instant between creating and locking a named temporary file); where the file system
+// cannot tell a lock, unchanged for StaleUnlockableSeconds (a live run changes its file last
+// when it writes it, a second or so before renaming it).
+inline constexpr long long StaleTemporarySeconds = 10;
+inline constexpr long long StaleUnlockableSeconds = 300;
 
 // Whether `entry` (a name in the target's folder) is the name pattern of a temporary file
 // for the report named `targetName` (its last path component): "." NAME "." 8 hex digits
 // ".tmp", or for a name whose temporary would not fit a file name, "." PREFIX "~" 16 hex
 // digits "." 8 hex digits ".tmp" with PREFIX the first 32 bytes or less of the name (cut
-// at a character boundary) and the 16 digits the FNV-1a hash of the whole name.
+// at a character boundary) and the 16 digits the FNV-1a hash of the whole name: at most 63
+// bytes, so that every name is written on a file system that takes names of 63 bytes.
 bool IsTemporaryNameOf(std::string_view entry, std::string_view targetName);
 
 // A report file being written. Open creates an unnamed file in the target's folder; where
@@ -78,7 +91,7 @@ bool IsTemporaryNameOf(std::string_view entry, std::string_view targetName);
 // writes and syncs the file, gives it the permission bits of the report it replaces, names
 // it with a temporary name, renames it over the target and only then closes it; it then
 // removes temporary files of the target's name pattern in the folder that a killed run left
-// behind (regular files of the process's user unchanged for StaleTemporarySeconds).
+// behind (see StaleTemporarySeconds). The file is locked from its creation to its close.
 // Destroying it uncommitted leaves nothing behind and the target as it was. A symbolic
 // link at the target is replaced by the report (the file it named stays as it was).
 //
