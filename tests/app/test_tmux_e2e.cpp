@@ -365,7 +365,7 @@ TEST_F(TmuxProgram, SignalsThatEndTheProgramGiveTheTerminalBackFirst) {
       {"SIGUSR1", SIGUSR1, nullptr},
       {"SIGALRM", SIGALRM, nullptr},
       {"SIGPIPE", SIGPIPE, nullptr},
-      {"SIGSEGV", SIGSEGV, nullptr},
+      {"SIGABRT", SIGABRT, nullptr},  // not SIGSEGV, which a sanitizer build takes itself
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

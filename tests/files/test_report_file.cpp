@@ -17,6 +17,7 @@
 
 #include "../events/fixtures.h"
 #include "app/run_calculation.h"
+#include "data/errno_fault.h"
 #include "support/support.h"
 
 namespace tithi {
@@ -600,6 +601,34 @@ TEST_F(ReportFileTest, WithoutLocksOnlyLongUnchangedTemporariesAreRemoved) {
   ASSERT_EQ(file.Commit("new"), std::nullopt);
   for (const auto& c : cases) EXPECT_EQ(fs::exists(PathOf(c.name)), !c.removed) << c.name;
   EXPECT_EQ(Contents(PathOf("R.TXT")), "new");
+}
+
+TEST(ErrnoFault, ReadingAndWritingNameTheirOwnFaults) {
+  // One map for both: a missing file is the data file's FileNotFound but the report's
+  // PathNotFound; a socket or device opened for reading is NotRegularFile.
+  const struct {
+    int error;
+    Fault reading, writing;
+  } cases[] = {
+      {ENOENT, Fault::FileNotFound, Fault::PathNotFound},
+      {ENOTDIR, Fault::FileNotFound, Fault::PathNotFound},
+      {EACCES, Fault::PermissionDenied, Fault::PermissionDenied},
+      {EPERM, Fault::PermissionDenied, Fault::PermissionDenied},
+      {EROFS, Fault::CannotCreate, Fault::PermissionDenied},
+      {ENXIO, Fault::NotRegularFile, Fault::CannotCreate},
+      {ENOSPC, Fault::CannotCreate, Fault::DiskFull},
+      {ENAMETOOLONG, Fault::CannotCreate, Fault::BadFileName},
+      {EISDIR, Fault::NotRegularFile, Fault::PathFileAccessError},
+      {EMFILE, Fault::TooManyFiles, Fault::TooManyFiles},
+      {EIO, Fault::DeviceIoError, Fault::DeviceIoError},
+      {ELOOP, Fault::CannotCreate, Fault::CannotCreate},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    EXPECT_EQ(ErrnoFault(c.error, FileUse::Reading, Fault::CannotCreate), c.reading);
+    EXPECT_EQ(ErrnoFault(c.error, FileUse::Writing, Fault::CannotCreate), c.writing);
+    EXPECT_EQ(FileFault(c.error, Fault::CannotCreate), c.writing);
+  }
 }
 
 TEST(FileFaultText, NamesTheCommonFaults) {
