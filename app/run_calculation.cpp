@@ -18,13 +18,16 @@ std::optional<Fault> RunCalculation(const CalculationInputs& inputs,
                                     const CalculationEnvironment& environment,
                                     const CalendarRenderer& render, FileOps& fileOps,
                                     Calendar* computed) {
+  // Computed and rendered first: a calculation that fails touches no file, and the file
+  // (a named temporary one where the file system makes no unnamed files) lives only while
+  // the finished bytes are written.
+  CalculationResult result = ComputeCalendar(inputs, environment);
+  if (result.fault) return result.fault;
+  const std::string bytes = render(result.calendar);
+  if (computed != nullptr) *computed = std::move(result.calendar);
   AtomicReportFile file(fileOps);
   if (const std::optional<Fault> fault = file.Open(inputs.OutputFileName)) return fault;
-  CalculationResult result = ComputeCalendar(inputs, environment);
-  if (result.fault) return result.fault;  // the temporary file goes, the old report stays
-  const std::optional<Fault> fault = file.Commit(render(result.calendar));
-  if (computed != nullptr) *computed = std::move(result.calendar);
-  return fault;
+  return file.Commit(bytes);
 }
 
 std::optional<Fault> RunCalculationTo(std::FILE* out, const CalculationInputs& inputs,

@@ -7,50 +7,17 @@
 
 #include <cerrno>
 
+#include "data/descriptor.h"
+#include "data/errno_fault.h"
+
 namespace tithi {
-
-namespace {
-
-// The fault of a failed open(2) of a data file, from its errno value.
-Fault OpenFault(int error) {
-  switch (error) {
-    case EACCES:
-    case EPERM:
-      return Fault::PermissionDenied;
-    case ENXIO:  // a socket, or a FIFO opened without blocking on some systems
-    case ENODEV:
-      return Fault::NotRegularFile;
-    case EMFILE:
-    case ENFILE:
-      return Fault::TooManyFiles;
-    default:  // ENOENT, ENOTDIR, ELOOP, ENAMETOOLONG, ...
-      return Fault::FileNotFound;
-  }
-}
-
-// Closes `fd` when it goes out of scope.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-}  // namespace
 
 std::optional<Fault> ReadRegularFile(const std::string& path, std::size_t maxBytes,
                                      std::string& bytes) {
   bytes.clear();
   if (path.empty()) return Fault::FileNotFound;
   const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (file.get() < 0) return OpenFault(errno);
+  if (file.get() < 0) return ErrnoFault(errno, FileUse::Reading, Fault::FileNotFound);
   struct stat status {};
   if (::fstat(file.get(), &status) != 0) return Fault::DeviceIoError;
   if (!S_ISREG(status.st_mode)) return Fault::NotRegularFile;

@@ -32,10 +32,6 @@ void Append(std::string& out, const Utf8Bytes& utf8) {
 
 }  // namespace
 
-void AppendUtf8(std::string& out, char32_t ch) {
-  Append(out, EncodeUtf8(ch));
-}
-
 void AppendCodePageUtf8(std::string& out, std::string_view bytes, CodePage page) {
   const Utf8Table& table = Utf8TableOf(page);
   std::size_t i = 0;

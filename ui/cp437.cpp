@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "data/code_pages.h"
+#include "data/utf8.h"
 
 namespace tithi {
 
@@ -51,19 +52,8 @@ int UnicodeToCp437(char32_t ch) {
 
 std::string Cp437ToUtf8(std::string_view text) {
   std::string out;
-  for (const char byte : text) {
-    const char32_t ch = Cp437ToUnicode(static_cast<unsigned char>(byte));
-    if (ch < 0x80) {
-      out += static_cast<char>(ch);
-    } else if (ch < 0x800) {
-      out += static_cast<char>(0xC0 | (ch >> 6));
-      out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else {  // the code page's characters all lie below U+10000
-      out += static_cast<char>(0xE0 | (ch >> 12));
-      out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (ch & 0x3F));
-    }
-  }
+  out.reserve(text.size() * 2);
+  for (const char byte : text) AppendUtf8(out, Cp437ToUnicode(static_cast<unsigned char>(byte)));
   return out;
 }
 

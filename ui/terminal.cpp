@@ -16,7 +16,10 @@
 #include <deque>
 #include <optional>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
+#include "data/end_signals.h"
 #include "ui/cp437.h"
 
 namespace tithi {
@@ -33,8 +36,69 @@ extern "C" void NoteEndSignal(int signal) {
   EndSignal = signal;
 }
 
-// The signals that end the program.
-constexpr int EndSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// The signals besides EndSignals whose default action ends the program (with or without a
+// core file). While the form is open a handler gives the terminal back and then lets the
+// signal end the program as it would have: the real-time signals SIGRTMIN..SIGRTMAX as well.
+constexpr int CrashSignals[] = {
+    SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
+#ifdef SIGPOLL
+    SIGPOLL,  // SIGIO on Linux
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+    SIGSYS,  SIGTRAP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE,  SIGILL,
+};
+
+// Room for the escape sequences that give the terminal back (bytes).
+constexpr std::size_t RestoreBytesCap = 256;
+
+// What the crash handler needs to give the terminal back: the terminal's modes as found and
+// the bytes that reset the attributes (sgr0), show the cursor (cnorm), leave the keypad
+// mode (rmkx) and leave the alternate screen (rmcup), from the terminal's description. A
+// handler may read only static storage, hence a global: Open writes it while no crash
+// handler is installed, before it installs them, and nothing writes it while they are
+// installed (Close takes them out first), so that for the handler it is read-only.
+struct CrashRestore {
+  termios modes{};
+  bool haveModes = false;
+  char bytes[RestoreBytesCap] = {};
+  std::size_t size = 0;
+};
+CrashRestore Restore;
+
+// Gives the terminal back (modes, then the escape sequences) and ends the program by
+// `signal` with its default action: the disposition is reset, the signal unblocked and
+// raised again. Async-signal-safe: tcsetattr, write, sigaction, sigprocmask and raise only.
+extern "C" void RestoreTerminalAndEnd(int signal) {
+  if (Restore.haveModes) tcsetattr(STDIN_FILENO, TCSANOW, &Restore.modes);
+  // Each pass writes at least one byte or ends the loop.
+  for (std::size_t done = 0; done < Restore.size;) {
+    const ssize_t n = write(STDOUT_FILENO, Restore.bytes + done, Restore.size - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  struct sigaction fallback = {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  sigaction(signal, &fallback, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signal);
+}
+
+// Appends the terminal's string capability `name` to the restore bytes, if it has one and
+// there is room.
+void AppendCapability(CrashRestore& restore, const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return;
+  const std::size_t length = std::strlen(value);
+  if (restore.size + length > sizeof restore.bytes) return;
+  std::memcpy(restore.bytes + restore.size, value, length);
+  restore.size += length;
+}
 
 // Curses colour numbers of the text colours 0..7: black, blue, green, cyan, red, magenta,
 // brown, light grey.
@@ -47,8 +111,11 @@ constexpr int DullRedPalette = 28;
 
 // Milliseconds a key wait sleeps before it looks at the signal flag again.
 constexpr int KeyPollMs = 100;
-// Milliseconds ncurses waits after Esc for the rest of an escape sequence.
-constexpr int EscDelayMs = 25;
+// Milliseconds ncurses waits after Esc for the rest of an escape sequence (an arrow key is
+// Esc "[" "A"). Over a slow remote link the bytes of one sequence may come in separate
+// packets, 100-300 ms apart on a congested mobile or satellite link; 400 ms waits those out,
+// so that only a lone Esc counts as the Esc key, which then acts within half a second.
+constexpr int EscDelayMs = 400;
 // Key waits that end at once with nothing, in a row, after which the keyboard counts as
 // gone (a terminal that hung up while SIGHUP was ignored).
 constexpr int DeadKeyboardWaits = 50;
@@ -98,14 +165,6 @@ bool LocaleIsUtf8() {
   const char* codeset = nl_langinfo(CODESET);
   return codeset != nullptr &&
          (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
-}
-
-// The set of the signals that end the program.
-sigset_t EndSignalSet() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (const int s : EndSignals) sigaddset(&set, s);
-  return set;
 }
 
 }  // namespace
@@ -264,11 +323,12 @@ struct Terminal::Impl {
   bool tooSmall = false;
   int smallRows = 0, smallCols = 0;
   std::deque<int> queued;  // the scan code of an extended key, after its 0
-  struct sigaction savedActions[3] = {};
+  struct sigaction savedActions[EndSignals.size()] = {};
+  // The crash signals whose handler Open installed, with the action it replaced.
+  std::vector<std::pair<int, struct sigaction>> crashActions;
   termios savedModes{};  // the terminal's modes as found, given back on close
   bool modesSaved = false;
-  sigset_t savedMask{};
-  bool held = false;
+  EndSignalHold hold;  // the end signals, held around a calculation
 };
 
 Terminal::Terminal(const Screen& screen) : impl_(std::make_unique<Impl>(screen)) {}
@@ -341,13 +401,36 @@ std::optional<std::string> Terminal::Open() {
   }
   curs_set(0);
   t.valid = false;
+  // The crash handlers last, once everything they give back is known.
+  Restore = CrashRestore{};
+  Restore.haveModes = t.modesSaved;
+  if (t.modesSaved) Restore.modes = t.savedModes;
+  for (const char* capability : {"sgr0", "cnorm", "rmkx", "rmcup"})
+    AppendCapability(Restore, capability);
+  std::vector<int> crash(std::begin(CrashSignals), std::end(CrashSignals));
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) crash.push_back(s);
+  for (const int s : crash) {
+    struct sigaction found = {};
+    // Only where the default action is in place: an ignored signal stays ignored, and a
+    // handler of the runtime's (a sanitizer's) stays in charge.
+    if (sigaction(s, nullptr, &found) != 0 || found.sa_handler != SIG_DFL ||
+        (found.sa_flags & SA_SIGINFO) != 0)
+      continue;
+    struct sigaction action = {};
+    action.sa_handler = RestoreTerminalAndEnd;
+    sigemptyset(&action.sa_mask);
+    // The other end and crash signals wait while the terminal is given back.
+    for (const int other : crash) sigaddset(&action.sa_mask, other);
+    for (const int other : EndSignals) sigaddset(&action.sa_mask, other);
+    if (sigaction(s, &action, nullptr) == 0) t.crashActions.emplace_back(s, found);
+  }
   return std::nullopt;
 }
 
 void Terminal::Close() {
   Impl& t = *impl_;
   if (!t.open) return;
-  if (t.held) ReleaseSignals();
+  ReleaseSignals();
   curs_set(1);
   endwin();
   delscreen(t.term);
@@ -355,6 +438,9 @@ void Terminal::Close() {
   t.open = false;
   if (t.modesSaved) tcsetattr(STDIN_FILENO, TCSADRAIN, &t.savedModes);
   t.modesSaved = false;
+  // A crash signal until here gives the terminal back once more, which does no harm.
+  for (const auto& [s, action] : t.crashActions) sigaction(s, &action, nullptr);
+  t.crashActions.clear();
   for (std::size_t i = 0; i < std::size(EndSignals); ++i)
     sigaction(EndSignals[i], &t.savedActions[i], nullptr);
 }
@@ -427,18 +513,11 @@ int Terminal::ReadKey() {
 }
 
 void Terminal::HoldSignals() {
-  Impl& t = *impl_;
-  if (t.held) return;
-  const sigset_t set = EndSignalSet();
-  sigprocmask(SIG_BLOCK, &set, &t.savedMask);
-  t.held = true;
+  impl_->hold.Hold();
 }
 
 void Terminal::ReleaseSignals() {
-  Impl& t = *impl_;
-  if (!t.held) return;
-  t.held = false;
-  sigprocmask(SIG_SETMASK, &t.savedMask, nullptr);  // a held signal is delivered here
+  impl_->hold.Release();  // a held signal is delivered here
 }
 
 int Terminal::PendingSignal() const {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -117,7 +118,8 @@ class TmuxProgram : public ::testing::Test {
   void Start(int cols = 80, int rows = 25, const std::string& env = "",
              const std::string& arguments = "", const std::string& edition = "tithi") {
     const std::string program = (fs::path(TITHI_BINARY_DIR) / edition).string();
-    const std::string script = "modes=$(stty -g); env " + (env.empty() ? locale_ : env) + " " +
+    // No core file from a signal that would write one (SIGQUIT, SIGSEGV, ...).
+    const std::string script = "ulimit -c 0 2>/dev/null; modes=$(stty -g); env " + (env.empty() ? locale_ : env) + " " +
                                Quoted(program) + (arguments.empty() ? "" : " " + arguments) +
                                "; echo \"[exit $?]\"; [ \"$(stty -g)\" = \"$modes\" ] && "
                                "echo \"[tty same]\"; exec sleep 600";
@@ -193,6 +195,18 @@ class TmuxProgram : public ::testing::Test {
 
   // True while the program still runs (its bash has not printed the exit status).
   bool Running() { return Capture().find("[exit ") == std::string::npos; }
+
+  // Sends signal `number` to the program: the child of the pane's bash.
+  void Signal(int number) {
+    const std::string pane = Format("#{pane_pid}");
+    ASSERT_FALSE(pane.empty());
+    std::string child = Shell("ps -o pid= --ppid " + Quoted(pane));
+    child.erase(0, child.find_first_not_of(" \n"));
+    child.erase(child.find_last_not_of(" \n") + 1);
+    ASSERT_FALSE(child.empty()) << "no program under the pane's shell " << pane;
+    ASSERT_EQ(child.find_first_not_of("0123456789"), std::string::npos) << child;
+    ASSERT_EQ(::kill(std::stoi(child), number), 0) << child;
+  }
 
   fs::path folder_, work_;
   std::string socket_, terminal_, locale_;
@@ -337,6 +351,57 @@ TEST_F(TmuxProgram, InterruptRestoresTheTerminalAndExitsWith130) {
     files.push_back(entry.path().filename().string());
   std::sort(files.begin(), files.end());
   EXPECT_EQ(files, (std::vector<std::string>{"TITHI.NAM", "TITHI.PUR"}));
+}
+
+TEST_F(TmuxProgram, SignalsThatEndTheProgramGiveTheTerminalBackFirst) {
+  // Each ends the program by its default action (exit status 128 + the signal), with the
+  // terminal as it was found: modes (echo, line editing), main screen, visible cursor.
+  const struct {
+    const char* name;
+    int number;
+    const char* key;  // the key that sends it, or nullptr for kill(2)
+  } cases[] = {
+      {"SIGQUIT", SIGQUIT, "'C-\\'"},
+      {"SIGUSR1", SIGUSR1, nullptr},
+      {"SIGALRM", SIGALRM, nullptr},
+      {"SIGPIPE", SIGPIPE, nullptr},
+      {"SIGABRT", SIGABRT, nullptr},  // not SIGSEGV, which a sanitizer build takes itself
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start();
+    ASSERT_TRUE(WaitForText(FormReady)) << Capture();
+    ASSERT_EQ(Format("#{alternate_on}"), "1");
+    Type("12");  // a half-typed input changes nothing
+    if (c.key != nullptr)
+      Press(c.key);
+    else
+      Signal(c.number);
+    EXPECT_EQ(WaitForExit(), 128 + c.number) << Capture();
+    ExpectTerminalRestored();
+    StopServer();
+  }
+}
+
+TEST_F(TmuxProgram, EscapeSequenceWhoseBytesComeSlowlyIsNotTheEscKey) {
+  Start();
+  ASSERT_TRUE(WaitForText(FormReady)) << Capture();
+  // Esc, then the rest of the sequence 100 ms later, as over a slow link: Down (Esc "O" "B"
+  // in the keypad mode) moves to the next input; an unknown Up (Esc "[" "A") is dropped.
+  Press("Escape");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  Type("OB");
+  ASSERT_TRUE(WaitForText("Enter a Timezone")) << Capture();
+  Press("Escape");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  Type("[A");
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  EXPECT_TRUE(Running()) << Capture();
+  EXPECT_NE(Capture().find("Enter a Timezone"), std::string::npos) << Capture();
+  // A lone Esc still ends the program.
+  Press("Escape");
+  EXPECT_EQ(WaitForExit(), 0);
+  ExpectTerminalRestored();
 }
 
 TEST_F(TmuxProgram, SmallTerminalAsksToBeEnlargedThenShowsTheForm) {

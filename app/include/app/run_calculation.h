@@ -14,11 +14,12 @@ namespace tithi {
 
 // The calculation of `inputs` with its report written to `inputs.OutputFileName` (created or
 // replaced; 0 months give an empty file): the Calendar is computed (events), rendered
-// (report) and written (files). The file is created before the months are computed, so that
-// a bad name or folder is reported at once, and it replaces the old report only once it is
-// complete. Returns nullopt on success or the fault (a file fault or NotConverged), in which
-// case any earlier file of that name is left as it was. `computed`, when given, receives
-// the Calendar.
+// (report) and written (files). The file is opened only once the report's bytes are ready
+// (a calculation that fails creates no file at all; a bad name or folder is reported after
+// the calculation), and it replaces the old report only once it is complete. Returns
+// nullopt on success or the fault (a file fault or NotConverged), in which case any earlier
+// file of that name is left as it was. `computed`, when given, receives the Calendar, also
+// when the file fault came after the calculation.
 std::optional<Fault> RunCalculation(const CalculationInputs& inputs,
                                     const CalculationEnvironment& environment,
                                     FileOps& fileOps = PosixFileOps(),

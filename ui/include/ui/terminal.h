@@ -40,7 +40,10 @@ std::string NoCursorAddressing(const std::string& terminalName);
 // in one burst (Alt with a key) is dropped, a 24-row terminal leaves out SpareRow, and a locale
 // that is not UTF-8 gets the terminal's line drawing and ASCII. While open, SIGINT, SIGTERM and
 // SIGHUP only note that the program is to end: a key wait then answers KeyInterrupted, and
-// PendingSignal() names the signal.
+// PendingSignal() names the signal. Every other signal whose default action ends the program
+// (SIGQUIT, SIGUSR1, SIGALRM, SIGPIPE, SIGSEGV, SIGABRT, ... and the real-time signals), where
+// that default is in place, first gives the terminal back (its modes as found; attributes
+// reset, cursor shown, alternate screen left) and then ends the program as it would have.
 class Terminal : public Presenter, public KeySource {
  public:
   explicit Terminal(const Screen& screen);
