@@ -1,62 +1,135 @@
-// Zones of the system's time-zone database through the date library.
+// Zones of the system's time-zone database through the cctz library.
 #include "files/time_zone.h"
 
-#include <date/tz.h>
+#include <cctz/time_zone.h>
+#include <dirent.h>
+#include <unistd.h>
 
+#include <array>
 #include <chrono>
-#include <exception>
+#include <cstdlib>
+#include <utility>
 
 namespace tithi {
 
+struct SystemTimeZone::Loaded {
+  cctz::time_zone zone;  // a handle to cctz's loaded zone, which lives for the run
+};
+
 namespace {
 
-// 28 Gregorian years without a skipped leap day (any 28 years of 1901..2099), in seconds.
-constexpr std::int64_t kCycleSeconds = std::int64_t{10227} * 86400;
-// 2037-01-01 0 h UT: a zone whose last listed transition falls in or after this year still
-// changes its clocks; the database stops listing transitions in 2037.
-constexpr std::int64_t kLastListedYearStart = 2114380800;
-// 2200-01-01 0 h UT, far past every listed transition.
-constexpr std::int64_t kFarFuture = 7258118400;
+// The folder cctz reads zone names from: TZDIR when set and not empty, else Debian's.
+std::string ZoneFolder() {
+  const char* tzdir = std::getenv("TZDIR");
+  return tzdir != nullptr && *tzdir != '\0' ? std::string(tzdir) : "/usr/share/zoneinfo";
+}
 
-// The date library's instant of `unixSeconds`.
-date::sys_seconds AsSys(std::int64_t unixSeconds) {
-  return date::sys_seconds{std::chrono::seconds{unixSeconds}};
+// Whether `name` has the shape of a zone name: "/"-separated parts, none empty, "." or "..",
+// of letters, digits, "_", "-" and "+". Rejects absolute paths and climbs out of the folder,
+// which the library would otherwise open as files.
+bool IsZoneNameShape(std::string_view name) {
+  if (name.empty()) return false;
+  std::size_t partStart = 0;
+  for (std::size_t i = 0; i <= name.size(); ++i) {
+    if (i == name.size() || name[i] == '/') {
+      const std::string_view part = name.substr(partStart, i - partStart);
+      if (part.empty() || part == "." || part == "..") return false;
+      partStart = i + 1;
+      continue;
+    }
+    const char c = name[i];
+    const bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                         (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '+';
+    if (!allowed) return false;
+  }
+  return true;
+}
+
+// Whether folder `path` can be opened and listed.
+bool FolderReadable(const std::string& path) {
+  DIR* folder = opendir(path.c_str());
+  if (folder == nullptr) return false;
+  closedir(folder);
+  return true;
+}
+
+// The zone cctz loads from `source` (a name under the zone folder, or an absolute path),
+// named `name`; nullptr when cctz cannot load it.
+std::unique_ptr<SystemTimeZone> Load(const std::string& source, std::string name) {
+  auto loaded = std::make_unique<SystemTimeZone::Loaded>();
+  if (!cctz::load_time_zone(source, &loaded->zone)) return nullptr;
+  return std::make_unique<SystemTimeZone>(std::move(name), std::move(loaded));
+}
+
+// The UTC zone, named "UTC"; cctz has it built in, without a file.
+ZoneLookup Utc() {
+  auto loaded = std::make_unique<SystemTimeZone::Loaded>();
+  loaded->zone = cctz::utc_time_zone();
+  return {std::make_unique<SystemTimeZone>("UTC", std::move(loaded)), std::nullopt};
+}
+
+// The target text of symbolic link `path`, or "" when it is no link (or unreadable).
+std::string LinkTarget(const std::string& path) {
+  std::array<char, 4096> buffer{};
+  const ssize_t length = readlink(path.c_str(), buffer.data(), buffer.size());
+  if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size()) return "";
+  return std::string(buffer.data(), static_cast<std::size_t>(length));
 }
 
 }  // namespace
 
+SystemTimeZone::SystemTimeZone(std::string name, std::unique_ptr<const Loaded> loaded)
+    : name_(std::move(name)), loaded_(std::move(loaded)) {}
+
+SystemTimeZone::~SystemTimeZone() = default;
+
 ZoneLookup FindSystemTimeZone(const std::string& name) {
-  ZoneLookup lookup;
-  // The date library reports an unknown name, and a database it cannot read, by throwing;
-  // both become the fault of this look-up.
-  try {
-    const date::time_zone* zone = date::locate_zone(name);
-    const date::sys_info last = zone->get_info(AsSys(kFarFuture));
-    const std::int64_t begin = last.begin.time_since_epoch().count();
-    lookup.zone =
-        std::make_unique<SystemTimeZone>(name, zone, begin, begin >= kLastListedYearStart);
-  } catch (const std::exception& error) {
-    lookup.fault = "Unknown time zone: " + name;
-    const std::string what = error.what();
-    if (what.find("not found in timezone database") == std::string::npos)
-      lookup.fault += " (" + what + ")";
+  if (!IsZoneNameShape(name)) return {nullptr, Fault::UnknownTimeZone};
+  std::unique_ptr<SystemTimeZone> zone = Load(name, name);
+  if (zone) return {std::move(zone), std::nullopt};
+  // cctz does not say why a load failed; a folder that cannot be read refuses every name.
+  return {nullptr, FolderReadable(ZoneFolder()) ? Fault::UnknownTimeZone
+                                                : Fault::TimeZoneDatabaseUnreadable};
+}
+
+ZoneLookup DefaultZoneFrom(const std::optional<std::string>& tzValue,
+                           const std::string& localtimePath) {
+  if (tzValue) {
+    // The C library reads "TZ=" as UTC, and ":NAME" as NAME.
+    std::string name = *tzValue;
+    if (!name.empty() && name.front() == ':') name.erase(0, 1);
+    if (name.empty()) return Utc();
+    if (name.front() == '/') {
+      std::unique_ptr<SystemTimeZone> zone = Load(name, name);
+      if (zone) return {std::move(zone), std::nullopt};
+      return {nullptr, Fault::UnknownTimeZone};
+    }
+    return FindSystemTimeZone(name);
   }
-  return lookup;
+  if (access(localtimePath.c_str(), F_OK) != 0) return Utc();
+  std::unique_ptr<SystemTimeZone> zone =
+      Load(localtimePath, LocaltimeZoneName(LinkTarget(localtimePath)));
+  if (zone) return {std::move(zone), std::nullopt};
+  return {nullptr, Fault::TimeZoneDatabaseUnreadable};
+}
+
+ZoneLookup SystemDefaultZone() {
+  const char* tz = std::getenv("TZ");
+  return DefaultZoneFrom(tz != nullptr ? std::optional<std::string>(tz) : std::nullopt,
+                         "/etc/localtime");
+}
+
+std::string LocaltimeZoneName(std::string_view linkTarget) {
+  constexpr std::string_view kMarker = "zoneinfo/";
+  const std::size_t at = linkTarget.rfind(kMarker);
+  if (at == std::string_view::npos || at + kMarker.size() == linkTarget.size())
+    return "localtime";
+  return std::string(linkTarget.substr(at + kMarker.size()));
 }
 
 std::int32_t SystemTimeZone::OffsetSecondsAt(std::int64_t unixSeconds) const {
-  std::int64_t at = unixSeconds;
-  if (repeats_ && at > lastTransition_) {
-    // Whole cycles back, the fewest that reach the listed years.
-    const std::int64_t cycles = (at - lastTransition_ + kCycleSeconds - 1) / kCycleSeconds;
-    at -= cycles * kCycleSeconds;
-  }
-  if (at >= cachedBegin_ && at < cachedEnd_) return cachedOffset_;
-  const date::sys_info info = zone_->get_info(AsSys(at));
-  cachedBegin_ = info.begin.time_since_epoch().count();
-  cachedEnd_ = info.end.time_since_epoch().count();
-  cachedOffset_ = static_cast<std::int32_t>(info.offset.count());
-  return cachedOffset_;
+  const cctz::time_point<cctz::seconds> at{cctz::seconds{unixSeconds}};
+  return static_cast<std::int32_t>(loaded_->zone.lookup(at).offset);
 }
 
 }  // namespace tithi
