@@ -183,7 +183,9 @@ def main(argv):
     print(f"{len(names)} zones of {kind}, {compared} instants 1800..2107 compared with zoneinfo")
     print(f"mismatches: {mismatches} in {len(bad_zones)} zones (tolerance 0 s)")
     if bad_zones:
-        print("zones: " + " ".join(sorted(bad_zones)))
+        shown = sorted(bad_zones)[:20]
+        more = f" and {len(bad_zones) - len(shown)} more" if len(bad_zones) > len(shown) else ""
+        print("zones: " + " ".join(shown) + more)
     if worst:
         name, (difference, t, ours, theirs) = worst
         print(f"worst: {name} at {utc_text(t)} ({t}): ours {ours} s, zoneinfo {theirs} s, "

@@ -110,8 +110,6 @@ TEST(SystemTimeZone, UnknownNamesAreRefusedWithTheFault) {
 }
 
 TEST(SystemTimeZone, AnUnreadableDatabaseIsItsOwnFault) {
-  // The library keeps every name it has loaded, or failed to load, for the run: this name
-  // is asked nowhere else in these tests.
   const char* saved = std::getenv("TZDIR");
   const std::optional<std::string> tzdir = saved ? std::optional<std::string>(saved) : std::nullopt;
   TempFolder folder;
@@ -163,7 +161,6 @@ TEST(SystemDefaultZone, TakesTzThenLocaltimeThenUtc) {
   for (const DefaultCase& c : cases) {
     SCOPED_TRACE(std::string("TZ=") + c.tz.value_or("(unset)") + ", localtime " + c.localtime);
     TempFolder folder;
-    // A new file name for each case: the library keeps each loaded path for the run.
     const std::string localtime = (folder.path() / ("localtime" + std::to_string(index++))).string();
     const std::string kind(c.localtime);
     if (kind.rfind("link:", 0) == 0) {

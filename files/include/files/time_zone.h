@@ -1,7 +1,9 @@
 // Zones of the system's time-zone database (tzdata in /usr/share/zoneinfo, or the folder
-// named by TZDIR), read through the cctz library: a name is looked up once, then each
-// instant's offset is answered from the zone file's transitions and, after the last one it
-// lists, from the POSIX TZ rule that closes the file, for every later instant.
+// named by TZDIR): a name is looked up once, its zone file (TZif, RFC 8536) read whole, then
+// each instant's offset is answered from the file's transitions and, after the last one it
+// lists, from the POSIX TZ rule that closes the file, for every later instant, as the C
+// library and Python's zoneinfo apply it. The database may be built fat (transitions listed
+// up to 2037) or slim (zic's default: only those the closing rule does not give).
 #pragma once
 
 #include <memory>
@@ -58,7 +60,7 @@ class SystemTimeZone final : public ZoneRule {
   std::int32_t OffsetSecondsAt(std::int64_t unixSeconds) const override;
   const std::string& Name() const override { return name_; }
 
-  // The loaded zone (cctz's), kept out of this header.
+  // The zone file's contents, kept out of this header.
   struct Loaded;
   // Built by FindSystemTimeZone and DefaultZoneFrom only.
   SystemTimeZone(std::string name, std::unique_ptr<const Loaded> loaded);
