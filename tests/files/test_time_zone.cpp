@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "calendar/calendar.h"
 #include "files/time_zone.h"
@@ -128,6 +129,129 @@ TEST(SystemTimeZone, GivesTheHoursOfTheFixedArithmetic) {
   const ZoneLookup kathmandu = FindSystemTimeZone("Asia/Kathmandu");
   ASSERT_NE(kathmandu.zone, nullptr);
   EXPECT_EQ(ZoneHoursAt(*kathmandu.zone, utJd), -5.75);
+}
+
+// The bytes of a zone file (TZif, RFC 8536): `version` '\0' (1: 32-bit times, no footer)
+// or '2'; `transitions` as (Unix seconds, type), `offsets` one per local time type (seconds,
+// positive East), `footer` the TZ string between the two closing newlines. The version 1
+// block of a version 2 file holds one type and no transitions, as readers skip it.
+struct Transition {
+  std::int64_t at;
+  unsigned char type;
+};
+std::string TzifBytes(char version, const std::vector<Transition>& transitions,
+                      const std::vector<std::int32_t>& offsets, const std::string& footer) {
+  const auto bigEndian = [](std::string& out, std::int64_t value, int bytes) {
+    for (int i = bytes - 1; i >= 0; --i)
+      out += static_cast<char>((static_cast<std::uint64_t>(value) >> (8 * i)) & 0xff);
+  };
+  const auto block = [&](std::string& out, const std::vector<Transition>& times,
+                         const std::vector<std::int32_t>& types, int timeBytes) {
+    out += "TZif";
+    out += version;
+    out += std::string(15, '\0');
+    // isutcnt, isstdcnt, leapcnt, timecnt, typecnt, charcnt
+    for (const std::size_t count : {std::size_t{0}, std::size_t{0}, std::size_t{0}, times.size(),
+                                    types.size(), std::size_t{4}})
+      bigEndian(out, static_cast<std::int64_t>(count), 4);
+    for (const Transition& t : times) bigEndian(out, t.at, timeBytes);
+    for (const Transition& t : times) out += static_cast<char>(t.type);
+    for (const std::int32_t offset : types) {
+      bigEndian(out, offset, 4);
+      out += '\0';  // isdst
+      out += '\0';  // abbreviation index
+    }
+    out += std::string("ZZZ\0", 4);
+  };
+  std::string out;
+  if (version == '\0') {
+    block(out, transitions, offsets, 4);
+    return out;
+  }
+  block(out, {}, {0}, 4);
+  block(out, transitions, offsets, 8);
+  return out + "\n" + footer + "\n";
+}
+
+struct FileCase {
+  const char* what;
+  std::string bytes;
+  std::int64_t at;      // Unix seconds
+  std::int32_t offset;  // seconds, positive East
+};
+
+TEST(SystemTimeZone, ZoneFilesAnswerFromTransitionsThenTheirClosingRule) {
+  // The rules' days worked by hand: J60 is 1 March in every year; the zero-based day 60 is
+  // 1 March of a leap year and 2 March of a common one; M3.2.0 of 2100 is 14 March.
+  const std::vector<std::int32_t> lmtThenOne = {1800, 3600};
+  const FileCase cases[] = {
+      {"no transitions: the rule, EST", TzifBytes('2', {}, {-18000}, "EST5EDT,M3.2.0,M11.1.0"),
+       Utc(2100, 3, 14, 6, 59, 59), -18000},
+      {"no transitions: the rule, EDT", TzifBytes('2', {}, {-18000}, "EST5EDT,M3.2.0,M11.1.0"),
+       Utc(2100, 3, 14, 7), -14400},
+      {"Jn before 1 March 02:00", TzifBytes('2', {}, {3600}, "AAA-1BBB,J60,J300"),
+       Utc(2023, 3, 1, 0, 59, 59), 3600},
+      {"Jn from 1 March 02:00", TzifBytes('2', {}, {3600}, "AAA-1BBB,J60,J300"),
+       Utc(2024, 3, 1, 1), 7200},
+      {"n in a common year: 2 March", TzifBytes('2', {}, {3600}, "AAA-1BBB,60,300"),
+       Utc(2023, 3, 1, 12), 3600},
+      {"n in a common year, from 2 March", TzifBytes('2', {}, {3600}, "AAA-1BBB,60,300"),
+       Utc(2023, 3, 2, 1), 7200},
+      {"n in a leap year: 1 March", TzifBytes('2', {}, {3600}, "AAA-1BBB,60,300"),
+       Utc(2024, 3, 1, 1), 7200},
+      {"a daylight offset given", TzifBytes('2', {}, {3600}, "<+01>-1<+0130>-1:30,J60,J300"),
+       Utc(2024, 7, 1), 5400},
+      {"before the first transition: type 0", TzifBytes('2', {{0, 1}}, lmtThenOne, "AAA-2"),
+       -1, 1800},
+      {"at the last transition: its type", TzifBytes('2', {{0, 1}}, lmtThenOne, "AAA-2"), 0,
+       3600},
+      {"after it: the rule", TzifBytes('2', {{0, 1}}, lmtThenOne, "AAA-2"), 1, 7200},
+      {"an empty rule keeps the last type", TzifBytes('2', {{0, 1}}, lmtThenOne, ""),
+       Utc(2100, 1, 1), 3600},
+      {"version 1: 32-bit times", TzifBytes('\0', {{-100, 1}, {100, 0}}, lmtThenOne, ""), 0,
+       3600},
+      {"version 1: the last type after", TzifBytes('\0', {{-100, 1}, {100, 0}}, lmtThenOne, ""),
+       Utc(2100, 1, 1), 1800},
+  };
+  TempFolder folder;
+  int index = 0;
+  for (const FileCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = folder.Write("zone" + std::to_string(index++), c.bytes);
+    const ZoneLookup lookup = DefaultZoneFrom(std::nullopt, path);
+    ASSERT_NE(lookup.zone, nullptr);
+    EXPECT_EQ(lookup.zone->OffsetSecondsAt(c.at), c.offset);
+  }
+}
+
+TEST(SystemTimeZone, BrokenZoneFilesAreRefused) {
+  const std::string good = TzifBytes('2', {{0, 1}}, {0, 3600}, "AAA-1");
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"empty", ""},
+      {"not TZif", "TZjf" + good.substr(4)},
+      {"cut in the data", good.substr(0, good.size() - 12)},
+      {"no newline after the rule", good.substr(0, good.size() - 1)},
+      {"a transition's type out of range", TzifBytes('2', {{0, 2}}, {0, 3600}, "AAA-1")},
+      {"transitions not ascending", TzifBytes('2', {{5, 1}, {5, 0}}, {0, 3600}, "AAA-1")},
+      {"daylight time without its rule", TzifBytes('2', {}, {0}, "EST5EDT")},
+      {"a month 13", TzifBytes('2', {}, {0}, "EST5EDT,M13.1.0,M11.1.0")},
+      {"a rule time past 167 h", TzifBytes('2', {}, {0}, "EST5EDT,M3.2.0/168,M11.1.0")},
+      {"a name of two letters", TzifBytes('2', {}, {0}, "ES5")},
+      {"text after the rule", TzifBytes('2', {}, {0}, "EST5EDT,M3.2.0,M11.1.0,")},
+  };
+  TempFolder folder;
+  int index = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = folder.Write("zone" + std::to_string(index++), c.bytes);
+    const ZoneLookup lookup = DefaultZoneFrom(std::nullopt, path);
+    EXPECT_EQ(lookup.zone, nullptr);
+    EXPECT_EQ(lookup.fault, Fault::TimeZoneDatabaseUnreadable);
+  }
+  EXPECT_NE(DefaultZoneFrom(std::nullopt, folder.Write("good", good)).zone, nullptr);
 }
 
 struct DefaultCase {
