@@ -60,7 +60,7 @@ constexpr std::array<int, 12> kMonthDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 
 std::int64_t DaysFromCivil(std::int64_t year, int month, int day) {
   year -= month <= 2 ? 1 : 0;
   const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
-  const std::int64_t yearOfEra = year - era * 400;                          // 0..399
+  const std::int64_t yearOfEra = year - era * 400;  // 0..399
   const std::int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
   const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
   return era * 146097 + dayOfEra - 719468;
@@ -70,7 +70,7 @@ std::int64_t DaysFromCivil(std::int64_t year, int month, int day) {
 std::int64_t YearOfDays(std::int64_t days) {
   const std::int64_t z = days + 719468;
   const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const std::int64_t dayOfEra = z - era * 146097;                                      // 0..146096
+  const std::int64_t dayOfEra = z - era * 146097;  // 0..146096
   const std::int64_t yearOfEra =
       (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;  // 0..399
   const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
@@ -78,6 +78,7 @@ std::int64_t YearOfDays(std::int64_t days) {
   return yearOfEra + era * 400 + (monthIndex >= 10 ? 1 : 0);
 }
 
+// Whether Gregorian `year` has 29 February.
 bool IsLeapYear(std::int64_t year) {
   return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
@@ -109,6 +110,7 @@ class TzStringReader {
  public:
   explicit TzStringReader(std::string_view text) : text_(text) {}
 
+  // The rule of the whole string; nullopt when it is not one (or has text after it).
   std::optional<ClosingRule> Read() {
     ClosingRule rule;
     std::int32_t seconds = 0;
@@ -130,6 +132,7 @@ class TzStringReader {
   }
 
  private:
+  // Steps past `c` when it comes next; whether it did.
   bool Expect(char c) {
     if (at_ >= text_.size() || text_[at_] != c) return false;
     ++at_;
@@ -159,8 +162,10 @@ class TzStringReader {
   // [+-]hh[:mm[:ss]] in seconds, hours 0..`maxHours`.
   bool SignedTime(int maxHours, std::int32_t& seconds) {
     int sign = 1;
-    if (Expect('-')) sign = -1;
-    else Expect('+');
+    if (Expect('-'))
+      sign = -1;
+    else
+      Expect('+');
     int hours = 0, minutes = 0, secs = 0;
     if (!Number(maxHours, hours)) return false;
     if (Expect(':')) {
@@ -199,7 +204,8 @@ class TzStringReader {
 // the rule. Reference: RFC 8536, 3.3; POSIX.1-2017, 8.3.
 std::int32_t RuleOffsetSeconds(const ClosingRule& rule, std::int64_t unixSeconds) {
   if (!rule.hasDaylight) return rule.standardOffsetSeconds;
-  const std::int64_t day = unixSeconds >= 0 ? unixSeconds / 86400 : -((-unixSeconds + 86399) / 86400);
+  const std::int64_t day =
+      unixSeconds >= 0 ? unixSeconds / 86400 : -((-unixSeconds + 86399) / 86400);
   const std::int64_t year = YearOfDays(day);
   const std::int64_t start =
       RuleDayOfYear(rule.start, year) * 86400 + rule.startSeconds - rule.standardOffsetSeconds;
@@ -224,15 +230,17 @@ std::int64_t BigEndian(std::string_view bytes, std::size_t at, std::size_t size)
 // zone file. Reference: RFC 8536, 3.
 std::optional<SystemTimeZone::Loaded> ParseZoneFile(std::string_view bytes) {
   constexpr std::size_t kHeaderBytes = 44;
-  // A header: "TZif", version, 15 reserved bytes, then isutcnt, isstdcnt, leapcnt, timecnt,
-  // typecnt and charcnt, 4 bytes each; returns the data block's size for `timeBytes`.
+  // The counts of a header: "TZif", version, 15 reserved bytes, then isutcnt, isstdcnt,
+  // leapcnt, timecnt, typecnt and charcnt, 4 bytes each.
   struct Counts {
     std::size_t isUt, isStd, leap, time, type, chars;
   };
+  // The counts of the header at byte `at`; nullopt when there is none, or they cannot fit.
   const auto header = [&](std::size_t at) -> std::optional<Counts> {
     if (bytes.size() < at + kHeaderBytes || bytes.substr(at, 4) != "TZif") return std::nullopt;
     const auto count = [&](std::size_t index) {
-      return static_cast<std::size_t>(static_cast<std::uint32_t>(BigEndian(bytes, at + 20 + 4 * index, 4)));
+      return static_cast<std::size_t>(
+          static_cast<std::uint32_t>(BigEndian(bytes, at + 20 + 4 * index, 4)));
     };
     const Counts c{count(0), count(1), count(2), count(3), count(4), count(5)};
     if (c.type == 0 || c.type > 256 || c.time > bytes.size() || c.chars > bytes.size() ||
@@ -240,9 +248,10 @@ std::optional<SystemTimeZone::Loaded> ParseZoneFile(std::string_view bytes) {
       return std::nullopt;
     return c;
   };
+  // The bytes of the data block after a header, with times of `timeBytes` (4 or 8) bytes.
   const auto blockBytes = [](const Counts& c, std::size_t timeBytes) {
-    return c.time * timeBytes + c.time + c.type * 6 + c.chars + c.leap * (timeBytes + 4) +
-           c.isStd + c.isUt;
+    return c.time * timeBytes + c.time + c.type * 6 + c.chars + c.leap * (timeBytes + 4) + c.isStd +
+           c.isUt;
   };
   const std::optional<Counts> first = header(0);
   if (!first) return std::nullopt;
@@ -271,13 +280,13 @@ std::optional<SystemTimeZone::Loaded> ParseZoneFile(std::string_view bytes) {
   }
   const std::size_t typesAt = dataAt + counts.time * (timeBytes + 1);
   for (std::size_t i = 0; i < counts.type; ++i)
-    zone.typeOffsetSeconds.push_back(static_cast<std::int32_t>(BigEndian(bytes, typesAt + 6 * i, 4)));
+    zone.typeOffsetSeconds.push_back(
+        static_cast<std::int32_t>(BigEndian(bytes, typesAt + 6 * i, 4)));
   if (version2) {
     // The footer: a newline, the TZ string, a newline. An empty string keeps the last type.
     const std::string_view footer = bytes.substr(dataEnd);
     const std::size_t close = footer.find('\n', 1);
-    if (footer.empty() || footer[0] != '\n' || close == std::string_view::npos)
-      return std::nullopt;
+    if (footer.empty() || footer[0] != '\n' || close == std::string_view::npos) return std::nullopt;
     const std::string_view tzString = footer.substr(1, close - 1);
     if (!tzString.empty()) {
       zone.rule = TzStringReader(tzString).Read();
@@ -376,8 +385,8 @@ ZoneLookup FindSystemTimeZone(const std::string& name) {
   std::unique_ptr<SystemTimeZone> zone = Load(folder + "/" + name, name);
   if (zone) return {std::move(zone), std::nullopt};
   // A folder that cannot be read refuses every name.
-  return {nullptr, FolderReadable(folder) ? Fault::UnknownTimeZone
-                                          : Fault::TimeZoneDatabaseUnreadable};
+  return {nullptr,
+          FolderReadable(folder) ? Fault::UnknownTimeZone : Fault::TimeZoneDatabaseUnreadable};
 }
 
 ZoneLookup DefaultZoneFrom(const std::optional<std::string>& tzValue,
@@ -410,8 +419,7 @@ ZoneLookup SystemDefaultZone() {
 std::string LocaltimeZoneName(std::string_view linkTarget) {
   constexpr std::string_view kMarker = "zoneinfo/";
   const std::size_t at = linkTarget.rfind(kMarker);
-  if (at == std::string_view::npos || at + kMarker.size() == linkTarget.size())
-    return "localtime";
+  if (at == std::string_view::npos || at + kMarker.size() == linkTarget.size()) return "localtime";
   return std::string(linkTarget.substr(at + kMarker.size()));
 }
 

@@ -116,7 +116,10 @@ TEST(SystemTimeZone, AnUnreadableDatabaseIsItsOwnFault) {
   TempFolder folder;
   setenv("TZDIR", (folder.path() / "missing").c_str(), 1);
   const ZoneLookup lookup = FindSystemTimeZone("Antarctica/Troll");
-  if (tzdir) setenv("TZDIR", tzdir->c_str(), 1); else unsetenv("TZDIR");
+  if (tzdir)
+    setenv("TZDIR", tzdir->c_str(), 1);
+  else
+    unsetenv("TZDIR");
   EXPECT_EQ(lookup.zone, nullptr);
   EXPECT_EQ(lookup.fault, Fault::TimeZoneDatabaseUnreadable);
 }
@@ -191,8 +194,8 @@ TEST(SystemTimeZone, ZoneFilesAnswerFromTransitionsThenTheirClosingRule) {
        Utc(2100, 3, 14, 7), -14400},
       {"Jn before 1 March 02:00", TzifBytes('2', {}, {3600}, "AAA-1BBB,J60,J300"),
        Utc(2023, 3, 1, 0, 59, 59), 3600},
-      {"Jn from 1 March 02:00", TzifBytes('2', {}, {3600}, "AAA-1BBB,J60,J300"),
-       Utc(2024, 3, 1, 1), 7200},
+      {"Jn from 1 March 02:00", TzifBytes('2', {}, {3600}, "AAA-1BBB,J60,J300"), Utc(2024, 3, 1, 1),
+       7200},
       {"n in a common year: 2 March", TzifBytes('2', {}, {3600}, "AAA-1BBB,60,300"),
        Utc(2023, 3, 1, 12), 3600},
       {"n in a common year, from 2 March", TzifBytes('2', {}, {3600}, "AAA-1BBB,60,300"),
@@ -201,15 +204,13 @@ TEST(SystemTimeZone, ZoneFilesAnswerFromTransitionsThenTheirClosingRule) {
        Utc(2024, 3, 1, 1), 7200},
       {"a daylight offset given", TzifBytes('2', {}, {3600}, "<+01>-1<+0130>-1:30,J60,J300"),
        Utc(2024, 7, 1), 5400},
-      {"before the first transition: type 0", TzifBytes('2', {{0, 1}}, lmtThenOne, "AAA-2"),
-       -1, 1800},
-      {"at the last transition: its type", TzifBytes('2', {{0, 1}}, lmtThenOne, "AAA-2"), 0,
-       3600},
+      {"before the first transition: type 0", TzifBytes('2', {{0, 1}}, lmtThenOne, "AAA-2"), -1,
+       1800},
+      {"at the last transition: its type", TzifBytes('2', {{0, 1}}, lmtThenOne, "AAA-2"), 0, 3600},
       {"after it: the rule", TzifBytes('2', {{0, 1}}, lmtThenOne, "AAA-2"), 1, 7200},
       {"an empty rule keeps the last type", TzifBytes('2', {{0, 1}}, lmtThenOne, ""),
        Utc(2100, 1, 1), 3600},
-      {"version 1: 32-bit times", TzifBytes('\0', {{-100, 1}, {100, 0}}, lmtThenOne, ""), 0,
-       3600},
+      {"version 1: 32-bit times", TzifBytes('\0', {{-100, 1}, {100, 0}}, lmtThenOne, ""), 0, 3600},
       {"version 1: the last type after", TzifBytes('\0', {{-100, 1}, {100, 0}}, lmtThenOne, ""),
        Utc(2100, 1, 1), 1800},
   };
@@ -256,7 +257,7 @@ TEST(SystemTimeZone, BrokenZoneFilesAreRefused) {
 
 struct DefaultCase {
   std::optional<std::string> tz;  // the TZ variable; nullopt: unset
-  const char* localtime;           // what /etc/localtime is, in a test folder (see below)
+  const char* localtime;          // what /etc/localtime is, in a test folder (see below)
   std::optional<Fault> fault;
   const char* name;
   std::int32_t julyOffset;  // seconds, positive East, on 1 July 2024
@@ -285,7 +286,8 @@ TEST(SystemDefaultZone, TakesTzThenLocaltimeThenUtc) {
   for (const DefaultCase& c : cases) {
     SCOPED_TRACE(std::string("TZ=") + c.tz.value_or("(unset)") + ", localtime " + c.localtime);
     TempFolder folder;
-    const std::string localtime = (folder.path() / ("localtime" + std::to_string(index++))).string();
+    const std::string localtime =
+        (folder.path() / ("localtime" + std::to_string(index++))).string();
     const std::string kind(c.localtime);
     if (kind.rfind("link:", 0) == 0) {
       ASSERT_EQ(symlink((database + kind.substr(5)).c_str(), localtime.c_str()), 0);
@@ -310,7 +312,10 @@ TEST(SystemDefaultZone, ReadsTheTzVariable) {
   const ZoneLookup kathmandu = SystemDefaultZone();
   setenv("TZ", "Nowhere/Land", 1);
   const ZoneLookup nowhere = SystemDefaultZone();
-  if (tz) setenv("TZ", tz->c_str(), 1); else unsetenv("TZ");
+  if (tz)
+    setenv("TZ", tz->c_str(), 1);
+  else
+    unsetenv("TZ");
   ASSERT_NE(kathmandu.zone, nullptr);
   EXPECT_EQ(kathmandu.zone->Name(), "Asia/Kathmandu");
   EXPECT_EQ(kathmandu.zone->OffsetSecondsAt(Utc(2024, 1, 1)), 20700);
