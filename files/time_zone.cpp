@@ -204,15 +204,18 @@ class TzStringReader {
 // the rule. Reference: RFC 8536, 3.3; POSIX.1-2017, 8.3.
 std::int32_t RuleOffsetSeconds(const ClosingRule& rule, std::int64_t unixSeconds) {
   if (!rule.hasDaylight) return rule.standardOffsetSeconds;
-  const std::int64_t day =
-      unixSeconds >= 0 ? unixSeconds / 86400 : -((-unixSeconds + 86399) / 86400);
-  const std::int64_t year = YearOfDays(day);
+  // The same moment of the 400 years from 1970: the Gregorian calendar repeats its days
+  // and weekdays, and with them every rule day, after 146097 days, and the day arithmetic
+  // stays far from overflow for any instant.
+  constexpr std::int64_t kGregorianCycleSeconds = std::int64_t{146097} * 86400;
+  std::int64_t at = unixSeconds % kGregorianCycleSeconds;
+  if (at < 0) at += kGregorianCycleSeconds;
+  const std::int64_t year = YearOfDays(at / 86400);
   const std::int64_t start =
       RuleDayOfYear(rule.start, year) * 86400 + rule.startSeconds - rule.standardOffsetSeconds;
   const std::int64_t end =
       RuleDayOfYear(rule.end, year) * 86400 + rule.endSeconds - rule.daylightOffsetSeconds;
-  const bool daylight = start < end ? (start <= unixSeconds && unixSeconds < end)
-                                    : !(end <= unixSeconds && unixSeconds < start);
+  const bool daylight = start < end ? (start <= at && at < end) : !(end <= at && at < start);
   return daylight ? rule.daylightOffsetSeconds : rule.standardOffsetSeconds;
 }
 

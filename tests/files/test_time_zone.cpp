@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -210,6 +211,14 @@ TEST(SystemTimeZone, ZoneFilesAnswerFromTransitionsThenTheirClosingRule) {
       {"after it: the rule", TzifBytes('2', {{0, 1}}, lmtThenOne, "AAA-2"), 1, 7200},
       {"an empty rule keeps the last type", TzifBytes('2', {{0, 1}}, lmtThenOne, ""),
        Utc(2100, 1, 1), 3600},
+      {"the rule 400 years on, the same", TzifBytes('2', {}, {-18000}, "EST5EDT,M3.2.0,M11.1.0"),
+       Utc(2100, 3, 14, 7) + std::int64_t{146097} * 86400 * 1000, -14400},
+      {"the rule at the last second of int64",
+       TzifBytes('2', {}, {-18000}, "EST5EDT,M3.2.0,M11.1.0"),
+       std::numeric_limits<std::int64_t>::max(), -18000},
+      {"the rule at the first second of int64",
+       TzifBytes('2', {}, {-18000}, "EST5EDT,M3.2.0,M11.1.0"),
+       std::numeric_limits<std::int64_t>::min(), -18000},
       {"version 1: 32-bit times", TzifBytes('\0', {{-100, 1}, {100, 0}}, lmtThenOne, ""), 0, 3600},
       {"version 1: the last type after", TzifBytes('\0', {{-100, 1}, {100, 0}}, lmtThenOne, ""),
        Utc(2100, 1, 1), 1800},

@@ -56,7 +56,8 @@ class SystemTimeZone final : public ZoneRule {
  public:
   // The offset at `unixSeconds`, positive East, in seconds: the zone file's listed
   // transitions, then its closing POSIX TZ rule (RFC 8536, section 3.3) for all later
-  // instants, and its first local time type before the first transition.
+  // instants, and its first local time type before the first transition. Any instant of
+  // int64 is answered.
   std::int32_t OffsetSecondsAt(std::int64_t unixSeconds) const override;
   const std::string& Name() const override { return name_; }
 
