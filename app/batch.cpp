@@ -322,7 +322,8 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
   if (parsed.zoneName) {
     namedZone = FindSystemTimeZone(*parsed.zoneName);
     if (!namedZone.zone)
-      refusals.push_back("--tz: " + namedZone.fault +
+      refusals.push_back("--tz: " + std::string(FaultText(*namedZone.fault)) + ": " +
+                         *parsed.zoneName +
                          " (choices: a zone of the system's time-zone database, such as "
                          "Asia/Kolkata, or hours -12..12)");
   }

@@ -90,7 +90,7 @@ void BM_NamedZone99Months(benchmark::State& state) {
   CalculationEnvironment env{RealNames(), WeekdayNamesEnglish, BenchTable()};
   if (*name) {
     lookup = FindSystemTimeZone(name);
-    if (!lookup.zone) state.SkipWithError(lookup.fault.c_str());
+    if (!lookup.zone) state.SkipWithError(std::string(FaultText(*lookup.fault)).c_str());
     env.zone = lookup.zone.get();
   }
   const CalculationInputs in = Inputs99Months("unused");

@@ -19,5 +19,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Zone names are read from the system's time-zone database, which no linked library brings.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS tzdata)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -24,9 +24,10 @@ info=$(dpkg-deb -f "$deb" Package Version Architecture Depends)
 grep -qx "Package: tithi" <<<"$info" || fail "package name: $info"
 grep -qx "Version: $version" <<<"$info" || fail "version: $info"
 grep -qx "Architecture: $arch" <<<"$info" || fail "architecture: $info"
-# The dependencies come from the libraries the programs link: the C library and curses.
+# The dependencies come from the libraries the programs link: the C library and curses;
+# and the time-zone database the zone names are read from.
 depends=$(sed -n 's/^Depends: //p' <<<"$info")
-for library in libc6 libncursesw6; do
+for library in libc6 libncursesw6 tzdata; do
   grep -q "\b$library\b" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 

@@ -29,6 +29,9 @@ enum class Fault {
   CannotCreate,         // the file cannot be created for another reason
   WriteFailed,          // writing, syncing, closing or renaming failed for another reason
   Interrupted,          // a signal asked the program to end before the report was in place
+  // The named time zone.
+  UnknownTimeZone,             // no zone of that name in the system's time-zone database
+  TimeZoneDatabaseUnreadable,  // the database's folder, or the system's zone file, unreadable
   // The calculation.
   NotConverged,  // an iterative step passed its iteration cap
 };
@@ -72,6 +75,10 @@ constexpr std::string_view FaultText(Fault fault) {
       return "Write failed";
     case Fault::Interrupted:
       return "Interrupted";
+    case Fault::UnknownTimeZone:
+      return "Unknown time zone";
+    case Fault::TimeZoneDatabaseUnreadable:
+      return "Time-zone database unreadable";
     case Fault::NotConverged:
       return "Calculation did not converge";
   }

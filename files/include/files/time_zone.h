@@ -1,61 +1,75 @@
-// Zones of the system's time-zone database (tzdata in /usr/share/zoneinfo), read through the
-// date library: a name is looked up once, then each instant's offset is answered from the
-// zone's transitions.
+// Zones of the system's time-zone database (tzdata in /usr/share/zoneinfo, or the folder
+// named by TZDIR): a name is looked up once, its zone file (TZif, RFC 8536) read whole, then
+// each instant's offset is answered from the file's transitions and, after the last one it
+// lists, from the POSIX TZ rule that closes the file, for every later instant, as the C
+// library and Python's zoneinfo apply it. The database may be built fat (transitions listed
+// up to 2037) or slim (zic's default: only those the closing rule does not give).
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "calendar/zone.h"
-
-namespace date {
-class time_zone;
-}  // namespace date
+#include "data/fault.h"
 
 namespace tithi {
 
 // A zone of the system database.
 class SystemTimeZone;
 
-// The result of a look-up: the zone, or why there is none.
+// The result of a look-up: the zone, or the fault that refused it.
 struct ZoneLookup {
-  std::unique_ptr<SystemTimeZone> zone;  // null when the name is refused
-  std::string fault;  // "Unknown time zone: NAME", or the database's own fault; "" with a zone
+  std::unique_ptr<SystemTimeZone> zone;  // null exactly when `fault` is set
+  // UnknownTimeZone: no zone of that name; TimeZoneDatabaseUnreadable: the database
+  // folder itself cannot be read (or, for the default zone, /etc/localtime is no zone file).
+  std::optional<Fault> fault;
 };
 
 // Looks up zone `name` ("Asia/Kolkata", "America/New_York"; links such as "US/Eastern" are
-// followed) in the system database. The database is read on the first look-up of the run.
+// followed) in the system database: TZDIR when set, else /usr/share/zoneinfo. A name is
+// letters, digits, "_", "-", "+" and "/"-separated parts; an absolute path, a "." or ".."
+// part or any other character is UnknownTimeZone without reading a file.
 ZoneLookup FindSystemTimeZone(const std::string& name);
+
+// The system's own zone, the one the C library's localtime uses: the TZ environment
+// variable when set (a zone name or a zone file's absolute path, with or without a leading
+// ":"; an empty value is UTC), else the zone file /etc/localtime, else UTC. Its Name() is
+// the TZ value without the ":", or LocaltimeZoneName of /etc/localtime's symbolic link, or
+// "UTC" when neither is there. A TZ value that names no zone is UnknownTimeZone (the C
+// library would fall back to UTC under that name; the caller decides).
+ZoneLookup SystemDefaultZone();
+
+// SystemDefaultZone with its two inputs given: `tzValue` the TZ variable (nullopt: unset)
+// and `localtimePath` the file read when TZ is unset ("/etc/localtime").
+ZoneLookup DefaultZoneFrom(const std::optional<std::string>& tzValue,
+                           const std::string& localtimePath);
+
+// The zone name of a localtime link whose target is `linkTarget`: the part after the last
+// "zoneinfo/" ("/usr/share/zoneinfo/Europe/Berlin" and "../usr/share/zoneinfo/Europe/Berlin"
+// give "Europe/Berlin"), or "localtime" when there is no such part (a copied file, a link
+// elsewhere, an empty text).
+std::string LocaltimeZoneName(std::string_view linkTarget);
 
 class SystemTimeZone final : public ZoneRule {
  public:
-  // The offset at `unixSeconds`, positive East, in seconds. The database lists transitions
-  // up to 2037 and leaves later ones to a rule it does not spell out; an instant after the
-  // last listed transition of a zone that still changes its clocks is answered from the
-  // same moment 28 years (or a multiple) earlier, since from 1901 to 2099 the Gregorian
-  // calendar repeats its dates and weekdays every 28 years (10227 days), and with them the
-  // daylight-saving rules written as "the n-th weekday of a month".
+  // The offset at `unixSeconds`, positive East, in seconds: the zone file's listed
+  // transitions, then its closing POSIX TZ rule (RFC 8536, section 3.3) for all later
+  // instants, and its first local time type before the first transition. Any instant of
+  // int64 is answered.
   std::int32_t OffsetSecondsAt(std::int64_t unixSeconds) const override;
   const std::string& Name() const override { return name_; }
 
-  // Built by FindSystemTimeZone only; `zone` is the database's entry, `lastTransition` its
-  // last listed transition (Unix seconds) and `repeats` whether that one lies in the
-  // database's last year, so that the zone's clocks go on changing after it.
-  SystemTimeZone(std::string name, const date::time_zone* zone, std::int64_t lastTransition,
-                 bool repeats)
-      : name_(std::move(name)), zone_(zone), lastTransition_(lastTransition), repeats_(repeats) {}
+  // The zone file's contents, kept out of this header.
+  struct Loaded;
+  // Built by FindSystemTimeZone and DefaultZoneFrom only.
+  SystemTimeZone(std::string name, std::unique_ptr<const Loaded> loaded);
+  ~SystemTimeZone() override;
 
  private:
   std::string name_;
-  const date::time_zone* zone_;  // owned by the database, which lives for the run
-  std::int64_t lastTransition_;  // Unix seconds of the zone's last listed transition
-  bool repeats_;                 // whether its clocks still change after that one
-  // The span of the last answer (Unix seconds, [begin, end)) and its offset: events come
-  // mostly in time order, and a zone keeps one offset for months. One calculation asks a
-  // zone at a time.
-  mutable std::int64_t cachedBegin_ = 0;
-  mutable std::int64_t cachedEnd_ = 0;  // an empty span: nothing cached
-  mutable std::int32_t cachedOffset_ = 0;
+  std::unique_ptr<const Loaded> loaded_;  // never null
 };
 
 }  // namespace tithi
