@@ -13,16 +13,12 @@
 #include <string_view>
 #include <vector>
 
-#include "app/data_checks.h"
 #include "app/export_options.h"
 #include "app/input_rules.h"
 #include "app/option_values.h"
-#include "app/run_calculation.h"
+#include "app/run_plan.h"
 #include "app/version.h"
 #include "files/data_paths.h"
-#include "files/intercalary_table.h"
-#include "files/name_file.h"
-#include "files/time_zone.h"
 #include "report/exports.h"
 #include "report/text_report.h"
 
@@ -125,24 +121,6 @@ ParsedArguments ParseArguments(int argc, const char* const* argv) {
     parsed.values[name] = *value;
   }
   return parsed;
-}
-
-// A data file of the run: where it is read from, and what to say when it cannot be opened.
-struct DataFileChoice {
-  std::string path;
-  std::string notFound;  // "PATH: File not found", with the folders tried when it was searched
-};
-
-// The data file `name` of the run: `given` when its option names one, else the first found in
-// the data folders of `environment` (with `subfolder`), else `name` in the current folder.
-DataFileChoice ChooseDataFile(const std::string& name, const std::optional<std::string>& given,
-                              const DataEnvironment& environment, std::string_view subfolder = "") {
-  const std::string notFound(FaultText(Fault::FileNotFound));
-  if (given) return {*given, *given + ": " + notFound};
-  const std::vector<std::string> folders = DataFolders(environment, subfolder);
-  if (const std::optional<std::string> found = FindDataFile(name, folders))
-    return {*found, *found + ": " + notFound};
-  return {name, DataFileNotFoundText(name, folders, environment.home)};
 }
 
 // The refusal of a --tz or --months value that is not a plain decimal.
@@ -313,16 +291,18 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
                  parsed.usageError->c_str(), program.c_str());
     return 2;
   }
+  RunSetup setup;
+  setup.ephemeris = parsed.ephemeris;
+  setup.namesFile = parsed.namesFile;
+  setup.tableFile = parsed.tableFile;
+  setup.zoneName = parsed.zoneName;
+  RunPlan plan(edition, setup, DataSearchFor(edition, dataEnvironment));
   // A zone name is looked up once, here; the calculation asks it about every event.
   std::vector<std::string> refusals = parsed.refusals;
-  ZoneLookup namedZone;
-  if (parsed.zoneName) {
-    namedZone = FindSystemTimeZone(*parsed.zoneName);
-    if (!namedZone.zone)
-      refusals.push_back("--tz: " + namedZone.fault +
-                         " (choices: a zone of the system's time-zone database, such as "
-                         "Asia/Kolkata, or hours -12..12)");
-  }
+  if (const std::optional<RunFault> fault = plan.ResolveZone())
+    refusals.push_back("--tz: " + RunFaultText(*fault) +
+                       " (choices: a zone of the system's time-zone database, such as "
+                       "Asia/Kolkata, or hours -12..12)");
   if (!refusals.empty()) {
     for (const std::string& line : refusals)
       std::fprintf(stderr, "%s: %s\n", program.c_str(), line.c_str());
@@ -330,46 +310,24 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
   }
   for (const std::string& line : parsed.warnings)
     std::fprintf(stderr, "%s: warning: %s\n", program.c_str(), line.c_str());
-  const CalculationInputs& inputs = parsed.inputs;
-  const DataFileChoice namesFile =
-      ChooseDataFile("TITHI.NAM", parsed.namesFile, dataEnvironment, nameSubfolder);
-  const DataFileChoice tableFile = ChooseDataFile("TITHI.PUR", parsed.tableFile, dataEnvironment);
-  const std::string& namesPath = namesFile.path;
-  const std::string& tablePath = tableFile.path;
-  NameTables names;
-  if (const std::optional<Fault> fault = LoadNameFile(namesPath, names)) {
-    const std::string text = fault == Fault::FileNotFound
-                                 ? namesFile.notFound
-                                 : namesPath + ": " + std::string(FaultText(*fault));
-    std::fprintf(stderr, "%s: %s\n", program.c_str(), text.c_str());
+  if (const std::optional<RunFault> fault = plan.LoadNames()) {
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), RunFaultText(*fault).c_str());
     return 1;
   }
-  // A missing table is read as zero records, as the program has always read it; the
-  // calendar is then misnamed, so say so, without refusing. Any other fault refuses it. The
-  // precise method computes the months itself and neither reads the table nor mentions it.
-  const std::unique_ptr<EphemerisMethod> ephemeris = MakeEphemerisMethod(parsed.ephemeris);
-  const bool readsTable = ephemeris->OwnIntercalaryTable() == nullptr;
-  const IntercalaryTableRead tableRead =
-      readsTable ? ReadIntercalaryTable(tablePath) : IntercalaryTableRead{};
-  if (tableRead.fault == Fault::FileNotFound) {
-    std::fprintf(stderr, "%s: warning: %s\n", program.c_str(),
-                 MissingTableWarning(tableFile.notFound).c_str());
-  } else if (tableRead.fault) {
-    std::fprintf(stderr, "%s: %s\n", program.c_str(),
-                 TableFaultMessage(tablePath, tableRead).c_str());
+  // A table the user named must be read; one searched for and missing is read as zero
+  // records, as the program has always read it, with a warning. The precise method computes
+  // the months itself and reads no table.
+  const RunPlan::Months months = plan.ReadMonths();
+  if (months.fault) {
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), RunFaultText(*months.fault).c_str());
     return 1;
   }
-  const IntercalaryTable& table = tableRead.table;
 
   TerminalProgress terminal;
   const bool showProgress = isatty(STDERR_FILENO) != 0;
   ProgressState progress;
   progress.Begin();
   ProgressBar bar(progress, showProgress ? &terminal : nullptr);
-  CalculationEnvironment environment{names, *edition.weekdays, table};
-  environment.progress = &bar;
-  environment.ephemeris = ephemeris.get();
-  environment.zone = namedZone.zone.get();
   ExportContext context;
   context.codePage = edition.codePage;
   context.edition = program;
@@ -391,27 +349,23 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
     }
     return RenderTextReport(computed);
   };
-  Calendar calendar;
-  const std::optional<Fault> fault =
-      parsed.toStandardOutput
-          ? RunCalculationTo(stdout, inputs, environment, render, &calendar)
-          : RunCalculation(inputs, environment, render, PosixFileOps(), &calendar);
+  RunRequest request;
+  request.inputs = parsed.inputs;
+  request.render = render;
+  request.out = parsed.toStandardOutput ? stdout : nullptr;
+  request.progress = &bar;
+  const RunOutcome outcome = plan.Run(request, months);
   if (showProgress) terminal.Clear();
-  if (fault == Fault::NotConverged) {
-    std::fprintf(stderr, "%s: %s\n", program.c_str(), std::string(FaultText(*fault)).c_str());
+  for (const RunWarning& warning : outcome.warnings)
+    if (warning.kind == RunWarningKind::MissingTable)
+      std::fprintf(stderr, "%s: warning: %s\n", program.c_str(), RunWarningText(warning).c_str());
+  if (outcome.fault) {
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), RunFaultText(*outcome.fault).c_str());
     return 1;
   }
-  if (fault) {
-    const std::string target = parsed.toStandardOutput ? "standard output" : inputs.OutputFileName;
-    std::fprintf(stderr, "%s: %s: %s\n", program.c_str(), target.c_str(),
-                 std::string(FaultText(*fault)).c_str());
-    return 1;
-  }
-  // The table that named the months: the file's, or the one the method computed itself.
-  const std::optional<std::string> warning =
-      readsTable ? (tableRead.fault ? std::nullopt : TableEndWarning(tablePath, table, calendar))
-                 : TableEndWarning(ComputedTableName, *ephemeris->OwnIntercalaryTable(), calendar);
-  if (warning) std::fprintf(stderr, "%s: warning: %s\n", program.c_str(), warning->c_str());
+  for (const RunWarning& warning : outcome.warnings)
+    if (warning.kind != RunWarningKind::MissingTable)
+      std::fprintf(stderr, "%s: warning: %s\n", program.c_str(), RunWarningText(warning).c_str());
   return 0;
 }
 

@@ -88,9 +88,7 @@ CalculationResult ComputeCalendar(const CalculationInputs& inputs,
                                   const CalculationEnvironment& environment) {
   EphemerisMethod& eph =
       environment.ephemeris != nullptr ? *environment.ephemeris : ClassicalEphemeris();
-  const IntercalaryTable* ownTable = eph.OwnIntercalaryTable();
-  const IntercalaryTable& intercalaryTable =
-      ownTable != nullptr ? *ownTable : environment.intercalaryTable;
+  const IntercalaryTable& intercalaryTable = environment.intercalaryTable;
   CalculationResult result;
   Calendar& calendar = result.calendar;
   calendar.startDay = inputs.StartDay;

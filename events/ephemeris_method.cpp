@@ -2,7 +2,6 @@
 #include "events/ephemeris_method.h"
 
 #include "calendar/calendar.h"
-#include "calendar/precise_intercalary.h"
 #include "calendar/precise_time.h"
 
 namespace tithi {
@@ -69,10 +68,6 @@ double PreciseEphemerisMethod::DeltaT(double jd) {
 }
 const FinderTolerances& PreciseEphemerisMethod::Tolerances() const {
   return kPreciseTolerances;
-}
-const IntercalaryTable* PreciseEphemerisMethod::OwnIntercalaryTable() {
-  if (!table_) table_ = PreciseIntercalaryTable();
-  return &*table_;
 }
 
 EphemerisMethod& ClassicalEphemeris() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/tables.h"
+#include "calendar/precise_intercalary.h"
 #include "events/calculation.h"
 #include "events/ephemeris_method.h"
 #include "files/name_file.h"
@@ -262,8 +263,8 @@ TEST(Batch, ChoosesTheEphemerisMethod) {
   NameTables names;
   ASSERT_EQ(LoadNameFile((folder.path() / "TITHI.NAM").string(), names), std::nullopt);
   PreciseEphemerisMethod method;
-  const IntercalaryTable none{};
-  CalculationEnvironment env{names, WeekdayNamesEnglish, none};
+  const IntercalaryTable computed = PreciseIntercalaryTable();
+  CalculationEnvironment env{names, WeekdayNamesEnglish, computed};
   env.ephemeris = &method;
   CalculationInputs in;
   in.StartDay = 1;

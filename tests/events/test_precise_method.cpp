@@ -11,6 +11,7 @@
 
 #include "calendar/precise_time.h"
 #include "ephemeris/precise.h"
+#include "calendar/precise_intercalary.h"
 #include "events/calculation.h"
 #include "events/ephemeris_method.h"
 #include "fixtures.h"
@@ -21,14 +22,14 @@ namespace {
 
 using testing::Inputs;
 
-// The calendar of `in` with the numbered names: precise (with no table passed) or
+// The calendar of `in` with the numbered names: precise (with its computed table) or
 // classical (with TITHI.PUR).
 Calendar Compute(const CalculationInputs& in, EphemerisKind kind) {
   static const NameTables names = testing::NumberedNames();
-  static const IntercalaryTable none{};
+  static const IntercalaryTable computed = PreciseIntercalaryTable();
   std::unique_ptr<EphemerisMethod> method = MakeEphemerisMethod(kind);
   CalculationEnvironment env{names, WeekdayNamesEnglish,
-                             kind == EphemerisKind::Precise ? none : testing::BuiltTable()};
+                             kind == EphemerisKind::Precise ? computed : testing::BuiltTable()};
   env.ephemeris = method.get();
   CalculationResult result = ComputeCalendar(in, env);
   EXPECT_EQ(result.fault, std::nullopt);
@@ -172,11 +173,11 @@ TEST(PreciseMethod, ReportKeepsTheLayoutAndPrintsTheTrueAyanamsa) {
 // in which order, changes no bit of a later calendar.
 TEST(PreciseMethod, AnEvaluatorGivesTheSameCalendarWhateverItComputedBefore) {
   static const NameTables names = testing::NumberedNames();
-  static const IntercalaryTable none{};
+  static const IntercalaryTable computed = PreciseIntercalaryTable();
   const CalculationInputs in = Inputs(1, 3, 1997, 3, -5.5);
   PreciseEphemerisMethod fresh;
   PreciseEphemerisMethod used;
-  CalculationEnvironment env{names, WeekdayNamesEnglish, none};
+  CalculationEnvironment env{names, WeekdayNamesEnglish, computed};
   env.ephemeris = &used;
   ASSERT_EQ(ComputeCalendar(Inputs(1, 6, 1997, 2), env).fault, std::nullopt);  // overlapping
   ASSERT_EQ(ComputeCalendar(Inputs(1, 1, 1850, 1), env).fault, std::nullopt);  // far away

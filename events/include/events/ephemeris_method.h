@@ -47,9 +47,6 @@ class EphemerisMethod {
   virtual double DeltaT(double jd) = 0;
   // The finders' stopping residuals.
   virtual const FinderTolerances& Tolerances() const = 0;
-  // The months holding an intercalary month when the method computes them itself; null
-  // when they come from the table the caller read (TITHI.PUR).
-  virtual const IntercalaryTable* OwnIntercalaryTable() = 0;
 };
 
 // The classical method: the series of ephemeris.h (the Sun apparent, the Moon on the mean
@@ -66,7 +63,6 @@ class ClassicalEphemerisMethod : public EphemerisMethod {
   double NewMoon(double k) override;
   double DeltaT(double jd) override;
   const FinderTolerances& Tolerances() const override;
-  const IntercalaryTable* OwnIntercalaryTable() override { return nullptr; }
 };
 
 // The precise method: PreciseEphemeris (ERFA Sun and Moon, Lahiri ayanamsa computed),
@@ -87,11 +83,9 @@ class PreciseEphemerisMethod final : public EphemerisMethod {
   double NewMoon(double k) override;
   double DeltaT(double jd) override;
   const FinderTolerances& Tolerances() const override;
-  const IntercalaryTable* OwnIntercalaryTable() override;
 
  private:
   PreciseEphemeris ephemeris_;
-  std::optional<IntercalaryTable> table_;
 };
 
 // The classical method's evaluator (stateless, shared).
