@@ -37,8 +37,10 @@ std::string UsageText(const std::string& program, const std::string& dataSearch)
          "Without options, starts the interactive calendar form.\n"
          "With options, computes one calendar into a report file and exits.\n"
          "\n"
-         "  --date DATE     a date in the first month, DD.MM.YYYY (any separators), 1800..2099\n"
-         "                  (default 01.01.1990)\n"
+         "  --date DATE     a date in the first month, DD.MM.YYYY, 1800..2099 (default\n"
+         "                  01.01.1990); the numbers may be separated by any characters but\n"
+         "                  digits, \"+\" and \"-\" (01.03.1997, 01/03/1997, \"1 3 1997\"), and\n"
+         "                  nothing may follow the year\n"
          "  --tz HOURS|ZONE time zone in hours, negative East of Greenwich, -12..12 (default 0),\n"
          "                  or a zone of the system's time-zone database (Asia/Kolkata,\n"
          "                  America/New_York), whose daylight saving each event follows\n"
@@ -123,9 +125,31 @@ ParsedArguments ParseArguments(int argc, const char* const* argv) {
   return parsed;
 }
 
+// What a refused --tz zone is told it could be.
+constexpr std::string_view ZoneChoicesText =
+    " (choices: a zone of the system's time-zone database, such as Asia/Kolkata, or hours "
+    "-12..12)";
+
 // The refusal of a --tz or --months value that is not a plain decimal.
 std::string NotANumber(const std::string& value) {
   return "\"" + value + "\" is not a number";
+}
+
+// Whether `text` holds anything but blanks after its third number (the year): "01.03.1997x"
+// and "1.3.1997.5" do. Numbers are runs of digits, as ParseNumbers reads them.
+bool TextAfterYear(std::string_view text) {
+  int numbers = 0;
+  bool inNumber = false;
+  std::size_t end = text.size();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool digit = text[i] >= '0' && text[i] <= '9';
+    if (inNumber && !digit && ++numbers == 3) {
+      end = i;
+      break;
+    }
+    inNumber = digit;
+  }
+  return text.find_first_not_of(' ', end) != std::string_view::npos;
 }
 
 // The warning for a date the form accepts but the calendar does not have (31.02.1997): the
@@ -217,7 +241,9 @@ BatchArguments ReadBatchArguments(int argc, const char* const* argv) {
   if (const auto date = option("date")) {
     const DateCheck check = CheckDate(ParseNumbers(*date));
     if (check.error) {
-      refuse("date", PlainMessage(*check.error));
+      refuse("date", PlainMessage(RefusalMessage(*check.error)));
+    } else if (TextAfterYear(*date)) {
+      refuse("date", PlainMessage(RefusalMessage(InputRefusal::DateOutOfRange)));
     } else {
       inputs.StartDay = check.day;
       inputs.StartMonth = check.month;
@@ -231,11 +257,14 @@ BatchArguments ReadBatchArguments(int argc, const char* const* argv) {
     const ZoneValue value = ClassifyZoneValue(*zone);
     if (value.kind == ZoneValueKind::ZoneName) {
       read.zoneName = *zone;  // looked up by RunBatch, in the system's zone database
+    } else if (value.kind == ZoneValueKind::NotAZoneName) {
+      refuse("tz", "\"" + *zone + "\" is not a zone name" + std::string(ZoneChoicesText));
     } else if (value.kind == ZoneValueKind::NotANumber) {
       refuse("tz", NotANumber(*zone));
     } else {
       inputs.TimeZone = value.hours;
-      if (const auto error = CheckTimeZone(inputs.TimeZone)) refuse("tz", PlainMessage(*error));
+      if (const auto error = CheckTimeZone(inputs.TimeZone))
+        refuse("tz", PlainMessage(RefusalMessage(*error)));
     }
   }
   if (const auto months = option("months"); months && !PlainDecimalValue(*months)) {
@@ -244,7 +273,7 @@ BatchArguments ReadBatchArguments(int argc, const char* const* argv) {
     // Rounded as the form rounds its field (halves to even).
     inputs.MonthCount = MonthCountFor(*months);
     if (const auto error = CheckMonthCount(inputs.MonthCount))
-      refuse("months", PlainMessage(*error));
+      refuse("months", PlainMessage(RefusalMessage(*error)));
   }
   if (const auto name = option("format")) {
     if (const std::optional<ExportFormat> named = ExportFormatNamed(*name)) {
@@ -259,7 +288,7 @@ BatchArguments ReadBatchArguments(int argc, const char* const* argv) {
     if (const std::optional<std::string> path = ExportPathFor(output, read.format)) {
       inputs.OutputFileName = *path;
     } else {
-      refuse("output", PlainMessage(FileNameErrorMessage));
+      refuse("output", PlainMessage(RefusalMessage(InputRefusal::FileNameBlank)));
     }
   }
   if (const auto name = option("ephemeris")) {
@@ -300,9 +329,7 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
   // A zone name is looked up once, here; the calculation asks it about every event.
   std::vector<std::string> refusals = parsed.refusals;
   if (const std::optional<RunFault> fault = plan.ResolveZone())
-    refusals.push_back("--tz: " + RunFaultText(*fault) +
-                       " (choices: a zone of the system's time-zone database, such as "
-                       "Asia/Kolkata, or hours -12..12)");
+    refusals.push_back("--tz: " + RunFaultText(*fault) + std::string(ZoneChoicesText));
   if (!refusals.empty()) {
     for (const std::string& line : refusals)
       std::fprintf(stderr, "%s: %s\n", program.c_str(), line.c_str());

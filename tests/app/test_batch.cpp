@@ -49,6 +49,14 @@ TEST(Batch, RefusesBadInputWithTheFormsMessages) {
       {{"--months", "99.5"}, "tithi: --months: Error. Must not be more than 99 months\n"},
       {{"--output", "        "}, "tithi: --output: Error. Enter a file name\n"},
       {{"--output", "sub/"}, "tithi: --output: Error. Enter a file name\n"},
+      // An empty stem would write a hidden ".TXT".
+      {{"--output", "."}, "tithi: --output: Error. Enter a file name\n"},
+      {{"--output", ".."}, "tithi: --output: Error. Enter a file name\n"},
+      {{"--output", ".cal"}, "tithi: --output: Error. Enter a file name\n"},
+      {{"--output", "sub/.cal"}, "tithi: --output: Error. Enter a file name\n"},
+      // Text after the year is refused like any other malformed date.
+      {{"--date", "01.03.1997x"}, "tithi: --date: Date Error\n"},
+      {{"--date", "01.03.1997.5"}, "tithi: --date: Date Error\n"},
       {{"--date", "0.1.1990", "--months", "-2"},
        "tithi: --date: Date Error\ntithi: --months: Error. Must be a positive value\n"},
       {{"--ephemeris", "de431"},
@@ -96,7 +104,7 @@ TEST(Batch, AppliesTheFormsFileNameRule) {
       {{"--output", "  cal  "}, "CAL.TXT"},
       {{"--output", "a.b"}, "A.TXT"},
       {{"--output", "cal.txt.old"}, "CAL.TXT"},
-      {{"--output", ".x"}, ".TXT"},
+      {{"--output", " sub.d/cal"}, "sub.d/CAL.TXT"},  // trimmed as the form trims
       {{"--output", "longer name"}, "LONGER NAME.TXT"},
       {{"--output=eq"}, "EQ.TXT"},
       {{"--output", "sub.d/cal"}, "sub.d/CAL.TXT"},  // the folder is kept as given
@@ -138,6 +146,9 @@ TEST(Batch, ReportsFileFaultsWithStatusOne) {
       {{"--output", "missing/cal"}, "tithi: missing/CAL.TXT: Path not found\n"},
       {{"--names", "NONE.NAM"}, "tithi: NONE.NAM: File not found\n"},
       {{"--names", "SHORT.NAM"}, "tithi: SHORT.NAM: Input past end of file\n"},
+      // A table the user named must be read: a typo is no missing table to warn of.
+      {{"--table", "NONE.PUR"}, "tithi: NONE.PUR: File not found\n"},
+      {{"--table=NONE.PUR", "--ephemeris", "classical"}, "tithi: NONE.PUR: File not found\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
@@ -164,12 +175,13 @@ TEST(Batch, ReadsDataFilesNamedOnTheCommandLine) {
   const RunResult noTable =
       folder.Run(English, {"--names", "data/NAMES.TXT", "--months", "0", "--output", "c"});
   EXPECT_EQ(noTable.status, 0);
-  EXPECT_NE(noTable.err.find("TITHI.PUR: File not found"), std::string::npos) << noTable.err;
+  // The same words as the form's status line (tests/app/test_main_cycle.cpp).
+  EXPECT_EQ(noTable.err, "tithi: warning: TITHI.PUR: File not found; month names will be wrong\n");
 }
 
 TEST(Batch, SplitsTheDateTextLikeTheForm) {
   WorkFolder folder;
-  const std::vector<std::string> dates = {"01.03.1997", "1/3/1997", "1 3 1997", "1.3.1997.7"};
+  const std::vector<std::string> dates = {"01.03.1997", "1/3/1997", "1 3 1997", "1,3,1997 "};
   std::vector<std::string> reports;
   for (const std::string& date : dates) {
     const RunResult result =
