@@ -159,6 +159,23 @@ TEST(Batch, ReportsFileFaultsWithStatusOne) {
   }
 }
 
+// The interactive start's faults name the program as the batch mode's do.
+TEST(Interactive, StartUpFaultsNameTheProgram) {
+  WorkFolder folder;
+  const RunResult noTerminal = folder.Run(English, {});  // standard input is /dev/null
+  EXPECT_EQ(noTerminal.status, 1);
+  EXPECT_EQ(noTerminal.err, "tithi: Not a terminal\n");
+  const RunResult russian = folder.Run(Russian, {"--ephemeris", "precise"});
+  EXPECT_EQ(russian.status, 1);
+  EXPECT_EQ(russian.err.rfind("tithi-ru: ", 0), 0u) << russian.err;
+  fs::remove(folder.path() / "TITHI.NAM");
+  const RunResult noNames =
+      folder.Run("env", {"XDG_DATA_HOME=/nonexistent", "XDG_DATA_DIRS=/nonexistent", English});
+  EXPECT_EQ(noNames.status, 1);
+  EXPECT_EQ(noNames.err.rfind("tithi: TITHI.NAM: File not found (looked in: ., ", 0), 0u)
+      << noNames.err;
+}
+
 TEST(Batch, ReadsDataFilesNamedOnTheCommandLine) {
   WorkFolder folder;
   const RunResult plain = folder.Run(English, {"--date", "1.3.1997", "--output", "a"});
