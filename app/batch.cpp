@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
+
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -57,8 +59,9 @@ std::string UsageText(const std::string& program, const std::string& dataSearch)
          "                  how the instants are computed: classical (the default) or precise\n"
          "                  (to the second; computes the intercalary months itself and reads\n"
          "                  no TITHI.PUR); alone, starts the interactive form in that method\n"
-         "  --help          show this help and exit\n"
-         "  --version       show the version and exit\n"
+         "  -h, --help      show this help and exit\n"
+         "  -V, --version   show the version and exit\n"
+         "  --              end of the options\n"
          "\n" +
          dataSearch +
          "The report is written to the current folder, or to the folder given with --output.\n"
@@ -79,50 +82,86 @@ struct ParsedArguments {
   std::optional<std::string> usageError;  // set when the arguments cannot be understood
 };
 
-// Splits argv[1..argc-1] into options. Each value option takes the next argument (which may
-// begin with "-", as a time zone does) or the text after "=". The last of a repeated option
-// wins.
-ParsedArguments ParseArguments(int argc, const char* const* argv) {
-  static const char* const valueOptions[] = {"date",  "tz",    "months",    "output",
-                                             "names", "table", "ephemeris", "format"};
+// The value options, by name without "--".
+constexpr const char* ValueOptions[] = {"date",  "tz",    "months",    "output",
+                                        "names", "table", "ephemeris", "format"};
+
+// The usage error of the arguments CLI11 left over, `extras` in their order: the first
+// unknown option (a text beginning with "--", named without its "=" value) or argument (any
+// other, and everything after "--" ends the options); nullopt when there are none.
+std::optional<std::string> ExtraArgumentError(const std::vector<std::string>& extras) {
+  bool optionsEnded = false;
+  for (const std::string& extra : extras) {
+    if (!optionsEnded && extra == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (!optionsEnded && extra.starts_with("--"))
+      return "unknown option \"" + extra.substr(0, extra.find('=')) + "\"";
+    return "unexpected argument \"" + extra + "\"";
+  }
+  return std::nullopt;
+}
+
+// Splits `arguments` (the program's, without its name, "--name=" already split) into
+// options with CLI11. Each value option takes the next argument (which may begin with "-",
+// as a time zone does) or the text after "="; the last of a repeated option wins; "--" ends
+// the options. Every fault is worded here, not by CLI11.
+ParsedArguments ParseArgumentList(const std::vector<std::string>& arguments) {
   ParsedArguments parsed;
+  CLI::App app;
+  app.allow_extras();
+  app.set_help_flag();
+  std::map<std::string, std::string> values;
+  std::map<std::string, CLI::Option*> options;
+  for (const char* option : ValueOptions)
+    options[option] = app.add_option("--" + std::string(option), values[option])
+                          ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app.add_flag("-h,--help", parsed.help);
+  app.add_flag("-V,--version", parsed.version);
+  // CLI11 takes its arguments last first.
+  std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::ArgumentMismatch&) {
+    // Only the last argument can miss its value (an option takes the next one, whatever
+    // it is); an earlier fault comes first.
+    std::vector<std::string> before(arguments.begin(), arguments.end() - 1);
+    parsed = ParseArgumentList(before);
+    if (!parsed.usageError)
+      parsed.usageError = "option \"" + arguments.back() + "\" needs a value";
+    return parsed;
+  } catch (const CLI::ParseError&) {
+    // A flag given a value ("--help=x"): not an option the program has.
+    for (const std::string& argument : arguments)
+      if (argument.starts_with("--help=") || argument.starts_with("--version="))
+        parsed.usageError = "unknown option \"" + argument.substr(0, argument.find('=')) + "\"";
+    if (!parsed.usageError) parsed.usageError = "the arguments cannot be read";
+    return parsed;
+  }
+  parsed.usageError = ExtraArgumentError(app.remaining());
+  for (const auto& [name, option] : options)
+    if (option->count() > 0) parsed.values[name] = values[name];
+  return parsed;
+}
+
+// ParseArgumentList of argv[1..argc-1]. "--name=" with nothing after the "=" is the option
+// with an empty value, as the next argument "" would be (CLI11 would take it for a missing
+// value).
+ParsedArguments ParseArguments(int argc, const char* const* argv) {
+  std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
-    if (argument == "--help" || argument == "-h") {
-      parsed.help = true;
-      continue;
-    }
-    if (argument == "--version") {
-      parsed.version = true;
-      continue;
-    }
-    if (argument.substr(0, 2) != "--") {
-      if (!parsed.usageError)
-        parsed.usageError = "unexpected argument \"" + std::string(argument) + "\"";
-      continue;
-    }
-    std::string name(argument.substr(2));
-    std::optional<std::string> value;
-    if (const auto equals = name.find('='); equals != std::string::npos) {
-      value = name.substr(equals + 1);
-      name.resize(equals);
-    }
-    bool known = false;
-    for (const char* option : valueOptions) known = known || name == option;
-    if (!known) {
-      if (!parsed.usageError) parsed.usageError = "unknown option \"--" + name + "\"";
-      continue;
-    }
-    if (!value) {
-      if (i + 1 >= argc) {
-        if (!parsed.usageError) parsed.usageError = "option \"--" + name + "\" needs a value";
-        continue;
+    bool split = false;
+    for (const char* option : ValueOptions)
+      if (!split && argument == "--" + std::string(option) + "=") {
+        arguments.emplace_back(argument.substr(0, argument.size() - 1));
+        arguments.emplace_back();
+        split = true;
       }
-      value = argv[++i];
-    }
-    parsed.values[name] = *value;
+    if (!split) arguments.emplace_back(argument);
   }
-  return parsed;
+  return ParseArgumentList(arguments);
 }
 
 // What a refused --tz zone is told it could be.

@@ -83,6 +83,8 @@ TEST(Batch, RefusesBadInputWithTheFormsMessages) {
 TEST(Batch, RefusesArgumentsItCannotUnderstand) {
   const std::vector<std::vector<std::string>> cases = {
       {"--frobnicate"}, {"--date"}, {"cal"}, {"--months", "1", "extra"}, {"-x"},
+      {"--months", "1", "--", "--tz"},  // after "--" nothing is an option
+      {"--help=x"},
   };
   for (const auto& arguments : cases) {
     SCOPED_TRACE(arguments.front());
@@ -92,6 +94,32 @@ TEST(Batch, RefusesArgumentsItCannotUnderstand) {
     EXPECT_NE(result.err.find("--help"), std::string::npos) << result.err;
     EXPECT_TRUE(folder.ReportFiles().empty());
   }
+}
+
+// The usage errors word the first argument that cannot be understood, CLI11 reading them.
+TEST(Batch, WordsUsageErrorsAsBefore) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string first;  // the first line on standard error
+  } cases[] = {
+      {{"--frobnicate=3"}, "tithi: unknown option \"--frobnicate\"\n"},
+      {{"cal", "--date"}, "tithi: unexpected argument \"cal\"\n"},
+      {{"--tz", "-5.5", "--months"}, "tithi: option \"--months\" needs a value\n"},
+      {{"--months", "1", "--", "--tz"}, "tithi: unexpected argument \"--tz\"\n"},
+      {{"-x"}, "tithi: unexpected argument \"-x\"\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    WorkFolder folder;
+    const RunResult result = folder.Run(English, c.arguments);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, c.first + "Try \"tithi --help\".\n");
+  }
+  // "--" ends the options: what comes before it is read as usual.
+  WorkFolder folder;
+  const RunResult ended = folder.Run(English, {"--months", "0", "--output", "cal", "--"});
+  EXPECT_EQ(ended.status, 0) << ended.err;
+  EXPECT_EQ(folder.ReportFiles(), std::vector<std::string>{"CAL.TXT"});
 }
 
 TEST(Batch, AppliesTheFormsFileNameRule) {
@@ -306,17 +334,21 @@ TEST(Batch, ChoosesTheEphemerisMethod) {
 
 TEST(Batch, AnswersHelpAndVersion) {
   WorkFolder folder;
+  const std::string version = TITHI_TEST_VERSION;
   const struct {
     const std::string& program;
     const char* argument;
-    const char* expected;  // text standard output contains
+    std::string expected;  // text standard output contains
   } cases[] = {
       {English, "--help", "--date"},
+      {English, "-h", "--date"},
       {English, "--help", "  --ephemeris METHOD\n"},
+      {English, "--help", "separated by any characters but\n"},
       {Russian, "--help", "classical (the default) or precise"},
-      {English, "--version", "tithi 1.1\n"},
+      {English, "--version", "tithi " + version + "\n"},
+      {English, "-V", "tithi " + version + "\n"},
       {Russian, "--help", "--months"},
-      {Russian, "--version", "tithi-ru 1.1\n"},
+      {Russian, "--version", "tithi-ru " + version + "\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.argument);
