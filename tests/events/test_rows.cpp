@@ -36,8 +36,10 @@ TEST(SortEventsByTime, OrdersByInstantAndKeepsStoredOrderOfTies) {
 TEST(SortEventsByTime, EmptyAndSingleEventPeriods) {
   std::vector<Event> events;
   SortEventsByTime(events);  // nothing to order
+  EXPECT_TRUE(events.empty());
   events = EventsAt({3});
   SortEventsByTime(events);
+  ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].instantEt, 3);
 }
 
