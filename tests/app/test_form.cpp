@@ -9,6 +9,7 @@
 #include "app/form.h"
 #include "app/palette.h"
 #include "app/state.h"
+#include "support/screens.h"
 #include "support/support.h"
 #include "ui/keys.h"
 #include "ui/screen.h"

@@ -21,6 +21,8 @@
 #include "files/intercalary_table.h"
 #include "files/name_file.h"
 #include "report/text_report.h"
+#include "support/screens.h"
+#include "support/file_ops.h"
 #include "support/support.h"
 #include "ui/keys.h"
 #include "ui/screen.h"

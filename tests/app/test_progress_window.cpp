@@ -6,6 +6,7 @@
 #include "app/palette.h"
 #include "app/progress_window.h"
 #include "events/progress.h"
+#include "support/screens.h"
 #include "support/support.h"
 #include "ui/screen.h"
 #include "ui/screen_kit.h"

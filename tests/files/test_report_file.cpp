@@ -13,6 +13,7 @@
 
 #include "../events/fixtures.h"
 #include "app/run_calculation.h"
+#include "support/file_ops.h"
 #include "support/support.h"
 
 namespace tithi {
