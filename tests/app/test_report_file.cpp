@@ -11,7 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "../events/fixtures.h"
+#include "../report/fixtures.h"
 #include "app/run_calculation.h"
 #include "support/file_ops.h"
 #include "support/support.h"
