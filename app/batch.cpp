@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
+
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -13,16 +15,12 @@
 #include <string_view>
 #include <vector>
 
-#include "app/data_checks.h"
 #include "app/export_options.h"
 #include "app/input_rules.h"
 #include "app/option_values.h"
-#include "app/run_calculation.h"
+#include "app/run_plan.h"
 #include "app/version.h"
 #include "files/data_paths.h"
-#include "files/intercalary_table.h"
-#include "files/name_file.h"
-#include "files/time_zone.h"
 #include "report/exports.h"
 #include "report/text_report.h"
 
@@ -41,8 +39,10 @@ std::string UsageText(const std::string& program, const std::string& dataSearch)
          "Without options, starts the interactive calendar form.\n"
          "With options, computes one calendar into a report file and exits.\n"
          "\n"
-         "  --date DATE     a date in the first month, DD.MM.YYYY (any separators), 1800..2099\n"
-         "                  (default 01.01.1990)\n"
+         "  --date DATE     a date in the first month, DD.MM.YYYY, 1800..2099 (default\n"
+         "                  01.01.1990); the numbers may be separated by any characters but\n"
+         "                  digits, \"+\" and \"-\" (01.03.1997, 01/03/1997, \"1 3 1997\"), and\n"
+         "                  nothing may follow the year\n"
          "  --tz HOURS|ZONE time zone in hours, negative East of Greenwich, -12..12 (default 0),\n"
          "                  or a zone of the system's time-zone database (Asia/Kolkata,\n"
          "                  America/New_York), whose daylight saving each event follows\n"
@@ -59,8 +59,9 @@ std::string UsageText(const std::string& program, const std::string& dataSearch)
          "                  how the instants are computed: classical (the default) or precise\n"
          "                  (to the second; computes the intercalary months itself and reads\n"
          "                  no TITHI.PUR); alone, starts the interactive form in that method\n"
-         "  --help          show this help and exit\n"
-         "  --version       show the version and exit\n"
+         "  -h, --help      show this help and exit\n"
+         "  -V, --version   show the version and exit\n"
+         "  --              end of the options\n"
          "\n" +
          dataSearch +
          "The report is written to the current folder, or to the folder given with --output.\n"
@@ -81,73 +82,113 @@ struct ParsedArguments {
   std::optional<std::string> usageError;  // set when the arguments cannot be understood
 };
 
-// Splits argv[1..argc-1] into options. Each value option takes the next argument (which may
-// begin with "-", as a time zone does) or the text after "=". The last of a repeated option
-// wins.
-ParsedArguments ParseArguments(int argc, const char* const* argv) {
-  static const char* const valueOptions[] = {"date",  "tz",    "months",    "output",
-                                             "names", "table", "ephemeris", "format"};
-  ParsedArguments parsed;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    if (argument == "--help" || argument == "-h") {
-      parsed.help = true;
+// The value options, by name without "--".
+constexpr const char* ValueOptions[] = {"date",  "tz",    "months",    "output",
+                                        "names", "table", "ephemeris", "format"};
+
+// The usage error of the arguments CLI11 left over, `extras` in their order: the first
+// unknown option (a text beginning with "--", named without its "=" value) or argument (any
+// other, and everything after "--" ends the options); nullopt when there are none.
+std::optional<std::string> ExtraArgumentError(const std::vector<std::string>& extras) {
+  bool optionsEnded = false;
+  for (const std::string& extra : extras) {
+    if (!optionsEnded && extra == "--") {
+      optionsEnded = true;
       continue;
     }
-    if (argument == "--version") {
-      parsed.version = true;
-      continue;
-    }
-    if (argument.substr(0, 2) != "--") {
-      if (!parsed.usageError)
-        parsed.usageError = "unexpected argument \"" + std::string(argument) + "\"";
-      continue;
-    }
-    std::string name(argument.substr(2));
-    std::optional<std::string> value;
-    if (const auto equals = name.find('='); equals != std::string::npos) {
-      value = name.substr(equals + 1);
-      name.resize(equals);
-    }
-    bool known = false;
-    for (const char* option : valueOptions) known = known || name == option;
-    if (!known) {
-      if (!parsed.usageError) parsed.usageError = "unknown option \"--" + name + "\"";
-      continue;
-    }
-    if (!value) {
-      if (i + 1 >= argc) {
-        if (!parsed.usageError) parsed.usageError = "option \"--" + name + "\" needs a value";
-        continue;
-      }
-      value = argv[++i];
-    }
-    parsed.values[name] = *value;
+    if (!optionsEnded && extra.starts_with("--"))
+      return "unknown option \"" + extra.substr(0, extra.find('=')) + "\"";
+    return "unexpected argument \"" + extra + "\"";
   }
+  return std::nullopt;
+}
+
+// Splits `arguments` (the program's, without its name, "--name=" already split) into
+// options with CLI11. Each value option takes the next argument (which may begin with "-",
+// as a time zone does) or the text after "="; the last of a repeated option wins; "--" ends
+// the options. Every fault is worded here, not by CLI11.
+ParsedArguments ParseArgumentList(const std::vector<std::string>& arguments) {
+  ParsedArguments parsed;
+  CLI::App app;
+  app.allow_extras();
+  app.set_help_flag();
+  std::map<std::string, std::string> values;
+  std::map<std::string, CLI::Option*> options;
+  for (const char* option : ValueOptions)
+    options[option] = app.add_option("--" + std::string(option), values[option])
+                          ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app.add_flag("-h,--help", parsed.help);
+  app.add_flag("-V,--version", parsed.version);
+  // CLI11 takes its arguments last first.
+  std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::ArgumentMismatch&) {
+    // Only the last argument can miss its value (an option takes the next one, whatever
+    // it is); an earlier fault comes first.
+    std::vector<std::string> before(arguments.begin(), arguments.end() - 1);
+    parsed = ParseArgumentList(before);
+    if (!parsed.usageError)
+      parsed.usageError = "option \"" + arguments.back() + "\" needs a value";
+    return parsed;
+  } catch (const CLI::ParseError&) {
+    // A flag given a value ("--help=x"): not an option the program has.
+    for (const std::string& argument : arguments)
+      if (argument.starts_with("--help=") || argument.starts_with("--version="))
+        parsed.usageError = "unknown option \"" + argument.substr(0, argument.find('=')) + "\"";
+    if (!parsed.usageError) parsed.usageError = "the arguments cannot be read";
+    return parsed;
+  }
+  parsed.usageError = ExtraArgumentError(app.remaining());
+  for (const auto& [name, option] : options)
+    if (option->count() > 0) parsed.values[name] = values[name];
   return parsed;
 }
 
-// A data file of the run: where it is read from, and what to say when it cannot be opened.
-struct DataFileChoice {
-  std::string path;
-  std::string notFound;  // "PATH: File not found", with the folders tried when it was searched
-};
-
-// The data file `name` of the run: `given` when its option names one, else the first found in
-// the data folders of `environment` (with `subfolder`), else `name` in the current folder.
-DataFileChoice ChooseDataFile(const std::string& name, const std::optional<std::string>& given,
-                              const DataEnvironment& environment, std::string_view subfolder = "") {
-  const std::string notFound(FaultText(Fault::FileNotFound));
-  if (given) return {*given, *given + ": " + notFound};
-  const std::vector<std::string> folders = DataFolders(environment, subfolder);
-  if (const std::optional<std::string> found = FindDataFile(name, folders))
-    return {*found, *found + ": " + notFound};
-  return {name, DataFileNotFoundText(name, folders, environment.home)};
+// ParseArgumentList of argv[1..argc-1]. "--name=" with nothing after the "=" is the option
+// with an empty value, as the next argument "" would be (CLI11 would take it for a missing
+// value).
+ParsedArguments ParseArguments(int argc, const char* const* argv) {
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    bool split = false;
+    for (const char* option : ValueOptions)
+      if (!split && argument == "--" + std::string(option) + "=") {
+        arguments.emplace_back(argument.substr(0, argument.size() - 1));
+        arguments.emplace_back();
+        split = true;
+      }
+    if (!split) arguments.emplace_back(argument);
+  }
+  return ParseArgumentList(arguments);
 }
+
+// What a refused --tz zone is told it could be.
+constexpr std::string_view ZoneChoicesText =
+    " (choices: a zone of the system's time-zone database, such as Asia/Kolkata, or hours "
+    "-12..12)";
 
 // The refusal of a --tz or --months value that is not a plain decimal.
 std::string NotANumber(const std::string& value) {
   return "\"" + value + "\" is not a number";
+}
+
+// Whether `text` holds anything but blanks after its third number (the year): "01.03.1997x"
+// and "1.3.1997.5" do. Numbers are runs of digits, as ParseNumbers reads them.
+bool TextAfterYear(std::string_view text) {
+  int numbers = 0;
+  bool inNumber = false;
+  std::size_t end = text.size();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool digit = text[i] >= '0' && text[i] <= '9';
+    if (inNumber && !digit && ++numbers == 3) {
+      end = i;
+      break;
+    }
+    inNumber = digit;
+  }
+  return text.find_first_not_of(' ', end) != std::string_view::npos;
 }
 
 // The warning for a date the form accepts but the calendar does not have (31.02.1997): the
@@ -239,7 +280,9 @@ BatchArguments ReadBatchArguments(int argc, const char* const* argv) {
   if (const auto date = option("date")) {
     const DateCheck check = CheckDate(ParseNumbers(*date));
     if (check.error) {
-      refuse("date", PlainMessage(*check.error));
+      refuse("date", PlainMessage(RefusalMessage(*check.error)));
+    } else if (TextAfterYear(*date)) {
+      refuse("date", PlainMessage(RefusalMessage(InputRefusal::DateOutOfRange)));
     } else {
       inputs.StartDay = check.day;
       inputs.StartMonth = check.month;
@@ -253,11 +296,14 @@ BatchArguments ReadBatchArguments(int argc, const char* const* argv) {
     const ZoneValue value = ClassifyZoneValue(*zone);
     if (value.kind == ZoneValueKind::ZoneName) {
       read.zoneName = *zone;  // looked up by RunBatch, in the system's zone database
+    } else if (value.kind == ZoneValueKind::NotAZoneName) {
+      refuse("tz", "\"" + *zone + "\" is not a zone name" + std::string(ZoneChoicesText));
     } else if (value.kind == ZoneValueKind::NotANumber) {
       refuse("tz", NotANumber(*zone));
     } else {
       inputs.TimeZone = value.hours;
-      if (const auto error = CheckTimeZone(inputs.TimeZone)) refuse("tz", PlainMessage(*error));
+      if (const auto error = CheckTimeZone(inputs.TimeZone))
+        refuse("tz", PlainMessage(RefusalMessage(*error)));
     }
   }
   if (const auto months = option("months"); months && !PlainDecimalValue(*months)) {
@@ -266,7 +312,7 @@ BatchArguments ReadBatchArguments(int argc, const char* const* argv) {
     // Rounded as the form rounds its field (halves to even).
     inputs.MonthCount = MonthCountFor(*months);
     if (const auto error = CheckMonthCount(inputs.MonthCount))
-      refuse("months", PlainMessage(*error));
+      refuse("months", PlainMessage(RefusalMessage(*error)));
   }
   if (const auto name = option("format")) {
     if (const std::optional<ExportFormat> named = ExportFormatNamed(*name)) {
@@ -284,7 +330,7 @@ BatchArguments ReadBatchArguments(int argc, const char* const* argv) {
     if (const std::optional<std::string> path = ExportPathFor(output, read.format)) {
       inputs.OutputFileName = *path;
     } else {
-      refuse("output", PlainMessage(FileNameErrorMessage));
+      refuse("output", PlainMessage(RefusalMessage(InputRefusal::FileNameBlank)));
     }
   }
   if (const auto name = option("ephemeris")) {
@@ -316,17 +362,16 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
                  parsed.usageError->c_str(), program.c_str());
     return 2;
   }
+  RunSetup setup;
+  setup.ephemeris = parsed.ephemeris;
+  setup.namesFile = parsed.namesFile;
+  setup.tableFile = parsed.tableFile;
+  setup.zoneName = parsed.zoneName;
+  RunPlan plan(edition, setup, DataSearchFor(edition, dataEnvironment));
   // A zone name is looked up once, here; the calculation asks it about every event.
   std::vector<std::string> refusals = parsed.refusals;
-  ZoneLookup namedZone;
-  if (parsed.zoneName) {
-    namedZone = FindSystemTimeZone(*parsed.zoneName);
-    if (!namedZone.zone)
-      refusals.push_back("--tz: " + std::string(FaultText(*namedZone.fault)) + ": " +
-                         *parsed.zoneName +
-                         " (choices: a zone of the system's time-zone database, such as "
-                         "Asia/Kolkata, or hours -12..12)");
-  }
+  if (const std::optional<RunFault> fault = plan.ResolveZone())
+    refusals.push_back("--tz: " + RunFaultText(*fault) + std::string(ZoneChoicesText));
   if (!refusals.empty()) {
     for (const std::string& line : refusals)
       std::fprintf(stderr, "%s: %s\n", program.c_str(), line.c_str());
@@ -334,48 +379,24 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
   }
   for (const std::string& line : parsed.warnings)
     std::fprintf(stderr, "%s: warning: %s\n", program.c_str(), line.c_str());
-  const CalculationInputs& inputs = parsed.inputs;
-  const DataFileChoice namesFile =
-      ChooseDataFile("TITHI.NAM", parsed.namesFile, dataEnvironment, nameSubfolder);
-  const DataFileChoice tableFile = ChooseDataFile("TITHI.PUR", parsed.tableFile, dataEnvironment);
-  const std::string& namesPath = namesFile.path;
-  const std::string& tablePath = tableFile.path;
-  NameTables names;
-  if (const std::optional<Fault> fault = LoadNameFile(namesPath, names)) {
-    const std::string text = fault == Fault::FileNotFound
-                                 ? namesFile.notFound
-                                 : namesPath + ": " + std::string(FaultText(*fault));
-    std::fprintf(stderr, "%s: %s\n", program.c_str(), text.c_str());
+  if (const std::optional<RunFault> fault = plan.LoadNames()) {
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), RunFaultText(*fault).c_str());
     return 1;
   }
-  // A missing table is read as zero records, as the program has always read it; the
-  // calendar is then misnamed, so say so, without refusing. Any other fault refuses it. The
-  // precise method computes the months itself and neither reads the table nor mentions it.
-  const std::unique_ptr<EphemerisMethod> ephemeris = MakeEphemerisMethod(parsed.ephemeris);
-  const bool readsTable = ephemeris->OwnIntercalaryTable() == nullptr;
-  const IntercalaryTableRead tableRead =
-      readsTable ? ReadIntercalaryTable(tablePath) : IntercalaryTableRead{};
-  if (tableRead.fault == Fault::FileNotFound) {
-    std::fprintf(stderr, "%s: warning: %s\n", program.c_str(),
-                 MissingTableWarning(tableFile.notFound).c_str());
-  } else if (tableRead.fault) {
-    std::fprintf(stderr, "%s: %s\n", program.c_str(),
-                 TableFaultMessage(tablePath, tableRead).c_str());
+  // A table the user named must be read; one searched for and missing is read as zero
+  // records, as the program has always read it, with a warning. The precise method computes
+  // the months itself and reads no table.
+  const RunPlan::Months months = plan.ReadMonths();
+  if (months.fault) {
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), RunFaultText(*months.fault).c_str());
     return 1;
   }
-  const IntercalaryTable& table = tableRead.table;
 
   TerminalProgress terminal;
   const bool showProgress = isatty(STDERR_FILENO) != 0;
   ProgressState progress;
   progress.Begin();
   ProgressBar bar(progress, showProgress ? &terminal : nullptr);
-  CalculationEnvironment environment{names, *edition.weekdays, table};
-  environment.progress = &bar;
-  environment.ephemeris = ephemeris.get();
-  environment.zone = namedZone.zone.get();
-  // The CSV and JSON exports hold the yogas and karanas too; the report and iCalendar not.
-  environment.dayDivisions = parsed.format == ExportFormat::Csv || parsed.format == ExportFormat::Json;
   ExportContext context;
   context.codePage = edition.codePage;
   context.edition = program;
@@ -397,27 +418,26 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
     }
     return RenderTextReport(computed);
   };
-  Calendar calendar;
-  const std::optional<Fault> fault =
-      parsed.toStandardOutput
-          ? RunCalculationTo(stdout, inputs, environment, render, &calendar)
-          : RunCalculation(inputs, environment, render, PosixFileOps(), &calendar);
+  RunRequest request;
+  request.inputs = parsed.inputs;
+  request.render = render;
+  request.out = parsed.toStandardOutput ? stdout : nullptr;
+  request.progress = &bar;
+  // The CSV and JSON exports hold the yogas and karanas too; the report and iCalendar not.
+  request.dayDivisions =
+      parsed.format == ExportFormat::Csv || parsed.format == ExportFormat::Json;
+  const RunOutcome outcome = plan.Run(request, months);
   if (showProgress) terminal.Clear();
-  if (fault == Fault::NotConverged) {
-    std::fprintf(stderr, "%s: %s\n", program.c_str(), std::string(FaultText(*fault)).c_str());
+  for (const RunWarning& warning : outcome.warnings)
+    if (warning.kind == RunWarningKind::MissingTable)
+      std::fprintf(stderr, "%s: warning: %s\n", program.c_str(), RunWarningText(warning).c_str());
+  if (outcome.fault) {
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), RunFaultText(*outcome.fault).c_str());
     return 1;
   }
-  if (fault) {
-    const std::string target = parsed.toStandardOutput ? "standard output" : inputs.OutputFileName;
-    std::fprintf(stderr, "%s: %s: %s\n", program.c_str(), target.c_str(),
-                 std::string(FaultText(*fault)).c_str());
-    return 1;
-  }
-  // The table that named the months: the file's, or the one the method computed itself.
-  const std::optional<std::string> warning =
-      readsTable ? (tableRead.fault ? std::nullopt : TableEndWarning(tablePath, table, calendar))
-                 : TableEndWarning(ComputedTableName, *ephemeris->OwnIntercalaryTable(), calendar);
-  if (warning) std::fprintf(stderr, "%s: warning: %s\n", program.c_str(), warning->c_str());
+  for (const RunWarning& warning : outcome.warnings)
+    if (warning.kind != RunWarningKind::MissingTable)
+      std::fprintf(stderr, "%s: warning: %s\n", program.c_str(), RunWarningText(warning).c_str());
   return 0;
 }
 

@@ -21,6 +21,10 @@ std::string ExportFormatChoices() {
 }
 
 std::optional<std::string> ExportPathFor(std::string_view text, ExportFormat format) {
+  // Trimmed of blanks first, as the form trims its field, so that " sub/cal" is sub/CAL.
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return std::nullopt;
+  text = text.substr(first, text.find_last_not_of(' ') - first + 1);
   const std::size_t slash = text.rfind('/');
   const std::string_view folder = slash == std::string_view::npos ? "" : text.substr(0, slash + 1);
   const std::string_view last = slash == std::string_view::npos ? text : text.substr(slash + 1);

@@ -238,7 +238,7 @@ bool InputForm(FormContext& form, CalculationInputs& inputs, int16 firstField) {
         buffers.dateNumbers = ParseNumbers(text);
         const DateCheck check = CheckDate(buffers.dateNumbers);
         if (check.error) {
-          ShowError(form, *check.error, DateField, field);
+          ShowError(form, RefusalMessage(*check.error), DateField, field);
         } else {
           inputs.StartDay = check.day;
           inputs.StartMonth = check.month;
@@ -248,10 +248,12 @@ bool InputForm(FormContext& form, CalculationInputs& inputs, int16 firstField) {
         break;
       }
       case TimeZoneField: {
-        // Stored before the check: a refused zone stays until it is corrected.
-        inputs.TimeZone = ReadNumber(EditField(form, buffers.timeZone, field));
-        if (const auto error = CheckTimeZone(inputs.TimeZone)) {
-          ShowError(form, *error, TimeZoneField, field);
+        // Stored before the check: a refused zone stays until it is corrected. A text that
+        // is no plain decimal is refused before its number is judged.
+        const ZoneFieldRead read = ReadZoneField(EditField(form, buffers.timeZone, field));
+        inputs.TimeZone = read.hours;
+        if (const auto error = read.error ? read.error : CheckTimeZone(inputs.TimeZone)) {
+          ShowError(form, RefusalMessage(*error), TimeZoneField, field);
         } else {
           DisplayForm(form, TimeZoneField, buffers, inputs);
         }
@@ -260,7 +262,7 @@ bool InputForm(FormContext& form, CalculationInputs& inputs, int16 firstField) {
       case MonthsField: {
         inputs.MonthCount = MonthCountFor(EditField(form, buffers.months, field));
         if (const auto error = CheckMonthCount(inputs.MonthCount)) {
-          ShowError(form, *error, MonthsField, field);
+          ShowError(form, RefusalMessage(*error), MonthsField, field);
         } else {
           DisplayForm(form, MonthsField, buffers, inputs);
         }
@@ -276,7 +278,7 @@ bool InputForm(FormContext& form, CalculationInputs& inputs, int16 firstField) {
           inputs.OutputFileName = Cp437ToUtf8(*name);
           DisplayForm(form, FileNameField, buffers, inputs);
         } else {
-          ShowError(form, FileNameErrorMessage, FileNameField, field);
+          ShowError(form, RefusalMessage(InputRefusal::FileNameBlank), FileNameField, field);
         }
         break;
       }

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/option_values.h"
+
 namespace tithi {
 
 namespace {
@@ -20,6 +22,27 @@ const std::string TimeZoneErrorMessage = WithNuls(" Error. Must not be more than
 const std::string MonthCountErrorMessage = WithNuls(" Error. Must be a positive value", 21);
 const std::string FileNameErrorMessage = WithNuls(" Error. Enter a file name", 1);
 const std::string MonthCountTooLargeMessage = " Error. Must not be more than 99 months";
+const std::string TimeZoneNotDecimalMessage = " Error. Enter hours as a decimal number";
+
+const std::string& RefusalMessage(InputRefusal refusal) {
+  switch (refusal) {
+    case InputRefusal::DateOutOfRange:
+      return DateErrorMessage;
+    case InputRefusal::YearOutOfRange:
+      return YearErrorMessage;
+    case InputRefusal::TimeZoneTooLarge:
+      return TimeZoneErrorMessage;
+    case InputRefusal::TimeZoneNotDecimal:
+      return TimeZoneNotDecimalMessage;
+    case InputRefusal::MonthCountNegative:
+      return MonthCountErrorMessage;
+    case InputRefusal::MonthCountTooLarge:
+      return MonthCountTooLargeMessage;
+    case InputRefusal::FileNameBlank:
+      break;
+  }
+  return FileNameErrorMessage;
+}
 
 std::array<float, 5> ParseNumbers(std::string_view text) {
   std::array<float, 5> list{};
@@ -82,9 +105,9 @@ DateCheck CheckDate(const std::array<float, 5>& numbers) {
   DateCheck check;
   const float d = numbers[0], m = numbers[1], y = numbers[2];
   if (d < 1 || d > 31 || m < 1 || m > 12) {
-    check.error = DateErrorMessage;
+    check.error = InputRefusal::DateOutOfRange;
   } else if (y < 1800 || y > 2099) {
-    check.error = YearErrorMessage;
+    check.error = InputRefusal::YearOutOfRange;
   } else {
     check.day = static_cast<int16>(std::nearbyint(d));
     check.month = static_cast<int16>(std::nearbyint(m));
@@ -108,6 +131,8 @@ std::optional<std::string> OutputFileNameFor(std::string_view text) {
   UpperCaseLetters(name);
   const auto dot = name.find('.');
   if (dot != std::string::npos) name.resize(dot);
+  // An empty stem (".", "..", ".cal") would write a hidden ".TXT": refused as a blank name.
+  if (name.find_first_not_of(' ') == std::string::npos) return std::nullopt;
   return std::string(folder) + name + ".TXT";
 }
 
@@ -116,14 +141,23 @@ void UpperCaseLetters(std::string& text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
 }
 
-std::optional<std::string> CheckTimeZone(double hours) {
-  if (std::abs(hours) > 12) return TimeZoneErrorMessage;
+std::optional<InputRefusal> CheckTimeZone(double hours) {
+  if (std::abs(hours) > 12) return InputRefusal::TimeZoneTooLarge;
   return std::nullopt;
 }
 
-std::optional<std::string> CheckMonthCount(int16 count) {
-  if (count < 0) return MonthCountErrorMessage;
-  if (count > MaxMonthCount) return MonthCountTooLargeMessage;
+ZoneFieldRead ReadZoneField(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};  // a blank field: 0 hours, as always
+  const auto last = text.find_last_not_of(' ');
+  const std::optional<double> hours = PlainDecimalValue(text.substr(first, last - first + 1));
+  if (!hours) return {InputRefusal::TimeZoneNotDecimal, ReadNumber(text)};
+  return {std::nullopt, *hours};
+}
+
+std::optional<InputRefusal> CheckMonthCount(int16 count) {
+  if (count < 0) return InputRefusal::MonthCountNegative;
+  if (count > MaxMonthCount) return InputRefusal::MonthCountTooLarge;
   return std::nullopt;
 }
 

@@ -46,9 +46,13 @@ std::optional<double> PlainDecimalValue(std::string_view text) {
   const char* first = text.data() + (text[0] == '+' ? 1 : 0);
   const auto [end, error] = std::from_chars(first, text.data() + text.size(), value);
   if (error == std::errc::result_out_of_range) {
-    // Far too many digits for a double: beyond any range check, keep the sign.
-    return text[0] == '-' ? -std::numeric_limits<double>::max()
-                          : std::numeric_limits<double>::max();
+    // Out of a double's range: too small (only zeros before the point, "0.000...0001")
+    // reads as 0; too large (hundreds of digits) is beyond any range check. Both keep the
+    // sign.
+    const std::string_view whole = text.substr(0, text.find('.'));
+    const bool tooSmall = whole.find_first_not_of("+-0") == std::string_view::npos;
+    const double magnitude = tooSmall ? 0.0 : std::numeric_limits<double>::max();
+    return text[0] == '-' ? -magnitude : magnitude;
   }
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
@@ -57,12 +61,14 @@ std::optional<double> PlainDecimalValue(std::string_view text) {
 ZoneValue ClassifyZoneValue(std::string_view text) {
   if (const std::optional<double> hours = PlainDecimalValue(text))
     return {ZoneValueKind::Hours, *hours};
-  if (text.empty() || !IsLetter(text[0])) return {};
-  for (const char c : text)
-    if (!IsLetter(c) && !IsDigit(c) && c != '/' && c != '_' && c != '-' && c != '+') return {};
+  if (text.empty() || (!IsLetter(text[0]) && text[0] != '/')) return {};
   // Words strtod would take as numbers are numbers, not zone names.
   const std::string lower = Lower(text);
   if (lower.starts_with("nan") || lower.starts_with("inf")) return {};
+  if (text[0] == '/') return {ZoneValueKind::NotAZoneName, 0};  // a path, not a zone
+  for (const char c : text)
+    if (!IsLetter(c) && !IsDigit(c) && c != '/' && c != '_' && c != '-' && c != '+')
+      return {ZoneValueKind::NotAZoneName, 0};
   return {ZoneValueKind::ZoneName, 0};
 }
 

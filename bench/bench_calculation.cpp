@@ -7,6 +7,7 @@
 
 #include "app/run_calculation.h"
 #include "bench_inputs.h"
+#include "calendar/precise_intercalary.h"
 #include "ephemeris/ephemeris.h"
 
 namespace tithi {
@@ -50,11 +51,11 @@ BENCHMARK(BM_Calculation99Months)->Unit(benchmark::kMillisecond);
 // (empty caches, the intercalary months computed live), the events, the report file.
 void BM_Precise99Months(benchmark::State& state) {
   const NameTables names = BenchNames();
-  const IntercalaryTable unused{};
   const CalculationInputs in = Inputs99Months("tithi-bench-report.txt");
   for (auto _ : state) {
     PreciseEphemerisMethod method;
-    CalculationEnvironment env{names, WeekdayNamesEnglish, unused};
+    const IntercalaryTable computed = PreciseIntercalaryTable().value();
+    CalculationEnvironment env{names, WeekdayNamesEnglish, computed};
     env.ephemeris = &method;
     const std::optional<Fault> fault = RunCalculation(in, env);
     if (fault) state.SkipWithError(std::string(FaultText(*fault)).c_str());

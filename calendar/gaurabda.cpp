@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ephemeris/ephemeris.h"
+
 namespace tithi {
 
 IntercalaryScan ScanIntercalaryTable(const IntercalaryTable& table, float lunation) {
@@ -29,6 +31,11 @@ IntercalaryScan ScanIntercalaryTable(const IntercalaryTable& table, float lunati
   }
   scan.PeriodMode = 0;  // every entry is behind: an ordinary month
   return scan;
+}
+
+int LastIntercalaryYear(const IntercalaryTable& table) {
+  const double newMoon = NewMoon(table.back() + 0.5f);  // ephemeris time
+  return CalendarDate(newMoon - DeltaT(newMoon) / 24.0).year;
 }
 
 GaurabdaMonth GaurabdaNumbers(float lunation, int16 intercalaryCount) {

@@ -99,14 +99,8 @@ CalculationResult ComputeCalendar(const CalculationInputs& inputs,
                                   const CalculationEnvironment& environment) {
   EphemerisMethod& eph =
       environment.ephemeris != nullptr ? *environment.ephemeris : ClassicalEphemeris();
+  const IntercalaryTable& intercalaryTable = environment.intercalaryTable;
   CalculationResult result;
-  if (const std::optional<Fault> tableFault = eph.OwnIntercalaryTableFault()) {
-    result.fault = tableFault;
-    return result;
-  }
-  const IntercalaryTable* ownTable = eph.OwnIntercalaryTable();
-  const IntercalaryTable& intercalaryTable =
-      ownTable != nullptr ? *ownTable : environment.intercalaryTable;
   Calendar& calendar = result.calendar;
   calendar.startDay = inputs.StartDay;
   calendar.startMonth = inputs.StartMonth;

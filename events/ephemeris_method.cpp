@@ -2,7 +2,6 @@
 #include "events/ephemeris_method.h"
 
 #include "calendar/calendar.h"
-#include "calendar/precise_intercalary.h"
 #include "calendar/precise_time.h"
 
 namespace tithi {
@@ -72,19 +71,7 @@ double PreciseEphemerisMethod::DeltaT(double jd) {
 const FinderTolerances& PreciseEphemerisMethod::Tolerances() const {
   return kPreciseTolerances;
 }
-const IntercalaryTable* PreciseEphemerisMethod::OwnIntercalaryTable() {
-  OwnIntercalaryTableFault();
-  return &*table_;
-}
 
-std::optional<Fault> PreciseEphemerisMethod::OwnIntercalaryTableFault() {
-  if (!table_) {
-    const std::optional<IntercalaryTable> computed = PreciseIntercalaryTable();
-    if (!computed) tableFault_ = Fault::NotConverged;
-    table_ = computed.value_or(IntercalaryTable{});  // all 0.0 after a fault, never used
-  }
-  return tableFault_;
-}
 
 EphemerisMethod& ClassicalEphemeris() {
   static ClassicalEphemerisMethod method;  // no state: shared by every caller and thread

@@ -4,8 +4,8 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cstdlib>
+#include <unordered_set>
 
 #ifndef TITHI_INSTALLED_DATA_DIR
 #define TITHI_INSTALLED_DATA_DIR "/usr/local/share/tithi"
@@ -45,13 +45,15 @@ DataEnvironment ProcessDataEnvironment() {
 std::vector<std::string> DataFolders(const DataEnvironment& environment,
                                      std::string_view subfolder) {
   std::vector<std::string> folders = {"."};
+  // The folders listed so far, for the repeat test in constant time: $XDG_DATA_DIRS may hold
+  // tens of thousands of entries, and a search of the list for each would be quadratic.
+  std::unordered_set<std::string> listed = {"."};
   // Adds `folder` (with the subfolder) when it is absolute and not yet listed.
   auto add = [&](std::string folder) {
     if (folder.empty() || folder.front() != '/') return;
     folder = WithoutTrailingSlashes(std::move(folder));
     if (!subfolder.empty()) folder = WithoutTrailingSlashes(Joined(folder, subfolder));
-    if (std::find(folders.begin(), folders.end(), folder) == folders.end())
-      folders.push_back(std::move(folder));
+    if (listed.insert(folder).second) folders.push_back(std::move(folder));
   };
   // Adds the program's folder inside XDG base folder `base`.
   auto addBase = [&](const std::string& base) {

@@ -33,6 +33,8 @@ std::optional<TableRecordFault> CheckIntercalaryTable(const IntercalaryTable& ta
       return TableRecordFault{Fault::RecordOutOfRange, record, v};
     if (v - std::floor(v) != 0.5f) return TableRecordFault{Fault::RecordNotHalfLunation, record, v};
     if (r > 0 && !(v > table[r - 1])) return TableRecordFault{Fault::RecordNotAscending, record, v};
+    if (r > 0 && v - table[r - 1] < MinTableGapLunations)
+      return TableRecordFault{Fault::RecordTooClose, record, v};
   }
   return std::nullopt;
 }

@@ -193,6 +193,18 @@ std::string NoCursorAddressing(const std::string& terminalName) {
          "terminal, or give it the batch options (--help)";
 }
 
+std::string TerminalFaultText(const TerminalFault& fault) {
+  switch (fault.reason) {
+    case TerminalRefusal::NotATerminal:
+      return "Not a terminal";
+    case TerminalRefusal::UnknownType:
+      return "Unknown terminal type \"" + fault.terminalName + "\"";
+    case TerminalRefusal::NoCursorAddressing:
+      break;
+  }
+  return NoCursorAddressing(fault.terminalName);
+}
+
 struct Terminal::Impl {
   explicit Impl(const Screen& s) : screen(s) {}
 
@@ -337,10 +349,10 @@ Terminal::~Terminal() {
   Close();
 }
 
-std::optional<std::string> Terminal::Open() {
+std::optional<TerminalFault> Terminal::Open() {
   Impl& t = *impl_;
   if (t.open) return std::nullopt;
-  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) return "Not a terminal";
+  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) return TerminalFault{TerminalRefusal::NotATerminal, ""};
   EndSignal = 0;
   // Our handlers go in before the curses set-up, so that curses keeps its own off them. A
   // signal the program was started with ignored (nohup) stays ignored.
@@ -364,7 +376,7 @@ std::optional<std::string> Terminal::Open() {
   t.term = newterm(nullptr, stdout, stdin);
   if (t.term == nullptr) {
     restoreActions();
-    return "Unknown terminal type \"" + terminalName + "\"";
+    return TerminalFault{TerminalRefusal::UnknownType, terminalName};
   }
   set_term(t.term);
   // Without cursor addressing the form would run together on one line.
@@ -375,7 +387,7 @@ std::optional<std::string> Terminal::Open() {
     t.term = nullptr;
     if (t.modesSaved) tcsetattr(STDIN_FILENO, TCSADRAIN, &t.savedModes);
     restoreActions();
-    return NoCursorAddressing(terminalName);
+    return TerminalFault{TerminalRefusal::NoCursorAddressing, terminalName};
   }
   t.open = true;
   cbreak();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/tables.h"
+#include "calendar/precise_intercalary.h"
 #include "events/calculation.h"
 #include "events/ephemeris_method.h"
 #include "files/name_file.h"
@@ -48,6 +49,14 @@ TEST(Batch, RefusesBadInputWithTheFormsMessages) {
       {{"--months", "99.5"}, "tithi: --months: Error. Must not be more than 99 months\n"},
       {{"--output", "        "}, "tithi: --output: Error. Enter a file name\n"},
       {{"--output", "sub/"}, "tithi: --output: Error. Enter a file name\n"},
+      // An empty stem would write a hidden ".TXT".
+      {{"--output", "."}, "tithi: --output: Error. Enter a file name\n"},
+      {{"--output", ".."}, "tithi: --output: Error. Enter a file name\n"},
+      {{"--output", ".cal"}, "tithi: --output: Error. Enter a file name\n"},
+      {{"--output", "sub/.cal"}, "tithi: --output: Error. Enter a file name\n"},
+      // Text after the year is refused like any other malformed date.
+      {{"--date", "01.03.1997x"}, "tithi: --date: Date Error\n"},
+      {{"--date", "01.03.1997.5"}, "tithi: --date: Date Error\n"},
       {{"--date", "0.1.1990", "--months", "-2"},
        "tithi: --date: Date Error\ntithi: --months: Error. Must be a positive value\n"},
       {{"--ephemeris", "de431"},
@@ -74,6 +83,8 @@ TEST(Batch, RefusesBadInputWithTheFormsMessages) {
 TEST(Batch, RefusesArgumentsItCannotUnderstand) {
   const std::vector<std::vector<std::string>> cases = {
       {"--frobnicate"}, {"--date"}, {"cal"}, {"--months", "1", "extra"}, {"-x"},
+      {"--months", "1", "--", "--tz"},  // after "--" nothing is an option
+      {"--help=x"},
   };
   for (const auto& arguments : cases) {
     SCOPED_TRACE(arguments.front());
@@ -83,6 +94,32 @@ TEST(Batch, RefusesArgumentsItCannotUnderstand) {
     EXPECT_NE(result.err.find("--help"), std::string::npos) << result.err;
     EXPECT_TRUE(folder.ReportFiles().empty());
   }
+}
+
+// The usage errors word the first argument that cannot be understood, CLI11 reading them.
+TEST(Batch, WordsUsageErrorsAsBefore) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string first;  // the first line on standard error
+  } cases[] = {
+      {{"--frobnicate=3"}, "tithi: unknown option \"--frobnicate\"\n"},
+      {{"cal", "--date"}, "tithi: unexpected argument \"cal\"\n"},
+      {{"--tz", "-5.5", "--months"}, "tithi: option \"--months\" needs a value\n"},
+      {{"--months", "1", "--", "--tz"}, "tithi: unexpected argument \"--tz\"\n"},
+      {{"-x"}, "tithi: unexpected argument \"-x\"\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    WorkFolder folder;
+    const RunResult result = folder.Run(English, c.arguments);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, c.first + "Try \"tithi --help\".\n");
+  }
+  // "--" ends the options: what comes before it is read as usual.
+  WorkFolder folder;
+  const RunResult ended = folder.Run(English, {"--months", "0", "--output", "cal", "--"});
+  EXPECT_EQ(ended.status, 0) << ended.err;
+  EXPECT_EQ(folder.ReportFiles(), std::vector<std::string>{"CAL.TXT"});
 }
 
 TEST(Batch, AppliesTheFormsFileNameRule) {
@@ -95,7 +132,7 @@ TEST(Batch, AppliesTheFormsFileNameRule) {
       {{"--output", "  cal  "}, "CAL.TXT"},
       {{"--output", "a.b"}, "A.TXT"},
       {{"--output", "cal.txt.old"}, "CAL.TXT"},
-      {{"--output", ".x"}, ".TXT"},
+      {{"--output", " sub.d/cal"}, "sub.d/CAL.TXT"},  // trimmed as the form trims
       {{"--output", "longer name"}, "LONGER NAME.TXT"},
       {{"--output=eq"}, "EQ.TXT"},
       {{"--output", "sub.d/cal"}, "sub.d/CAL.TXT"},  // the folder is kept as given
@@ -137,6 +174,9 @@ TEST(Batch, ReportsFileFaultsWithStatusOne) {
       {{"--output", "missing/cal"}, "tithi: missing/CAL.TXT: Path not found\n"},
       {{"--names", "NONE.NAM"}, "tithi: NONE.NAM: File not found\n"},
       {{"--names", "SHORT.NAM"}, "tithi: SHORT.NAM: Input past end of file\n"},
+      // A table the user named must be read: a typo is no missing table to warn of.
+      {{"--table", "NONE.PUR"}, "tithi: NONE.PUR: File not found\n"},
+      {{"--table=NONE.PUR", "--ephemeris", "classical"}, "tithi: NONE.PUR: File not found\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
@@ -145,6 +185,23 @@ TEST(Batch, ReportsFileFaultsWithStatusOne) {
     EXPECT_EQ(result.err, c.message);
     EXPECT_EQ(folder.ReportFiles(), std::vector<std::string>{"SHORT.NAM"});
   }
+}
+
+// The interactive start's faults name the program as the batch mode's do.
+TEST(Interactive, StartUpFaultsNameTheProgram) {
+  WorkFolder folder;
+  const RunResult noTerminal = folder.Run(English, {});  // standard input is /dev/null
+  EXPECT_EQ(noTerminal.status, 1);
+  EXPECT_EQ(noTerminal.err, "tithi: Not a terminal\n");
+  const RunResult russian = folder.Run(Russian, {"--ephemeris", "precise"});
+  EXPECT_EQ(russian.status, 1);
+  EXPECT_EQ(russian.err.rfind("tithi-ru: ", 0), 0u) << russian.err;
+  fs::remove(folder.path() / "TITHI.NAM");
+  const RunResult noNames =
+      folder.Run("env", {"XDG_DATA_HOME=/nonexistent", "XDG_DATA_DIRS=/nonexistent", English});
+  EXPECT_EQ(noNames.status, 1);
+  EXPECT_EQ(noNames.err.rfind("tithi: TITHI.NAM: File not found (looked in: ., ", 0), 0u)
+      << noNames.err;
 }
 
 TEST(Batch, ReadsDataFilesNamedOnTheCommandLine) {
@@ -163,12 +220,13 @@ TEST(Batch, ReadsDataFilesNamedOnTheCommandLine) {
   const RunResult noTable =
       folder.Run(English, {"--names", "data/NAMES.TXT", "--months", "0", "--output", "c"});
   EXPECT_EQ(noTable.status, 0);
-  EXPECT_NE(noTable.err.find("TITHI.PUR: File not found"), std::string::npos) << noTable.err;
+  // The same words as the form's status line (tests/app/test_main_cycle.cpp).
+  EXPECT_EQ(noTable.err, "tithi: warning: TITHI.PUR: File not found; month names will be wrong\n");
 }
 
 TEST(Batch, SplitsTheDateTextLikeTheForm) {
   WorkFolder folder;
-  const std::vector<std::string> dates = {"01.03.1997", "1/3/1997", "1 3 1997", "1.3.1997.7"};
+  const std::vector<std::string> dates = {"01.03.1997", "1/3/1997", "1 3 1997", "1,3,1997 "};
   std::vector<std::string> reports;
   for (const std::string& date : dates) {
     const RunResult result =
@@ -262,8 +320,8 @@ TEST(Batch, ChoosesTheEphemerisMethod) {
   NameTables names;
   ASSERT_EQ(LoadNameFile((folder.path() / "TITHI.NAM").string(), names), std::nullopt);
   PreciseEphemerisMethod method;
-  const IntercalaryTable none{};
-  CalculationEnvironment env{names, WeekdayNamesEnglish, none};
+  const IntercalaryTable computed = PreciseIntercalaryTable().value();
+  CalculationEnvironment env{names, WeekdayNamesEnglish, computed};
   env.ephemeris = &method;
   CalculationInputs in;
   in.StartDay = 1;
@@ -276,17 +334,21 @@ TEST(Batch, ChoosesTheEphemerisMethod) {
 
 TEST(Batch, AnswersHelpAndVersion) {
   WorkFolder folder;
+  const std::string version = TITHI_TEST_VERSION;
   const struct {
     const std::string& program;
     const char* argument;
-    const char* expected;  // text standard output contains
+    std::string expected;  // text standard output contains
   } cases[] = {
       {English, "--help", "--date"},
+      {English, "-h", "--date"},
       {English, "--help", "  --ephemeris METHOD\n"},
+      {English, "--help", "separated by any characters but\n"},
       {Russian, "--help", "classical (the default) or precise"},
-      {English, "--version", "tithi 1.1\n"},
+      {English, "--version", "tithi " + version + "\n"},
+      {English, "-V", "tithi " + version + "\n"},
       {Russian, "--help", "--months"},
-      {Russian, "--version", "tithi-ru 1.1\n"},
+      {Russian, "--version", "tithi-ru " + version + "\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.argument);

@@ -53,6 +53,10 @@ TEST(BatchValues, RefusesNumbersItCouldReadOnlyInPart) {
       {{"--tz", "abc"},
        "tithi: --tz: Unknown time zone: abc (choices: a zone of the system's time-zone "
        "database, such as Asia/Kolkata, or hours -12..12)\n"},
+      // A path is no zone, and no number either.
+      {{"--tz", "/etc/passwd"},
+       "tithi: --tz: \"/etc/passwd\" is not a zone name (choices: a zone of the system's "
+       "time-zone database, such as Asia/Kolkata, or hours -12..12)\n"},
       {{"--months", "99abc"}, "tithi: --months: \"99abc\" is not a number\n"},
       {{"--months", "1e1"}, "tithi: --months: \"1e1\" is not a number\n"},
       {{"--months", "abc"}, "tithi: --months: \"abc\" is not a number\n"},
@@ -94,6 +98,20 @@ TEST(BatchValues, PlainDecimalsAreTakenAsTheFormTakesThem) {
   EXPECT_FALSE(reports[0].empty());
   EXPECT_EQ(reports[1], reports[0]);
   EXPECT_EQ(reports[2], reports[0]);
+}
+
+TEST(BatchValues, AZoneTooSmallForADoubleIsZeroHours) {
+  WorkFolder folder;
+  const std::string tiny = "0." + std::string(400, '0') + "1";
+  const RunResult zero = folder.Run(English, {"--tz", "0", "--date", "1.3.1997", "--output", "a"});
+  ASSERT_EQ(zero.status, 0) << zero.err;
+  for (const std::string& value : {tiny, "-" + tiny}) {
+    const RunResult result =
+        folder.Run(English, {"--tz", value, "--date", "1.3.1997", "--output", "b"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(FileBytes(folder.path() / "B.TXT"), FileBytes(folder.path() / "A.TXT"));
+  }
 }
 
 TEST(BatchValues, DateOutsideTheCalendarIsComputedAsTheFormTakesItWithAWarning) {

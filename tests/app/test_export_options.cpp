@@ -27,10 +27,14 @@ TEST(ExportOptions, OutputNamesKeepTheStemAndTakeTheFormatsExtension) {
       {"cal", ExportFormat::Ics, "CAL.ics"},
       {" my.cal.x ", ExportFormat::Csv, "MY.csv"},
       {"out/sub/cal.ics", ExportFormat::Ics, "out/sub/CAL.ics"},
+      {" sub/cal", ExportFormat::Text, "sub/CAL.TXT"},  // trimmed as the form trims
   };
   for (const auto& c : cases) EXPECT_EQ(ExportPathFor(c.text, c.format), c.path) << c.text;
   EXPECT_EQ(ExportPathFor("  ", ExportFormat::Json), std::nullopt);
   EXPECT_EQ(ExportPathFor("dir/", ExportFormat::Ics), std::nullopt);
+  // An empty stem would be a hidden file: refused like a blank name.
+  for (const char* text : {".", "..", ".cal", "dir/.cal", "dir/.."})
+    EXPECT_EQ(ExportPathFor(text, ExportFormat::Text), std::nullopt) << text;
   EXPECT_TRUE(IsStandardOutput("-"));
   EXPECT_FALSE(IsStandardOutput("--"));
   EXPECT_FALSE(IsStandardOutput(" -"));

@@ -9,6 +9,7 @@
 #include "app/form.h"
 #include "app/palette.h"
 #include "app/state.h"
+#include "support/screens.h"
 #include "support/support.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
@@ -29,6 +30,7 @@ const std::string YearError =
 const std::string ZoneError = Nuls(" Error. Must not be more than +/- 12 hours", 23, " ");
 const std::string CountError = Nuls(" Error. Must be a positive value", 21, " ");
 const std::string NameError = Nuls(" Error. Enter a file name", 1, " ");
+const std::string ZoneNotDecimal = " Error. Enter hours as a decimal number";
 const std::string Prompts[6] = {
     "",
     Nuls(" Enter a date from the 1st month (DD.MM.YYYY)", 15),
@@ -214,7 +216,15 @@ INSTANTIATE_TEST_SUITE_P(
                       ZoneCase{{"LeadingZeroDropped", Typing("0.5"), ".5  ", ""}, 0.5},
                       ZoneCase{{"PlusSignDropped", Typing("+5"), "5   ", ""}, 5},
                       ZoneCase{{"TwelveAndAHalfRefused", Typing("12.5"), "12.5", ZoneError}, 12.5},
-                      ZoneCase{{"NoNumberIsZero", Typing("ab"), "0   ", ""}, 0}),
+                      // A text that is no plain decimal is refused, with the number it
+                      // would once have read kept until it is corrected.
+                      ZoneCase{{"LettersRefused", Typing("abc"), "abc ", ZoneNotDecimal}, 0},
+                      ZoneCase{{"CommaRefused", Typing("5,5"), "5,5 ", ZoneNotDecimal}, 5},
+                      ZoneCase{{"ExponentRefused", Typing("1e1"), "1e1 ", ZoneNotDecimal}, 1},
+                      ZoneCase{{"SignAloneRefused", Typing("-"), "-   ", ZoneNotDecimal}, 0},
+                      ZoneCase{{"BlanksAroundAccepted", Typing(" 5 "), "5   ", ""}, 5},
+                      ZoneCase{{"TrailingPointAccepted", Typing("5."), "5   ", ""}, 5},
+                      ZoneCase{{"BlankFieldIsZero", Typing("    "), "0   ", ""}, 0}),
     [](const ::testing::TestParamInfo<ZoneCase>& param) { return std::string(param.param.name); });
 
 struct CountCase : FieldCase {
@@ -277,7 +287,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         NameCase{{"UpperCasedWithExtension", Typing("cal"), "CAL     ", ""}, "CAL.TXT"},
         NameCase{{"CutAtTheFirstPoint", Typing("a.b.c"), "A.B.C   ", ""}, "A.TXT"},
-        NameCase{{"PointFirstGivesTheExtensionAlone", Typing(".x"), ".X      ", ""}, ".TXT"},
+        // An empty stem would write a hidden ".TXT": refused like a blank name.
+        NameCase{{"PointFirstRefused", Typing(".x"), ".x      ", NameError}, "OLD.TXT"},
+        NameCase{{"DotDotRefused", Typing(".."), "..      ", NameError}, "OLD.TXT"},
+        NameCase{{"FolderAndPointRefused", Typing("r/.cal"), "r/.cal  ", NameError}, "OLD.TXT"},
         NameCase{{"LeadingBlanksDropped", Typing(" ab"), "AB      ", ""}, "AB.TXT"},
         NameCase{{"BlankNameRefused", Typing(" "), "        ", NameError}, "OLD.TXT"},
         // Code page 437 alpha and e acute: shown as typed, written in UTF-8.

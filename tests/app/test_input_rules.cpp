@@ -17,10 +17,10 @@ TEST(InputRules, TimeZoneAcceptedUpToTwelveHoursEitherWay) {
   } cases[] = {{0, false},     {-12, false},  {12, false}, {-5.5, false}, {11.99, false},
                {12.001, true}, {-12.5, true}, {13, true},  {-99, true}};
   for (const auto& c : cases) {
-    const std::optional<std::string> error = CheckTimeZone(c.hours);
+    const std::optional<InputRefusal> error = CheckTimeZone(c.hours);
     EXPECT_EQ(error.has_value(), c.refused) << c.hours;
     if (error) {
-      EXPECT_EQ(*error, TimeZoneErrorMessage) << c.hours;
+      EXPECT_EQ(RefusalMessage(*error), TimeZoneErrorMessage) << c.hours;
     }
   }
 }
@@ -37,10 +37,10 @@ TEST(InputRules, MonthCountAcceptedFromZeroToNinetyNine) {
                {100, &MonthCountTooLargeMessage},
                {32767, &MonthCountTooLargeMessage}};
   for (const auto& c : cases) {
-    const std::optional<std::string> error = CheckMonthCount(c.count);
+    const std::optional<InputRefusal> error = CheckMonthCount(c.count);
     ASSERT_EQ(error.has_value(), c.message != nullptr) << c.count;
     if (error) {
-      EXPECT_EQ(*error, *c.message) << c.count;
+      EXPECT_EQ(RefusalMessage(*error), *c.message) << c.count;
     }
   }
   // The refusal that only the batch mode can meet reads like the form's own messages.

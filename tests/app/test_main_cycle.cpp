@@ -12,14 +12,17 @@
 #include <string_view>
 #include <vector>
 
-#include "../events/fixtures.h"
+#include "../report/fixtures.h"
 #include "app/main_cycle.h"
 #include "app/state.h"
+#include "calendar/precise_intercalary.h"
 #include "events/calculation.h"
 #include "events/ephemeris_method.h"
 #include "files/intercalary_table.h"
 #include "files/name_file.h"
 #include "report/text_report.h"
+#include "support/screens.h"
+#include "support/file_ops.h"
 #include "support/support.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
@@ -34,7 +37,7 @@ namespace fs = std::filesystem;
 class TestHost : public CycleHost {
  public:
   // Counts the call; never fails.
-  std::optional<std::string> Open() override {
+  std::optional<TerminalFault> Open() override {
     ++opened;
     return std::nullopt;
   }
@@ -181,7 +184,8 @@ TEST_F(MainCycleTest, NameFileFaultsEndTheRunBeforeTheScreenIsTouched) {
     const auto revision = screen.Revision();
     const CycleOutcome outcome = Run();
     EXPECT_EQ(outcome.exitStatus, 1);
-    EXPECT_EQ(outcome.fault, c.fault);
+    ASSERT_TRUE(outcome.fault.has_value());
+    EXPECT_EQ(CycleFaultText(*outcome.fault), c.fault);
     EXPECT_EQ(host.opened, 0);
     EXPECT_EQ(screen.Revision(), revision);
     EXPECT_TRUE(seen.empty());
@@ -192,7 +196,7 @@ TEST_F(MainCycleTest, EscOnTheFirstFormEndsWithStatusZero) {
   keys.Add(KeyEsc);
   const CycleOutcome outcome = Run();
   EXPECT_EQ(outcome.exitStatus, 0);
-  EXPECT_EQ(outcome.fault, "");
+  EXPECT_FALSE(outcome.fault.has_value());
   EXPECT_EQ(host.opened, 1);
   EXPECT_EQ(host.holds, 0);
   // The title is on the shown page with the form.
@@ -273,8 +277,8 @@ TEST_F(MainCycleTest, PreciseMethodNamedOnTheTitleLineAndComputedWithoutTheTable
   NameTables names;
   ASSERT_EQ(LoadNameFile("TITHI.NAM", names), std::nullopt);
   PreciseEphemerisMethod fresh;
-  const IntercalaryTable none{};
-  CalculationEnvironment environment{names, WeekdayNamesEnglish, none};
+  const IntercalaryTable computed = PreciseIntercalaryTable().value();
+  CalculationEnvironment environment{names, WeekdayNamesEnglish, computed};
   environment.ephemeris = &fresh;
   const CalculationResult expected =
       ComputeCalendar(testing::Inputs(1, 3, 1997, 2, -5.5), environment);
@@ -342,7 +346,7 @@ TEST_F(MainCycleTest, ReportFileFaultKeepsTheFormOpenWithTheInputsAndTheFault) {
     keys.Type("ok").Down().Add(KeyEnter).Add(KeyEsc);
     const CycleOutcome outcome = Run();
     EXPECT_EQ(outcome.exitStatus, 0);
-    EXPECT_EQ(outcome.fault, "");
+    EXPECT_FALSE(outcome.fault.has_value());
     EXPECT_FALSE(keys.Overrun());
     const auto faulted = std::find_if(
         seen.begin(), seen.end(), [&](const Screen& s) { return s.TextAt(25, 1, 7) == " Error."; });
@@ -393,7 +397,7 @@ TEST_F(MainCycleTest, TableThatCannotBeTrustedIsRefusedOnTheStatusLineAndTheForm
     keys.Add(KeyEsc);
     const CycleOutcome outcome = Run();
     EXPECT_EQ(outcome.exitStatus, 0);
-    EXPECT_EQ(outcome.fault, "");
+    EXPECT_FALSE(outcome.fault.has_value());
     EXPECT_FALSE(keys.Overrun());
     // The form came back with the inputs and the fault, nothing was computed or written.
     ASSERT_FALSE(seen.empty());
@@ -457,7 +461,8 @@ TEST_F(MainCycleTest, CalculationThatDoesNotConvergeEndsTheRunAndKeepsTheOldRepo
   const CycleOutcome outcome = Run();
   EXPECT_EQ(outcome.exitStatus, 1);
   EXPECT_EQ(outcome.kind, Fault::NotConverged);
-  EXPECT_EQ(outcome.fault, "Calculation did not converge");
+  ASSERT_TRUE(outcome.fault.has_value());
+  EXPECT_EQ(CycleFaultText(*outcome.fault), "Calculation did not converge");
   EXPECT_EQ(keys.Remaining(), 1u);  // the form was not shown again
   EXPECT_EQ(FileBytes("CAL.TXT"), "the previous report");
   EXPECT_EQ((Files()), (std::set<std::string>{"CAL.TXT", "TITHI.NAM", "TITHI.PUR"}));
@@ -498,7 +503,7 @@ TEST_F(MainCycleTest, SignalDuringACalculationEndsAfterTheCompleteReport) {
   keys.Add(KeyEsc);
   const CycleOutcome outcome = Run();
   EXPECT_EQ(outcome.exitStatus, 128 + 15);
-  EXPECT_EQ(outcome.fault, "");
+  EXPECT_FALSE(outcome.fault.has_value());
   EXPECT_EQ(keys.Remaining(), 1u);
   EXPECT_EQ(FileBytes("CAL.TXT"), ExpectedReport(1, 3, 1997, -5.5, 1));
   EXPECT_EQ((Files()), (std::set<std::string>{"CAL.TXT", "TITHI.NAM", "TITHI.PUR"}));

@@ -44,6 +44,14 @@ TEST(OptionValues, PlainDecimalIsReadWholeOrNotAtAll) {
   const std::optional<double> huge = PlainDecimalValue(std::string(400, '9'));
   ASSERT_TRUE(huge);
   EXPECT_GT(*huge, 1e300);
+  // A value too small for a double reads as 0, with its sign, not as a huge one.
+  const std::string tiny = "0." + std::string(400, '0') + "1";
+  EXPECT_EQ(PlainDecimalValue(tiny), 0.0);
+  EXPECT_EQ(PlainDecimalValue("-" + tiny), 0.0);
+  EXPECT_EQ(PlainDecimalValue("+00" + tiny.substr(1)), 0.0);
+  const std::optional<double> negativeHuge = PlainDecimalValue("-1" + std::string(400, '0'));
+  ASSERT_TRUE(negativeHuge);
+  EXPECT_LT(*negativeHuge, -1e300);
 }
 
 TEST(OptionValues, ZoneValueIsHoursAZoneNameOrNotANumber) {
@@ -66,8 +74,10 @@ TEST(OptionValues, ZoneValueIsHoursAZoneNameOrNotANumber) {
       {"-inf", ZoneValueKind::NotANumber},
       {"1e1", ZoneValueKind::NotANumber},
       {"5h", ZoneValueKind::NotANumber},
-      {"/etc", ZoneValueKind::NotANumber},
-      {"Asia Kolkata", ZoneValueKind::NotANumber},
+      {"/etc", ZoneValueKind::NotAZoneName},
+      {"/etc/passwd", ZoneValueKind::NotAZoneName},
+      {"Asia Kolkata", ZoneValueKind::NotAZoneName},
+      {"Europe/Paris.", ZoneValueKind::NotAZoneName},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("\"") + c.text + "\"");

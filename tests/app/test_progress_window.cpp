@@ -6,6 +6,7 @@
 #include "app/palette.h"
 #include "app/progress_window.h"
 #include "events/progress.h"
+#include "support/screens.h"
 #include "support/support.h"
 #include "ui/screen.h"
 #include "ui/screen_kit.h"
@@ -51,7 +52,6 @@ class ProgressWindowTest : public ::testing::Test {
   void Steps(int rows) {
     for (int i = 0; i < rows; ++i) {
       ProgressStep(progress, &window);
-      ++counter;
     }
   }
   // Number of filled bar cells in `s` (row 20, columns 30..49), counted from the left.
@@ -64,7 +64,6 @@ class ProgressWindowTest : public ::testing::Test {
   SnapshotPresenter presenter{screen};
   ProgressWindow window{screen, &presenter};
   ProgressState progress;
-  int16 counter = 6;
 };
 
 TEST_F(ProgressWindowTest, OpenDrawsFrameCaptionAndEmptyBar) {
@@ -101,7 +100,9 @@ TEST_F(ProgressWindowTest, FewerRowsThanExpectedStopShortThenFinishFillsOnlyCell
       EXPECT_EQ(cell.bg, 0);
     }
   }
-  EXPECT_EQ(counter, 6 + 40);  // the finish steps a scratch counter
+  // The finish set the level to 20 less one step and made that step: every cell done.
+  EXPECT_EQ(progress.ProgressLevel, 20.0f);
+  EXPECT_EQ(progress.ProgressNextCell, 21);
 }
 
 TEST_F(ProgressWindowTest, MoreRowsThanExpectedFillTwentyCellsAndKeepTheLastPercentage) {

@@ -1,14 +1,18 @@
-// Shared fixtures of the engine tests: recognisable name tables, report parsing helpers.
+// Shared fixtures of the engine tests: recognisable name tables, a still ephemeris, the
+// built intercalary table and calculation inputs. The report's helpers are in
+// tests/report/fixtures.h.
 #pragma once
 
+#include <bit>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "events/calculation.h"
 #include "events/ephemeris_method.h"
-#include "files/intercalary_table.h"
-#include "report/text_report.h"
 
 namespace tithi::testing {
 
@@ -50,59 +54,23 @@ inline std::string BuiltTablePath() {
   return std::string(TITHI_BINARY_DIR) + "/TITHI.PUR";
 }
 
-// The built table, read once.
+// The built table, read once: 112 little-endian single-precision records (the file's
+// reader and its checks belong to the files room and are tested there).
 inline const IntercalaryTable& BuiltTable() {
-  static const IntercalaryTable table = ReadIntercalaryTable(BuiltTablePath()).table;
+  static const IntercalaryTable table = [] {
+    std::ifstream file(BuiltTablePath(), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file),
+                            std::istreambuf_iterator<char>()};
+    IntercalaryTable records{};
+    for (std::size_t r = 0; r < records.size() && 4 * r + 4 <= bytes.size(); ++r) {
+      std::uint32_t word = 0;
+      for (int b = 3; b >= 0; --b)
+        word = (word << 8) | static_cast<unsigned char>(bytes[4 * r + static_cast<std::size_t>(b)]);
+      records[r] = std::bit_cast<float>(word);
+    }
+    return records;
+  }();
   return table;
-}
-
-// One block of the report: its lines without CR LF.
-struct Block {
-  std::vector<std::string> lines;
-  // Event rows: the lines between the middle border and the bottom border.
-  std::vector<std::string> Events() const {
-    return lines.size() < 6 ? std::vector<std::string>{}
-                            : std::vector<std::string>(lines.begin() + 5, lines.end() - 1);
-  }
-};
-
-// Splits a report into blocks; every block ends with two empty lines. Lines must end in CR
-// LF; `error` receives the first fault of the layout, if any.
-inline std::vector<Block> SplitBlocks(const std::string& report, std::string& error) {
-  std::vector<Block> blocks;
-  Block current;
-  int empties = 0;
-  std::size_t pos = 0;
-  while (pos < report.size()) {
-    const std::size_t end = report.find("\r\n", pos);
-    if (end == std::string::npos) {
-      error = "text after the last CR LF";
-      break;
-    }
-    const std::string line = report.substr(pos, end - pos);
-    pos = end + 2;
-    if (line.empty()) {
-      if (++empties == 2) {
-        blocks.push_back(current);
-        current = Block{};
-        empties = 0;
-      }
-      continue;
-    }
-    if (empties != 0) error = "a single empty line inside the report";
-    current.lines.push_back(line);
-  }
-  if (!current.lines.empty() || empties != 0)
-    error = "the report does not end with two empty lines";
-  return blocks;
-}
-
-// Tithi rows of a block: rows whose tithi column is not blank.
-inline std::vector<std::string> TithiRows(const Block& block) {
-  std::vector<std::string> rows;
-  for (const std::string& row : block.Events())
-    if (row.substr(21, 12) != std::string(12, ' ')) rows.push_back(row);
-  return rows;
 }
 
 // Inputs of a calculation with the given start and month count, time zone 0.
@@ -114,14 +82,6 @@ inline CalculationInputs Inputs(int day, int month, int year, int months, double
   in.MonthCount = static_cast<int16>(months);
   in.TimeZone = zone;
   return in;
-}
-
-// The report of a calculation in memory with the numbered names and the built table.
-inline std::string Report(const CalculationInputs& in,
-                          const WeekdayTable& weekdays = WeekdayNamesEnglish) {
-  static const NameTables names = NumberedNames();
-  CalculationEnvironment env{names, weekdays, BuiltTable()};
-  return RenderTextReport(ComputeCalendar(in, env).calendar);
 }
 
 }  // namespace tithi::testing

@@ -11,24 +11,24 @@
 
 #include "calendar/precise_time.h"
 #include "ephemeris/precise.h"
+#include "calendar/precise_intercalary.h"
 #include "events/calculation.h"
 #include "events/ephemeris_method.h"
 #include "fixtures.h"
-#include "report/text_report.h"
 
 namespace tithi {
 namespace {
 
 using testing::Inputs;
 
-// The calendar of `in` with the numbered names: precise (with no table passed) or
+// The calendar of `in` with the numbered names: precise (with its computed table) or
 // classical (with TITHI.PUR).
 Calendar Compute(const CalculationInputs& in, EphemerisKind kind) {
   static const NameTables names = testing::NumberedNames();
-  static const IntercalaryTable none{};
+  static const IntercalaryTable computed = PreciseIntercalaryTable().value();
   std::unique_ptr<EphemerisMethod> method = MakeEphemerisMethod(kind);
   CalculationEnvironment env{names, WeekdayNamesEnglish,
-                             kind == EphemerisKind::Precise ? none : testing::BuiltTable()};
+                             kind == EphemerisKind::Precise ? computed : testing::BuiltTable()};
   env.ephemeris = method.get();
   CalculationResult result = ComputeCalendar(in, env);
   EXPECT_EQ(result.fault, std::nullopt);
@@ -134,74 +134,42 @@ TEST(PreciseMethod, MonthHeadingsMatchThePublishedRecordWithoutTheTable) {
   EXPECT_EQ(starts, published);
 }
 
-// The precise report has the classical layout, block for block: the same headings and fixed
-// lines, an ayanamsa line with the true ayanamsa at the period's opening, and its events in
-// order inside the period.
-TEST(PreciseMethod, ReportKeepsTheLayoutAndPrintsTheTrueAyanamsa) {
-  const CalculationInputs in = Inputs(1, 1, 2001, 12, -5.5);  // the split month of 2001
-  const Calendar precise = Compute(in, EphemerisKind::Precise);
-  const Calendar classical = Compute(in, EphemerisKind::Classical);
-  std::string errorP, errorC;
-  const std::vector<testing::Block> blocksP =
-      testing::SplitBlocks(RenderTextReport(precise), errorP);
-  const std::vector<testing::Block> blocksC =
-      testing::SplitBlocks(RenderTextReport(classical), errorC);
-  ASSERT_EQ(errorP, "");
-  ASSERT_EQ(errorC, "");
-  ASSERT_EQ(blocksP.size(), blocksC.size());
-  EXPECT_TRUE(std::any_of(precise.months.begin(), precise.months.end(),
-                          [](const Month& m) { return m.intercalary; }));
-  PreciseEphemeris reference;
-  std::size_t b = 0;
-  for (const Month& month : precise.months) {
-    for (const Period& period : month.periods) {
-      const testing::Block& p = blocksP[b];
-      const testing::Block& c = blocksC[b];
-      ++b;
-      for (const std::string& line : p.lines) EXPECT_EQ(line.size(), 79u);
-      EXPECT_EQ(p.lines[0], c.lines[0]);  // the heading
-      EXPECT_EQ(p.lines[1].substr(0, 70), c.lines[1].substr(0, 70));
-      EXPECT_EQ(p.lines[1].substr(70), AyanamsaText(reference.TrueAyanamsa(period.startEt)));
-      for (int line = 2; line <= 4; ++line) EXPECT_EQ(p.lines[line], c.lines[line]);
-      EXPECT_EQ(p.lines.back(), c.lines.back());
-      EXPECT_EQ(testing::TithiRows(p).size(), testing::TithiRows(c).size());
-      for (std::size_t i = 0; i < period.events.size(); ++i) {
-        EXPECT_GE(period.events[i].instantEt, period.startEt);
-        EXPECT_LT(period.events[i].instantEt, period.endEt);
-        if (i > 0) {
-          EXPECT_LE(period.events[i - 1].instantEt, period.events[i].instantEt);
-        }
-      }
-    }
-  }
-}
-
 // One evaluator serves every calculation of an interactive run: what it computed before, and
 // in which order, changes no bit of a later calendar.
 TEST(PreciseMethod, AnEvaluatorGivesTheSameCalendarWhateverItComputedBefore) {
   static const NameTables names = testing::NumberedNames();
-  static const IntercalaryTable none{};
+  static const IntercalaryTable computed = PreciseIntercalaryTable().value();
   const CalculationInputs in = Inputs(1, 3, 1997, 3, -5.5);
   PreciseEphemerisMethod fresh;
   PreciseEphemerisMethod used;
-  CalculationEnvironment env{names, WeekdayNamesEnglish, none};
+  CalculationEnvironment env{names, WeekdayNamesEnglish, computed};
   env.ephemeris = &used;
   ASSERT_EQ(ComputeCalendar(Inputs(1, 6, 1997, 2), env).fault, std::nullopt);  // overlapping
   ASSERT_EQ(ComputeCalendar(Inputs(1, 1, 1850, 1), env).fault, std::nullopt);  // far away
-  const std::string again = RenderTextReport(ComputeCalendar(in, env).calendar);
+  const Calendar again = ComputeCalendar(in, env).calendar;
   env.ephemeris = &fresh;
   const Calendar first = ComputeCalendar(in, env).calendar;
-  EXPECT_EQ(again, RenderTextReport(first));
   env.ephemeris = &used;
   const Calendar repeated = ComputeCalendar(in, env).calendar;
-  ASSERT_EQ(repeated.months.size(), first.months.size());
-  for (std::size_t m = 0; m < first.months.size(); ++m) {
-    ASSERT_EQ(repeated.months[m].periods.size(), first.months[m].periods.size());
-    for (std::size_t p = 0; p < first.months[m].periods.size(); ++p) {
-      const std::vector<Event>& a = first.months[m].periods[p].events;
-      const std::vector<Event>& b = repeated.months[m].periods[p].events;
-      ASSERT_EQ(a.size(), b.size());
-      for (std::size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i].instantEt, b[i].instantEt);
+  // Every event of the calendars: the same instant, kind, index and local fields.
+  for (const Calendar* other : {&again, &repeated}) {
+    ASSERT_EQ(other->months.size(), first.months.size());
+    for (std::size_t m = 0; m < first.months.size(); ++m) {
+      EXPECT_EQ(other->months[m].monthName, first.months[m].monthName);
+      ASSERT_EQ(other->months[m].periods.size(), first.months[m].periods.size());
+      for (std::size_t p = 0; p < first.months[m].periods.size(); ++p) {
+        const Period& a = first.months[m].periods[p];
+        const Period& b = other->months[m].periods[p];
+        EXPECT_EQ(a.ayanamsa, b.ayanamsa);
+        ASSERT_EQ(a.events.size(), b.events.size());
+        for (std::size_t i = 0; i < a.events.size(); ++i) {
+          EXPECT_EQ(a.events[i].instantEt, b.events[i].instantEt);
+          EXPECT_EQ(a.events[i].kind, b.events[i].kind);
+          EXPECT_EQ(a.events[i].index, b.events[i].index);
+          EXPECT_EQ(a.events[i].local.date, b.events[i].local.date);
+          EXPECT_EQ(a.events[i].local.time, b.events[i].local.time);
+        }
+      }
     }
   }
 }

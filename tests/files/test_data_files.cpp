@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -145,6 +147,10 @@ TEST(IntercalaryTableFile, RefusesAnyUnusableRecordNamingTheFirst) {
       {"a whole number", TableBytes(with(7, std::floor(built[6]))), Fault::RecordNotHalfLunation, 7,
        nullptr},
       {"a record repeated", TableBytes(with(8, built[6])), Fault::RecordNotAscending, 8, nullptr},
+      {"a record one lunation after the one before it", TableBytes(with(8, built[6] + 1.0f)),
+       Fault::RecordTooClose, 8, nullptr},
+      {"a record just under the least gap", TableBytes(with(8, built[6] + 19.0f)),
+       Fault::RecordTooClose, 8, nullptr},
       {"a record below the first month", TableBytes(with(1, -1247.5f)), Fault::RecordOutOfRange, 1,
        nullptr},
       {"a record past the last month", TableBytes(with(112, 2672.5f)), Fault::RecordOutOfRange, 112,
@@ -171,6 +177,28 @@ TEST(IntercalaryTableFile, RefusesAnyUnusableRecordNamingTheFirst) {
 
 TEST(IntercalaryTableFile, RangeAdmitsTheBuiltTableAndEveryMonthTheCalendarReaches) {
   EXPECT_EQ(CheckIntercalaryTable(testing::BuiltTable()), std::nullopt);
+  // The least gap lies below every gap of the built table (29 lunations and more).
+  const IntercalaryTable built = testing::BuiltTable();
+  float leastGap = built[1] - built[0];
+  for (std::size_t r = 1; r < built.size(); ++r)
+    leastGap = std::min(leastGap, built[r] - built[r - 1]);
+  std::printf("least gap of the built table: %g lunations\n", static_cast<double>(leastGap));
+  EXPECT_GE(leastGap, MinTableGapLunations + 5.0f);
+  // A table of consecutive records passes every other rule and is refused at its second.
+  IntercalaryTable consecutive{};
+  for (std::size_t r = 0; r < consecutive.size(); ++r)
+    consecutive[r] = 100.5f + static_cast<float>(r);
+  const std::optional<TableRecordFault> close = CheckIntercalaryTable(consecutive);
+  ASSERT_TRUE(close);
+  EXPECT_EQ(close->fault, Fault::RecordTooClose);
+  EXPECT_EQ(close->record, 2);
+  IntercalaryTableRead read;
+  read.fault = close->fault;
+  read.record = close->record;
+  read.value = close->value;
+  EXPECT_EQ(TableFaultMessage("T.PUR", read),
+            "T.PUR: record 2 (101.5): closer than 20 lunations to the record before it");
+  EXPECT_EQ(MinTableGapLunations, 20.0f);  // the number the message gives
   // The earliest start (1.1.1800) opens after the first admitted record; the latest
   // (31.12.2099), plus 99 months of at most two lunations, stays within the last.
   const std::optional<float> first = OpeningLunation(JulianDay(1800, 1, 1));

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/edition.h"
+#include "data/tables.h"
 #include "files/name_file.h"
 #include "support/support.h"
 
@@ -21,11 +21,10 @@ namespace fs = std::filesystem;
 using testing::FileBytes;
 using testing::TempFolder;
 
-// The shipped name file of `edition`, in the source's share folder.
-std::string ShippedNameFile(const Edition& edition) {
-  return std::string(TITHI_SOURCE_DIR) + "/share/" + std::string(edition.nameFileFolder) +
-         "TITHI.NAM";
-}
+// The shipped name files of the two editions, in the source's share folder (the Russian
+// one in its ru/ subfolder, as the edition's nameFileFolder says).
+const std::string EnglishNameFile = std::string(TITHI_SOURCE_DIR) + "/share/TITHI.NAM";
+const std::string RussianNameFile = std::string(TITHI_SOURCE_DIR) + "/share/ru/TITHI.NAM";
 
 // Slot width of item i (1..68) of the file.
 int WidthOfItem(int i) {
@@ -242,7 +241,7 @@ void ExpectShippedLayout(const std::string& path, NameTables& names) {
 
 TEST(ShippedNameFiles, EnglishFileFillsEverySlot) {
   NameTables names;
-  const std::string path = ShippedNameFile(EnglishEdition);
+  const std::string path = EnglishNameFile;
   ExpectShippedLayout(path, names);
   for (const char c : FileBytes(path))
     EXPECT_TRUE(c == '\r' || c == '\n' || (c >= ' ' && c <= '~')) << int(c);
@@ -275,8 +274,8 @@ TEST(ShippedNameFiles, EnglishFileFillsEverySlot) {
 
 TEST(ShippedNameFiles, RussianFileIsCodePage866AndMatchesTheEnglishCharacters) {
   NameTables english, russian;
-  ASSERT_EQ(LoadNameFile(ShippedNameFile(EnglishEdition), english), std::nullopt);
-  const std::string path = ShippedNameFile(RussianEdition);
+  ASSERT_EQ(LoadNameFile(EnglishNameFile, english), std::nullopt);
+  const std::string path = RussianNameFile;
   ExpectShippedLayout(path, russian);
   // Bytes above ASCII are code page 866 letters: 0x80..0xAF, 0xE0..0xEF, 0xF0/0xF1 (Yo).
   for (const char ch : FileBytes(path)) {

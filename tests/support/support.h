@@ -1,8 +1,7 @@
 // Helpers shared by the test programs: file bytes, table file bytes, shell quoting and
-// commands, temporary folders, a working folder in which the built programs run as a script
-// would run them, and, for the test programs that see the files room, a base of faulty file
-// systems, and for those that see the ui room, screen cell checks, a snapshot presenter and a
-// watching key source.
+// commands, temporary folders, and a working folder in which the built programs run as a
+// script would run them. The faulty file systems are in file_ops.h, the screen helpers in
+// screens.h.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,17 +18,6 @@
 #include <iterator>
 #include <string>
 #include <vector>
-
-#if __has_include("ui/screen.h")
-#include "ui/keys.h"
-#include "ui/screen.h"
-#define TITHI_TEST_SUPPORT_UI 1
-#endif
-
-#if __has_include("files/report_file.h")
-#include "files/report_file.h"
-#define TITHI_TEST_SUPPORT_FILES 1
-#endif
 
 namespace tithi::testing {
 
@@ -150,79 +138,5 @@ class WorkFolder : public TempFolder {
     return names;
   }
 };
-
-#ifdef TITHI_TEST_SUPPORT_FILES
-
-// File operations whose Sync, Close, Rename and Remove are the real file system's: the base
-// of the faulty file systems, which choose how files are created and written.
-class PassThroughFileOps : public FileOps {
- public:
-  int Sync(int fd) override { return PosixFileOps().Sync(fd); }
-  int Close(int fd) override { return PosixFileOps().Close(fd); }
-  int Rename(const std::string& from, const std::string& to) override {
-    return PosixFileOps().Rename(from, to);
-  }
-  int Remove(const std::string& path) override { return PosixFileOps().Remove(path); }
-};
-
-#endif  // TITHI_TEST_SUPPORT_FILES
-
-#ifdef TITHI_TEST_SUPPORT_UI
-
-// Expects cells (row, col .. col + text size - 1) of the drawing page to hold `text` in
-// fg on bg.
-inline void ExpectCells(const Screen& screen, int row, int col, const std::string& text, int fg,
-                        int bg) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const ScreenCell& cell = screen.CellAt(row, col + static_cast<int>(i));
-    SCOPED_TRACE("row " + std::to_string(row) + " col " + std::to_string(col + i));
-    EXPECT_EQ(cell.ch, static_cast<unsigned char>(text[i]));
-    EXPECT_EQ(cell.fg, fg);
-    EXPECT_EQ(cell.bg, bg);
-  }
-}
-
-// `count` copies of the code page 437 byte `ch`.
-inline std::string Repeat(unsigned char ch, int count) {
-  return std::string(static_cast<std::size_t>(count), static_cast<char>(ch));
-}
-
-// A presenter that keeps a copy of the screen whenever it changed since the last call, and
-// counts the calls.
-class SnapshotPresenter : public Presenter {
- public:
-  explicit SnapshotPresenter(const Screen& screen) : screen_(screen) {}
-  // Counts the call; copies the screen when its revision moved.
-  void Present() override {
-    ++calls;
-    if (screen_.Revision() == last_) return;
-    last_ = screen_.Revision();
-    snapshots.push_back(screen_);
-  }
-  std::vector<Screen> snapshots;
-  int calls = 0;
-
- private:
-  const Screen& screen_;
-  std::uint64_t last_ = ~std::uint64_t{0};
-};
-
-// A key source that keeps a copy of the screen as it was at each key read, then answers the
-// scripted key.
-class WatchingKeys : public KeySource {
- public:
-  WatchingKeys(const Screen& screen, ScriptedKeys& keys) : screen_(screen), keys_(keys) {}
-  int ReadKey() override {
-    seen.push_back(screen_);
-    return keys_.ReadKey();
-  }
-  std::vector<Screen> seen;
-
- private:
-  const Screen& screen_;
-  ScriptedKeys& keys_;
-};
-
-#endif  // TITHI_TEST_SUPPORT_UI
 
 }  // namespace tithi::testing

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/screens.h"
 #include "support/support.h"
 #include "ui/cp437.h"
 #include "ui/keys.h"

@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "calendar/calendar.h"
+#include "calendar/precise_intercalary.h"
 #include "calendar/precise_time.h"
 #include "data/angles.h"
 #include "ephemeris/ephemeris.h"
@@ -114,12 +115,15 @@ NameTables PlainNames() {
 }
 
 // Every event of the engine in method `kind` from `fromYear` to the end of `toYear`; `table`
-// is TITHI.PUR's (the precise method computes its own).
+// is TITHI.PUR's for the classical method (the precise method takes its computed table).
 std::vector<EngineEvent> EngineEvents(int fromYear, int toYear, const IntercalaryTable& table,
                                       EphemerisKind kind) {
   const NameTables names = PlainNames();
   const std::unique_ptr<EphemerisMethod> method = MakeEphemerisMethod(kind);
-  CalculationEnvironment env{names, WeekdayNamesEnglish, table};
+  const IntercalaryTable computed =
+      kind == EphemerisKind::Precise ? PreciseIntercalaryTable().value() : IntercalaryTable{};
+  CalculationEnvironment env{names, WeekdayNamesEnglish,
+                             kind == EphemerisKind::Precise ? computed : table};
   env.ephemeris = method.get();
   std::vector<EngineEvent> out;
   const double first = JulianDay(static_cast<int16>(fromYear), 1, fromYear == 1800 ? 2 : 1);

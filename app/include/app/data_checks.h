@@ -3,7 +3,6 @@
 // the same texts (the batch mode on standard error, the form on its status line).
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "calendar/gaurabda.h"
@@ -12,20 +11,16 @@
 namespace tithi {
 
 // The warning for a missing table file, which is then used as 112 zero records:
-// `notFound` (the file's "File not found" text, with the folders tried) and "; month names
-// will be wrong".
+// `notFound` (the file's "File not found" text) and "; month names will be wrong".
 std::string MissingTableWarning(const std::string& notFound);
 
-// Year (UT) in which the intercalary month of the last record of `table` begins (2102 for
-// the generated table).
-int LastIntercalaryYear(const IntercalaryTable& table);
+// Whether a month of `calendar` opens after the last record of `table`: such months are
+// computed as ordinary months, the table saying nothing of them.
+bool RunsPastTable(const IntercalaryTable& table, const Calendar& calendar);
 
-// The warning for a calendar with a month that opens after the last record of `table`:
-// such months are computed as ordinary months, the table saying nothing of them.
-// "PATH ends in YEAR: no intercalary months checked after it" (at most 80
-// characters for a short path), or nullopt when every month lies within the table.
-std::optional<std::string> TableEndWarning(const std::string& path, const IntercalaryTable& table,
-                                           const Calendar& calendar);
+// The warning for such a calendar: "PATH ends in YEAR: no intercalary months checked after
+// it" (at most 80 characters for a short path), YEAR from LastIntercalaryYear.
+std::string TableEndText(const std::string& path, const IntercalaryTable& table);
 
 // What the warning calls the table a method computes for itself (the precise method), which
 // ends where the generated file does.

@@ -33,10 +33,11 @@ std::optional<ExportFormat> ExportFormatNamed(std::string_view name);
 // The names of the formats joined by ", ": "text, utf8, csv, json, ics".
 std::string ExportFormatChoices();
 
-// The output path for an --output text and a format: the form's file-name rule (trimmed,
-// upper-cased, cut at the first ".") applied to the part after the last "/", the folder
-// before it kept as given, and the format's extension (".TXT" for `text`); nullopt when
-// that part is blank. "cal" gives "CAL.TXT", "CAL.txt", "CAL.csv", "CAL.json", "CAL.ics".
+// The output path for an --output text and a format: the text trimmed of blanks as the form
+// trims its field, the form's file-name rule (upper-cased, cut at the first ".") applied to
+// the part after the last "/", the folder before it kept, and the format's extension
+// (".TXT" for `text`); nullopt when that part, or its part before the first ".", is blank
+// (".", "..", ".cal"). "cal" gives "CAL.TXT", "CAL.txt", "CAL.csv", "CAL.json", "CAL.ics".
 std::optional<std::string> ExportPathFor(std::string_view text, ExportFormat format);
 
 // Whether an --output text asks for standard output: exactly "-".

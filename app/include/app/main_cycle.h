@@ -4,8 +4,11 @@
 
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "app/edition.h"
+#include "app/run_plan.h"
 #include "app/state.h"
 #include "data/fault.h"
 #include "data/tables.h"
@@ -13,6 +16,7 @@
 #include "files/report_file.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
+#include "ui/terminal.h"
 
 namespace tithi {
 
@@ -23,7 +27,7 @@ class CycleHost {
   virtual ~CycleHost() = default;
   // Takes over the display, once the name file has been read; nullopt, or the reason it
   // cannot.
-  virtual std::optional<std::string> Open() { return std::nullopt; }
+  virtual std::optional<TerminalFault> Open() { return std::nullopt; }
   // Around a calculation: signals that end the program are held back until it is over,
   // so that the report file is either complete or untouched.
   virtual void HoldSignals() {}
@@ -32,24 +36,29 @@ class CycleHost {
   virtual int PendingSignal() const { return 0; }
 };
 
-// The data files and edition of a run.
+// The edition and data files of a run, from which the cycle builds its RunPlan (which then
+// lives for the cycle and keeps what it computed once, such as the precise method's table).
 struct CycleSettings {
-  std::string nameFilePath = "TITHI.NAM";
-  std::string intercalaryTablePath = "TITHI.PUR";
-  // Folders searched for intercalaryTablePath at each calculation; when empty, or when none
-  // holds it, the path is read as given.
-  std::vector<std::string> tableFolders;
-  const WeekdayTable* weekdays = &WeekdayNamesEnglish;
+  const Edition* edition = &EnglishEdition;
+  RunSetup setup;     // the method (the form names no data file and no zone)
+  DataSearch search;  // empty: the files of the current folder, read as given
   FileOps* fileOps = nullptr;            // null: the real file system
-  EphemerisMethod* ephemeris = nullptr;  // null: the classical ephemeris
+  EphemerisMethod* ephemeris = nullptr;  // null: an evaluator of setup.ephemeris
 };
+
+// What ended the cycle other than Esc or a signal: a fault of the run (the name file, a
+// calculation that did not converge) or a display that could not be taken over.
+using CycleFault = std::variant<RunFault, TerminalFault>;
+
+// The words of `fault` (RunFaultText or TerminalFaultText), without the program's name.
+std::string CycleFaultText(const CycleFault& fault);
 
 // How the main cycle ended.
 struct CycleOutcome {
   int exitStatus = 0;         // 0 after Esc, 1 after a fault of the name file, the display
                               // or the calculation, 128 + n after signal n
-  std::string fault;          // the message shown: FaultText of `kind`, the terminal's, else ""
-  std::optional<Fault> kind;  // the fault that ended the cycle, if it was one
+  std::optional<CycleFault> fault;  // what ended the cycle, when it was a fault
+  std::optional<Fault> kind;  // the file or calculation fault that ended the cycle, if any
 };
 
 // The status-line text of a report file that could not be written: the file's name (in

@@ -18,8 +18,10 @@ enum class ZoneValueKind {
   Hours,       // a plain decimal: hours, negative East of Greenwich
   ZoneName,    // shaped as a zone name: a letter first, then letters, digits, "/", "_",
                // "-", "+" ("Asia/Kolkata", "Etc/GMT+5"), and not a word for a number
-  NotANumber,  // anything else: looks like a number but is no plain decimal ("5,5",
-               // "nan", "1e1", "-inf"), is empty, or holds other characters
+  NotAZoneName,  // begins as a zone name does (a letter or "/") but is none: holds other
+                 // characters ("/etc/passwd", "Asia Kolkata")
+  NotANumber,    // anything else: looks like a number but is no plain decimal ("5,5",
+                 // "nan", "1e1", "-inf", "5h"), or is empty
 };
 struct ZoneValue {
   ZoneValueKind kind = ZoneValueKind::NotANumber;

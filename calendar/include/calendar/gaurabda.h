@@ -34,6 +34,11 @@ struct IntercalaryScan {
 // lunation earlier (lower it and split); the first entry above it ends the scan.
 IntercalaryScan ScanIntercalaryTable(const IntercalaryTable& table, float lunation);
 
+// Year (UT, 1799..2102 for a checked table) in which the intercalary month of the last record
+// of `table` begins: the new moon half a lunation after that record (the classical series,
+// ephemeris time) less Delta T, as a civil date. 2102 for the generated table.
+int LastIntercalaryYear(const IntercalaryTable& table);
+
 struct GaurabdaMonth {
   int16 GaurabdaYear;     // Gaurabda year of the month
   int16 GaurabdaMonthNo;  // 1..12, also the index of its name in the month names

@@ -17,6 +17,8 @@ enum class Fault {
   RecordNotAscending,     // a table record is not above the record before it
   RecordNotHalfLunation,  // a table record is not a whole number + 0.5
   RecordOutOfRange,       // a table record lies outside the lunations the calendar reaches
+  RecordTooClose,         // a table record lies closer to the one before it than any two
+                          // intercalary months can (MinTableGapLunations)
   // The report file.
   PathNotFound,         // a folder of the path does not exist
   PermissionDenied,     // the folder or file may not be written
@@ -53,6 +55,8 @@ constexpr std::string_view FaultText(Fault fault) {
       return "not a whole number + 0.5";
     case Fault::RecordOutOfRange:
       return "outside the range -1246.5 to 2671.5";
+    case Fault::RecordTooClose:
+      return "closer than 20 lunations to the record before it";
     case Fault::PathNotFound:
       return "Path not found";
     case Fault::PermissionDenied:

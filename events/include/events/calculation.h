@@ -28,8 +28,8 @@ struct CalculationInputs {
 struct CalculationEnvironment {
   const NameTables& names;
   const WeekdayTable& weekdays;
-  // Read once per calculation by the caller (TITHI.PUR); not read when the method computes
-  // its own (OwnIntercalaryTable), which a caller may then pass as an empty table.
+  // The months holding an intercalary month: TITHI.PUR's records, read by the caller, or
+  // the precise method's PreciseIntercalaryTable(); the caller chooses.
   const IntercalaryTable& intercalaryTable;
   CalculationProgress* progress = nullptr;  // may be null
   EphemerisMethod* ephemeris = nullptr;     // null: ClassicalEphemeris()
@@ -60,7 +60,7 @@ struct CalculationResult {
 // The calendar of `inputs`: start date to Julian day, the opening full moon and
 // `MonthCount` passes of the month step (the intercalary scan, the Gaurabda heading, one
 // period or three), with the method of `environment.ephemeris` (recorded in the calendar)
-// and its intercalary months if it computes them. Progress goes to `environment.progress`.
+// and the intercalary months of `environment.intercalaryTable`. Progress goes to `environment.progress`.
 // No file is touched.
 CalculationResult ComputeCalendar(const CalculationInputs& inputs,
                                   const CalculationEnvironment& environment);

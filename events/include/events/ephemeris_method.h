@@ -49,13 +49,6 @@ class EphemerisMethod {
   virtual double DeltaT(double jd) = 0;
   // The finders' stopping residuals.
   virtual const FinderTolerances& Tolerances() const = 0;
-  // The months holding an intercalary month when the method computes them itself; null
-  // when they come from the table the caller read (TITHI.PUR). Not to be used while
-  // OwnIntercalaryTableFault() holds a fault.
-  virtual const IntercalaryTable* OwnIntercalaryTable() = 0;
-  // Why the method's own table could not be computed (Fault::NotConverged); nullopt when
-  // it could, or when the method has none. Computes the table if not done yet.
-  virtual std::optional<Fault> OwnIntercalaryTableFault() { return std::nullopt; }
 };
 
 // The classical method: the series of ephemeris.h (the Sun apparent, the Moon on the mean
@@ -72,7 +65,6 @@ class ClassicalEphemerisMethod : public EphemerisMethod {
   std::optional<double> NewMoon(double k) override;
   double DeltaT(double jd) override;
   const FinderTolerances& Tolerances() const override;
-  const IntercalaryTable* OwnIntercalaryTable() override { return nullptr; }
 };
 
 // The precise method: PreciseEphemeris (ERFA Sun and Moon, Lahiri ayanamsa computed),
@@ -93,13 +85,9 @@ class PreciseEphemerisMethod final : public EphemerisMethod {
   std::optional<double> NewMoon(double k) override;
   double DeltaT(double jd) override;
   const FinderTolerances& Tolerances() const override;
-  const IntercalaryTable* OwnIntercalaryTable() override;
-  std::optional<Fault> OwnIntercalaryTableFault() override;
 
  private:
   PreciseEphemeris ephemeris_;
-  std::optional<IntercalaryTable> table_;
-  std::optional<Fault> tableFault_;
 };
 
 // The classical method's evaluator (stateless, shared).

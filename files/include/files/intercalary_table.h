@@ -21,15 +21,24 @@ inline constexpr std::size_t IntercalaryTableBytes = 4 * IntercalaryRecords;
 inline constexpr float FirstTableLunation = GaurabdaFirstLunation;
 inline constexpr float LastTableLunation = 2671.5f;
 
+// The least distance, in lunations, between two records. An intercalary month comes when
+// the lunar months have gained a whole month on the Sun's signs: 32.5 lunations apart on
+// average, and never fewer than 29 in the generated table (build/TITHI.PUR, 1799-2102) or in
+// the published record (tests/data/adhika.csv, 1999-2026: 29 to 36). 20 lies safely below
+// every real pair and far above the one lunation of a table of consecutive records, which
+// would split every month and print each fortnight twice.
+inline constexpr float MinTableGapLunations = 20.0f;
+
 // The records of the table file's bytes, without any check: record r from bytes 4r..4r+3;
 // records past the end of `bytes` are 0.0.
 IntercalaryTable DecodeIntercalaryTable(std::string_view bytes);
 
 // The first record that makes `table` unusable, if any: every record must be finite,
-// above the one before it, a whole number + 0.5, and within FirstTableLunation ..
-// LastTableLunation.
+// above the one before it by MinTableGapLunations or more, a whole number + 0.5, and within
+// FirstTableLunation .. LastTableLunation.
 struct TableRecordFault {
-  Fault fault;     // RecordNotFinite, RecordNotAscending, RecordNotHalfLunation, RecordOutOfRange
+  Fault fault;     // RecordNotFinite, RecordNotAscending, RecordTooClose, RecordNotHalfLunation,
+                   // RecordOutOfRange
   int record = 0;  // 1..112
   float value = 0;
 };

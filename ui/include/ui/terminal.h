@@ -34,6 +34,21 @@ std::string EnlargeRequest(int rows, int cols);
 // has no cursor addressing.
 std::string NoCursorAddressing(const std::string& terminalName);
 
+// Why the terminal cannot be taken over.
+enum class TerminalRefusal {
+  NotATerminal,        // standard input or output is not a terminal
+  UnknownType,         // curses knows no terminal of that TERM
+  NoCursorAddressing,  // the terminal type cannot place the cursor
+};
+struct TerminalFault {
+  TerminalRefusal reason = TerminalRefusal::NotATerminal;
+  std::string terminalName;  // the TERM value (empty for NotATerminal)
+};
+
+// The words of `fault`: "Not a terminal", "Unknown terminal type \"NAME\"", or
+// NoCursorAddressing(NAME).
+std::string TerminalFaultText(const TerminalFault& fault);
+
 // The terminal: presenter of `screen` and key source. Open() takes over the terminal; Close() (also
 // run by the destructor) gives it back as it was found. While open, the terminal's flow control
 // is off (Ctrl-S and Ctrl-Q are plain keys), a lone Esc is the Esc key while Esc with more codes
@@ -51,8 +66,8 @@ class Terminal : public Presenter, public KeySource {
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
-  // Takes over the terminal; nullopt, or the reason it cannot ("Not a terminal", ...).
-  std::optional<std::string> Open();
+  // Takes over the terminal; nullopt, or the reason it cannot (TerminalFaultText words it).
+  std::optional<TerminalFault> Open();
   // Restores the terminal and the signal handlers; does nothing when not open.
   void Close();
 

@@ -15,9 +15,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "../events/fixtures.h"
+#include "../report/fixtures.h"
 #include "app/run_calculation.h"
 #include "data/errno_fault.h"
+#include "support/file_ops.h"
 #include "support/support.h"
 
 namespace tithi {

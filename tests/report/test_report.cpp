@@ -2,13 +2,9 @@
 // the rasi rows folded into naksatra rows.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <set>
 
 #include "ephemeris/ephemeris.h"
-#include "files/intercalary_table.h"
 #include "fixtures.h"
 
 namespace tithi {
@@ -33,24 +29,18 @@ double RowMinutes(const std::string& row) {
          hour * 60 + minute;
 }
 
-// A table file of its own for the split-month cases: `entries` then values far above.
-std::string TableFile(const std::string& name, std::vector<float> entries) {
+// A table of its own for the split-month cases: `entries` then values far above (beyond
+// the file checks' range on purpose).
+IntercalaryTable SplitTable(const std::vector<float>& entries) {
   IntercalaryTable table;
   table.fill(1.0e6f);
   for (std::size_t i = 0; i < entries.size(); ++i) table[i] = entries[i];
-  const std::string path = (std::filesystem::temp_directory_path() / name).string();
-  EXPECT_EQ(WriteIntercalaryTable(path, table), std::nullopt);
-  return path;
+  return table;
 }
 
-std::string SplitReport(const CalculationInputs& in, const std::string& table) {
+std::string SplitReport(const CalculationInputs& in, const IntercalaryTable& table) {
   static const NameTables names = testing::NumberedNames();
-  // Decoded without the file checks: these tables hold records far above the calendar's
-  // range on purpose.
-  std::ifstream file(table, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  const IntercalaryTable values = DecodeIntercalaryTable(bytes);
-  CalculationEnvironment env{names, WeekdayNamesEnglish, values};
+  CalculationEnvironment env{names, WeekdayNamesEnglish, table};
   return RenderTextReport(ComputeCalendar(in, env).calendar);
 }
 
@@ -189,7 +179,7 @@ TEST(ReportLayout, EditionsDifferOnlyInWeekdayBytes) {
 
 TEST(ReportLayout, SplitMonthGivesThreeTablesWithTheirHeadings) {
   const float lunation = *OpeningLunation(JulianDay(1997, 3, 1));
-  const std::string table = TableFile("tithi-split-test.pur", {lunation});
+  const IntercalaryTable table = SplitTable({lunation});
   // Started in the first lunation, and in the second (the run steps back to the month's
   // opening full moon): the same three tables.
   const double secondStart = NewMoon(lunation + 1.0f) + 1;
@@ -227,12 +217,11 @@ TEST(ReportLayout, SplitMonthGivesThreeTablesWithTheirHeadings) {
     EXPECT_EQ(TithiRows(blocks[2]).front().substr(1, 19),
               LocalTimeText(NewMoon(lunation + 1.5f), 0, WeekdayNamesEnglish));
   }
-  std::remove(table.c_str());
 }
 
 TEST(ReportLayout, PassAfterSplitMonthStartsTwoLunationsLater) {
   const float lunation = *OpeningLunation(JulianDay(1997, 3, 1));
-  const std::string table = TableFile("tithi-split-next.pur", {lunation});
+  const IntercalaryTable table = SplitTable({lunation});
   std::string error;
   const std::vector<Block> blocks = SplitBlocks(SplitReport(Inputs(1, 3, 1997, 2), table), error);
   ASSERT_EQ(blocks.size(), 4u);
@@ -251,7 +240,6 @@ TEST(ReportLayout, PassAfterSplitMonthStartsTwoLunationsLater) {
   const int nextNo = monthNo % 12 + 1;
   EXPECT_EQ(heading(blocks[3]), "M" + std::to_string(nextNo) + ", Gaurabda " +
                                     std::to_string(monthNo == 12 ? year + 1 : year));
-  std::remove(table.c_str());
 }
 
 TEST(ReportLayout, ZeroMonthsGiveAnEmptyReport) {

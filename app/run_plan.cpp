@@ -1,0 +1,195 @@
+// One run of the program: its data files, names, zone, method and intercalary months, and
+// each calculation with its warnings and fault as values.
+#include "app/run_plan.h"
+
+#include <utility>
+
+#include "app/data_checks.h"
+#include "calendar/precise_intercalary.h"
+#include "files/intercalary_table.h"
+#include "files/name_file.h"
+#include "report/text_report.h"
+
+namespace tithi {
+
+namespace {
+
+// The file `name` of a run: `given` when the user named one, else the first found in
+// `folders`, else the bare name in the current folder.
+std::string ChooseDataFile(const std::string& name, const std::optional<std::string>& given,
+                           const std::vector<std::string>& folders) {
+  if (given) return *given;
+  return FindDataFile(name, folders).value_or(name);
+}
+
+// The fault `fault` of file `path`, of kind `kind`; `folders` the folders searched when the
+// file was found nowhere (none when it was named or read as given).
+RunFault FileFaultOf(RunFaultKind kind, Fault fault, const std::string& path,
+                     const std::vector<std::string>& folders, const std::string& home) {
+  RunFault out;
+  out.kind = kind;
+  out.fault = fault;
+  out.path = path;
+  if (fault == Fault::FileNotFound) {
+    out.foldersTried = folders;
+    out.home = home;
+  }
+  return out;
+}
+
+}  // namespace
+
+DataSearch DataSearchFor(const Edition& edition, const DataEnvironment& environment) {
+  return {DataFolders(environment, edition.nameFileFolder), DataFolders(environment),
+          environment.home};
+}
+
+std::string RunFaultText(const RunFault& fault) {
+  switch (fault.kind) {
+    case RunFaultKind::NameFile:
+    case RunFaultKind::TableFile:
+      if (fault.fault == Fault::FileNotFound && !fault.foldersTried.empty())
+        return DataFileNotFoundText(fault.path, fault.foldersTried, fault.home);
+      if (fault.kind == RunFaultKind::TableFile) {
+        IntercalaryTableRead read;
+        read.fault = fault.fault;
+        read.record = fault.record;
+        read.value = fault.value;
+        return TableFaultMessage(fault.path, read);
+      }
+      break;
+    case RunFaultKind::Zone:
+      return std::string(FaultText(fault.fault)) + ": " + fault.path;
+    case RunFaultKind::NotConverged:
+      return std::string(FaultText(fault.fault));
+    case RunFaultKind::Report:
+      break;
+  }
+  return fault.path + ": " + std::string(FaultText(fault.fault));
+}
+
+std::string RunWarningText(const RunWarning& warning) {
+  if (warning.kind == RunWarningKind::MissingTable)
+    return MissingTableWarning(warning.table + ": " + std::string(FaultText(Fault::FileNotFound)));
+  return TableEndText(warning.table, warning.records);
+}
+
+RunPlan::RunPlan(const Edition& edition, RunSetup setup, DataSearch search,
+                 EphemerisMethod* method)
+    : edition_(edition), setup_(std::move(setup)), search_(std::move(search)), method_(method) {
+  if (method_ == nullptr) {
+    ownMethod_ = MakeEphemerisMethod(setup_.ephemeris);
+    method_ = ownMethod_.get();
+  }
+}
+
+std::optional<RunFault> RunPlan::ResolveZone() {
+  if (!setup_.zoneName || zone_.zone) return std::nullopt;
+  zone_ = FindSystemTimeZone(*setup_.zoneName);
+  if (zone_.zone) return std::nullopt;
+  RunFault fault;
+  fault.kind = RunFaultKind::Zone;
+  fault.fault = zone_.fault.value_or(Fault::UnknownTimeZone);
+  fault.path = *setup_.zoneName;
+  return fault;
+}
+
+std::optional<RunFault> RunPlan::LoadNames() {
+  const std::string path = ChooseDataFile("TITHI.NAM", setup_.namesFile, search_.nameFolders);
+  const std::optional<Fault> fault = LoadNameFile(path, names_);
+  if (!fault) return std::nullopt;
+  return FileFaultOf(RunFaultKind::NameFile, *fault, path,
+                     setup_.namesFile ? std::vector<std::string>{} : search_.nameFolders,
+                     search_.home);
+}
+
+IntercalarySource RunPlan::PlannedSource() const {
+  return method_->Kind() == EphemerisKind::Precise ? IntercalarySource::Computed
+                                                   : IntercalarySource::TableFile;
+}
+
+RunPlan::Months RunPlan::ReadMonths() {
+  Months months;
+  months.source = PlannedSource();
+  if (months.source == IntercalarySource::Computed) {
+    if (!computedTable_) computedTable_ = PreciseIntercalaryTable();
+    months.path = ComputedTableName;
+    if (!computedTable_) {
+      // A precise new moon of the table did not converge: no calculation may run.
+      RunFault fault;
+      fault.kind = RunFaultKind::NotConverged;
+      fault.fault = Fault::NotConverged;
+      months.fault = fault;
+      return months;
+    }
+    months.table = *computedTable_;
+    return months;
+  }
+  // Chosen and read before each calculation, so that a table put in place during an
+  // interactive run is used by its next calculation.
+  months.path = ChooseDataFile("TITHI.PUR", setup_.tableFile, search_.tableFolders);
+  const IntercalaryTableRead read = ReadIntercalaryTable(months.path);
+  months.table = read.table;
+  if (read.fault == Fault::FileNotFound && !setup_.tableFile) {
+    months.source = IntercalarySource::MissingTableFile;  // the zero records of a missing file
+  } else if (read.fault) {
+    RunFault fault = FileFaultOf(RunFaultKind::TableFile, *read.fault, months.path, {}, "");
+    fault.record = read.record;
+    fault.value = read.value;
+    months.fault = fault;
+  }
+  return months;
+}
+
+RunOutcome RunPlan::Run(const RunRequest& request) {
+  const Months months = ReadMonths();
+  if (months.fault) {
+    RunOutcome outcome;
+    outcome.source = months.source;
+    outcome.fault = months.fault;
+    return outcome;
+  }
+  return Run(request, months);
+}
+
+RunOutcome RunPlan::Run(const RunRequest& request, const Months& months) {
+  RunOutcome outcome;
+  outcome.source = months.source;
+  if (months.source == IntercalarySource::MissingTableFile)
+    outcome.warnings.push_back({RunWarningKind::MissingTable, months.path, {}});
+  CalculationEnvironment environment{names_, *edition_.weekdays, months.table};
+  environment.progress = request.progress;
+  environment.ephemeris = method_;
+  environment.zone = zone_.zone.get();
+  environment.dayDivisions = request.dayDivisions;
+  const CalendarRenderer render =
+      request.render ? request.render : CalendarRenderer(RenderTextReport);
+  const std::optional<Fault> fault =
+      request.out != nullptr
+          ? RunCalculationTo(request.out, request.inputs, environment, render, &outcome.calendar)
+          : RunCalculation(request.inputs, environment, render,
+                           request.fileOps != nullptr ? *request.fileOps : PosixFileOps(),
+                           &outcome.calendar);
+  if (fault == Fault::NotConverged) {
+    outcome.fault = RunFault{RunFaultKind::NotConverged, *fault, "", {}, "", 0, 0, ""};
+    return outcome;
+  }
+  if (fault) {
+    outcome.fault = RunFault{RunFaultKind::Report,
+                             *fault,
+                             request.out != nullptr ? "standard output"
+                                                    : request.inputs.OutputFileName,
+                             {},
+                             "",
+                             0,
+                             0,
+                             ""};
+    return outcome;
+  }
+  if (months.source != IntercalarySource::MissingTableFile &&
+      RunsPastTable(months.table, outcome.calendar))
+    outcome.warnings.push_back({RunWarningKind::TableEnds, months.path, months.table});
+  return outcome;
+}
+
+}  // namespace tithi
