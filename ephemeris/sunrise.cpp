@@ -390,7 +390,10 @@ HorizonCrossing SunHorizon::Find(HorizonDirection direction, double fromUtJd, do
   Sample a = start;
   double next = fromUtJd + toNextQuarter;
   if (next - fromUtJd < 1e-6) next += quarterDays;
-  for (int piece = 0; piece < 16 && a.utJd < toUtJd; ++piece) {
+  // Quarter-day pieces of the window, two more for the partial ones at its ends.
+  const double pieceCount = std::ceil((toUtJd - fromUtJd) / quarterDays) + 2;
+  const int pieceCap = pieceCount < 4000 ? static_cast<int>(pieceCount) : 4000;
+  for (int piece = 0; piece < pieceCap && a.utJd < toUtJd; ++piece) {
     const double end = next > toUtJd - 1e-6 ? toUtJd : next;
     const Sample b = Evaluate(end, deltaTSeconds);
     if (!b.finite) return result(CrossingStatus::NotConverged, 0);

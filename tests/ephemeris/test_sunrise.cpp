@@ -313,6 +313,31 @@ TEST(Sunrise, PyEphemAgrees) {
   }
 }
 
+// The worked case of a published Ekadasi calendar for New Delhi (IST, UT + 5:30), Saphala
+// Ekadasi 2024: sunrise on 27 December at 07:12, a fifth of the daytime after it 09:16 and a
+// third 10:39 (upper limb). The arunodaya before that sunrise starts 4/60 of the interval
+// from the previous sunrise earlier: 05:36.
+TEST(Sunrise, NewDelhiWorkedCase) {
+  SunHorizon h(SunEphemerisKind::Precise, {28.61, 77.21}, SunriseDefinition::UpperLimb);
+  const double istOffset = 5.5 / 24;
+  const double dec26 = JulianDay(2024, 12, 26) - istOffset, dec27 = dec26 + 1;
+  const HorizonCrossing previous = h.Find(HorizonDirection::Rising, dec26, dec27, 69.2, 1.0);
+  const HorizonCrossing rise = h.Find(HorizonDirection::Rising, dec27, dec27 + 1, 69.2, 1.0);
+  const HorizonCrossing set = h.Find(HorizonDirection::Setting, dec27, dec27 + 1, 69.2, 1.0);
+  ASSERT_EQ(previous.status, CrossingStatus::Found);
+  ASSERT_EQ(rise.status, CrossingStatus::Found);
+  ASSERT_EQ(set.status, CrossingStatus::Found);
+  // Minutes after local midnight, rounded to the minute.
+  const auto ist = [&](double utJd) { return std::round((utJd - dec27) * 1440); };
+  const double daytime = set.utJd - rise.utJd;
+  EXPECT_EQ(ist(rise.utJd), 7 * 60 + 12);
+  EXPECT_EQ(ist(rise.utJd + daytime / 5), 9 * 60 + 16);
+  EXPECT_EQ(ist(rise.utJd + daytime / 3), 10 * 60 + 39);
+  EXPECT_EQ(ist(ArunodayaStartUtJd(previous.utJd, rise.utJd)), 5 * 60 + 36);
+  std::printf("New Delhi 2024-12-27: sunrise %.2f, sunset %.2f min after midnight IST\n",
+              (rise.utJd - dec27) * 1440, (set.utJd - dec27) * 1440);
+}
+
 // Offset of the centre's altitude from the target, degrees.
 double Offset(SunHorizon& h, double utJd, double deltaT) {
   return h.CentreAltitudeDegrees(utJd, deltaT) - h.TargetAltitudeDegrees(utJd, deltaT);
@@ -322,7 +347,7 @@ double Offset(SunHorizon& h, double utJd, double deltaT) {
 // solstice and equinox of 2022, both methods): every search ends in a few dozen evaluations,
 // never NotConverged, and agrees with the altitude sampled every 2 minutes: a sampled crossing
 // means Found no later than it, Found is a real crossing of the right direction (the offset
-// changes sign across it), and None means no sampled crossing.
+// changes sign across it), and None means no sampled crossing; a guess gives the same answer.
 TEST(Sunrise, PolarAndGrazingDaysAgreeWithSampledAltitude) {
   std::vector<double> latitudes = {90, 89.9, -89.9, -90};
   for (double l = 66.5; l <= 70.01; l += 0.5) {
@@ -362,6 +387,12 @@ TEST(Sunrise, PolarAndGrazingDaysAgreeWithSampledAltitude) {
             if (sampled != 0) {
               ASSERT_EQ(c.status, CrossingStatus::Found) << where;
               EXPECT_LE(c.utJd, sampled + 1e-9) << where;
+            }
+            // A guess in the middle of the window changes nothing.
+            const HorizonCrossing guessed = h.Find(d, from, to, kDeltaT, 1.0, from + 0.5);
+            EXPECT_EQ(guessed.status, c.status) << where;
+            if (guessed.status == CrossingStatus::Found && c.status == CrossingStatus::Found) {
+              EXPECT_NEAR(guessed.utJd, c.utJd, 1.0 / kSecondsPerDay) << where;
             }
             if (c.status == CrossingStatus::Found) {
               ++found;

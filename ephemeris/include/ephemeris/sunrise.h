@@ -6,9 +6,10 @@
 // equator and equinox of date:
 // - Precise: PreciseEphemeris::Sun (apparent longitude, cached) with the true obliquity of
 //   date, IAU 2006 mean obliquity (eraObl06) plus the IAU 2000B nutation in obliquity
-//   (eraNut00b). The Sun's ecliptic latitude (under 1.2", the planets' pull on the Earth) is
-//   neglected: it moves the declination by at most 1.2", the altitude by as much, and a
-//   crossing by under 0.1 s outside the polar circles. Semidiameter 959.63" / r, r the Sun's
+//   (eraNut00b). The Sun's ecliptic latitude (under 1.2", the Moon's and the planets' pull
+//   on the Earth) is neglected: it moves the declination by at most 1.2", a crossing by under
+//   0.3 s below 60 deg of latitude and by up to a minute at the poles, where the declination
+//   alone moves the Sun (0.4 deg a day). Semidiameter 959.63" / r, r the Sun's
 //   distance in AU from the Astronomical Almanac's low-precision series (within 1.5e-4 AU,
 //   0.15" of semidiameter).
 // - Classical: SunLongitude (ephemeris.h, apparent, with the classical 13-term nutation) with
@@ -85,7 +86,8 @@ struct SunEquatorial {
 };
 
 // The Sun's altitude at a place against the horizon of a sunrise definition, and the search
-// for its crossings. Keeps the caches of its ephemeris: use one per thread. Cheap to build.
+// for its crossings. Keeps the caches of its ephemeris: use one per thread. Cheap to build
+// (no computation until the first call; about 9 KiB).
 class SunHorizon {
  public:
   // `interpolatePrecise` false evaluates the precise Sun and nutation at every instant (the
@@ -93,8 +95,9 @@ class SunHorizon {
   SunHorizon(SunEphemerisKind kind, GeoPlace place, SunriseDefinition definition,
              bool interpolatePrecise = true);
 
-  // The first crossing of `direction` in the Universal Time window [fromUtJd, toUtJd) (windows
-  // up to about 1.5 days), solved to `toleranceSeconds` (1 s or finer; at least 1e-4 s),
+  // The first crossing of `direction` in the Universal Time window [fromUtJd, toUtJd) (meant
+  // for windows of a day or so; any length works, the cost growing with it on polar days),
+  // solved to `toleranceSeconds` (1 s or finer; at least 1e-4 s),
   // with `deltaTSeconds` = TT - UT for the window. `guessUtJd`, when given (for example the
   // previous day's crossing plus one day), replaces the first guess from the hour angle.
   // Days on which the Sun stays above or below the definition's altitude give None. Method:
@@ -127,6 +130,7 @@ class SunHorizon {
 
   const GeoPlace& Place() const { return place_; }
 
+ private:
   // The altitude less the target and its rate at one instant, with the quantities the first
   // guess needs.
   struct Sample {
@@ -142,7 +146,6 @@ class SunHorizon {
   // The sample at `utJd` (UT); counts one evaluation.
   Sample Evaluate(double utJd, double deltaTSeconds);
 
- private:
   // The precise Sun on the grid: apparent longitude, true obliquity (IAU 2006 + 2000B) and
   // the equation of the equinoxes at TT Julian day 2 k.
   struct SunNode {
@@ -169,6 +172,16 @@ class SunHorizon {
   SunNode nodes_[NodeSlots];
   int nextSlot_ = 0;
 };
+
+// Start of arunodaya, the dawn before a sunrise, UT Julian day: the last `ghatikas` sixtieths
+// of the interval from the previous sunrise to this one (4 ghatikas, about 96 minutes; the
+// interval about one day, so the result lies about 0.067 day before `sunriseUtJd`).
+// Reference: P. V. Kane, History of Dharmasastra vol. V, on Ekadasi (the Garuda and Bhavisya
+//  Puranas: 4 ghatikas before sunrise).
+inline double ArunodayaStartUtJd(double previousSunriseUtJd, double sunriseUtJd,
+                                 double ghatikas = 4) {
+  return sunriseUtJd - (sunriseUtJd - previousSunriseUtJd) * ghatikas / 60;
+}
 
 // Refraction at the horizon of the UpperLimb definition, degrees (34').
 inline constexpr double HorizonRefractionDegrees = 34.0 / 60;
