@@ -31,6 +31,8 @@ enum class Fault {
   Interrupted,          // a signal asked the program to end before the report was in place
   // The calculation.
   NotConverged,  // an iterative step passed its iteration cap
+  // The day calendar.
+  TimelineOutOfOrder,  // days or tithi/naksatra spans not ascending, or tithis out of sequence
 };
 
 // The message of `fault`, as the program prints it.
@@ -74,6 +76,8 @@ constexpr std::string_view FaultText(Fault fault) {
       return "Interrupted";
     case Fault::NotConverged:
       return "Calculation did not converge";
+    case Fault::TimelineOutOfOrder:
+      return "Day timeline out of order";
   }
   return "Unknown fault";
 }
