@@ -118,7 +118,7 @@ TEST(FastRules, PaksavardhiniMovesTheFastToDvadasi) {
   EXPECT_EQ(fast.fastDay, std::optional<std::size_t>(3));
   ASSERT_EQ(fast.checks.size(), 5u);
   EXPECT_EQ(fast.checks[4].test, RuleTest::Paksavardhini);
-  // The nearer end: the Amavasya began 2 h before the sunrise of day 6.
+  // The nearer end: the Amavasya ends 1 h after the sunrise of day 7.
   EXPECT_NEAR(fast.checks[4].margin.minutes, 60.0, 1e-6);
 
   // One hour shorter at its end, the Amavasya holds one sunrise: a pure Ekadasi.

@@ -91,7 +91,8 @@ std::string_view UndeterminedReasonText(UndeterminedReason reason);
 // The reason of a parana bound.
 enum class BoundReason {
   Sunrise,          // the sunrise of the parana day
-  EndOfEkadasi,     // the Ekadasi ends after that sunrise
+  EndOfEkadasi,     // the Ekadasi ends after that sunrise (as the rule states it; with the
+                    // fast-day rules above the Ekadasi always ends before it)
   EndOfHarivasara,  // the first quarter of Dvadasi ends later still (option)
   ThirdOfDaytime,   // sunrise + daytime/3
   FifthOfDaytime,   // sunrise + daytime/5
@@ -162,18 +163,22 @@ struct PaksaFast {
   std::vector<RuleCheck> checks;        // the tests applied, in order, up to the deciding one
 };
 
-// The decision of every paksa of the timeline whose Ekadasi and Dvadasi, the tithi ending the
-// paksa, and the days the rules look at (the sunrise before d to the sunrise after the end of
-// the paksa, and the parana day) all lie within the timeline. Paksas cut by either end of the
-// timeline are left out. Linear in the number of days and spans.
+// The decisions of a timeline, or the fault of its input.
+struct FastDecisions {
+  std::optional<Fault> fault;     // Fault::TimelineOutOfOrder for unordered input
+  std::vector<PaksaFast> paksas;  // in time order; empty with a fault
+};
+
+// The decision of every paksa of the timeline whose Ekadasi, Dvadasi and the tithi ending the
+// paksa lie within it, and the days the applied rules look at (at most from the sunrise before
+// d to the first sunrise after the tithi ending the paksa, and the parana day). Paksas cut by either end of the
+// timeline are left out. Linear in the number of days and spans (about 6 us a year, bench/).
+// Input: days, tithis and naksatras in ascending order (UT Julian days); `options` the rule
+// set. Result: one PaksaFast per decided paksa, Undetermined where the place lacks an instant.
 // Method: the rules of arunodaya-vedha (Padma Purana brahma-khanda 15.32; Hari-bhakti-vilasa
 // 12.202-205), the Mahadvadasis of the Brahmavaivarta verse, the parana of Devala's forenoon
 // rule; choices for the cases the sources leave open are in days/RULES.md.
 // Reference: P. V. Kane, History of Dharmasastra vol. V part 1, ch. on Ekadasi.
-struct FastDecisions {
-  std::optional<Fault> fault;  // Fault::TimelineOutOfOrder for unordered input
-  std::vector<PaksaFast> paksas;
-};
 FastDecisions DecideFasts(const DayTimeline& timeline, const FastOptions& options = {});
 
 }  // namespace tithi
