@@ -381,6 +381,21 @@ TEST(FastRules, EmptyWindowKeepsBothBounds) {
   EXPECT_GT(fast.parana->start.utJd, fast.parana->end.utJd);
 }
 
+// An Ekadasi ending exactly at the parana sunrise (a pure Ekadasi under vedha sunrise): the
+// start is that sunrise, named so, with a margin of 0 and the near-boundary mark.
+TEST(FastRules, EkadasiEndingAtTheParanaSunriseKeepsSunrise) {
+  FastOptions smarta;
+  smarta.vedha = Vedha::Sunrise;
+  const TimelineBuilder b = Paksa(DarkEkadasi, "2 05:30", "3 06:00", "4 05:00");
+  const PaksaFast fast = DecideOne(b.Build(), smarta);
+  EXPECT_EQ(fast.kind, FastKind::Ekadasi);
+  ASSERT_TRUE(fast.parana.has_value());
+  EXPECT_EQ(Clock(b, fast.parana->start.utJd), "3 06:00");
+  EXPECT_EQ(fast.parana->start.reason, BoundReason::Sunrise);
+  EXPECT_NEAR(fast.parana->start.margin.minutes, 0.0, 1e-6);
+  EXPECT_TRUE(fast.parana->start.margin.nearBoundary);
+}
+
 // Days without sunrise or sunset: the paksas that need them are undetermined with the day
 // named; the others are decided.
 TEST(FastRules, PolarDaysLeaveThePaksaUndetermined) {

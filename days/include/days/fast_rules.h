@@ -92,7 +92,7 @@ std::string_view UndeterminedReasonText(UndeterminedReason reason);
 enum class BoundReason {
   Sunrise,          // the sunrise of the parana day
   EndOfEkadasi,     // the Ekadasi ends after that sunrise (as the rule states it; with the
-                    // fast-day rules above the Ekadasi always ends before it)
+                    // fast-day rules above the Ekadasi always ends at or before it)
   EndOfHarivasara,  // the first quarter of Dvadasi ends later still (option)
   ThirdOfDaytime,   // sunrise + daytime/3
   FifthOfDaytime,   // sunrise + daytime/5
