@@ -15,10 +15,6 @@
 namespace tithi {
 namespace {
 
-constexpr double OneMinuteDays = 1.0 / 1440.0;
-// Instants compared to within a second (the builder's arithmetic is exact to microseconds).
-constexpr double InstantToleranceDays = 1.0 / 86400.0;
-
 // Ten days with sunrise 06:00 and sunset 18:00 (arunodaya 04:24-06:00), Dasami from day 1
 // 07:00, the Ekadasi (tithi `ekadasi`, 11 or 26) and Dvadasi as given, then Trayodasi,
 // Caturdasi and the tithi ending the paksa of 22 h 48 min each, so that this one touches a
@@ -494,7 +490,8 @@ TEST(FastRules, TrayodasiParanaAfterAPureEkadasi) {
 
 // Saphala Ekadasi 2024 at New Delhi (IST = UT + 5 h 30 min), with the published instants:
 // Ekadasi 25 Dec 22:29 to 27 Dec 00:43, Dvadasi to 28 Dec 02:26, sunrise 27 Dec 07:12.
-// Sunrises and sunsets (IST) used, to the minute as almanacs give them: 24 Dec 07:10/17:30,
+// Sunrises and sunsets (IST) used, to the minute (approximate almanac values; 27 Dec's pair
+// is the one the published bounds imply): 24 Dec 07:10/17:30,
 // 25 Dec 07:11/17:31, 26 Dec 07:11/17:32, 27 Dec 07:12/17:33, 28 Dec 07:12/17:33,
 // 29 Dec 07:13/17:34, 30 Dec 07:13/17:35, 31 Dec 07:14/17:35; the daytime of 27 Dec is then
 // 10 h 21 min, one third 3 h 27 min (to 10:39), one fifth 2 h 4.2 min (to 09:16).
@@ -520,8 +517,8 @@ TEST(FastRules, SaphalaEkadasi2024NewDelhi) {
     EXPECT_EQ(fast.parana->day, 3u);                              // 27 Dec
     EXPECT_EQ(Clock(b, fast.parana->start.utJd), "3 07:12");
     EXPECT_EQ(fast.parana->start.reason, BoundReason::Sunrise);
-    EXPECT_EQ(Clock(b, std::floor(fast.parana->end.utJd * 1440.0 + 1e-6) / 1440.0),
-              end == ParanaEnd::Third ? "3 10:39" : "3 09:16");
+    // To the nearest minute: 10:39:00 and 09:16:12.
+    EXPECT_EQ(Clock(b, fast.parana->end.utJd), end == ParanaEnd::Third ? "3 10:39" : "3 09:16");
     EXPECT_EQ(fast.parana->end.reason,
               end == ParanaEnd::Third ? BoundReason::ThirdOfDaytime : BoundReason::FifthOfDaytime);
     EXPECT_FALSE(fast.parana->noDvadasiBound);
