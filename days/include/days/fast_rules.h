@@ -114,12 +114,12 @@ struct Margin {
 
 // The rule tests, in the order they are applied.
 enum class RuleTest {
-  Vedha,              // Dasami pierces the Ekadasi (by the Vedha option)
+  Vedha,            // Dasami pierces the Ekadasi (by the Vedha option)
   Unmilani,
   Vyanjuli,
   Trisprsa,
   Paksavardhini,
-  NaksatraDvadasi,    // Jaya, Vijaya, Jayanti or Papanasini (bright paksa, option not off)
+  NaksatraDvadasi,  // Jaya, Vijaya, Jayanti or Papanasini (bright paksa, option not off)
 };
 // One applied test: whether it holds and its margin.
 struct RuleCheck {
@@ -171,8 +171,8 @@ struct FastDecisions {
 
 // The decision of every paksa of the timeline whose Ekadasi, Dvadasi and the tithi ending the
 // paksa lie within it, and the days the applied rules look at (at most from the sunrise before
-// d to the first sunrise after the tithi ending the paksa, and the parana day). Paksas cut by either end of the
-// timeline are left out. Linear in the number of days and spans (about 6 us a year, bench/).
+// d to the first sunrise after the tithi ending the paksa, and the parana day). Paksas cut by
+// either end of the timeline are left out. Linear in the number of days and spans (about 6 us a year, bench/).
 // Input: days, tithis and naksatras in ascending order (UT Julian days); `options` the rule
 // set. Result: one PaksaFast per decided paksa, Undetermined where the place lacks an instant.
 // Method: the rules of arunodaya-vedha (Padma Purana brahma-khanda 15.32; Hari-bhakti-vilasa
