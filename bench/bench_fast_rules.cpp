@@ -21,10 +21,12 @@ DayTimeline RegularTimeline(int dayCount) {
     timeline.days.push_back({FirstMidnightUtJd + day + 0.25, FirstMidnightUtJd + day + 0.75});
   const double endUtJd = FirstMidnightUtJd + dayCount;
   int index = 1;
-  for (double t = FirstMidnightUtJd + 0.1; t + TithiDays < endUtJd; t += TithiDays, index = index % 30 + 1)
+  for (double t = FirstMidnightUtJd + 0.1; t + TithiDays < endUtJd;
+       t += TithiDays, index = index % 30 + 1)
     timeline.tithis.push_back({index, t, t + TithiDays});
   index = 1;
-  for (double t = FirstMidnightUtJd + 0.2; t + NaksatraDays < endUtJd; t += NaksatraDays, index = index % 27 + 1)
+  for (double t = FirstMidnightUtJd + 0.2; t + NaksatraDays < endUtJd;
+       t += NaksatraDays, index = index % 27 + 1)
     timeline.naksatras.push_back({index, t, t + NaksatraDays});
   return timeline;
 }
@@ -38,7 +40,8 @@ void BM_DecideFasts(benchmark::State& state) {
     benchmark::DoNotOptimize(paksas);
   }
   state.counters["paksas"] = static_cast<double>(paksas);
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(paksas));
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(paksas));
 }
 BENCHMARK(BM_DecideFasts)->Arg(366)->Arg(3653)->Arg(36525)->Unit(benchmark::kMicrosecond);
 

@@ -52,7 +52,9 @@ Condition Present(const Span& span, double t) {
 }
 
 // Whether instant `a` is at or before instant `b`.
-Condition AtOrBefore(double a, double b) { return {a <= b, std::fabs(b - a)}; }
+Condition AtOrBefore(double a, double b) {
+  return {a <= b, std::fabs(b - a)};
+}
 
 // All of `parts`. Holding, its margin is the smallest part's (any part flipping undoes it);
 // failing, the largest of the failing parts' (every failing part must flip to make it hold).
@@ -61,8 +63,10 @@ RuleCheck AllOf(RuleTest test, std::initializer_list<Condition> parts) {
   for (const Condition& part : parts) holds = holds && part.holds;
   double apart = holds ? 1e300 : 0.0;
   for (const Condition& part : parts) {
-    if (holds) apart = std::min(apart, part.apartDays);
-    else if (!part.holds) apart = std::max(apart, part.apartDays);
+    if (holds)
+      apart = std::min(apart, part.apartDays);
+    else if (!part.holds)
+      apart = std::max(apart, part.apartDays);
   }
   return {test, holds, MarginOf(apart)};
 }
@@ -81,12 +85,14 @@ class PaksaDecider {
   // Sunrise of day `k` (UT Julian day); notes a lack when there is none.
   double Sunrise(std::size_t k) {
     if (k >= timeline_.days.size()) return Note(Lack::Outside, k, {});
-    if (!timeline_.days[k].sunriseUtJd) return Note(Lack::Missing, k, UndeterminedReason::MissingSunrise);
+    if (!timeline_.days[k].sunriseUtJd)
+      return Note(Lack::Missing, k, UndeterminedReason::MissingSunrise);
     return *timeline_.days[k].sunriseUtJd;
   }
   double Sunset(std::size_t k) {
     if (k >= timeline_.days.size()) return Note(Lack::Outside, k, {});
-    if (!timeline_.days[k].sunsetUtJd) return Note(Lack::Missing, k, UndeterminedReason::MissingSunset);
+    if (!timeline_.days[k].sunsetUtJd)
+      return Note(Lack::Missing, k, UndeterminedReason::MissingSunset);
     return *timeline_.days[k].sunsetUtJd;
   }
   // The start of the arunodaya of day `k`: sunrise(k) - (sunrise(k) - sunrise(k-1)) x 4/60.
@@ -97,7 +103,9 @@ class PaksaDecider {
     return sunrise - (sunrise - previous) * ArunodayaFraction;
   }
   // Marks the paksa undetermined for lack of a naksatra at `day`'s sunrise.
-  void NoNaksatra(std::size_t day) { Note(Lack::Missing, day, UndeterminedReason::MissingNaksatra); }
+  void NoNaksatra(std::size_t day) {
+    Note(Lack::Missing, day, UndeterminedReason::MissingNaksatra);
+  }
 
   // Fills in the undetermined result after a missing instant.
   void MarkUndetermined() {
@@ -145,8 +153,8 @@ class PaksaDecider {
     // Dvadasi gone by the sunrise of d + 1.
     const double arunodayaD = ArunodayaStart(d);
     if (Lacking()) return;
-    if (Try(AllOf(RuleTest::Trisprsa, {AtOrBefore(e.startUtJd, arunodayaD),
-                                       AtOrBefore(dv.endUtJd, sunrise1)}),
+    if (Try(AllOf(RuleTest::Trisprsa,
+                  {AtOrBefore(e.startUtJd, arunodayaD), AtOrBefore(dv.endUtJd, sunrise1)}),
             FastKind::Trisprsa, d))
       return;
 
@@ -185,9 +193,9 @@ class PaksaDecider {
   // Paksavardhini: the tithi ending the paksa present at two sunrises. Scans the sunrises from
   // d to the first at or after that tithi's end.
   bool TryPaksavardhini(const Span& last, std::size_t d) {
-    double before = 0;   // the last sunrise before the tithi
-    double after = 0;    // the first sunrise at or after its end
-    double first = 0;    // the first and last sunrise inside it
+    double before = 0;  // the last sunrise before the tithi
+    double after = 0;   // the first sunrise at or after its end
+    double first = 0;   // the first and last sunrise inside it
     double lastInside = 0;
     int inside = 0;
     for (std::size_t k = d; k < timeline_.days.size() + 1; ++k) {
@@ -205,9 +213,12 @@ class PaksaDecider {
       }
     }
     double apart = 0;
-    if (inside >= 2) apart = std::min(first - last.startUtJd, last.endUtJd - lastInside);
-    else if (inside == 1) apart = std::min(last.startUtJd - before, after - last.endUtJd);
-    else apart = std::max(last.startUtJd - before, after - last.endUtJd);
+    if (inside >= 2)
+      apart = std::min(first - last.startUtJd, last.endUtJd - lastInside);
+    else if (inside == 1)
+      apart = std::min(last.startUtJd - before, after - last.endUtJd);
+    else
+      apart = std::max(last.startUtJd - before, after - last.endUtJd);
     const RuleCheck check{RuleTest::Paksavardhini, inside >= 2, MarginOf(apart)};
     return Try(check, FastKind::Paksavardhini, d + 1);
   }
@@ -228,15 +239,14 @@ class PaksaDecider {
     const bool hemadri = options_.naksatraMahadvadasi == NaksatraMahadvadasi::Hemadri;
     for (const NaksatraKindRow& row : NaksatraKinds) {
       if (star.index != (hemadri ? row.hemadriNaksatra : row.nirnayasindhuNaksatra)) continue;
-      return Try(AllOf(RuleTest::NaksatraDvadasi,
-                       {AtOrBefore(out_.dvadasi.startUtJd, sunrise1),
-                        AtOrBefore(sunset1, out_.dvadasi.endUtJd), AtOrBefore(sunrise2, star.endUtJd)}),
+      return Try(AllOf(RuleTest::NaksatraDvadasi, {AtOrBefore(out_.dvadasi.startUtJd, sunrise1),
+                                                   AtOrBefore(sunset1, out_.dvadasi.endUtJd),
+                                                   AtOrBefore(sunrise2, star.endUtJd)}),
                  row.kind, d + 1);
     }
     // Another naksatra at that sunrise: the margin is to the nearer of its bounds.
-    out_.checks.push_back(
-        {RuleTest::NaksatraDvadasi, false,
-         MarginOf(std::min(sunrise1 - star.startUtJd, star.endUtJd - sunrise1))});
+    out_.checks.push_back({RuleTest::NaksatraDvadasi, false,
+                           MarginOf(std::min(sunrise1 - star.startUtJd, star.endUtJd - sunrise1))});
     return false;
   }
 
@@ -255,10 +265,11 @@ class PaksaDecider {
       double utJd;
       BoundReason reason;
     };
-    std::array<Candidate, 3> starts = {{{sunrise, BoundReason::Sunrise},
-                                        {e.endUtJd, BoundReason::EndOfEkadasi},
-                                        {dv.startUtJd + (dv.endUtJd - dv.startUtJd) * HarivasaraFraction,
-                                         BoundReason::EndOfHarivasara}}};
+    std::array<Candidate, 3> starts = {
+        {{sunrise, BoundReason::Sunrise},
+         {e.endUtJd, BoundReason::EndOfEkadasi},
+         {dv.startUtJd + (dv.endUtJd - dv.startUtJd) * HarivasaraFraction,
+          BoundReason::EndOfHarivasara}}};
     const std::size_t startCount = options_.harivasara == Harivasara::On ? 3 : 2;
     std::size_t chosen = 0;
     for (std::size_t i = 1; i < startCount; ++i)
@@ -269,14 +280,16 @@ class PaksaDecider {
 
     Parana parana;
     parana.day = p;
-    parana.start = {starts[chosen].utJd, starts[chosen].reason, MarginOf(starts[chosen].utJd - runnerUp)};
+    parana.start = {starts[chosen].utJd, starts[chosen].reason,
+                    MarginOf(starts[chosen].utJd - runnerUp)};
 
     // End: the daytime bound, or the end of Dvadasi when that comes first (and after the
     // sunrise). Dvadasi gone by the sunrise leaves the daytime bound alone; the margin is
     // then from the end of Dvadasi to the sunrise, the comparison that removed its bound.
     const bool third = options_.paranaEnd == ParanaEnd::Third;
     const double daytimeBound = sunrise + (sunset - sunrise) / (third ? 3.0 : 5.0);
-    const BoundReason daytimeReason = third ? BoundReason::ThirdOfDaytime : BoundReason::FifthOfDaytime;
+    const BoundReason daytimeReason =
+        third ? BoundReason::ThirdOfDaytime : BoundReason::FifthOfDaytime;
     parana.dvadasiBeforeSunrise = MarginOf(dv.endUtJd - sunrise);
     if (dv.endUtJd <= sunrise) {
       parana.noDvadasiBound = true;
@@ -331,8 +344,12 @@ bool DaysInOrder(const std::vector<CivilDay>& days) {
 std::string_view OptionName(Vedha value) {
   return value == Vedha::Arunodaya ? "arunodaya" : "sunrise";
 }
-std::string_view OptionName(ParanaEnd value) { return value == ParanaEnd::Third ? "third" : "fifth"; }
-std::string_view OptionName(Harivasara value) { return value == Harivasara::Off ? "off" : "on"; }
+std::string_view OptionName(ParanaEnd value) {
+  return value == ParanaEnd::Third ? "third" : "fifth";
+}
+std::string_view OptionName(Harivasara value) {
+  return value == Harivasara::Off ? "off" : "on";
+}
 std::string_view OptionName(NaksatraMahadvadasi value) {
   switch (value) {
     case NaksatraMahadvadasi::Hemadri:
@@ -365,8 +382,9 @@ std::optional<Harivasara> ParseHarivasara(std::string_view text) {
   return ParseOption(text, std::array{Harivasara::Off, Harivasara::On});
 }
 std::optional<NaksatraMahadvadasi> ParseNaksatraMahadvadasi(std::string_view text) {
-  return ParseOption(text, std::array{NaksatraMahadvadasi::Hemadri, NaksatraMahadvadasi::Nirnayasindhu,
-                                      NaksatraMahadvadasi::Off});
+  return ParseOption(text,
+                     std::array{NaksatraMahadvadasi::Hemadri, NaksatraMahadvadasi::Nirnayasindhu,
+                                NaksatraMahadvadasi::Off});
 }
 
 std::string_view FastKindName(FastKind kind) {
@@ -461,7 +479,8 @@ FastDecisions DecideFasts(const DayTimeline& timeline, const FastOptions& option
   for (std::size_t i = 0; i + 4 < tithis.size(); ++i) {
     const Span& e = tithis[i];
     if (e.index != DarkEkadasi && e.index != BrightEkadasi) continue;
-    while (scan < days.size() && (!days[scan].sunriseUtJd || *days[scan].sunriseUtJd < e.startUtJd)) {
+    while (scan < days.size() &&
+           (!days[scan].sunriseUtJd || *days[scan].sunriseUtJd < e.startUtJd)) {
       if (!days[scan].sunriseUtJd && !missingRun) firstMissing = scan;
       missingRun = !days[scan].sunriseUtJd;
       ++scan;

@@ -13,12 +13,13 @@ TEST(EkadasiNames, ByMonthSlotAndPaksa) {
     const char* name;
   };
   const Case cases[] = {
-      {1, false, "Papamocani"}, {1, true, "Kamada"},           {3, true, "Pandava Nirjala"},
-      {4, true, "Sayana"},      {6, false, "Annada"},          {8, true, "Utthana"},
-      {10, false, "Saphala"},   {11, false, "Sat-tila"},       {12, true, "Amalaki"},
+      {1, false, "Papamocani"}, {1, true, "Kamada"},     {3, true, "Pandava Nirjala"},
+      {4, true, "Sayana"},      {6, false, "Annada"},    {8, true, "Utthana"},
+      {10, false, "Saphala"},   {11, false, "Sat-tila"}, {12, true, "Amalaki"},
       {13, false, "Parama"},    {13, true, "Padmini"},
   };
-  for (const Case& c : cases) EXPECT_EQ(EkadasiName(c.slot, c.bright), std::optional<std::string_view>(c.name));
+  for (const Case& c : cases)
+    EXPECT_EQ(EkadasiName(c.slot, c.bright), std::optional<std::string_view>(c.name));
   static_assert(EkadasiName(10, false) == std::optional<std::string_view>("Saphala"));
 }
 

@@ -50,8 +50,8 @@ std::string Clock(const TimelineBuilder& b, double utJd) {
 // One case per kind, on default options.
 struct KindCase {
   const char* name;
-  int ekadasi;                // 11 dark, 26 bright
-  const char* ekadasiStart;   // "D HH:MM"
+  int ekadasi;               // 11 dark, 26 bright
+  const char* ekadasiStart;  // "D HH:MM"
   const char* ekadasiEnd;
   const char* dvadasiEnd;
   FastKind kind;
@@ -101,7 +101,9 @@ TEST_P(Kinds, FastDayKindAndParana) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FastRules, Kinds, testing::ValuesIn(KindCases),
-                         [](const testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<KindCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // Paksavardhini: the Amavasya from day 6 04:00 to day 7 07:00 holds the sunrises of days 6
 // and 7; the Ekadasi is otherwise pure.
@@ -159,7 +161,8 @@ TEST(FastRules, NaksatraMahadvadasisByMapping) {
     SCOPED_TRACE(testing::Message() << "naksatra " << c.naksatra << " " << OptionName(c.mapping));
     FastOptions options;
     options.naksatraMahadvadasi = c.mapping;
-    const PaksaFast fast = DecideOne(NaksatraPaksa(BrightEkadasi, c.naksatra, "4 08:00").Build(), options);
+    const PaksaFast fast =
+        DecideOne(NaksatraPaksa(BrightEkadasi, c.naksatra, "4 08:00").Build(), options);
     EXPECT_EQ(FastKindName(fast.kind), FastKindName(c.kind));
     EXPECT_EQ(fast.fastDay, std::optional<std::size_t>(c.kind == FastKind::Ekadasi ? 2 : 3));
   }
@@ -167,7 +170,8 @@ TEST(FastRules, NaksatraMahadvadasisByMapping) {
 
 TEST(FastRules, NaksatraMahadvadasisNeedTheirWholeConditions) {
   // The dark paksa has none.
-  EXPECT_EQ(DecideOne(NaksatraPaksa(DarkEkadasi, Punarvasu, "4 08:00").Build()).kind, FastKind::Ekadasi);
+  EXPECT_EQ(DecideOne(NaksatraPaksa(DarkEkadasi, Punarvasu, "4 08:00").Build()).kind,
+            FastKind::Ekadasi);
   // Punarvasu gone at 05:00, before the sunrise of day 4: the margin is that hour.
   const PaksaFast early = DecideOne(NaksatraPaksa(BrightEkadasi, Punarvasu, "4 05:00").Build());
   EXPECT_EQ(early.kind, FastKind::Ekadasi);
@@ -178,7 +182,8 @@ TEST(FastRules, NaksatraMahadvadasisNeedTheirWholeConditions) {
   b.Naksatra(6, "1 12:00").Naksatra(7, "3 00:00").Naksatra(8, "4 08:00").Naksatra(9, "5 12:00");
   EXPECT_EQ(DecideOne(b.Build()).kind, FastKind::Ekadasi);
   // No naksatra known at that sunrise: undetermined, not guessed.
-  const PaksaFast unknown = DecideOne(Paksa(BrightEkadasi, "2 03:00", "3 02:00", "4 01:00").Build());
+  const PaksaFast unknown =
+      DecideOne(Paksa(BrightEkadasi, "2 03:00", "3 02:00", "4 01:00").Build());
   EXPECT_EQ(unknown.kind, FastKind::Undetermined);
   EXPECT_EQ(unknown.undetermined, std::optional(UndeterminedReason::MissingNaksatra));
   EXPECT_EQ(unknown.missingDay, std::optional<std::size_t>(3));
@@ -205,7 +210,7 @@ const VedhaCase VedhaCases[] = {
     {"2 05:00", "3 04:00", Vedha::Sunrise, false, 2, 60, false},    // but not at sunrise
     {"2 04:00", "3 04:00", Vedha::Arunodaya, false, 2, 24, false},  // Ekadasi before it
     {"2 04:00", "3 04:00", Vedha::Sunrise, false, 2, 120, false},
-    {"2 04:24", "3 04:00", Vedha::Arunodaya, false, 2, 0, false},   // Dasami ends as it begins
+    {"2 04:24", "3 04:00", Vedha::Arunodaya, false, 2, 0, false},  // Dasami ends as it begins
     // Lost between the sunrises of days 2 and 3: Dasami at the sunrise of day 2 under both.
     {"2 07:00", "3 05:00", Vedha::Arunodaya, true, 3, 156, true},
     {"2 07:00", "3 05:00", Vedha::Sunrise, true, 3, 60, true},
@@ -217,7 +222,8 @@ TEST(FastRules, VedhaUnderBothOptions) {
     FastOptions options;
     options.vedha = c.vedha;
     // Dvadasi until day 4 03:00: at the sunrise of day 3 only.
-    const PaksaFast fast = DecideOne(Paksa(DarkEkadasi, c.ekadasiStart, c.ekadasiEnd, "4 03:00").Build(), options);
+    const PaksaFast fast =
+        DecideOne(Paksa(DarkEkadasi, c.ekadasiStart, c.ekadasiEnd, "4 03:00").Build(), options);
     EXPECT_EQ(fast.viddha, c.viddha);
     EXPECT_EQ(fast.lostEkadasi, c.lost);
     EXPECT_EQ(fast.ekadasiDay, 2u);
@@ -243,6 +249,10 @@ TEST(FastRules, MahadvadasiNamesAPiercedEkadasi) {
 // the next sunrise: the Ekadasi against the sunrise of day 3, the Dvadasi against the first
 // sunrise after the Ekadasi's end (day 3 when that is before it, else day 4); under the
 // defaults and under vedha sunrise, parana to one fifth, Hari-vasara on.
+// The parana window of a case: bounded by Dvadasi or the daytime and not empty, without a
+// Dvadasi bound, or empty.
+enum Window { Open, NoDv, Empty };
+
 struct EndingCase {
   const char* ekadasiEnd;
   const char* dvadasiEnd;
@@ -253,10 +263,12 @@ struct EndingCase {
   BoundReason startReason;
   const char* paranaEnd;
   BoundReason endReason;
-  bool noDvadasiBound;
-  bool empty;
+  Window window;
 };
 
+using K = FastKind;
+using PE = ParanaEnd;
+using HV = Harivasara;
 constexpr BoundReason Sunrise_ = BoundReason::Sunrise;
 constexpr BoundReason Harivasara_ = BoundReason::EndOfHarivasara;
 constexpr BoundReason Third_ = BoundReason::ThirdOfDaytime;
@@ -265,32 +277,33 @@ constexpr BoundReason Dvadasi_ = BoundReason::EndOfDvadasi;
 
 const EndingCase EndingCases[] = {
     // Ekadasi ends before the sunrise of day 3.
-    {"3 04:00", "3 05:00", false, FastKind::Viddha, 3, "4 06:00", Sunrise_, "4 10:00", Third_, true, false},
-    {"3 04:00", "3 06:00", false, FastKind::Viddha, 3, "4 06:00", Sunrise_, "4 10:00", Third_, true, false},
-    {"3 04:00", "3 07:00", false, FastKind::Viddha, 3, "4 06:00", Sunrise_, "4 10:00", Third_, true, false},
-    {"3 04:00", "3 05:00", true, FastKind::Ekadasi, 2, "3 06:00", Sunrise_, "3 08:24", Fifth_, true, false},
-    {"3 04:00", "3 06:00", true, FastKind::Ekadasi, 2, "3 06:00", Sunrise_, "3 08:24", Fifth_, true, false},
-    {"3 04:00", "3 07:00", true, FastKind::Ekadasi, 2, "3 06:00", Sunrise_, "3 07:00", Dvadasi_, false, false},
+    {"3 04:00", "3 05:00", false, K::Viddha, 3, "4 06:00", Sunrise_, "4 10:00", Third_, NoDv},
+    {"3 04:00", "3 06:00", false, K::Viddha, 3, "4 06:00", Sunrise_, "4 10:00", Third_, NoDv},
+    {"3 04:00", "3 07:00", false, K::Viddha, 3, "4 06:00", Sunrise_, "4 10:00", Third_, NoDv},
+    {"3 04:00", "3 05:00", true, K::Ekadasi, 2, "3 06:00", Sunrise_, "3 08:24", Fifth_, NoDv},
+    {"3 04:00", "3 06:00", true, K::Ekadasi, 2, "3 06:00", Sunrise_, "3 08:24", Fifth_, NoDv},
+    {"3 04:00", "3 07:00", true, K::Ekadasi, 2, "3 06:00", Sunrise_, "3 07:00", Dvadasi_, Open},
     // Ekadasi ends at that sunrise (Dvadasi holds it).
-    {"3 06:00", "4 05:00", false, FastKind::Viddha, 3, "4 06:00", Sunrise_, "4 10:00", Third_, true, false},
-    {"3 06:00", "4 06:00", false, FastKind::Viddha, 3, "4 06:00", Sunrise_, "4 10:00", Third_, true, false},
-    {"3 06:00", "4 07:00", false, FastKind::Vyanjuli, 3, "4 06:00", Sunrise_, "4 07:00", Dvadasi_, false, false},
-    {"3 06:00", "4 05:00", true, FastKind::Ekadasi, 2, "3 11:45", Harivasara_, "3 08:24", Fifth_, false, true},
-    {"3 06:00", "4 06:00", true, FastKind::Ekadasi, 2, "3 12:00", Harivasara_, "3 08:24", Fifth_, false, true},
-    {"3 06:00", "4 07:00", true, FastKind::Vyanjuli, 3, "4 06:00", Sunrise_, "4 07:00", Dvadasi_, false, false},
+    {"3 06:00", "4 05:00", false, K::Viddha, 3, "4 06:00", Sunrise_, "4 10:00", Third_, NoDv},
+    {"3 06:00", "4 06:00", false, K::Viddha, 3, "4 06:00", Sunrise_, "4 10:00", Third_, NoDv},
+    {"3 06:00", "4 07:00", false, K::Vyanjuli, 3, "4 06:00", Sunrise_, "4 07:00", Dvadasi_, Open},
+    {"3 06:00", "4 05:00", true, K::Ekadasi, 2, "3 11:45", Harivasara_, "3 08:24", Fifth_, Empty},
+    {"3 06:00", "4 06:00", true, K::Ekadasi, 2, "3 12:00", Harivasara_, "3 08:24", Fifth_, Empty},
+    {"3 06:00", "4 07:00", true, K::Vyanjuli, 3, "4 06:00", Sunrise_, "4 07:00", Dvadasi_, Open},
     // Ekadasi ends after it.
-    {"3 07:00", "4 05:00", false, FastKind::Unmilani, 3, "4 06:00", Sunrise_, "4 10:00", Third_, true, false},
-    {"3 07:00", "4 06:00", false, FastKind::Unmilani, 3, "4 06:00", Sunrise_, "4 10:00", Third_, true, false},
-    {"3 07:00", "4 07:00", false, FastKind::Unmilani, 3, "4 06:00", Sunrise_, "4 07:00", Dvadasi_, false, false},
-    {"3 07:00", "4 05:00", true, FastKind::Unmilani, 3, "4 06:00", Sunrise_, "4 08:24", Fifth_, true, false},
-    {"3 07:00", "4 06:00", true, FastKind::Unmilani, 3, "4 06:00", Sunrise_, "4 08:24", Fifth_, true, false},
-    {"3 07:00", "4 07:00", true, FastKind::Unmilani, 3, "4 06:00", Sunrise_, "4 07:00", Dvadasi_, false, false},
+    {"3 07:00", "4 05:00", false, K::Unmilani, 3, "4 06:00", Sunrise_, "4 10:00", Third_, NoDv},
+    {"3 07:00", "4 06:00", false, K::Unmilani, 3, "4 06:00", Sunrise_, "4 10:00", Third_, NoDv},
+    {"3 07:00", "4 07:00", false, K::Unmilani, 3, "4 06:00", Sunrise_, "4 07:00", Dvadasi_, Open},
+    {"3 07:00", "4 05:00", true, K::Unmilani, 3, "4 06:00", Sunrise_, "4 08:24", Fifth_, NoDv},
+    {"3 07:00", "4 06:00", true, K::Unmilani, 3, "4 06:00", Sunrise_, "4 08:24", Fifth_, NoDv},
+    {"3 07:00", "4 07:00", true, K::Unmilani, 3, "4 06:00", Sunrise_, "4 07:00", Dvadasi_, Open},
 };
 
 TEST(FastRules, EkadasiAndDvadasiAroundTheNextSunrise) {
   for (const EndingCase& c : EndingCases) {
-    SCOPED_TRACE(testing::Message() << "Ekadasi to " << c.ekadasiEnd << ", Dvadasi to " << c.dvadasiEnd
-                                    << (c.smarta ? ", sunrise/fifth/harivasara" : ", defaults"));
+    SCOPED_TRACE(testing::Message()
+                 << "Ekadasi to " << c.ekadasiEnd << ", Dvadasi to " << c.dvadasiEnd
+                 << (c.smarta ? ", sunrise/fifth/harivasara" : ", defaults"));
     FastOptions options;
     if (c.smarta) {
       options.vedha = Vedha::Sunrise;
@@ -307,8 +320,8 @@ TEST(FastRules, EkadasiAndDvadasiAroundTheNextSunrise) {
     EXPECT_EQ(BoundReasonName(fast.parana->start.reason), BoundReasonName(c.startReason));
     EXPECT_EQ(Clock(b, fast.parana->end.utJd), c.paranaEnd);
     EXPECT_EQ(BoundReasonName(fast.parana->end.reason), BoundReasonName(c.endReason));
-    EXPECT_EQ(fast.parana->noDvadasiBound, c.noDvadasiBound);
-    EXPECT_EQ(fast.parana->empty, c.empty);
+    EXPECT_EQ(fast.parana->noDvadasiBound, c.window == NoDv);
+    EXPECT_EQ(fast.parana->empty, c.window == Empty);
   }
 }
 
@@ -328,15 +341,15 @@ struct ParanaCase {
 
 const ParanaCase ParanaCases[] = {
     // Dvadasi 3 02:00 - 4 01:00: its first quarter ends at 07:45.
-    {"4 01:00", ParanaEnd::Third, Harivasara::Off, "3 06:00", Sunrise_, 240, "3 10:00", Third_, 900},
-    {"4 01:00", ParanaEnd::Fifth, Harivasara::Off, "3 06:00", Sunrise_, 240, "3 08:24", Fifth_, 996},
-    {"4 01:00", ParanaEnd::Third, Harivasara::On, "3 07:45", Harivasara_, 105, "3 10:00", Third_, 900},
-    {"4 01:00", ParanaEnd::Fifth, Harivasara::On, "3 07:45", Harivasara_, 105, "3 08:24", Fifth_, 996},
+    {"4 01:00", PE::Third, HV::Off, "3 06:00", Sunrise_, 240, "3 10:00", Third_, 900},
+    {"4 01:00", PE::Fifth, HV::Off, "3 06:00", Sunrise_, 240, "3 08:24", Fifth_, 996},
+    {"4 01:00", PE::Third, HV::On, "3 07:45", Harivasara_, 105, "3 10:00", Third_, 900},
+    {"4 01:00", PE::Fifth, HV::On, "3 07:45", Harivasara_, 105, "3 08:24", Fifth_, 996},
     // Dvadasi 3 02:00 - 3 09:00: its first quarter ends at 03:45.
-    {"3 09:00", ParanaEnd::Third, Harivasara::Off, "3 06:00", Sunrise_, 240, "3 09:00", Dvadasi_, 60},
-    {"3 09:00", ParanaEnd::Fifth, Harivasara::Off, "3 06:00", Sunrise_, 240, "3 08:24", Fifth_, 36},
-    {"3 09:00", ParanaEnd::Third, Harivasara::On, "3 06:00", Sunrise_, 135, "3 09:00", Dvadasi_, 60},
-    {"3 09:00", ParanaEnd::Fifth, Harivasara::On, "3 06:00", Sunrise_, 135, "3 08:24", Fifth_, 36},
+    {"3 09:00", PE::Third, HV::Off, "3 06:00", Sunrise_, 240, "3 09:00", Dvadasi_, 60},
+    {"3 09:00", PE::Fifth, HV::Off, "3 06:00", Sunrise_, 240, "3 08:24", Fifth_, 36},
+    {"3 09:00", PE::Third, HV::On, "3 06:00", Sunrise_, 135, "3 09:00", Dvadasi_, 60},
+    {"3 09:00", PE::Fifth, HV::On, "3 06:00", Sunrise_, 135, "3 08:24", Fifth_, 36},
 };
 
 TEST(FastRules, ParanaBoundsUnderEachOption) {
@@ -402,7 +415,8 @@ TEST(FastRules, PolarDaysLeaveThePaksaUndetermined) {
     UndeterminedReason reason;
   };
   const Case cases[] = {
-      {"no sunrise before the Ekadasi's day (its arunodaya)", 1, false, UndeterminedReason::MissingSunrise},
+      {"no sunrise before the Ekadasi's day (its arunodaya)", 1, false,
+       UndeterminedReason::MissingSunrise},
       {"no sunrise on the Ekadasi's day", 2, false, UndeterminedReason::MissingSunrise},
       {"no sunrise on the parana day", 3, false, UndeterminedReason::MissingSunrise},
       {"no sunset on the parana day", 3, true, UndeterminedReason::MissingSunset},
@@ -410,8 +424,10 @@ TEST(FastRules, PolarDaysLeaveThePaksaUndetermined) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TimelineBuilder b = Paksa(DarkEkadasi, "2 03:00", "3 02:00", "4 01:00");
-    if (c.sunset) b.NoSunset(c.day);
-    else b.NoSunrise(c.day);
+    if (c.sunset)
+      b.NoSunset(c.day);
+    else
+      b.NoSunrise(c.day);
     const PaksaFast fast = DecideOne(b.Build());
     EXPECT_EQ(fast.kind, FastKind::Undetermined);
     EXPECT_EQ(fast.undetermined, std::optional(c.reason));
@@ -499,8 +515,9 @@ TEST(FastRules, TrayodasiParanaAfterAPureEkadasi) {
 // Trayodasi to 29 Dec 03:32, Caturdasi to 30 Dec 04:01, Amavasya to 31 Dec 03:56.
 TEST(FastRules, SaphalaEkadasi2024NewDelhi) {
   TimelineBuilder b(8, "07:10", "17:30", 5.5);  // day 0 = 24 Dec 2024
-  const char* sun[][2] = {{"07:10", "17:30"}, {"07:11", "17:31"}, {"07:11", "17:32"}, {"07:12", "17:33"},
-                          {"07:12", "17:33"}, {"07:13", "17:34"}, {"07:13", "17:35"}, {"07:14", "17:35"}};
+  const char* sun[][2] = {{"07:10", "17:30"}, {"07:11", "17:31"}, {"07:11", "17:32"},
+                          {"07:12", "17:33"}, {"07:12", "17:33"}, {"07:13", "17:34"},
+                          {"07:13", "17:35"}, {"07:14", "17:35"}};
   for (int day = 0; day < 8; ++day) b.Sunrise(day, sun[day][0]).Sunset(day, sun[day][1]);
   b.Tithi(10, "0 20:00").Tithi(11, "1 22:29").Tithi(12, "3 00:43").Tithi(13, "4 02:26");
   b.Tithi(14, "5 03:32").Tithi(15, "6 04:01").Tithi(16, "7 03:56");
@@ -511,10 +528,10 @@ TEST(FastRules, SaphalaEkadasi2024NewDelhi) {
     const PaksaFast fast = DecideOne(b.Build(), options);
     EXPECT_EQ(fast.kind, FastKind::Ekadasi);
     EXPECT_FALSE(fast.viddha);
-    EXPECT_EQ(fast.ekadasiDay, 2u);                               // 26 Dec
-    EXPECT_EQ(fast.fastDay, std::optional<std::size_t>(2));       // 26 Dec
+    EXPECT_EQ(fast.ekadasiDay, 2u);                          // 26 Dec
+    EXPECT_EQ(fast.fastDay, std::optional<std::size_t>(2));  // 26 Dec
     ASSERT_TRUE(fast.parana.has_value());
-    EXPECT_EQ(fast.parana->day, 3u);                              // 27 Dec
+    EXPECT_EQ(fast.parana->day, 3u);  // 27 Dec
     EXPECT_EQ(Clock(b, fast.parana->start.utJd), "3 07:12");
     EXPECT_EQ(fast.parana->start.reason, BoundReason::Sunrise);
     // To the nearest minute: 10:39:00 and 09:16:12.
@@ -587,8 +604,10 @@ TEST(FastRules, PaksaBeyondTheTimelineIsLeftOut) {
 
 TEST(FastRules, OptionNamesParseBack) {
   for (Vedha v : {Vedha::Arunodaya, Vedha::Sunrise}) EXPECT_EQ(ParseVedha(OptionName(v)), v);
-  for (ParanaEnd v : {ParanaEnd::Third, ParanaEnd::Fifth}) EXPECT_EQ(ParseParanaEnd(OptionName(v)), v);
-  for (Harivasara v : {Harivasara::Off, Harivasara::On}) EXPECT_EQ(ParseHarivasara(OptionName(v)), v);
+  for (ParanaEnd v : {ParanaEnd::Third, ParanaEnd::Fifth})
+    EXPECT_EQ(ParseParanaEnd(OptionName(v)), v);
+  for (Harivasara v : {Harivasara::Off, Harivasara::On})
+    EXPECT_EQ(ParseHarivasara(OptionName(v)), v);
   for (NaksatraMahadvadasi v :
        {NaksatraMahadvadasi::Hemadri, NaksatraMahadvadasi::Nirnayasindhu, NaksatraMahadvadasi::Off})
     EXPECT_EQ(ParseNaksatraMahadvadasi(OptionName(v)), v);
@@ -610,13 +629,14 @@ TEST(FastRules, OptionNamesParseBack) {
 }
 
 TEST(FastRules, KindAndReasonNames) {
-  const std::vector<std::string_view> kinds = {"ekadasi", "viddha", "unmilani", "vyanjuli", "trisprsa",
-                                               "paksavardhini", "jaya", "vijaya", "jayanti", "papanasini",
-                                               "undetermined"};
+  const std::vector<std::string_view> kinds = {
+      "ekadasi", "viddha", "unmilani", "vyanjuli",   "trisprsa",    "paksavardhini",
+      "jaya",    "vijaya", "jayanti",  "papanasini", "undetermined"};
   for (std::size_t i = 0; i < kinds.size(); ++i)
     EXPECT_EQ(FastKindName(static_cast<FastKind>(i)), kinds[i]);
-  const std::vector<std::string_view> reasons = {"sunrise", "end-of-ekadasi", "end-of-harivasara",
-                                                 "third-of-daytime", "fifth-of-daytime", "end-of-dvadasi"};
+  const std::vector<std::string_view> reasons = {"sunrise",           "end-of-ekadasi",
+                                                 "end-of-harivasara", "third-of-daytime",
+                                                 "fifth-of-daytime",  "end-of-dvadasi"};
   for (std::size_t i = 0; i < reasons.size(); ++i)
     EXPECT_EQ(BoundReasonName(static_cast<BoundReason>(i)), reasons[i]);
   EXPECT_FALSE(IsMahadvadasi(FastKind::Viddha));

@@ -23,7 +23,7 @@ struct Span {
 
 // Tithi numbers as the report numbers them: 1..15 the dark paksa (after the full moon),
 // 16..30 the bright paksa (after the new moon).
-inline constexpr int DarkEkadasi = 11;   // then 12 Dvadasi, 13 Trayodasi, 15 Amavasya
+inline constexpr int DarkEkadasi = 11;    // then 12 Dvadasi, 13 Trayodasi, 15 Amavasya
 inline constexpr int BrightEkadasi = 26;  // then 27 Dvadasi, 28 Trayodasi, 30 Purnima
 // Naksatra numbers 1..27 of the naksatra Mahadvadasis.
 inline constexpr int Rohini = 4;
@@ -34,9 +34,9 @@ inline constexpr int Sravana = 22;
 // A stretch of consecutive civil days with the tithis and naksatras over it, each list in
 // ascending order of time, spans contiguous (each ends where the next starts).
 struct DayTimeline {
-  std::vector<CivilDay> days;    // consecutive local dates
-  std::vector<Span> tithis;      // index 1..30
-  std::vector<Span> naksatras;   // index 1..27; may be empty when the naksatra kinds are off
+  std::vector<CivilDay> days;   // consecutive local dates
+  std::vector<Span> tithis;     // index 1..30
+  std::vector<Span> naksatras;  // index 1..27; may be empty when the naksatra kinds are off
 };
 
 }  // namespace tithi

@@ -114,7 +114,7 @@ struct Margin {
 
 // The rule tests, in the order they are applied.
 enum class RuleTest {
-  Vedha,            // Dasami pierces the Ekadasi (by the Vedha option)
+  Vedha,  // Dasami pierces the Ekadasi (by the Vedha option)
   Unmilani,
   Vyanjuli,
   Trisprsa,
@@ -156,11 +156,11 @@ struct PaksaFast {
   bool lostEkadasi = false;    // no sunrise lies in E
   bool viddha = false;
   FastKind kind = FastKind::Undetermined;
-  std::optional<std::size_t> fastDay;   // index into DayTimeline::days; nullopt: undetermined
-  std::optional<Parana> parana;         // nullopt when undetermined
+  std::optional<std::size_t> fastDay;  // index into DayTimeline::days; nullopt: undetermined
+  std::optional<Parana> parana;        // nullopt when undetermined
   std::optional<UndeterminedReason> undetermined;
   std::optional<std::size_t> missingDay;  // the day that lacks its sunrise or sunset
-  std::vector<RuleCheck> checks;        // the tests applied, in order, up to the deciding one
+  std::vector<RuleCheck> checks;          // the tests applied, in order, up to the deciding one
 };
 
 // The decisions of a timeline, or the fault of its input.
@@ -172,12 +172,12 @@ struct FastDecisions {
 // The decision of every paksa of the timeline whose Ekadasi, Dvadasi and the tithi ending the
 // paksa lie within it, and the days the applied rules look at (at most from the sunrise before
 // d to the first sunrise after the tithi ending the paksa, and the parana day). Paksas cut by
-// either end of the timeline are left out. Linear in the number of days and spans (about 6 us a year, bench/).
-// Input: days, tithis and naksatras in ascending order (UT Julian days); `options` the rule
-// set. Result: one PaksaFast per decided paksa, Undetermined where the place lacks an instant.
-// Method: the rules of arunodaya-vedha (Padma Purana brahma-khanda 15.32; Hari-bhakti-vilasa
-// 12.202-205), the Mahadvadasis of the Brahmavaivarta verse, the parana of Devala's forenoon
-// rule; choices for the cases the sources leave open are in days/RULES.md.
+// either end of the timeline are left out. Linear in the number of days and spans (about 6 us a
+// year, bench/). Input: days, tithis and naksatras in ascending order (UT Julian days); `options`
+// the rule set. Result: one PaksaFast per decided paksa, Undetermined where the place lacks an
+// instant. Method: the rules of arunodaya-vedha (Padma Purana brahma-khanda 15.32;
+// Hari-bhakti-vilasa 12.202-205), the Mahadvadasis of the Brahmavaivarta verse, the parana of
+// Devala's forenoon rule; choices for the cases the sources leave open are in days/RULES.md.
 // Reference: P. V. Kane, History of Dharmasastra vol. V part 1, ch. on Ekadasi.
 FastDecisions DecideFasts(const DayTimeline& timeline, const FastOptions& options = {});
 
