@@ -26,10 +26,10 @@ struct NaksatraKindRow {
   int nirnayasindhuNaksatra;
 };
 constexpr std::array<NaksatraKindRow, 4> NaksatraKinds = {{
-    {FastKind::Jaya, Punarvasu, Pusya},
-    {FastKind::Vijaya, Sravana, Sravana},
-    {FastKind::Jayanti, Rohini, Punarvasu},
-    {FastKind::Papanasini, Pusya, Rohini},
+    {FastKind::Jaya, PunarvasuNaksatra, PusyaNaksatra},
+    {FastKind::Vijaya, SravanaNaksatra, SravanaNaksatra},
+    {FastKind::Jayanti, RohiniNaksatra, PunarvasuNaksatra},
+    {FastKind::Papanasini, PusyaNaksatra, RohiniNaksatra},
 }};
 
 // The margin of a difference of `days` (either sign): its minutes and the near-boundary mark.

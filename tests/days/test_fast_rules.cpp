@@ -137,15 +137,15 @@ struct NaksatraCase {
 };
 
 const NaksatraCase NaksatraCases[] = {
-    {Punarvasu, NaksatraMahadvadasi::Hemadri, FastKind::Jaya},
-    {Sravana, NaksatraMahadvadasi::Hemadri, FastKind::Vijaya},
-    {Rohini, NaksatraMahadvadasi::Hemadri, FastKind::Jayanti},
-    {Pusya, NaksatraMahadvadasi::Hemadri, FastKind::Papanasini},
-    {Pusya, NaksatraMahadvadasi::Nirnayasindhu, FastKind::Jaya},
-    {Sravana, NaksatraMahadvadasi::Nirnayasindhu, FastKind::Vijaya},
-    {Punarvasu, NaksatraMahadvadasi::Nirnayasindhu, FastKind::Jayanti},
-    {Rohini, NaksatraMahadvadasi::Nirnayasindhu, FastKind::Papanasini},
-    {Punarvasu, NaksatraMahadvadasi::Off, FastKind::Ekadasi},
+    {PunarvasuNaksatra, NaksatraMahadvadasi::Hemadri, FastKind::Jaya},
+    {SravanaNaksatra, NaksatraMahadvadasi::Hemadri, FastKind::Vijaya},
+    {RohiniNaksatra, NaksatraMahadvadasi::Hemadri, FastKind::Jayanti},
+    {PusyaNaksatra, NaksatraMahadvadasi::Hemadri, FastKind::Papanasini},
+    {PusyaNaksatra, NaksatraMahadvadasi::Nirnayasindhu, FastKind::Jaya},
+    {SravanaNaksatra, NaksatraMahadvadasi::Nirnayasindhu, FastKind::Vijaya},
+    {PunarvasuNaksatra, NaksatraMahadvadasi::Nirnayasindhu, FastKind::Jayanti},
+    {RohiniNaksatra, NaksatraMahadvadasi::Nirnayasindhu, FastKind::Papanasini},
+    {PunarvasuNaksatra, NaksatraMahadvadasi::Off, FastKind::Ekadasi},
     {1, NaksatraMahadvadasi::Hemadri, FastKind::Ekadasi},  // Asvini: none
 };
 
@@ -170,10 +170,11 @@ TEST(FastRules, NaksatraMahadvadasisByMapping) {
 
 TEST(FastRules, NaksatraMahadvadasisNeedTheirWholeConditions) {
   // The dark paksa has none.
-  EXPECT_EQ(DecideOne(NaksatraPaksa(DarkEkadasi, Punarvasu, "4 08:00").Build()).kind,
+  EXPECT_EQ(DecideOne(NaksatraPaksa(DarkEkadasi, PunarvasuNaksatra, "4 08:00").Build()).kind,
             FastKind::Ekadasi);
   // Punarvasu gone at 05:00, before the sunrise of day 4: the margin is that hour.
-  const PaksaFast early = DecideOne(NaksatraPaksa(BrightEkadasi, Punarvasu, "4 05:00").Build());
+  const PaksaFast early =
+      DecideOne(NaksatraPaksa(BrightEkadasi, PunarvasuNaksatra, "4 05:00").Build());
   EXPECT_EQ(early.kind, FastKind::Ekadasi);
   EXPECT_EQ(early.checks.back().test, RuleTest::NaksatraDvadasi);
   EXPECT_NEAR(early.checks.back().margin.minutes, 60.0, 1e-6);

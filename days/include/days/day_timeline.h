@@ -26,13 +26,14 @@ struct Span {
 inline constexpr int DarkEkadasi = 11;    // then 12 Dvadasi, 13 Trayodasi, 15 Amavasya
 inline constexpr int BrightEkadasi = 26;  // then 27 Dvadasi, 28 Trayodasi, 30 Purnima
 // Naksatra numbers 1..27 of the naksatra Mahadvadasis.
-inline constexpr int Rohini = 4;
-inline constexpr int Punarvasu = 7;
-inline constexpr int Pusya = 8;
-inline constexpr int Sravana = 22;
+inline constexpr int RohiniNaksatra = 4;
+inline constexpr int PunarvasuNaksatra = 7;
+inline constexpr int PusyaNaksatra = 8;
+inline constexpr int SravanaNaksatra = 22;
 
 // A stretch of consecutive civil days with the tithis and naksatras over it, each list in
-// ascending order of time, spans contiguous (each ends where the next starts).
+// ascending order of time, each span starting at or after the end of the one before
+// (contiguous as the day calendar builds them).
 struct DayTimeline {
   std::vector<CivilDay> days;   // consecutive local dates
   std::vector<Span> tithis;     // index 1..30
