@@ -88,7 +88,7 @@ std::optional<Fault> AttachFasts(const Calendar& lunar, DayCalendar& days, const
     const bool intercalary = month.periods[ekadasiDay.period].kind == PeriodKind::IntercalaryMonth;
     const int slot = intercalary ? 13 : month.monthIndex;
     DayFast fast;
-    fast.name = std::string(EkadasiName(slot, paksa.brightPaksa));
+    fast.name = std::string(EkadasiName(slot, paksa.brightPaksa).value_or(""));
     fast.kind = std::string(FastKindName(paksa.kind));
     double margin = 1e9;
     bool near = false;

@@ -36,6 +36,8 @@ enum class Fault {
   TimeZoneDatabaseUnreadable,  // the database's folder, or the system's zone file, unreadable
   // The calculation.
   NotConverged,  // an iterative step passed its iteration cap
+  // The day calendar.
+  TimelineOutOfOrder,  // days or tithi/naksatra spans not ascending, or tithis out of sequence
 };
 
 // The message of `fault`, as the program prints it.
@@ -85,6 +87,8 @@ constexpr std::string_view FaultText(Fault fault) {
       return "Time-zone database unreadable";
     case Fault::NotConverged:
       return "Calculation did not converge";
+    case Fault::TimelineOutOfOrder:
+      return "Day timeline out of order";
   }
   return "Unknown fault";
 }

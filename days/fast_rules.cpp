@@ -1,0 +1,518 @@
+// The Ekadasi fast and its parana over a timeline of plain instants.
+#include "days/fast_rules.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <initializer_list>
+
+namespace tithi {
+
+namespace {
+
+constexpr double MinutesPerDay = 1440.0;
+// Arunodaya: the last 4 of the 60 ghatikas from the previous sunrise to this one.
+constexpr double ArunodayaFraction = 4.0 / 60.0;
+// Hari-vasara: the first quarter of Dvadasi.
+constexpr double HarivasaraFraction = 1.0 / 4.0;
+constexpr int TithisPerMonth = 30;
+constexpr int NaksatraCount = 27;
+
+// The naksatra of each naksatra Mahadvadasi, in the order Jaya, Vijaya, Jayanti, Papanasini;
+// one row per mapping (Kane, History of Dharmasastra V, n. 308; Nirnayasindhu).
+struct NaksatraKindRow {
+  FastKind kind;
+  int hemadriNaksatra;
+  int nirnayasindhuNaksatra;
+};
+constexpr std::array<NaksatraKindRow, 4> NaksatraKinds = {{
+    {FastKind::Jaya, PunarvasuNaksatra, PusyaNaksatra},
+    {FastKind::Vijaya, SravanaNaksatra, SravanaNaksatra},
+    {FastKind::Jayanti, RohiniNaksatra, PunarvasuNaksatra},
+    {FastKind::Papanasini, PusyaNaksatra, RohiniNaksatra},
+}};
+
+// The margin of a difference of `days` (either sign): its minutes and the near-boundary mark.
+Margin MarginOf(double days) {
+  const double minutes = std::fabs(days) * MinutesPerDay;
+  return {minutes, minutes < NearBoundaryMinutes};
+}
+
+// A condition and the days its deciding instants lie apart (how far one must move to flip it).
+struct Condition {
+  bool holds;
+  double apartDays;
+};
+
+// Whether `span` is present at instant `t` (start <= t < end); apart: to the nearer bound.
+Condition Present(const Span& span, double t) {
+  if (t < span.startUtJd) return {false, span.startUtJd - t};
+  if (t >= span.endUtJd) return {false, t - span.endUtJd};
+  return {true, std::min(t - span.startUtJd, span.endUtJd - t)};
+}
+
+// Whether instant `a` is at or before instant `b`.
+Condition AtOrBefore(double a, double b) {
+  return {a <= b, std::fabs(b - a)};
+}
+
+// All of `parts`. Holding, its margin is the smallest part's (any part flipping undoes it);
+// failing, the largest of the failing parts' (every failing part must flip to make it hold).
+RuleCheck AllOf(RuleTest test, std::initializer_list<Condition> parts) {
+  bool holds = true;
+  for (const Condition& part : parts) holds = holds && part.holds;
+  double apart = holds ? 1e300 : 0.0;
+  for (const Condition& part : parts) {
+    if (holds)
+      apart = std::min(apart, part.apartDays);
+    else if (!part.holds)
+      apart = std::max(apart, part.apartDays);
+  }
+  return {test, holds, MarginOf(apart)};
+}
+
+// The decision of one paksa. The accessors note the first instant the timeline lacks: a
+// missing sunrise or sunset makes the paksa undetermined, a day beyond the timeline leaves
+// the paksa out.
+class PaksaDecider {
+ public:
+  PaksaDecider(const DayTimeline& timeline, const FastOptions& options, PaksaFast& out)
+      : timeline_(timeline), options_(options), out_(out) {}
+
+  bool Lacking() const { return lack_ != Lack::None; }
+  bool Outside() const { return lack_ == Lack::Outside; }
+
+  // Sunrise of day `k` (UT Julian day); notes a lack when there is none.
+  double Sunrise(std::size_t k) {
+    if (k >= timeline_.days.size()) return Note(Lack::Outside, k, {});
+    if (!timeline_.days[k].sunriseUtJd)
+      return Note(Lack::Missing, k, UndeterminedReason::MissingSunrise);
+    return *timeline_.days[k].sunriseUtJd;
+  }
+  double Sunset(std::size_t k) {
+    if (k >= timeline_.days.size()) return Note(Lack::Outside, k, {});
+    if (!timeline_.days[k].sunsetUtJd)
+      return Note(Lack::Missing, k, UndeterminedReason::MissingSunset);
+    return *timeline_.days[k].sunsetUtJd;
+  }
+  // The start of the arunodaya of day `k`: sunrise(k) - (sunrise(k) - sunrise(k-1)) x 4/60.
+  double ArunodayaStart(std::size_t k) {
+    if (k == 0) return Note(Lack::Outside, k, {});
+    const double previous = Sunrise(k - 1);
+    const double sunrise = Sunrise(k);
+    return sunrise - (sunrise - previous) * ArunodayaFraction;
+  }
+  // Marks the paksa undetermined for lack of a naksatra at `day`'s sunrise.
+  void NoNaksatra(std::size_t day) {
+    Note(Lack::Missing, day, UndeterminedReason::MissingNaksatra);
+  }
+
+  // Fills in the undetermined result after a missing instant.
+  void MarkUndetermined() {
+    out_.kind = FastKind::Undetermined;
+    out_.fastDay.reset();
+    out_.parana.reset();
+    out_.undetermined = reason_;
+    out_.missingDay = lackDay_;
+  }
+
+  void Decide(std::size_t paksaEnd) {
+    const Span& e = out_.ekadasi;
+    const Span& dv = out_.dvadasi;
+    const std::size_t d = out_.ekadasiDay;
+
+    // 1. Vedha: Dasami (ending at e.start) present at a moment of [arunodaya start, sunrise)
+    // of d, or at the sunrise of d under the Smarta option.
+    const double sunriseD = Sunrise(d);
+    if (Lacking()) return;
+    double piercingFrom = sunriseD;
+    if (options_.vedha == Vedha::Arunodaya) {
+      piercingFrom = ArunodayaStart(d);
+      if (Lacking()) return;
+    }
+    out_.viddha = e.startUtJd > piercingFrom;
+    out_.checks.push_back({RuleTest::Vedha, out_.viddha, MarginOf(e.startUtJd - piercingFrom)});
+
+    // 2. The Mahadvadasis, the first that holds names the fast. A viddha Ekadasi moves the
+    // fast to d + 1 as well; a Mahadvadasi that holds with it names the fast (every one of
+    // them but Trisprsa also fasts on d + 1, and Trisprsa needs the Ekadasi over the whole
+    // arunodaya, which a pierced Ekadasi does not have).
+    const double sunrise1 = Sunrise(d + 1);
+    if (Lacking()) return;
+    if (Try(AllOf(RuleTest::Unmilani, {Present(e, sunriseD), Present(e, sunrise1)}),
+            FastKind::Unmilani, d + 1))
+      return;
+
+    const double sunrise2 = Sunrise(d + 2);
+    if (Lacking()) return;
+    if (Try(AllOf(RuleTest::Vyanjuli, {Present(dv, sunrise1), Present(dv, sunrise2)}),
+            FastKind::Vyanjuli, d + 1))
+      return;
+
+    // Trisprsa: the Ekadasi over the whole arunodaya of d (under either Vedha option), and
+    // Dvadasi gone by the sunrise of d + 1.
+    const double arunodayaD = ArunodayaStart(d);
+    if (Lacking()) return;
+    if (Try(AllOf(RuleTest::Trisprsa,
+                  {AtOrBefore(e.startUtJd, arunodayaD), AtOrBefore(dv.endUtJd, sunrise1)}),
+            FastKind::Trisprsa, d))
+      return;
+
+    if (TryPaksavardhini(timeline_.tithis[paksaEnd], d)) return;
+    if (Lacking()) return;
+
+    if (out_.brightPaksa && options_.naksatraMahadvadasi != NaksatraMahadvadasi::Off) {
+      if (TryNaksatraDvadasi(d, sunrise1, sunrise2)) return;
+      if (Lacking()) return;
+    }
+
+    // 3. No Mahadvadasi: the pierced Ekadasi is kept on d + 1, the pure one on d.
+    Settle(out_.viddha ? FastKind::Viddha : FastKind::Ekadasi, out_.viddha ? d + 1 : d);
+  }
+
+ private:
+  enum class Lack { None, Missing, Outside };
+
+  double Note(Lack lack, std::size_t day, std::optional<UndeterminedReason> reason) {
+    if (lack_ == Lack::None) {
+      lack_ = lack;
+      lackDay_ = day;
+      reason_ = reason;
+    }
+    return 0.0;
+  }
+
+  // Records `check`; when it holds, settles the fast as `kind` on `day`.
+  bool Try(const RuleCheck& check, FastKind kind, std::size_t day) {
+    out_.checks.push_back(check);
+    if (!check.holds) return false;
+    Settle(kind, day);
+    return true;
+  }
+
+  // Paksavardhini: the tithi ending the paksa present at two sunrises. Scans the sunrises from
+  // d to the first at or after that tithi's end.
+  bool TryPaksavardhini(const Span& last, std::size_t d) {
+    double before = 0;  // the last sunrise before the tithi
+    double after = 0;   // the first sunrise at or after its end
+    double first = 0;   // the first and last sunrise inside it
+    double lastInside = 0;
+    int inside = 0;
+    for (std::size_t k = d; k < timeline_.days.size() + 1; ++k) {
+      const double sunrise = Sunrise(k);
+      if (Lacking()) return false;
+      if (sunrise < last.startUtJd) {
+        before = sunrise;
+      } else if (sunrise < last.endUtJd) {
+        if (inside == 0) first = sunrise;
+        lastInside = sunrise;
+        ++inside;
+      } else {
+        after = sunrise;
+        break;
+      }
+    }
+    double apart = 0;
+    if (inside >= 2)
+      apart = std::min(first - last.startUtJd, last.endUtJd - lastInside);
+    else if (inside == 1)
+      apart = std::min(last.startUtJd - before, after - last.endUtJd);
+    else
+      apart = std::max(last.startUtJd - before, after - last.endUtJd);
+    const RuleCheck check{RuleTest::Paksavardhini, inside >= 2, MarginOf(apart)};
+    return Try(check, FastKind::Paksavardhini, d + 1);
+  }
+
+  // Jaya, Vijaya, Jayanti, Papanasini: Dvadasi from the sunrise of d + 1 to at least its
+  // sunset, and the mapped naksatra from that sunrise to the next.
+  bool TryNaksatraDvadasi(std::size_t d, double sunrise1, double sunrise2) {
+    const double sunset1 = Sunset(d + 1);
+    if (Lacking()) return false;
+    const std::vector<Span>& naksatras = timeline_.naksatras;
+    auto it = std::upper_bound(naksatras.begin(), naksatras.end(), sunrise1,
+                               [](double t, const Span& s) { return t < s.startUtJd; });
+    if (it == naksatras.begin() || sunrise1 >= std::prev(it)->endUtJd) {
+      NoNaksatra(d + 1);
+      return false;
+    }
+    const Span& star = *std::prev(it);
+    const bool hemadri = options_.naksatraMahadvadasi == NaksatraMahadvadasi::Hemadri;
+    for (const NaksatraKindRow& row : NaksatraKinds) {
+      if (star.index != (hemadri ? row.hemadriNaksatra : row.nirnayasindhuNaksatra)) continue;
+      return Try(AllOf(RuleTest::NaksatraDvadasi, {AtOrBefore(out_.dvadasi.startUtJd, sunrise1),
+                                                   AtOrBefore(sunset1, out_.dvadasi.endUtJd),
+                                                   AtOrBefore(sunrise2, star.endUtJd)}),
+                 row.kind, d + 1);
+    }
+    // Another naksatra at that sunrise: the margin is to the nearer of its bounds.
+    out_.checks.push_back({RuleTest::NaksatraDvadasi, false,
+                           MarginOf(std::min(sunrise1 - star.startUtJd, star.endUtJd - sunrise1))});
+    return false;
+  }
+
+  // The fast of `kind` on `day` and its parana on the day after.
+  void Settle(FastKind kind, std::size_t day) {
+    const std::size_t p = day + 1;
+    const double sunrise = Sunrise(p);
+    const double sunset = Sunset(p);
+    if (Lacking()) return;
+    const Span& e = out_.ekadasi;
+    const Span& dv = out_.dvadasi;
+
+    // Start: the latest of sunrise, the end of Ekadasi and (option) the end of Hari-vasara;
+    // on a tie the earlier-listed reason is kept. Margin: to the runner-up.
+    struct Candidate {
+      double utJd;
+      BoundReason reason;
+    };
+    std::array<Candidate, 3> starts = {
+        {{sunrise, BoundReason::Sunrise},
+         {e.endUtJd, BoundReason::EndOfEkadasi},
+         {dv.startUtJd + (dv.endUtJd - dv.startUtJd) * HarivasaraFraction,
+          BoundReason::EndOfHarivasara}}};
+    const std::size_t startCount = options_.harivasara == Harivasara::On ? 3 : 2;
+    std::size_t chosen = 0;
+    for (std::size_t i = 1; i < startCount; ++i)
+      if (starts[i].utJd > starts[chosen].utJd) chosen = i;
+    double runnerUp = -1e300;
+    for (std::size_t i = 0; i < startCount; ++i)
+      if (i != chosen) runnerUp = std::max(runnerUp, starts[i].utJd);
+
+    Parana parana;
+    parana.day = p;
+    parana.start = {starts[chosen].utJd, starts[chosen].reason,
+                    MarginOf(starts[chosen].utJd - runnerUp)};
+
+    // End: the daytime bound, or the end of Dvadasi when that comes first (and after the
+    // sunrise). Dvadasi gone by the sunrise leaves the daytime bound alone; the margin is
+    // then from the end of Dvadasi to the sunrise, the comparison that removed its bound.
+    const bool third = options_.paranaEnd == ParanaEnd::Third;
+    const double daytimeBound = sunrise + (sunset - sunrise) / (third ? 3.0 : 5.0);
+    const BoundReason daytimeReason =
+        third ? BoundReason::ThirdOfDaytime : BoundReason::FifthOfDaytime;
+    parana.dvadasiBeforeSunrise = MarginOf(dv.endUtJd - sunrise);
+    if (dv.endUtJd <= sunrise) {
+      parana.noDvadasiBound = true;
+      parana.end = {daytimeBound, daytimeReason, MarginOf(sunrise - dv.endUtJd)};
+    } else if (dv.endUtJd < daytimeBound) {
+      parana.end = {dv.endUtJd, BoundReason::EndOfDvadasi, MarginOf(daytimeBound - dv.endUtJd)};
+    } else {
+      parana.end = {daytimeBound, daytimeReason, MarginOf(dv.endUtJd - daytimeBound)};
+    }
+    parana.empty = parana.start.utJd >= parana.end.utJd;
+
+    out_.kind = kind;
+    out_.fastDay = day;
+    out_.parana = parana;
+  }
+
+  const DayTimeline& timeline_;
+  const FastOptions& options_;
+  PaksaFast& out_;
+  Lack lack_ = Lack::None;
+  std::size_t lackDay_ = 0;
+  std::optional<UndeterminedReason> reason_;
+};
+
+// Whether the spans run in time order, each starting where the one before started or later and
+// ending after its start, their indices in sequence (1..`count`, then 1 again).
+bool InOrder(const std::vector<Span>& spans, int count) {
+  for (std::size_t i = 0; i < spans.size(); ++i) {
+    const Span& s = spans[i];
+    if (!(s.startUtJd < s.endUtJd) || s.index < 1 || s.index > count) return false;
+    if (i == 0) continue;
+    const Span& previous = spans[i - 1];
+    if (s.startUtJd < previous.endUtJd || s.index != previous.index % count + 1) return false;
+  }
+  return true;
+}
+
+// Whether the known sunrises ascend and every sunset follows its sunrise.
+bool DaysInOrder(const std::vector<CivilDay>& days) {
+  std::optional<double> last;
+  for (const CivilDay& day : days) {
+    if (!day.sunriseUtJd) continue;
+    if (last && !(*day.sunriseUtJd > *last)) return false;
+    if (day.sunsetUtJd && !(*day.sunsetUtJd > *day.sunriseUtJd)) return false;
+    last = day.sunriseUtJd;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string_view OptionName(Vedha value) {
+  return value == Vedha::Arunodaya ? "arunodaya" : "sunrise";
+}
+std::string_view OptionName(ParanaEnd value) {
+  return value == ParanaEnd::Third ? "third" : "fifth";
+}
+std::string_view OptionName(Harivasara value) {
+  return value == Harivasara::Off ? "off" : "on";
+}
+std::string_view OptionName(NaksatraMahadvadasi value) {
+  switch (value) {
+    case NaksatraMahadvadasi::Hemadri:
+      return "hemadri";
+    case NaksatraMahadvadasi::Nirnayasindhu:
+      return "nirnayasindhu";
+    case NaksatraMahadvadasi::Off:
+      return "off";
+  }
+  return "hemadri";
+}
+
+namespace {
+// The value of `Enum` among `values` whose OptionName is `text`.
+template <typename Enum, std::size_t N>
+std::optional<Enum> ParseOption(std::string_view text, const std::array<Enum, N>& values) {
+  for (Enum value : values)
+    if (OptionName(value) == text) return value;
+  return std::nullopt;
+}
+}  // namespace
+
+std::optional<Vedha> ParseVedha(std::string_view text) {
+  return ParseOption(text, std::array{Vedha::Arunodaya, Vedha::Sunrise});
+}
+std::optional<ParanaEnd> ParseParanaEnd(std::string_view text) {
+  return ParseOption(text, std::array{ParanaEnd::Third, ParanaEnd::Fifth});
+}
+std::optional<Harivasara> ParseHarivasara(std::string_view text) {
+  return ParseOption(text, std::array{Harivasara::Off, Harivasara::On});
+}
+std::optional<NaksatraMahadvadasi> ParseNaksatraMahadvadasi(std::string_view text) {
+  return ParseOption(text,
+                     std::array{NaksatraMahadvadasi::Hemadri, NaksatraMahadvadasi::Nirnayasindhu,
+                                NaksatraMahadvadasi::Off});
+}
+
+std::string_view FastKindName(FastKind kind) {
+  switch (kind) {
+    case FastKind::Ekadasi:
+      return "ekadasi";
+    case FastKind::Viddha:
+      return "viddha";
+    case FastKind::Unmilani:
+      return "unmilani";
+    case FastKind::Vyanjuli:
+      return "vyanjuli";
+    case FastKind::Trisprsa:
+      return "trisprsa";
+    case FastKind::Paksavardhini:
+      return "paksavardhini";
+    case FastKind::Jaya:
+      return "jaya";
+    case FastKind::Vijaya:
+      return "vijaya";
+    case FastKind::Jayanti:
+      return "jayanti";
+    case FastKind::Papanasini:
+      return "papanasini";
+    case FastKind::Undetermined:
+      return "undetermined";
+  }
+  return "undetermined";
+}
+
+bool IsMahadvadasi(FastKind kind) {
+  return kind != FastKind::Ekadasi && kind != FastKind::Viddha && kind != FastKind::Undetermined;
+}
+
+std::string_view UndeterminedReasonName(UndeterminedReason reason) {
+  switch (reason) {
+    case UndeterminedReason::MissingSunrise:
+      return "missing-sunrise";
+    case UndeterminedReason::MissingSunset:
+      return "missing-sunset";
+    case UndeterminedReason::MissingNaksatra:
+      return "missing-naksatra";
+  }
+  return "missing-sunrise";
+}
+
+std::string_view UndeterminedReasonText(UndeterminedReason reason) {
+  switch (reason) {
+    case UndeterminedReason::MissingSunrise:
+      return "the Sun does not rise on a day the decision needs";
+    case UndeterminedReason::MissingSunset:
+      return "the Sun does not set on a day whose daytime the decision needs";
+    case UndeterminedReason::MissingNaksatra:
+      return "no naksatra is known at a sunrise the decision needs";
+  }
+  return "the Sun does not rise on a day the decision needs";
+}
+
+std::string_view BoundReasonName(BoundReason reason) {
+  switch (reason) {
+    case BoundReason::Sunrise:
+      return "sunrise";
+    case BoundReason::EndOfEkadasi:
+      return "end-of-ekadasi";
+    case BoundReason::EndOfHarivasara:
+      return "end-of-harivasara";
+    case BoundReason::ThirdOfDaytime:
+      return "third-of-daytime";
+    case BoundReason::FifthOfDaytime:
+      return "fifth-of-daytime";
+    case BoundReason::EndOfDvadasi:
+      return "end-of-dvadasi";
+  }
+  return "sunrise";
+}
+
+FastDecisions DecideFasts(const DayTimeline& timeline, const FastOptions& options) {
+  FastDecisions result;
+  if (!DaysInOrder(timeline.days) || !InOrder(timeline.tithis, TithisPerMonth) ||
+      !InOrder(timeline.naksatras, NaksatraCount)) {
+    result.fault = Fault::TimelineOutOfOrder;
+    return result;
+  }
+  const std::vector<CivilDay>& days = timeline.days;
+  const std::vector<Span>& tithis = timeline.tithis;
+  // A cursor over the days, moving forward only: `scan` is the first day with a sunrise at or
+  // after the start of the Ekadasi; `firstMissing` the first day without a sunrise passed
+  // since the last day with one, when `missingRun`.
+  std::size_t scan = 0;
+  std::size_t firstMissing = 0;
+  bool missingRun = false;
+  for (std::size_t i = 0; i + 4 < tithis.size(); ++i) {
+    const Span& e = tithis[i];
+    if (e.index != DarkEkadasi && e.index != BrightEkadasi) continue;
+    while (scan < days.size() &&
+           (!days[scan].sunriseUtJd || *days[scan].sunriseUtJd < e.startUtJd)) {
+      if (!days[scan].sunriseUtJd && !missingRun) firstMissing = scan;
+      missingRun = !days[scan].sunriseUtJd;
+      ++scan;
+    }
+    PaksaFast paksa;
+    paksa.brightPaksa = e.index == BrightEkadasi;
+    paksa.ekadasi = e;
+    paksa.dvadasi = tithis[i + 1];
+    PaksaDecider decider(timeline, options, paksa);
+    if (scan >= days.size()) {
+      // No sunrise at or after the Ekadasi's start: past the timeline, unless the timeline
+      // ends in days without sunrise, among which the Ekadasi may lie.
+      if (!missingRun) continue;
+      decider.Sunrise(firstMissing);
+    } else if (*days[scan].sunriseUtJd < e.endUtJd) {
+      // d: the first day whose sunrise lies in E (days without a sunrise cannot be it).
+      paksa.ekadasiDay = scan;
+      decider.Decide(i + 4);
+    } else {
+      // E lost between two sunrises: d is the day whose span holds E, the one before, which
+      // must have its sunrise.
+      if (scan == 0) continue;
+      paksa.lostEkadasi = true;
+      paksa.ekadasiDay = scan - 1;
+      decider.Sunrise(scan - 1);
+      if (!decider.Lacking()) decider.Decide(i + 4);
+    }
+    if (decider.Outside()) continue;
+    if (decider.Lacking()) decider.MarkUndetermined();
+    result.paksas.push_back(std::move(paksa));
+  }
+  return result;
+}
+
+}  // namespace tithi
