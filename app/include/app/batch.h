@@ -7,6 +7,9 @@
 
 #include "app/edition.h"
 #include "app/export_options.h"
+#include "days/fast_rules.h"
+#include "ephemeris/sunrise.h"
+#include "report/day_exports.h"
 #include "events/calculation.h"
 
 namespace tithi {
@@ -25,7 +28,22 @@ struct BatchArguments {
   std::optional<std::string> zoneName;       // --tz given as a zone name, not yet looked up
   ExportFormat format = ExportFormat::Text;  // --format
   bool toStandardOutput = false;             // --output -
+  // The day calendar (--days) and its options; the defaults of --date, --tz and
+  // --ephemeris differ for it, so whether each was given is kept.
+  bool days = false;
+  std::optional<std::string> place;       // --place LAT,LON or NAME, not yet looked up
+  std::optional<std::string> placesFile;  // --places
+  SunriseDefinition sunrise = SunriseDefinition::UpperLimb;  // --sunrise
+  FastOptions fasts;                      // --vedha, --parana-end, --harivasara,
+                                          // --naksatra-mahadvadasi
+  WeekStart weekStart = WeekStart::Sunday;  // --week-start
+  bool dateGiven = false;
+  bool zoneGiven = false;
+  bool ephemerisGiven = false;
 };
+
+// The option value names of --sunrise: "upper-limb", "centre".
+std::string_view SunriseDefinitionName(SunriseDefinition definition);
 
 // Reads argv[1..argc-1]: each value option takes the next argument or the text after "=",
 // the last of a repeated option wins; each value is checked with the form's rule (the

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,8 @@
 #include "app/edition.h"
 #include "app/run_calculation.h"
 #include "calendar/gaurabda.h"
+#include "days/day_calendar.h"
+#include "days/fast_rules.h"
 #include "data/fault.h"
 #include "events/calculation.h"
 #include "events/ephemeris_method.h"
@@ -23,9 +26,11 @@
 
 namespace tithi {
 
-// What a run computes. The transitions of a span of lunar months (the classical report) is
-// the one kind there is; a day calendar at a place is the next.
-enum class RunKind { Transitions };
+// What a run computes.
+enum class RunKind {
+  Transitions,  // the transitions of a span of lunar months (the classical report, exports)
+  Days,         // the civil days of that span at a place, with their fasts
+};
 
 // Where the intercalary months of a calculation come from.
 enum class IntercalarySource {
@@ -56,6 +61,15 @@ struct DataSearch {
 // The search of `edition` in `environment`.
 DataSearch DataSearchFor(const Edition& edition, const DataEnvironment& environment);
 
+// What a day calendar needs besides the lunar months.
+struct DayRequest {
+  GeoPlace place{};
+  SunriseDefinition sunrise = SunriseDefinition::UpperLimb;
+  FastOptions fasts;
+  // The bytes of the computed days (the text, an export or the month grid).
+  std::function<std::string(const Calendar&, const DayCalendar&)> render;
+};
+
 // One calculation of a run.
 struct RunRequest {
   RunKind kind = RunKind::Transitions;
@@ -67,6 +81,7 @@ struct RunRequest {
   // Whether the calendar holds the yogas and karanas too (the CSV and JSON exports, and
   // the day calendar).
   bool dayDivisions = false;
+  DayRequest days;  // kind Days: the place, the sunrise, the fast rules and the renderer
 };
 
 // What went wrong in a run.
@@ -116,6 +131,7 @@ std::string RunWarningText(const RunWarning& warning);
 // A calculation's outcome.
 struct RunOutcome {
   Calendar calendar;  // the computed calendar (not to be shown after a fault)
+  DayCalendar days;   // kind Days: its civil days
   IntercalarySource source = IntercalarySource::TableFile;
   std::optional<RunFault> fault;
   std::vector<RunWarning> warnings;
@@ -133,6 +149,8 @@ class RunPlan {
 
   // Looks up the zone of setup.zoneName (nothing without one); the Zone fault, or nullopt.
   std::optional<RunFault> ResolveZone();
+  // Takes `zone` (already looked up, such as the system's own zone) as the run's zone.
+  void UseZone(ZoneLookup zone) { zone_ = std::move(zone); }
   // Reads the name file: the one named, else the first found in the search, else the bare
   // name (which a folder or FIFO in the current folder may stand under). The NameFile
   // fault, or nullopt.
@@ -163,6 +181,10 @@ class RunPlan {
 
   const Edition& edition() const { return edition_; }
   EphemerisMethod& Method() { return *method_; }
+  // The names read by LoadNames.
+  const NameTables& Names() const { return names_; }
+  // The run's named zone, if any (after ResolveZone or UseZone).
+  const ZoneRule* Zone() const { return zone_.zone.get(); }
 
  private:
   const Edition& edition_;
