@@ -59,10 +59,10 @@ DataSearch DataSearchFor(const Edition& edition, const DataEnvironment& environm
 // One calculation of a run.
 struct RunRequest {
   RunKind kind = RunKind::Transitions;
-  CalculationInputs inputs;          // the form's inputs (or the options that replace them)
-  CalendarRenderer render;           // null: the classical text report
-  std::FILE* out = nullptr;          // written here instead of inputs.OutputFileName
-  FileOps* fileOps = nullptr;        // null: the real file system
+  CalculationInputs inputs;                 // the form's inputs (or the options that replace them)
+  CalendarRenderer render;                  // null: the classical text report
+  std::FILE* out = nullptr;                 // written here instead of inputs.OutputFileName
+  FileOps* fileOps = nullptr;               // null: the real file system
   CalculationProgress* progress = nullptr;  // may be null
 };
 
@@ -101,7 +101,7 @@ enum class RunWarningKind {
 
 struct RunWarning {
   RunWarningKind kind = RunWarningKind::MissingTable;
-  std::string table;  // the table's path, or ComputedTableName
+  std::string table;           // the table's path, or ComputedTableName
   IntercalaryTable records{};  // TableEnds: the table the months were named with
 };
 
