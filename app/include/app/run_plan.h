@@ -158,7 +158,7 @@ class RunPlan {
   // ReadMonths, then Run with them (or the outcome of their fault).
   RunOutcome Run(const RunRequest& request);
 
-  const Edition& edition() const { return edition_; }
+  // The evaluator of the run's method.
   EphemerisMethod& Method() { return *method_; }
 
  private:
