@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
-
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -156,8 +155,7 @@ ParsedArguments ParseArgumentList(const std::vector<std::string>& arguments) {
     // it is); an earlier fault comes first.
     std::vector<std::string> before(arguments.begin(), arguments.end() - 1);
     parsed = ParseArgumentList(before);
-    if (!parsed.usageError)
-      parsed.usageError = "option \"" + arguments.back() + "\" needs a value";
+    if (!parsed.usageError) parsed.usageError = "option \"" + arguments.back() + "\" needs a value";
     return parsed;
   } catch (const CLI::ParseError&) {
     // A flag given a value ("--help=x"): not an option the program has.

@@ -76,8 +76,7 @@ std::string RunWarningText(const RunWarning& warning) {
   return TableEndText(warning.table, warning.records);
 }
 
-RunPlan::RunPlan(const Edition& edition, RunSetup setup, DataSearch search,
-                 EphemerisMethod* method)
+RunPlan::RunPlan(const Edition& edition, RunSetup setup, DataSearch search, EphemerisMethod* method)
     : edition_(edition), setup_(std::move(setup)), search_(std::move(search)), method_(method) {
   if (method_ == nullptr) {
     ownMethod_ = MakeEphemerisMethod(setup_.ephemeris);
@@ -224,15 +223,15 @@ RunOutcome RunPlan::Run(const RunRequest& request, const Months& months) {
     return outcome;
   }
   if (fault) {
-    outcome.fault = RunFault{RunFaultKind::Report,
-                             *fault,
-                             request.out != nullptr ? "standard output"
-                                                    : request.inputs.OutputFileName,
-                             {},
-                             "",
-                             0,
-                             0,
-                             ""};
+    outcome.fault =
+        RunFault{RunFaultKind::Report,
+                 *fault,
+                 request.out != nullptr ? "standard output" : request.inputs.OutputFileName,
+                 {},
+                 "",
+                 0,
+                 0,
+                 ""};
     return outcome;
   }
   if (months.source != IntercalarySource::MissingTableFile &&

@@ -73,10 +73,10 @@ struct DayRequest {
 // One calculation of a run.
 struct RunRequest {
   RunKind kind = RunKind::Transitions;
-  CalculationInputs inputs;          // the form's inputs (or the options that replace them)
-  CalendarRenderer render;           // null: the classical text report
-  std::FILE* out = nullptr;          // written here instead of inputs.OutputFileName
-  FileOps* fileOps = nullptr;        // null: the real file system
+  CalculationInputs inputs;                 // the form's inputs (or the options that replace them)
+  CalendarRenderer render;                  // null: the classical text report
+  std::FILE* out = nullptr;                 // written here instead of inputs.OutputFileName
+  FileOps* fileOps = nullptr;               // null: the real file system
   CalculationProgress* progress = nullptr;  // may be null
   // Whether the calendar holds the yogas and karanas too (the CSV and JSON exports, and
   // the day calendar).
@@ -103,7 +103,7 @@ struct RunFault {
   std::string home;    // shown as "~" in foldersTried
   int record = 0;      // TableFile with a record fault: the first bad record, 1..112
   float value = 0;     // and its value
-  std::string detail;  // Zone: the database's text of the refusal
+  std::string detail;  // a further word on the fault, shown by no mode now
 };
 
 // The words of `fault`, the same in both modes (without the program's name): "PATH: FAULT",
@@ -119,7 +119,7 @@ enum class RunWarningKind {
 
 struct RunWarning {
   RunWarningKind kind = RunWarningKind::MissingTable;
-  std::string table;  // the table's path, or ComputedTableName
+  std::string table;           // the table's path, or ComputedTableName
   IntercalaryTable records{};  // TableEnds: the table the months were named with
 };
 
@@ -179,7 +179,7 @@ class RunPlan {
   // ReadMonths, then Run with them (or the outcome of their fault).
   RunOutcome Run(const RunRequest& request);
 
-  const Edition& edition() const { return edition_; }
+  // The evaluator of the run's method.
   EphemerisMethod& Method() { return *method_; }
   // The names read by LoadNames.
   const NameTables& Names() const { return names_; }
