@@ -15,17 +15,20 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_CXX ?= clang++
 
-.PHONY: all build run run-ru test bench accuracy install package clean configure
+.PHONY: all build run run-ru test bench accuracy install package clean configure fuzz
 
 all: build
 
 # Configures build folder $(1) with the flags $(2) unless it holds a complete configuration
-# (cmake.check_cache is written only once generation succeeded). A configure that fails
-# leaves no cache behind, so the next run configures again, e.g. after the missing package
-# is installed.
+# (cmake.check_cache is written only once generation succeeded) made after the last change
+# of the installed Debian packages (so that a library installed since is found). A configure
+# that fails leaves no cache behind, so the next run configures again, e.g. after the
+# missing package is installed.
 define configure
-	@if [ ! -f $(1)/CMakeCache.txt ] || [ ! -f $(1)/CMakeFiles/cmake.check_cache ]; then \
+	@if [ ! -f $(1)/CMakeCache.txt ] || [ ! -f $(1)/CMakeFiles/cmake.check_cache ] || \
+	    [ /var/lib/dpkg/status -nt $(1)/CMakeFiles/cmake.check_cache ]; then \
 	  cmake -S . -B $(1) $(2) || { rm -rf $(1)/CMakeCache.txt $(1)/CMakeFiles; exit 1; }; \
+	  touch $(1)/CMakeFiles/cmake.check_cache; \
 	fi
 endef
 
