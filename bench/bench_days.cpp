@@ -30,7 +30,10 @@ const IntercalaryTable& ComputedTable() {
 
 // `months` lunar months of days from the given date at Kolkata, precise method; the number of
 // days computed.
-std::size_t DaysAtKolkata(int day, int month, int year, int months, bool fasts) {
+// What the day calendar costs beyond the lunar months it is built on.
+enum class DayWork { LunarOnly, Days, DaysAndFasts };
+
+std::size_t DaysAtKolkata(int day, int month, int year, int months, DayWork work) {
   auto method = MakeEphemerisMethod(EphemerisKind::Precise);
   CalculationInputs inputs;
   inputs.StartDay = static_cast<int16>(day);
@@ -42,21 +45,28 @@ std::size_t DaysAtKolkata(int day, int month, int year, int months, bool fasts) 
   environment.ephemeris = method.get();
   environment.dayDivisions = true;
   const CalculationResult lunar = ComputeCalendar(inputs, environment);
+  if (work == DayWork::LunarOnly) return lunar.calendar.months.size();
   DayCalendarSettings settings;
   settings.place = {22.5726, 88.3639};
   settings.clock.utcOffsetHours = 5.5;
   DayCalendarResult days = ComputeDayCalendar(lunar.calendar, *method, settings);
-  if (fasts) AttachFasts(lunar.calendar, days.calendar, FastOptions{}, settings.clock);
+  if (work == DayWork::DaysAndFasts)
+    AttachFasts(lunar.calendar, days.calendar, FastOptions{}, settings.clock);
   return days.calendar.days.size();
 }
 
+void BM_TwelveLunarMonthsWithDivisions(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(DaysAtKolkata(1, 1, 2025, 12, DayWork::LunarOnly));
+}
+BENCHMARK(BM_TwelveLunarMonthsWithDivisions)->Unit(benchmark::kMillisecond);
+
 void BM_DaysTwelveMonths(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(DaysAtKolkata(1, 1, 2025, 12, false));
+  for (auto _ : state) benchmark::DoNotOptimize(DaysAtKolkata(1, 1, 2025, 12, DayWork::Days));
 }
 BENCHMARK(BM_DaysTwelveMonths)->Unit(benchmark::kMillisecond);
 
 void BM_DaysTwelveMonthsWithFasts(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(DaysAtKolkata(1, 1, 2025, 12, true));
+  for (auto _ : state) benchmark::DoNotOptimize(DaysAtKolkata(1, 1, 2025, 12, DayWork::DaysAndFasts));
 }
 BENCHMARK(BM_DaysTwelveMonthsWithFasts)->Unit(benchmark::kMillisecond);
 
@@ -65,11 +75,24 @@ BENCHMARK(BM_DaysTwelveMonthsWithFasts)->Unit(benchmark::kMillisecond);
 void BM_DaysWholeRange(benchmark::State& state) {
   for (auto _ : state) {
     std::size_t days = 0;
-    for (int year = 1800; year < 2100; year += 8) days += DaysAtKolkata(1, 1, year, 99, true);
+    for (int year = 1800; year < 2100; year += 8)
+      days += DaysAtKolkata(1, 1, year, 99, DayWork::DaysAndFasts);
     state.counters["days"] = static_cast<double>(days);
   }
 }
 BENCHMARK(BM_DaysWholeRange)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The same runs' lunar months alone (with their yogas and karanas): the rest of the whole
+// range's time is the sunrises, what they name, and the fasts.
+void BM_DaysWholeRangeLunarMonthsOnly(benchmark::State& state) {
+  for (auto _ : state) {
+    std::size_t months = 0;
+    for (int year = 1800; year < 2100; year += 8)
+      months += DaysAtKolkata(1, 1, year, 99, DayWork::LunarOnly);
+    state.counters["months"] = static_cast<double>(months);
+  }
+}
+BENCHMARK(BM_DaysWholeRangeLunarMonthsOnly)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 }  // namespace tithi

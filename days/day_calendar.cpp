@@ -144,11 +144,12 @@ DayCalendarResult ComputeDayCalendar(const Calendar& lunar, EphemerisMethod& met
     date::sys_days day;
     double midnightUt;
     std::optional<double> sunriseUt;
+    std::optional<double> sunsetUt;  // the first setting after sunrise (or in the date)
   };
   std::vector<Scanned> scanned;
   scanned.reserve(static_cast<std::size_t>((lastDay - firstDay).count() + 1));
   for (date::sys_days day = firstDay; day <= lastDay; day += date::days{1}) {
-    Scanned s{day, LocalMidnightUtJd(day, clock), std::nullopt};
+    Scanned s{day, LocalMidnightUtJd(day, clock), std::nullopt, std::nullopt};
     const double nextMidnight = LocalMidnightUtJd(day + date::days{1}, clock);
     const double deltaTSeconds = method.DeltaT(s.midnightUt) * 3600.0;
     // The day before's sunrise a day later is the first guess (two evaluations, not three).
@@ -161,6 +162,18 @@ DayCalendarResult ComputeDayCalendar(const Calendar& lunar, EphemerisMethod& met
       return result;
     }
     if (rise.status == CrossingStatus::Found) s.sunriseUt = rise.utJd;
+    // The sunset in the same pass, so that the ephemeris's windows are fitted once: the day
+    // before's sunset a day later is the first guess.
+    const double setFrom = s.sunriseUt.value_or(s.midnightUt);
+    std::optional<double> setGuess;
+    if (!scanned.empty() && scanned.back().sunsetUt) setGuess = *scanned.back().sunsetUt + 1.0;
+    const HorizonCrossing set = horizon.Find(HorizonDirection::Setting, setFrom, setFrom + 1.0,
+                                             deltaTSeconds, SunriseToleranceSeconds, setGuess);
+    if (set.status == CrossingStatus::NotConverged) {
+      result.fault = Fault::NotConverged;
+      return result;
+    }
+    if (set.status == CrossingStatus::Found) s.sunsetUt = set.utJd;
     scanned.push_back(s);
   }
 
@@ -189,19 +202,7 @@ DayCalendarResult ComputeDayCalendar(const Calendar& lunar, EphemerisMethod& met
     if (anchor < openingUt || !(anchor < closingUt)) continue;
     DayRecord record;
     record.date = LocalDateOf(local(anchor));
-    const double deltaTSeconds = method.DeltaT(anchor) * 3600.0;
-    const double setFrom = s.sunriseUt.value_or(s.midnightUt);
-    // The day before's sunset a day later is the first guess.
-    std::optional<double> setGuess;
-    if (!result.calendar.days.empty() && result.calendar.days.back().sunset)
-      setGuess = result.calendar.days.back().sunset->utJd + 1.0;
-    const HorizonCrossing set = horizon.Find(HorizonDirection::Setting, setFrom, setFrom + 1.0,
-                                             deltaTSeconds, SunriseToleranceSeconds, setGuess);
-    if (set.status == CrossingStatus::NotConverged) {
-      result.fault = Fault::NotConverged;
-      return result;
-    }
-    if (set.status == CrossingStatus::Found) record.sunset = local(set.utJd);
+    if (s.sunsetUt) record.sunset = local(*s.sunsetUt);
     placeInMonths(anchor, record);
     if (s.sunriseUt) {
       const double sunrise = *s.sunriseUt;
