@@ -13,6 +13,7 @@ A year of days at Kolkata (twelve lunar months, thirteen Gregorian months) in bo
   * Screen layouts at phone widths (360, 390, 412 px) and desktop widths (1024, 1366 px): no
     cell's content cut off or spilling over, no sideways scrolling; a screenshot of the
     phone (390x844) and the desktop (1366x900) is taken and must be a PNG.
+  * Every text's contrast with its background is at least 4.5:1 (WCAG 2), in every layout.
   * A deliberately broken copy (cells too small for their content) must be caught by the
     same overflow check, so the check is known to see what it looks for.
   * `tidy -errors -quiet` (HTML5) finds no errors in either edition.
@@ -50,6 +51,7 @@ PAPERS = [
 POINT_TOLERANCE = 2.0  # points, of the reported page size
 PX_TOLERANCE = 1.0     # CSS px, of the overflow check
 PX_PER_MM = 96 / 25.4
+CONTRAST = []  # (lowest text contrast ratio, where) of each page loaded with the check script
 
 SCREENS = [(360, 740), (390, 844), (412, 915), (700, 900), (1024, 768), (1366, 900)]
 SHOTS = {(390, 844): "phone", (1366, 900): "desktop"}
@@ -104,12 +106,37 @@ CHECK_SCRIPT = r"""
       found.push(s.getAttribute('aria-label') + ': month ' +
                  Math.round(s.getBoundingClientRect().height) + ' px tall, page ' + pageHeight);
   }
+  // Text contrast (WCAG 2 relative luminance): each element's own text against the first
+  // opaque background colour at or above it.
+  function rgb(text) { return (text.match(/[\d.]+/g) || []).map(Number); }
+  function lum(c) {
+    var v = c.slice(0, 3).map(function (x) {
+      x /= 255; return x <= 0.03928 ? x / 12.92 : Math.pow((x + 0.055) / 1.055, 2.4); });
+    return 0.2126 * v[0] + 0.7152 * v[1] + 0.0722 * v[2];
+  }
+  var worst = 21, worstWhere = '', all = document.body.querySelectorAll('*');
+  for (var q = 0; q < all.length; q++) {
+    var e = all[q], own = false;
+    for (var n = e.firstChild; n; n = n.nextSibling)
+      if (n.nodeType === 3 && n.textContent.trim()) own = true;
+    if (!own || e.closest('.vh') || e.getClientRects().length === 0 || e.id === 'overflow-findings') continue;
+    var bg = null;
+    for (var a = e; a && !bg; a = a.parentElement) {
+      var c = rgb(getComputedStyle(a).backgroundColor);
+      if (c.length === 3 || (c.length === 4 && c[3] === 1)) bg = c;
+    }
+    var ratio = (lum(bg || [255, 255, 255]) + 0.05) / (lum(rgb(getComputedStyle(e).color)) + 0.05);
+    if (ratio < 1) ratio = 1 / ratio;
+    if (ratio < worst) { worst = ratio; worstWhere = name(e); }
+    if (ratio < 4.5) found.push(name(e) + ': text contrast ' + ratio.toFixed(2) + ':1');
+  }
   if (document.documentElement.scrollWidth > window.innerWidth + tol)
     found.push('document ' + document.documentElement.scrollWidth + ' px wide in a window of ' +
                window.innerWidth);
   var out = document.createElement('pre');
   out.id = 'overflow-findings';
-  out.textContent = JSON.stringify({cells: cells.length, months: months.length, found: found});
+  out.textContent = JSON.stringify({cells: cells.length, months: months.length, found: found,
+                                   contrast: worst, contrastAt: worstWhere});
   document.body.appendChild(out);
 })();
 </script>
@@ -173,6 +200,7 @@ def overflow_findings(html, folder, name, width, height, page_height_px=0):
     text = match.group(1).replace("&quot;", '"').replace("&lt;", "<").replace(
         "&gt;", ">").replace("&amp;", "&")
     result = json.loads(text)
+    CONTRAST.append((result["contrast"], name + ": " + result["contrastAt"]))
     return result["cells"], result["months"], result["found"]
 
 
@@ -420,6 +448,8 @@ def main():
             for name in os.listdir(folder):
                 if name.endswith((".pdf", ".png", ".html", ".json")):
                     shutil.copy(os.path.join(folder, name), keep)
+    lowest = min(c for c in CONTRAST if not c[1].startswith("broken"))
+    print("lowest text contrast %.2f:1 (%s); 4.5:1 required" % lowest)
     if checks.failures:
         print("%d failures" % len(checks.failures))
         return 1
