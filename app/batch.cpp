@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
-
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -21,6 +20,10 @@
 #include "app/run_plan.h"
 #include "app/version.h"
 #include "files/data_paths.h"
+#include "files/places.h"
+#include "files/time_zone.h"
+#include "report/day_exports.h"
+#include "report/encoding.h"
 #include "report/exports.h"
 #include "report/text_report.h"
 
@@ -59,6 +62,26 @@ std::string UsageText(const std::string& program, const std::string& dataSearch)
          "                  how the instants are computed: classical (the default) or precise\n"
          "                  (to the second; computes the intercalary months itself and reads\n"
          "                  no TITHI.PUR); alone, starts the interactive form in that method\n"
+         "\n"
+         "The day calendar (the civil days at a place, with the Ekadasi fasts):\n"
+         "  --days          every civil day of the same lunar months at the place: sunrise,\n"
+         "                  sunset, the tithi, naksatra, yoga and karana at sunrise, the fasts\n"
+         "                  and parana windows; --date defaults to today, --tz to the system's\n"
+         "                  zone (or the named place's), --ephemeris to precise; formats text,\n"
+         "                  utf8, csv, json, ics (the fasts) and html (a printable month grid)\n"
+         "  --place LAT,LON|NAME\n"
+         "                  the place: decimal degrees, NORTH and EAST POSITIVE (27.58,77.70 or\n"
+         "                  27.58N,77.70E; the opposite of the --tz hours), or a name of the\n"
+         "                  places file (places.txt) or a city of the tz database (Kolkata)\n"
+         "  --places FILE   the places file (name;latitude;longitude;zone lines)\n"
+         "  --sunrise DEF   upper-limb (default: the visible sunrise) or centre\n"
+         "  --vedha WHEN    arunodaya (default) or sunrise: when Dasami pierces the Ekadasi\n"
+         "  --parana-end P  third (default) or fifth of the daytime ends the parana\n"
+         "  --harivasara X  off (default) or on: the parana waits for a quarter of Dvadasi\n"
+         "  --naksatra-mahadvadasi M\n"
+         "                  hemadri (default), nirnayasindhu or off\n"
+         "  --week-start D  sunday (default) or monday: the first column of the html grid\n"
+         "\n"
          "  -h, --help      show this help and exit\n"
          "  -V, --version   show the version and exit\n"
          "  --              end of the options\n"
@@ -79,12 +102,15 @@ struct ParsedArguments {
   std::map<std::string, std::string> values;
   bool help = false;
   bool version = false;
+  bool days = false;  // --days
   std::optional<std::string> usageError;  // set when the arguments cannot be understood
 };
 
 // The value options, by name without "--".
-constexpr const char* ValueOptions[] = {"date",  "tz",    "months",    "output",
-                                        "names", "table", "ephemeris", "format"};
+constexpr const char* ValueOptions[] = {
+    "date",   "tz",      "months",     "output", "names", "table",
+    "ephemeris", "format", "place", "places", "sunrise", "vedha",
+    "parana-end", "harivasara", "naksatra-mahadvadasi", "week-start"};
 
 // The usage error of the arguments CLI11 left over, `extras` in their order: the first
 // unknown option (a text beginning with "--", named without its "=" value) or argument (any
@@ -119,6 +145,7 @@ ParsedArguments ParseArgumentList(const std::vector<std::string>& arguments) {
                           ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   app.add_flag("-h,--help", parsed.help);
   app.add_flag("-V,--version", parsed.version);
+  app.add_flag("--days", parsed.days);
   // CLI11 takes its arguments last first.
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
   try {
@@ -128,13 +155,13 @@ ParsedArguments ParseArgumentList(const std::vector<std::string>& arguments) {
     // it is); an earlier fault comes first.
     std::vector<std::string> before(arguments.begin(), arguments.end() - 1);
     parsed = ParseArgumentList(before);
-    if (!parsed.usageError)
-      parsed.usageError = "option \"" + arguments.back() + "\" needs a value";
+    if (!parsed.usageError) parsed.usageError = "option \"" + arguments.back() + "\" needs a value";
     return parsed;
   } catch (const CLI::ParseError&) {
     // A flag given a value ("--help=x"): not an option the program has.
     for (const std::string& argument : arguments)
-      if (argument.starts_with("--help=") || argument.starts_with("--version="))
+      if (argument.starts_with("--help=") || argument.starts_with("--version=") ||
+          argument.starts_with("--days="))
         parsed.usageError = "unknown option \"" + argument.substr(0, argument.find('=')) + "\"";
     if (!parsed.usageError) parsed.usageError = "the arguments cannot be read";
     return parsed;
@@ -240,6 +267,10 @@ class TerminalProgress : public ProgressDisplay {
 
 }  // namespace
 
+std::string_view SunriseDefinitionName(SunriseDefinition definition) {
+  return definition == SunriseDefinition::Centre ? "centre" : "upper-limb";
+}
+
 std::string UnknownEphemerisText(const std::string& name) {
   return "unknown method \"" + name + "\"; the methods are \"" +
          std::string(EphemerisKindName(EphemerisKind::Classical)) + "\" and \"" +
@@ -248,7 +279,8 @@ std::string UnknownEphemerisText(const std::string& name) {
 
 std::optional<EphemerisKind> InteractiveEphemeris(int argc, const char* const* argv) {
   const ParsedArguments parsed = ParseArguments(argc, argv);
-  if (parsed.help || parsed.version || parsed.usageError || parsed.values.size() != 1)
+  if (parsed.help || parsed.version || parsed.days || parsed.usageError ||
+      parsed.values.size() != 1)
     return std::nullopt;
   const auto it = parsed.values.find("ephemeris");
   if (it == parsed.values.end()) return std::nullopt;
@@ -277,6 +309,10 @@ BatchArguments ReadBatchArguments(int argc, const char* const* argv) {
   auto refuse = [&](const char* name, const std::string& message) {
     read.refusals.push_back("--" + std::string(name) + ": " + message);
   };
+  read.days = parsed.days;
+  read.dateGiven = option("date").has_value();
+  read.zoneGiven = option("tz").has_value();
+  read.ephemerisGiven = option("ephemeris").has_value();
   if (const auto date = option("date")) {
     const DateCheck check = CheckDate(ParseNumbers(*date));
     if (check.error) {
@@ -324,7 +360,44 @@ BatchArguments ReadBatchArguments(int argc, const char* const* argv) {
   // An iCalendar object needs one component at least (RFC 5545, 3.6): no months, no file.
   if (read.format == ExportFormat::Ics && inputs.MonthCount == 0)
     refuse("months", "0 months give no event, and an iCalendar file must hold one");
-  const std::string output = option("output").value_or("T");
+  // The day calendar's options, each checked against its choices; they belong to --days.
+  read.place = option("place");
+  read.placesFile = option("places");
+  const auto choose = [&](const char* name, auto parse, auto& into, const char* choices) {
+    const auto value = option(name);
+    if (!value) return;
+    if (!read.days) {
+      refuse(name, "belongs to the day calendar: give --days too");
+      return;
+    }
+    if (const auto parsedValue = parse(*value)) {
+      into = *parsedValue;
+    } else {
+      refuse(name, "unknown value \"" + *value + "\" (choices: " + choices + ")");
+    }
+  };
+  choose("sunrise", [](std::string_view t) -> std::optional<SunriseDefinition> {
+    if (t == "upper-limb") return SunriseDefinition::UpperLimb;
+    if (t == "centre") return SunriseDefinition::Centre;
+    return std::nullopt;
+  }, read.sunrise, "upper-limb, centre");
+  choose("vedha", ParseVedha, read.fasts.vedha, "arunodaya, sunrise");
+  choose("parana-end", ParseParanaEnd, read.fasts.paranaEnd, "third, fifth");
+  choose("harivasara", ParseHarivasara, read.fasts.harivasara, "off, on");
+  choose("naksatra-mahadvadasi", ParseNaksatraMahadvadasi, read.fasts.naksatraMahadvadasi,
+         "hemadri, nirnayasindhu, off");
+  choose("week-start", [](std::string_view t) -> std::optional<WeekStart> {
+    if (t == "sunday") return WeekStart::Sunday;
+    if (t == "monday") return WeekStart::Monday;
+    return std::nullopt;
+  }, read.weekStart, "sunday, monday");
+  for (const char* name : {"place", "places"})
+    if (option(name) && !read.days) refuse(name, "belongs to the day calendar: give --days too");
+  if (read.days && !read.place)
+    refuse("days", "needs --place LAT,LON (degrees, north and east positive) or --place NAME");
+  if (read.format == ExportFormat::Html && !read.days)
+    refuse("format", "html is the day calendar's month grid: give --days too");
+  const std::string output = option("output").value_or(read.days ? "DAYS" : "T");
   read.toStandardOutput = IsStandardOutput(output);
   if (!read.toStandardOutput) {
     if (const std::optional<std::string> path = ExportPathFor(output, read.format)) {
@@ -333,6 +406,7 @@ BatchArguments ReadBatchArguments(int argc, const char* const* argv) {
       refuse("output", PlainMessage(RefusalMessage(InputRefusal::FileNameBlank)));
     }
   }
+  if (read.days && !read.ephemerisGiven) read.ephemeris = EphemerisKind::Precise;
   if (const auto name = option("ephemeris")) {
     if (const std::optional<EphemerisKind> named = EphemerisKindNamed(*name)) {
       read.ephemeris = *named;
@@ -362,12 +436,66 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
                  parsed.usageError->c_str(), program.c_str());
     return 2;
   }
+  // The day calendar's place, and the zone and date it brings when they are not given.
+  CalculationInputs inputs = parsed.inputs;
+  DayExportContext dayContext;
+  GeoPlace dayPlace{};
+  std::optional<std::string> zoneName = parsed.zoneName;
+  std::optional<ZoneLookup> systemZone;
+  if (parsed.days) {
+    const std::string& text = *parsed.place;
+    if (LooksLikeCoordinates(text)) {
+      const CoordinateReading reading = ReadCoordinates(text);
+      if (reading.fault) {
+        std::fprintf(stderr, "%s: --place: \"%s\": %s\n", program.c_str(), text.c_str(),
+                     std::string(CoordinateFaultText(*reading.fault)).c_str());
+        return 2;
+      }
+      dayPlace = reading.place;
+      dayContext.placeName = text;
+      dayContext.placeSource = "coordinates";
+    } else {
+      std::optional<std::string> placesPath = parsed.placesFile;
+      if (!placesPath)
+        placesPath = FindDataFile(PlacesFileName, DataFolders(dataEnvironment));
+      const PlaceLookup found = FindPlace(text, placesPath, SystemZoneTablePath());
+      if (!found.place) {
+        const bool fileFault = found.fault != PlaceFault::UnknownPlace &&
+                               found.fault != PlaceFault::AmbiguousPlace;
+        std::fprintf(stderr, "%s: --place: %s\n", program.c_str(),
+                     PlaceLookupMessage(found, text).c_str());
+        return fileFault ? 1 : 2;
+      }
+      dayPlace = found.place->place;
+      dayContext.placeName = found.place->name;
+      if (found.place->source == PlaceSource::ZoneTable) {
+        dayContext.placeSource = "tz table";
+        dayContext.placeNote =
+            "principal city of " + found.place->zoneName + " in the tz database";
+      } else {
+        dayContext.placeSource = "places file";
+      }
+      if (!parsed.zoneGiven) zoneName = found.place->zoneName;
+    }
+    // Without --tz or a named place's zone: the system's zone, as date and cal take it.
+    if (!parsed.zoneGiven && !zoneName) {
+      ZoneLookup lookup = SystemDefaultZone();
+      if (!lookup.zone) {
+        std::fprintf(stderr, "%s: warning: the system's time zone cannot be read (%s); UTC used\n",
+                     program.c_str(), std::string(FaultText(lookup.fault.value_or(Fault::UnknownTimeZone))).c_str());
+      } else {
+        systemZone = std::move(lookup);
+      }
+    }
+  }
   RunSetup setup;
   setup.ephemeris = parsed.ephemeris;
   setup.namesFile = parsed.namesFile;
   setup.tableFile = parsed.tableFile;
-  setup.zoneName = parsed.zoneName;
+  setup.zoneName = zoneName;
+  if (parsed.days) setup.kind = RunKind::Days;
   RunPlan plan(edition, setup, DataSearchFor(edition, dataEnvironment));
+  if (systemZone) plan.UseZone(std::move(*systemZone));
   // A zone name is looked up once, here; the calculation asks it about every event.
   std::vector<std::string> refusals = parsed.refusals;
   if (const std::optional<RunFault> fault = plan.ResolveZone())
@@ -415,11 +543,70 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
         return RenderJson(computed, context);
       case ExportFormat::Ics:
         return RenderIcs(computed, context);
+      case ExportFormat::Html:  // refused without --days
+        break;
     }
     return RenderTextReport(computed);
   };
   RunRequest request;
-  request.inputs = parsed.inputs;
+  if (parsed.days) {
+    // Today's local date on the run's clock, when no --date was given.
+    if (!parsed.dateGiven) {
+      const std::int64_t now = context.stampUnixSeconds;
+      const std::int64_t offset =
+          plan.Zone() != nullptr ? plan.Zone()->OffsetSecondsAt(now)
+                                 : static_cast<std::int64_t>(-inputs.TimeZone * 3600.0);
+      const LocalDate today =
+          LocalDateOf({UnixEpochJd + static_cast<double>(now) / 86400.0, static_cast<std::int32_t>(offset)});
+      inputs.StartDay = static_cast<int16>(today.day);
+      inputs.StartMonth = static_cast<int16>(today.month);
+      inputs.StartYear = static_cast<int16>(today.year);
+    }
+    dayContext.codePage = edition.codePage;
+    dayContext.weekdays = edition.weekdays;
+    dayContext.names = &plan.Names();
+    dayContext.edition = program;
+    dayContext.version = TITHI_VERSION;
+    dayContext.stampUnixSeconds = context.stampUnixSeconds;
+    dayContext.latitudeDegrees = dayPlace.latitudeDegrees;
+    dayContext.longitudeDegrees = dayPlace.longitudeDegrees;
+    if (plan.Zone() != nullptr) {
+      dayContext.zoneName = plan.Zone()->Name();
+    } else {
+      dayContext.zoneHours = inputs.TimeZone;
+    }
+    dayContext.ephemeris = std::string(EphemerisKindName(parsed.ephemeris));
+    dayContext.sunrise = std::string(SunriseDefinitionName(parsed.sunrise));
+    dayContext.rules = {{"vedha", std::string(OptionName(parsed.fasts.vedha))},
+                        {"parana-end", std::string(OptionName(parsed.fasts.paranaEnd))},
+                        {"harivasara", std::string(OptionName(parsed.fasts.harivasara))},
+                        {"naksatra-mahadvadasi",
+                         std::string(OptionName(parsed.fasts.naksatraMahadvadasi))}};
+    request.kind = RunKind::Days;
+    request.days.place = dayPlace;
+    request.days.sunrise = parsed.sunrise;
+    request.days.fasts = parsed.fasts;
+    const WeekStart weekStart = parsed.weekStart;
+    request.days.render = [format, weekStart, &dayContext](const Calendar& lunar,
+                                                          const DayCalendar& days) {
+      switch (format) {
+        case ExportFormat::Text:
+          break;
+        case ExportFormat::Utf8:
+          return ReportToUtf8(RenderDayText(lunar, days, dayContext), dayContext.codePage);
+        case ExportFormat::Csv:
+          return RenderDayCsv(lunar, days, dayContext);
+        case ExportFormat::Json:
+          return RenderDayJson(lunar, days, dayContext);
+        case ExportFormat::Ics:
+          return RenderDayIcs(lunar, days, dayContext);
+        case ExportFormat::Html:
+          return RenderDayHtml(lunar, days, dayContext, weekStart);
+      }
+      return RenderDayText(lunar, days, dayContext);
+    };
+  }
+  request.inputs = inputs;
   request.render = render;
   request.out = parsed.toStandardOutput ? stdout : nullptr;
   request.progress = &bar;

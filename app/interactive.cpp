@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/data_checks.h"
 #include "app/form.h"
 #include "app/main_cycle.h"
 #include "app/palette.h"

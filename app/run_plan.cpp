@@ -2,10 +2,12 @@
 // each calculation with its warnings and fault as values.
 #include "app/run_plan.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "app/data_checks.h"
 #include "calendar/precise_intercalary.h"
+#include "days/day_fasts.h"
 #include "files/intercalary_table.h"
 #include "files/name_file.h"
 #include "report/text_report.h"
@@ -74,8 +76,7 @@ std::string RunWarningText(const RunWarning& warning) {
   return TableEndText(warning.table, warning.records);
 }
 
-RunPlan::RunPlan(const Edition& edition, RunSetup setup, DataSearch search,
-                 EphemerisMethod* method)
+RunPlan::RunPlan(const Edition& edition, RunSetup setup, DataSearch search, EphemerisMethod* method)
     : edition_(edition), setup_(std::move(setup)), search_(std::move(search)), method_(method) {
   if (method_ == nullptr) {
     ownMethod_ = MakeEphemerisMethod(setup_.ephemeris);
@@ -162,28 +163,75 @@ RunOutcome RunPlan::Run(const RunRequest& request, const Months& months) {
   environment.ephemeris = method_;
   environment.zone = zone_.zone.get();
   environment.dayDivisions = request.dayDivisions;
-  const CalendarRenderer render =
-      request.render ? request.render : CalendarRenderer(RenderTextReport);
+  FallibleRenderer render;
+  if (request.kind == RunKind::Days) {
+    // The days of the computed months at the place, their fasts, then their bytes.
+    environment.dayDivisions = true;
+    render = [&](const Calendar& lunar, std::string& bytes) -> std::optional<Fault> {
+      DayCalendarSettings settings;
+      settings.place = request.days.place;
+      settings.sunrise = request.days.sunrise;
+      settings.sun = method_->Kind() == EphemerisKind::Precise ? SunEphemerisKind::Precise
+                                                               : SunEphemerisKind::Classical;
+      settings.clock.zone = zone_.zone.get();
+      settings.clock.utcOffsetHours = -request.inputs.TimeZone;  // the form's hours, negative East
+      DayCalendarResult days = ComputeDayCalendar(lunar, *method_, settings);
+      if (days.fault) return days.fault;
+      if (const std::optional<Fault> fault =
+              AttachFasts(lunar, days.calendar, request.days.fasts, settings.clock))
+        return fault;
+      // The month computed beyond the request (its days decide the last paksa's fast and
+      // parana) is left out of what is shown; its first events end the last month's.
+      const std::size_t shown = static_cast<std::size_t>(std::max<int16>(request.inputs.MonthCount, 0));
+      Calendar visible = lunar;
+      visible.monthCount = request.inputs.MonthCount;
+      if (visible.months.size() > shown) {
+        visible.following.clear();
+        for (const Event& e : visible.months[shown].periods.front().events) {
+          const bool seen = std::any_of(visible.following.begin(), visible.following.end(),
+                                        [&e](const Event& f) { return f.kind == e.kind; });
+          if (!seen) visible.following.push_back(e);
+        }
+        visible.endLunation = visible.months[shown].lunation;
+        visible.months.resize(shown);
+      }
+      std::erase_if(days.calendar.days, [shown](const DayRecord& d) { return d.month >= shown; });
+      bytes = request.days.render(visible, days.calendar);
+      outcome.days = std::move(days.calendar);
+      return std::nullopt;
+    };
+  } else {
+    const CalendarRenderer plain =
+        request.render ? request.render : CalendarRenderer(RenderTextReport);
+    render = [plain](const Calendar& calendar, std::string& bytes) -> std::optional<Fault> {
+      bytes = plain(calendar);
+      return std::nullopt;
+    };
+  }
+  // A day calendar computes one lunar month more than it shows, for the fasts of its last
+  // paksa (their parana, and the sunrises after the closing full moon).
+  CalculationInputs inputs = request.inputs;
+  if (request.kind == RunKind::Days) inputs.MonthCount = static_cast<int16>(inputs.MonthCount + 1);
   const std::optional<Fault> fault =
       request.out != nullptr
-          ? RunCalculationTo(request.out, request.inputs, environment, render, &outcome.calendar)
-          : RunCalculation(request.inputs, environment, render,
+          ? RunCalculationTo(request.out, inputs, environment, render, &outcome.calendar)
+          : RunCalculation(inputs, environment, render,
                            request.fileOps != nullptr ? *request.fileOps : PosixFileOps(),
                            &outcome.calendar);
-  if (fault == Fault::NotConverged) {
+  if (fault == Fault::NotConverged || fault == Fault::TimelineOutOfOrder) {
     outcome.fault = RunFault{RunFaultKind::NotConverged, *fault, "", {}, "", 0, 0, ""};
     return outcome;
   }
   if (fault) {
-    outcome.fault = RunFault{RunFaultKind::Report,
-                             *fault,
-                             request.out != nullptr ? "standard output"
-                                                    : request.inputs.OutputFileName,
-                             {},
-                             "",
-                             0,
-                             0,
-                             ""};
+    outcome.fault =
+        RunFault{RunFaultKind::Report,
+                 *fault,
+                 request.out != nullptr ? "standard output" : request.inputs.OutputFileName,
+                 {},
+                 "",
+                 0,
+                 0,
+                 ""};
     return outcome;
   }
   if (months.source != IntercalarySource::MissingTableFile &&

@@ -151,8 +151,11 @@ DayCalendarResult ComputeDayCalendar(const Calendar& lunar, EphemerisMethod& met
     Scanned s{day, LocalMidnightUtJd(day, clock), std::nullopt};
     const double nextMidnight = LocalMidnightUtJd(day + date::days{1}, clock);
     const double deltaTSeconds = method.DeltaT(s.midnightUt) * 3600.0;
+    // The day before's sunrise a day later is the first guess (two evaluations, not three).
+    std::optional<double> guess;
+    if (!scanned.empty() && scanned.back().sunriseUt) guess = *scanned.back().sunriseUt + 1.0;
     const HorizonCrossing rise = horizon.Find(HorizonDirection::Rising, s.midnightUt, nextMidnight,
-                                              deltaTSeconds, SunriseToleranceSeconds);
+                                              deltaTSeconds, SunriseToleranceSeconds, guess);
     if (rise.status == CrossingStatus::NotConverged) {
       result.fault = Fault::NotConverged;
       return result;
@@ -188,8 +191,12 @@ DayCalendarResult ComputeDayCalendar(const Calendar& lunar, EphemerisMethod& met
     record.date = LocalDateOf(local(anchor));
     const double deltaTSeconds = method.DeltaT(anchor) * 3600.0;
     const double setFrom = s.sunriseUt.value_or(s.midnightUt);
+    // The day before's sunset a day later is the first guess.
+    std::optional<double> setGuess;
+    if (!result.calendar.days.empty() && result.calendar.days.back().sunset)
+      setGuess = result.calendar.days.back().sunset->utJd + 1.0;
     const HorizonCrossing set = horizon.Find(HorizonDirection::Setting, setFrom, setFrom + 1.0,
-                                             deltaTSeconds, SunriseToleranceSeconds);
+                                             deltaTSeconds, SunriseToleranceSeconds, setGuess);
     if (set.status == CrossingStatus::NotConverged) {
       result.fault = Fault::NotConverged;
       return result;

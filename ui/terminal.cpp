@@ -352,7 +352,8 @@ Terminal::~Terminal() {
 std::optional<TerminalFault> Terminal::Open() {
   Impl& t = *impl_;
   if (t.open) return std::nullopt;
-  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) return TerminalFault{TerminalRefusal::NotATerminal, ""};
+  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0)
+    return TerminalFault{TerminalRefusal::NotATerminal, ""};
   EndSignal = 0;
   // Our handlers go in before the curses set-up, so that curses keeps its own off them. A
   // signal the program was started with ignored (nohup) stays ignored.

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "data/tables.h"
 #include "calendar/precise_intercalary.h"
+#include "data/tables.h"
 #include "events/calculation.h"
 #include "events/ephemeris_method.h"
 #include "files/name_file.h"
@@ -82,8 +82,9 @@ TEST(Batch, RefusesBadInputWithTheFormsMessages) {
 
 TEST(Batch, RefusesArgumentsItCannotUnderstand) {
   const std::vector<std::vector<std::string>> cases = {
-      {"--frobnicate"}, {"--date"}, {"cal"}, {"--months", "1", "extra"}, {"-x"},
-      {"--months", "1", "--", "--tz"},  // after "--" nothing is an option
+      {"--frobnicate"}, {"--date"},
+      {"cal"},          {"--months", "1", "extra"},
+      {"-x"},           {"--months", "1", "--", "--tz"},  // after "--" nothing is an option
       {"--help=x"},
   };
   for (const auto& arguments : cases) {

@@ -11,7 +11,7 @@ TEST(ExportOptions, FormatsAreNamedExactly) {
     EXPECT_EQ(ExportFormatNamed(entry.name), entry.format) << entry.name;
   for (const char* name : {"", "TEXT", "Csv", "xml", "ics ", "utf-8"})
     EXPECT_EQ(ExportFormatNamed(name), std::nullopt) << name;
-  EXPECT_EQ(ExportFormatChoices(), "text, utf8, csv, json, ics");
+  EXPECT_EQ(ExportFormatChoices(), "text, utf8, csv, json, ics, html");
 }
 
 TEST(ExportOptions, OutputNamesKeepTheStemAndTakeTheFormatsExtension) {

@@ -331,9 +331,9 @@ TEST(Exports, UnknownFormatsAndZonesAreRefusedAndNothingIsWritten) {
     std::string message;
   } cases[] = {
       {{"--format", "xml"},
-       "tithi: --format: Unknown format: xml (choices: text, utf8, csv, json, ics)\n"},
+       "tithi: --format: Unknown format: xml (choices: text, utf8, csv, json, ics, html)\n"},
       {{"--format", "CSV"},
-       "tithi: --format: Unknown format: CSV (choices: text, utf8, csv, json, ics)\n"},
+       "tithi: --format: Unknown format: CSV (choices: text, utf8, csv, json, ics, html)\n"},
       {{"--tz", "Nowhere/Land"},
        "tithi: --tz: Unknown time zone: Nowhere/Land (choices: a zone of the system's "
        "time-zone database, such as Asia/Kolkata, or hours -12..12)\n"},

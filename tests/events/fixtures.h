@@ -59,8 +59,7 @@ inline std::string BuiltTablePath() {
 inline const IntercalaryTable& BuiltTable() {
   static const IntercalaryTable table = [] {
     std::ifstream file(BuiltTablePath(), std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(file),
-                            std::istreambuf_iterator<char>()};
+    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     IntercalaryTable records{};
     for (std::size_t r = 0; r < records.size() && 4 * r + 4 <= bytes.size(); ++r) {
       std::uint32_t word = 0;

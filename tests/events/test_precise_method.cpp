@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "calendar/precise_intercalary.h"
 #include "calendar/precise_time.h"
 #include "ephemeris/precise.h"
-#include "calendar/precise_intercalary.h"
 #include "events/calculation.h"
 #include "events/ephemeris_method.h"
 #include "fixtures.h"

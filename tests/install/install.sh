@@ -18,8 +18,9 @@ DESTDIR="$tmp/root" cmake --install "$build" >"$tmp/install.log" 2>&1 ||
   { cat "$tmp/install.log"; fail "cmake --install"; exit 1; }
 root="$tmp/root$prefix"
 for file in bin/tithi bin/tithi-ru share/tithi/TITHI.NAM share/tithi/TITHI.PUR \
-            share/tithi/ru/TITHI.NAM share/man/man1/tithi.1 share/man/man1/tithi-ru.1 \
-            share/doc/tithi/LICENSE share/doc/tithi/README.md; do
+            share/tithi/ru/TITHI.NAM share/man/man1/tithi.1.gz share/man/man1/tithi-ru.1.gz \
+            share/doc/tithi/LICENSE share/doc/tithi/README.md share/doc/tithi/copyright \
+            share/doc/tithi/changelog.gz; do
   [ -f "$root/$file" ] || fail "$file is not installed"
 done
 cmp -s "$root/share/tithi/TITHI.PUR" "$build/TITHI.PUR" || fail "TITHI.PUR is not the generated one"

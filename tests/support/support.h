@@ -99,6 +99,34 @@ class TempFolder {
   fs::path path_;
 };
 
+// Empty data folders of the test program in place of the user's and the system's: HOME,
+// XDG_DATA_HOME and XDG_DATA_DIRS of the test process, and so of every program a test runs,
+// name empty folders of their own, so that no test sees the data files of an installed
+// tithi. Set before main; the folders are removed at exit.
+class CleanDataEnvironment {
+ public:
+  CleanDataEnvironment() {
+    std::string pattern = (fs::temp_directory_path() / "tithi_env_XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    root_ = pattern;
+    for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS"}) {
+      const fs::path folder = root_ / name;
+      fs::create_directory(folder);
+      setenv(name, folder.c_str(), 1);
+    }
+  }
+  ~CleanDataEnvironment() {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+  CleanDataEnvironment(const CleanDataEnvironment&) = delete;
+  CleanDataEnvironment& operator=(const CleanDataEnvironment&) = delete;
+
+ private:
+  fs::path root_;
+};
+inline const CleanDataEnvironment cleanDataEnvironment;
+
 // Copies TITHI.NAM and TITHI.PUR of the build's run folder `edition` (en, ru) into `folder`.
 inline void CopyDataFiles(const fs::path& folder, const std::string& edition = "en") {
   for (const char* name : {"TITHI.NAM", "TITHI.PUR"})

@@ -40,6 +40,14 @@ TEST(TerminalText, TheNoCursorMessageNamesTheTerminalAndTheWayOut) {
   EXPECT_EQ(message.find('\n'), std::string::npos);
 }
 
+TEST(TerminalText, EachRefusalOfTheTerminalKeepsItsWords) {
+  EXPECT_EQ(TerminalFaultText({TerminalRefusal::NotATerminal, ""}), "Not a terminal");
+  EXPECT_EQ(TerminalFaultText({TerminalRefusal::UnknownType, "vt9999"}),
+            "Unknown terminal type \"vt9999\"");
+  EXPECT_EQ(TerminalFaultText({TerminalRefusal::NoCursorAddressing, "dumb"}),
+            NoCursorAddressing("dumb"));
+}
+
 TEST(AsciiFallback, FramesMapToLineShapesOfTheirOwnKind) {
   using enum LineGlyph;
   const struct {

@@ -7,6 +7,9 @@
 
 #include "app/edition.h"
 #include "app/export_options.h"
+#include "days/fast_rules.h"
+#include "ephemeris/sunrise.h"
+#include "report/day_exports.h"
 #include "events/calculation.h"
 
 namespace tithi {
@@ -14,7 +17,7 @@ namespace tithi {
 // The command line read and checked, before any file is touched.
 struct BatchArguments {
   bool help = false;                      // --help (or -h) given
-  bool version = false;                   // --version given
+  bool version = false;                   // --version (or -V) given
   std::optional<std::string> usageError;  // the first argument that cannot be understood
   std::vector<std::string> refusals;      // "--OPTION: message" of each value refused
   std::vector<std::string> warnings;      // "--OPTION: message" of each value taken with a warning
@@ -25,11 +28,27 @@ struct BatchArguments {
   std::optional<std::string> zoneName;       // --tz given as a zone name, not yet looked up
   ExportFormat format = ExportFormat::Text;  // --format
   bool toStandardOutput = false;             // --output -
+  // The day calendar (--days) and its options; the defaults of --date, --tz and
+  // --ephemeris differ for it, so whether each was given is kept.
+  bool days = false;
+  std::optional<std::string> place;       // --place LAT,LON or NAME, not yet looked up
+  std::optional<std::string> placesFile;  // --places
+  SunriseDefinition sunrise = SunriseDefinition::UpperLimb;  // --sunrise
+  FastOptions fasts;                      // --vedha, --parana-end, --harivasara,
+                                          // --naksatra-mahadvadasi
+  WeekStart weekStart = WeekStart::Sunday;  // --week-start
+  bool dateGiven = false;
+  bool zoneGiven = false;
+  bool ephemerisGiven = false;
 };
 
-// Reads argv[1..argc-1]: each value option takes the next argument or the text after "=",
-// the last of a repeated option wins; each value is checked with the form's rule (the
-// numbers of --tz and --months must be plain decimals). Touches no file and writes nothing.
+// The option value names of --sunrise: "upper-limb", "centre".
+std::string_view SunriseDefinitionName(SunriseDefinition definition);
+
+// Reads argv[1..argc-1] with CLI11: each value option takes the next argument or the text
+// after "=", the last of a repeated option wins, "--" ends the options; each value is checked
+// with the form's rule (the numbers of --tz and --months must be plain decimals, the date
+// holds nothing after its year). Touches no file and writes nothing.
 BatchArguments ReadBatchArguments(int argc, const char* const* argv);
 
 // Runs the program of `edition` with arguments (argc > 1): computes one calendar and

@@ -9,7 +9,7 @@
 namespace tithi {
 
 // The renderers the batch mode offers.
-enum class ExportFormat { Text, Utf8, Csv, Json, Ics };
+enum class ExportFormat { Text, Utf8, Csv, Json, Ics, Html };
 
 // A format's option value and the extension its files take.
 struct ExportFormatEntry {
@@ -19,12 +19,13 @@ struct ExportFormatEntry {
 };
 
 // The formats in the order --help lists them; `text` is the classical report.
-inline constexpr std::array<ExportFormatEntry, 5> ExportFormats = {{
+inline constexpr std::array<ExportFormatEntry, 6> ExportFormats = {{
     {ExportFormat::Text, "text", ".TXT"},
     {ExportFormat::Utf8, "utf8", ".txt"},
     {ExportFormat::Csv, "csv", ".csv"},
     {ExportFormat::Json, "json", ".json"},
     {ExportFormat::Ics, "ics", ".ics"},
+    {ExportFormat::Html, "html", ".html"},  // the day calendar's month grid (--days only)
 }};
 
 // The format named `name` (exactly as listed, lower case); nullopt for any other text.

@@ -40,8 +40,8 @@ class CycleHost {
 // lives for the cycle and keeps what it computed once, such as the precise method's table).
 struct CycleSettings {
   const Edition* edition = &EnglishEdition;
-  RunSetup setup;     // the method (the form names no data file and no zone)
-  DataSearch search;  // empty: the files of the current folder, read as given
+  RunSetup setup;                        // the method (the form names no data file and no zone)
+  DataSearch search;                     // empty: the files of the current folder, read as given
   FileOps* fileOps = nullptr;            // null: the real file system
   EphemerisMethod* ephemeris = nullptr;  // null: an evaluator of setup.ephemeris
 };
@@ -58,7 +58,7 @@ struct CycleOutcome {
   int exitStatus = 0;         // 0 after Esc, 1 after a fault of the name file, the display
                               // or the calculation, 128 + n after signal n
   std::optional<CycleFault> fault;  // what ended the cycle, when it was a fault
-  std::optional<Fault> kind;  // the file or calculation fault that ended the cycle, if any
+  std::optional<Fault> kind;        // the file or calculation fault that ended the cycle, if any
 };
 
 // The status-line text of a report file that could not be written: the file's name (in

@@ -15,9 +15,9 @@ std::optional<double> PlainDecimalValue(std::string_view text);
 
 // What a --tz value is.
 enum class ZoneValueKind {
-  Hours,       // a plain decimal: hours, negative East of Greenwich
-  ZoneName,    // shaped as a zone name: a letter first, then letters, digits, "/", "_",
-               // "-", "+" ("Asia/Kolkata", "Etc/GMT+5"), and not a word for a number
+  Hours,         // a plain decimal: hours, negative East of Greenwich
+  ZoneName,      // shaped as a zone name: a letter first, then letters, digits, "/", "_",
+                 // "-", "+" ("Asia/Kolkata", "Etc/GMT+5"), and not a word for a number
   NotAZoneName,  // begins as a zone name does (a letter or "/") but is none: holds other
                  // characters ("/etc/passwd", "Asia Kolkata")
   NotANumber,    // anything else: looks like a number but is no plain decimal ("5,5",

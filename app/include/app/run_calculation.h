@@ -28,6 +28,10 @@ std::optional<Fault> RunCalculation(const CalculationInputs& inputs,
 // The bytes a computed Calendar is written as (the text report, or an export).
 using CalendarRenderer = std::function<std::string(const Calendar&)>;
 
+// The bytes of a computed Calendar from a step that can fail (a day calendar, whose sunrise
+// searches may not converge): nullopt with `bytes` set, or the fault.
+using FallibleRenderer = std::function<std::optional<Fault>(const Calendar&, std::string& bytes)>;
+
 // The same with the Calendar written as `render` gives it.
 std::optional<Fault> RunCalculation(const CalculationInputs& inputs,
                                     const CalculationEnvironment& environment,
@@ -42,5 +46,15 @@ std::optional<Fault> RunCalculation(const CalculationInputs& inputs,
 std::optional<Fault> RunCalculationTo(std::FILE* out, const CalculationInputs& inputs,
                                       const CalculationEnvironment& environment,
                                       const CalendarRenderer& render, Calendar* computed = nullptr);
+
+// RunCalculation and RunCalculationTo with a renderer that can fail: its fault is returned
+// as a calculation's, and nothing is written.
+std::optional<Fault> RunCalculation(const CalculationInputs& inputs,
+                                    const CalculationEnvironment& environment,
+                                    const FallibleRenderer& render, FileOps& fileOps,
+                                    Calendar* computed);
+std::optional<Fault> RunCalculationTo(std::FILE* out, const CalculationInputs& inputs,
+                                      const CalculationEnvironment& environment,
+                                      const FallibleRenderer& render, Calendar* computed);
 
 }  // namespace tithi

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,8 @@
 #include "app/edition.h"
 #include "app/run_calculation.h"
 #include "calendar/gaurabda.h"
+#include "days/day_calendar.h"
+#include "days/fast_rules.h"
 #include "data/fault.h"
 #include "events/calculation.h"
 #include "events/ephemeris_method.h"
@@ -23,9 +26,11 @@
 
 namespace tithi {
 
-// What a run computes. The transitions of a span of lunar months (the classical report) is
-// the one kind there is; a day calendar at a place is the next.
-enum class RunKind { Transitions };
+// What a run computes.
+enum class RunKind {
+  Transitions,  // the transitions of a span of lunar months (the classical report, exports)
+  Days,         // the civil days of that span at a place, with their fasts
+};
 
 // Where the intercalary months of a calculation come from.
 enum class IntercalarySource {
@@ -56,17 +61,27 @@ struct DataSearch {
 // The search of `edition` in `environment`.
 DataSearch DataSearchFor(const Edition& edition, const DataEnvironment& environment);
 
+// What a day calendar needs besides the lunar months.
+struct DayRequest {
+  GeoPlace place{};
+  SunriseDefinition sunrise = SunriseDefinition::UpperLimb;
+  FastOptions fasts;
+  // The bytes of the computed days (the text, an export or the month grid).
+  std::function<std::string(const Calendar&, const DayCalendar&)> render;
+};
+
 // One calculation of a run.
 struct RunRequest {
   RunKind kind = RunKind::Transitions;
-  CalculationInputs inputs;          // the form's inputs (or the options that replace them)
-  CalendarRenderer render;           // null: the classical text report
-  std::FILE* out = nullptr;          // written here instead of inputs.OutputFileName
-  FileOps* fileOps = nullptr;        // null: the real file system
+  CalculationInputs inputs;                 // the form's inputs (or the options that replace them)
+  CalendarRenderer render;                  // null: the classical text report
+  std::FILE* out = nullptr;                 // written here instead of inputs.OutputFileName
+  FileOps* fileOps = nullptr;               // null: the real file system
   CalculationProgress* progress = nullptr;  // may be null
   // Whether the calendar holds the yogas and karanas too (the CSV and JSON exports, and
   // the day calendar).
   bool dayDivisions = false;
+  DayRequest days;  // kind Days: the place, the sunrise, the fast rules and the renderer
 };
 
 // What went wrong in a run.
@@ -88,7 +103,7 @@ struct RunFault {
   std::string home;    // shown as "~" in foldersTried
   int record = 0;      // TableFile with a record fault: the first bad record, 1..112
   float value = 0;     // and its value
-  std::string detail;  // Zone: the database's text of the refusal
+  std::string detail;  // a further word on the fault, shown by no mode now
 };
 
 // The words of `fault`, the same in both modes (without the program's name): "PATH: FAULT",
@@ -104,7 +119,7 @@ enum class RunWarningKind {
 
 struct RunWarning {
   RunWarningKind kind = RunWarningKind::MissingTable;
-  std::string table;  // the table's path, or ComputedTableName
+  std::string table;           // the table's path, or ComputedTableName
   IntercalaryTable records{};  // TableEnds: the table the months were named with
 };
 
@@ -116,6 +131,7 @@ std::string RunWarningText(const RunWarning& warning);
 // A calculation's outcome.
 struct RunOutcome {
   Calendar calendar;  // the computed calendar (not to be shown after a fault)
+  DayCalendar days;   // kind Days: its civil days
   IntercalarySource source = IntercalarySource::TableFile;
   std::optional<RunFault> fault;
   std::vector<RunWarning> warnings;
@@ -133,6 +149,8 @@ class RunPlan {
 
   // Looks up the zone of setup.zoneName (nothing without one); the Zone fault, or nullopt.
   std::optional<RunFault> ResolveZone();
+  // Takes `zone` (already looked up, such as the system's own zone) as the run's zone.
+  void UseZone(ZoneLookup zone) { zone_ = std::move(zone); }
   // Reads the name file: the one named, else the first found in the search, else the bare
   // name (which a folder or FIFO in the current folder may stand under). The NameFile
   // fault, or nullopt.
@@ -161,8 +179,12 @@ class RunPlan {
   // ReadMonths, then Run with them (or the outcome of their fault).
   RunOutcome Run(const RunRequest& request);
 
-  const Edition& edition() const { return edition_; }
+  // The evaluator of the run's method.
   EphemerisMethod& Method() { return *method_; }
+  // The names read by LoadNames.
+  const NameTables& Names() const { return names_; }
+  // The run's named zone, if any (after ResolveZone or UseZone).
+  const ZoneRule* Zone() const { return zone_.zone.get(); }
 
  private:
   const Edition& edition_;

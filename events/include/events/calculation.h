@@ -60,8 +60,8 @@ struct CalculationResult {
 // The calendar of `inputs`: start date to Julian day, the opening full moon and
 // `MonthCount` passes of the month step (the intercalary scan, the Gaurabda heading, one
 // period or three), with the method of `environment.ephemeris` (recorded in the calendar)
-// and the intercalary months of `environment.intercalaryTable`. Progress goes to `environment.progress`.
-// No file is touched.
+// and the intercalary months of `environment.intercalaryTable`. Progress goes to
+// `environment.progress`. No file is touched.
 CalculationResult ComputeCalendar(const CalculationInputs& inputs,
                                   const CalculationEnvironment& environment);
 
