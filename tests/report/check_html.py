@@ -10,9 +10,10 @@ A year of days at Kolkata (twelve lunar months, thirteen Gregorian months) in bo
   * The print layout of each paper is laid out on screen at the page's content width (the
     print rules made unconditional): no month may be taller than the page's content box and
     no cell's content may be cut off or spill over.
-  * Screen layouts at phone widths (360, 390, 412 px) and desktop widths (1024, 1366 px): no
-    cell's content cut off or spilling over, no sideways scrolling; a screenshot of the
-    phone (390x844) and the desktop (1366x900) is taken and must be a PNG.
+  * Screen layouts at phone widths (360, 390, 412 px), just above the phone layout (700 px)
+    and at desktop widths (1024, 1366 px): no cell's content cut off or spilling over, no
+    sideways scrolling; a screenshot of the phone (390x844) and the desktop (1366x900) is
+    taken and must be a PNG of that size.
   * Every text's contrast with its background is at least 4.5:1 (WCAG 2), in every layout.
   * A deliberately broken copy (cells too small for their content) must be caught by the
     same overflow check, so the check is known to see what it looks for.
@@ -20,9 +21,10 @@ A year of days at Kolkata (twelve lunar months, thirteen Gregorian months) in bo
 
 The overflow check is a script injected into a copy of the page; it writes its findings
 into the DOM, which Chromium's --dump-dom prints. Tolerance: 1 CSS px (rounding of layout
-boxes). Usage:
-  check_html.py --sample DAY_HTML_SAMPLE SOURCE_DIR
-  check_html.py --program TITHI RUN_FOLDER_EN TITHI_RU RUN_FOLDER_RU
+boxes). The pages are those of `tithi --days --place Kolkata --date 01.01.2025 --months 12
+--format html` (Sunday first) and of tithi-ru with --week-start monday; the fasts come from
+the same run's --format json. Usage:
+  check_html.py TITHI RUN_FOLDER_EN TITHI_RU RUN_FOLDER_RU
 Exit status 0 when every check holds, 1 on a failure, 77 when Chromium, pdfinfo, pdftotext
 or tidy is missing.
 """
@@ -376,31 +378,26 @@ def check_self_contained(checks, html, label, lang, weekday):
                   "%s: not every table has 7 column header cells" % label)
 
 
-def generate(mode, arguments, folder):
-    """The pages and JSON of the year: {label: html path}, json path."""
-    if mode == "--sample":
-        tool, source = arguments
-        done = subprocess.run([tool, source, folder], capture_output=True, text=True, timeout=300)
-        if done.returncode != 0:
-            raise RuntimeError("day_html_sample failed: " + done.stderr)
-        return {"en": os.path.join(folder, "tithi.html"), "ru": os.path.join(folder, "tithi-ru.html")}, \
-            os.path.join(folder, "tithi.json")
-    program, run_en, program_ru, run_ru = arguments
-    common = ["--days", "--place", "Kolkata", "--date", "2025-01-01", "--months", "12"]
-    pages = {}
-    for label, prog, run, week in (("en", program, run_en, "sunday"), ("ru", program_ru, run_ru, "monday")):
-        out = os.path.join(folder, "tithi-%s.html" % label)
-        done = subprocess.run([prog] + common + ["--week-start", week, "--format", "html",
-                                                 "--output", out], cwd=run,
+def generate(arguments, folder):
+    """The pages of both editions and the JSON of the year, written by the programs:
+    ({label: html path}, json path)."""
+    program, run_en, program_ru, run_ru = [os.path.abspath(a) for a in arguments]
+    common = ["--days", "--place", "Kolkata", "--date", "01.01.2025", "--months", "12", "--output", "-"]
+
+    def run(prog, folder_of_run, extra, path):
+        done = subprocess.run([prog] + common + extra, cwd=folder_of_run, stdin=subprocess.DEVNULL,
                               capture_output=True, timeout=300)
         if done.returncode != 0:
-            raise RuntimeError("%s failed: %s" % (prog, done.stderr.decode("utf-8", "replace")))
-        pages[label] = out
+            raise RuntimeError("%s %s failed: %s" % (prog, " ".join(extra),
+                                                     done.stderr.decode("utf-8", "replace")))
+        with open(path, "wb") as out:
+            out.write(done.stdout)
+
+    pages = {"en": os.path.join(folder, "tithi-en.html"), "ru": os.path.join(folder, "tithi-ru.html")}
+    run(program, run_en, ["--format", "html"], pages["en"])
+    run(program_ru, run_ru, ["--format", "html", "--week-start", "monday"], pages["ru"])
     json_path = os.path.join(folder, "tithi.json")
-    done = subprocess.run([program] + common + ["--format", "json", "--output", json_path], cwd=run_en,
-                          capture_output=True, timeout=300)
-    if done.returncode != 0:
-        raise RuntimeError("%s json failed: %s" % (program, done.stderr.decode("utf-8", "replace")))
+    run(program, run_en, ["--format", "json"], json_path)
     return pages, json_path
 
 
@@ -409,13 +406,13 @@ def main():
     if missing:
         print("skipped: %s missing (Debian chromium, poppler-utils, tidy)" % ", ".join(missing))
         return 77
-    if len(sys.argv) < 2 or sys.argv[1] not in ("--sample", "--program"):
+    if len(sys.argv) != 5:
         print(__doc__)
         return 1
     checks = Checks()
     keep = os.environ.get("TITHI_HTML_KEEP")  # a folder to keep the pages, PDFs and PNGs in
     with tempfile.TemporaryDirectory() as folder:
-        pages, json_path = generate(sys.argv[1], sys.argv[2:], folder)
+        pages, json_path = generate(sys.argv[1:], folder)
         with open(json_path, encoding="utf-8") as source:
             days = days_of(source.read())
         months = gregorian_months(days)
