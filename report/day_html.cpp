@@ -44,6 +44,7 @@ td{vertical-align:top;border:1px solid var(--rule);padding:.2rem .25rem;height:7
 td.out{background:#fafafa;color:var(--muted)}
 td.adhika{background:var(--adhika);background-image:repeating-linear-gradient(135deg,transparent 0 6px,rgba(0,0,0,.07) 6px 7px);outline:1px dashed var(--ink);outline-offset:-4px}
 td.fast{background:var(--fast);outline:2px solid var(--ink);outline-offset:-3px}
+td.fast.adhika{background-image:repeating-linear-gradient(135deg,transparent 0 6px,rgba(0,0,0,.07) 6px 7px)}
 td,th{-webkit-print-color-adjust:exact;print-color-adjust:exact}
 .d{font-weight:bold;font-size:1rem}
 .t,.n,.r,.x,.p,.b,.m{display:block;font-size:.78rem}

@@ -19,6 +19,9 @@ A year of days at Kolkata (twelve lunar months, thirteen Gregorian months) in bo
     same overflow check, so the check is known to see what it looks for.
   * `tidy -errors -quiet` (HTML5) finds no errors in either edition.
 
+The same checks run on three lunar months of 2026 that hold an intercalary month, whose
+days must each be a cell marked as intercalary.
+
 The overflow check is a script injected into a copy of the page; it writes its findings
 into the DOM, which Chromium's --dump-dom prints. Tolerance: 1 CSS px (rounding of layout
 boxes). The pages are those of `tithi --days --place Kolkata --date 01.01.2025 --months 12
@@ -378,27 +381,41 @@ def check_self_contained(checks, html, label, lang, weekday):
                   "%s: not every table has 7 column header cells" % label)
 
 
-def generate(arguments, folder):
-    """The pages of both editions and the JSON of the year, written by the programs:
-    ({label: html path}, json path)."""
-    program, run_en, program_ru, run_ru = [os.path.abspath(a) for a in arguments]
-    common = ["--days", "--place", "Kolkata", "--date", "01.01.2025", "--months", "12", "--output", "-"]
+# The runs judged: label, edition (0 tithi, 1 tithi-ru), --date, --months, --week-start.
+# The year 2025 in both editions; three lunar months of 2026 holding the intercalary
+# Purusottama month (its days framed dashed and hatched).
+RUNS = [("en", 0, "01.01.2025", 12, "sunday"), ("ru", 1, "01.01.2025", 12, "monday"),
+        ("en-2026", 0, "01.05.2026", 3, "sunday")]
 
-    def run(prog, folder_of_run, extra, path):
-        done = subprocess.run([prog] + common + extra, cwd=folder_of_run, stdin=subprocess.DEVNULL,
+
+def generate(arguments, folder):
+    """The pages of each run and the JSON of the same days, written by the programs:
+    [(label, html path, json path)]; both editions write the same days and fast lines, so
+    the Russian run is judged against the English JSON."""
+    program, run_en, program_ru, run_ru = [os.path.abspath(a) for a in arguments]
+    editions = [(program, run_en), (program_ru, run_ru)]
+
+    def run(edition, date, months, extra, path):
+        prog, folder_of_run = editions[edition]
+        command = [prog, "--days", "--place", "Kolkata", "--date", date, "--months", str(months),
+                   "--output", "-"] + extra
+        done = subprocess.run(command, cwd=folder_of_run, stdin=subprocess.DEVNULL,
                               capture_output=True, timeout=300)
         if done.returncode != 0:
-            raise RuntimeError("%s %s failed: %s" % (prog, " ".join(extra),
-                                                     done.stderr.decode("utf-8", "replace")))
+            raise RuntimeError("%s failed: %s" % (" ".join(command),
+                                                  done.stderr.decode("utf-8", "replace")))
         with open(path, "wb") as out:
             out.write(done.stdout)
 
-    pages = {"en": os.path.join(folder, "tithi-en.html"), "ru": os.path.join(folder, "tithi-ru.html")}
-    run(program, run_en, ["--format", "html"], pages["en"])
-    run(program_ru, run_ru, ["--format", "html", "--week-start", "monday"], pages["ru"])
-    json_path = os.path.join(folder, "tithi.json")
-    run(program, run_en, ["--format", "json"], json_path)
-    return pages, json_path
+    out = []
+    for label, edition, date, months, week in RUNS:
+        html = os.path.join(folder, "tithi-%s.html" % label)
+        run(edition, date, months, ["--format", "html", "--week-start", week], html)
+        data = os.path.join(folder, "tithi-%s-%s.json" % (date, months))
+        if not os.path.exists(data):
+            run(0, date, months, ["--format", "json"], data)
+        out.append((label, html, data))
+    return out
 
 
 def main():
@@ -412,34 +429,42 @@ def main():
     checks = Checks()
     keep = os.environ.get("TITHI_HTML_KEEP")  # a folder to keep the pages, PDFs and PNGs in
     with tempfile.TemporaryDirectory() as folder:
-        pages, json_path = generate(sys.argv[1:], folder)
-        with open(json_path, encoding="utf-8") as source:
-            days = days_of(source.read())
-        months = gregorian_months(days)
-        fasts = []
-        for day in days:
-            if day["fast"]:
-                date = datetime.date.fromisoformat(day["date"])
-                fasts.append({"date": day["date"], "year": date.year, "month": date.month,
-                              "text": day["fast"]["text"]})
-        print("%d days, %d Gregorian months, %d fasts" % (len(days), len(months), len(fasts)))
-        checks.expect(len(months) == 13, "twelve lunar months from January 2025 span %d Gregorian "
-                      "months, not 13" % len(months))
-        checks.expect(len(fasts) >= 20, "only %d fasts in a year" % len(fasts))
-        for label, path in pages.items():
+        for label, path, json_path in generate(sys.argv[1:], folder):
+            with open(json_path, encoding="utf-8") as source:
+                days = days_of(source.read())
+            months = gregorian_months(days)
+            fasts = []
+            for day in days:
+                if day["fast"]:
+                    date = datetime.date.fromisoformat(day["date"])
+                    fasts.append({"date": day["date"], "year": date.year, "month": date.month,
+                                  "text": day["fast"]["text"]})
+            with open(json_path, encoding="utf-8") as source:
+                intercalary = sum(len(period["days"]) for month in json.load(source)["months"]
+                                  for period in month["periods"] if period["intercalary"])
+            print("%s: %d days, %d Gregorian months, %d fasts, %d intercalary days"
+                  % (label, len(days), len(months), len(fasts), intercalary))
             with open(path, encoding="utf-8") as source:
                 html = source.read()
-            if label == "en":
-                check_self_contained(checks, html, label, "en", ">Su<")
+            if label.startswith("en-"):
+                checks.expect(intercalary >= 29, "%s: %d intercalary days" % (label, intercalary))
+                cells = len(re.findall(r'<td class="[^"]*\badhika\b', html))
+                checks.expect(cells == intercalary, "%s: %d intercalary cells for %d intercalary days"
+                              % (label, cells, intercalary))
             else:
+                checks.expect(len(months) == 13, "%s: twelve lunar months from January 2025 span %d "
+                              "Gregorian months, not 13" % (label, len(months)))
+                checks.expect(len(fasts) >= 20, "%s: only %d fasts in a year" % (label, len(fasts)))
+            if label.startswith("ru"):
                 check_self_contained(checks, html, label, "ru", ">\u041f\u043d<")
+            else:
+                check_self_contained(checks, html, label, "en", ">Su<")
             check_tidy(checks, path, label)
-            # Both editions write the fast lines in English, as the JSON does.
             check_print(checks, html, label, months, fasts, folder)
             shutil.copy(path, os.path.join(folder, label + ".html"))
             check_screens(checks, html, label, folder)
-        with open(pages["en"], encoding="utf-8") as source:
-            check_broken(checks, source.read(), folder)
+            if label == "en":
+                check_broken(checks, html, folder)
         if keep:
             os.makedirs(keep, exist_ok=True)
             for name in os.listdir(folder):
