@@ -57,6 +57,7 @@ POINT_TOLERANCE = 2.0  # points, of the reported page size
 PX_TOLERANCE = 1.0     # CSS px, of the overflow check
 PX_PER_MM = 96 / 25.4
 CONTRAST = []  # (lowest text contrast ratio, where) of each page loaded with the check script
+TALLEST = {}   # of each page loaded with the check script: the tallest month's content, CSS px
 
 SCREENS = [(360, 740), (390, 844), (412, 915), (700, 900), (1024, 768), (1366, 900)]
 SHOTS = {(390, 844): "phone", (1366, 900): "desktop"}
@@ -101,9 +102,12 @@ CHECK_SCRIPT = r"""
         found.push(name(el) + ': text ' + el.scrollWidth + ' px wide in ' + el.clientWidth);
     }
   }
-  var months = document.querySelectorAll('section.month');
+  var months = document.querySelectorAll('section.month'), tallest = 0;
   for (var k = 0; k < months.length; k++) {
     var s = months[k];
+    // The height the month's content needs: its last child's bottom edge.
+    var last = s.lastElementChild;
+    if (last) tallest = Math.max(tallest, last.getBoundingClientRect().bottom - s.getBoundingClientRect().top);
     if (s.scrollHeight > s.clientHeight + tol || s.scrollWidth > s.clientWidth + tol)
       found.push(s.getAttribute('aria-label') + ': month content ' + s.scrollWidth + 'x' +
                  s.scrollHeight + ' in ' + s.clientWidth + 'x' + s.clientHeight);
@@ -141,7 +145,7 @@ CHECK_SCRIPT = r"""
   var out = document.createElement('pre');
   out.id = 'overflow-findings';
   out.textContent = JSON.stringify({cells: cells.length, months: months.length, found: found,
-                                   contrast: worst, contrastAt: worstWhere});
+                                   contrast: worst, contrastAt: worstWhere, tallest: tallest});
   document.body.appendChild(out);
 })();
 </script>
@@ -206,6 +210,7 @@ def overflow_findings(html, folder, name, width, height, page_height_px=0):
         "&gt;", ">").replace("&amp;", "&")
     result = json.loads(text)
     CONTRAST.append((result["contrast"], name + ": " + result["contrastAt"]))
+    TALLEST[name] = result["tallest"]
     return result["cells"], result["months"], result["found"]
 
 
@@ -318,8 +323,10 @@ def check_print(checks, html, label, months, fasts, folder):
         for finding in findings[:20]:
             print("  " + finding)
         checks.expect(not findings, "%s print layout: %d overflow findings" % (run, len(findings)))
-        print("%s print layout at %d px: %d cells in %d months, %d overflow findings"
-              % (run, width_px, cells, count, len(findings)))
+        tallest = TALLEST["%s-%s-layout" % (label, paper["name"])] / PX_PER_MM
+        print("%s print layout at %d px: %d cells in %d months, %d overflow findings; tallest "
+              "month %.1f mm of the %.1f mm the page gives it"
+              % (run, width_px, cells, count, len(findings), tallest, 188.0))
 
 
 def check_screens(checks, html, label, folder):
