@@ -442,7 +442,8 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
   GeoPlace dayPlace{};
   std::optional<std::string> zoneName = parsed.zoneName;
   std::optional<ZoneLookup> systemZone;
-  if (parsed.days) {
+  // Without --place the refusal recorded for --days is reported below, with the others.
+  if (parsed.days && parsed.place) {
     const std::string& text = *parsed.place;
     if (LooksLikeCoordinates(text)) {
       const CoordinateReading reading = ReadCoordinates(text);

@@ -36,6 +36,17 @@ std::string KindWords(FastKind kind) {
   return name + " Mahadvadasi";
 }
 
+// The index of the last day of `days` dated on or before `date`; `fallback` when `date`
+// precedes them all. Dates compare as (year, month, day); a linear scan of at most
+// days.size() records.
+std::size_t DayOfDate(const DayCalendar& days, const LocalDate& date, std::size_t fallback) {
+  const auto key = [](const LocalDate& d) { return (d.year * 100 + d.month) * 100 + d.day; };
+  std::size_t found = fallback;
+  for (std::size_t k = 0; k < days.days.size(); ++k)
+    if (key(days.days[k].date) <= key(date)) found = k;
+  return found;
+}
+
 }  // namespace
 
 DayTimeline FastTimelineOf(const Calendar& lunar, const DayCalendar& days) {
@@ -83,7 +94,19 @@ std::optional<Fault> AttachFasts(const Calendar& lunar, DayCalendar& days, const
   if (decisions.fault) return decisions.fault;
   const auto local = [&clock](double utJd) { return LocalInstant{utJd, clock.OffsetSecondsAt(utJd)}; };
   for (const PaksaFast& paksa : decisions.paksas) {
-    const DayRecord& ekadasiDay = days.days[paksa.ekadasiDay];
+    // The paksa's day d, when its span [sunrise, next sunrise) meets the Ekadasi; else (the
+    // Ekadasi among days without sunrise) the day of the local date the Ekadasi begins, whose
+    // month names it.
+    const DayRecord& given = days.days[paksa.ekadasiDay];
+    const bool spanMeetsEkadasi =
+        given.sunrise && given.sunrise->utJd < paksa.ekadasi.endUtJd &&
+        (given.sunrise->utJd >= paksa.ekadasi.startUtJd ||
+         (given.nextSunrise && given.nextSunrise->utJd > paksa.ekadasi.startUtJd));
+    const std::size_t shownOn =
+        paksa.fastDay || spanMeetsEkadasi
+            ? paksa.ekadasiDay
+            : DayOfDate(days, LocalDateOf(local(paksa.ekadasi.startUtJd)), paksa.ekadasiDay);
+    const DayRecord& ekadasiDay = days.days[shownOn];
     const Month& month = lunar.months[ekadasiDay.month];
     const bool intercalary = month.periods[ekadasiDay.period].kind == PeriodKind::IntercalaryMonth;
     const int slot = intercalary ? 13 : month.monthIndex;
@@ -102,7 +125,11 @@ std::optional<Fault> AttachFasts(const Calendar& lunar, DayCalendar& days, const
     if (!paksa.fastDay) {
       fast.line = ekadasi + ": undetermined";
       if (paksa.undetermined) fast.line += " (" + std::string(UndeterminedReasonText(*paksa.undetermined)) + ")";
-      days.days[paksa.ekadasiDay].fast = fast;
+      // A day already holding a fast takes the line as a note.
+      if (days.days[shownOn].fast)
+        days.days[shownOn].notes.push_back(fast.line);
+      else
+        days.days[shownOn].fast = fast;
       continue;
     }
     switch (paksa.kind) {

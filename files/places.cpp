@@ -164,7 +164,8 @@ CoordinateReading ReadCoordinates(std::string_view text) {
 bool LooksLikeCoordinates(std::string_view text) {
   text = Trim(text);
   return !text.empty() && ((text[0] >= '0' && text[0] <= '9') || text[0] == '+' ||
-                           text[0] == '-' || text[0] == '.');
+                           text[0] == '-' || text[0] == '.' ||
+                           text.find(',') != std::string_view::npos);
 }
 
 std::string SystemZoneTablePath() {

@@ -57,6 +57,7 @@ TEST(Coordinates, RefusedForms) {
   }
   EXPECT_TRUE(LooksLikeCoordinates("-33.8,151"));
   EXPECT_FALSE(LooksLikeCoordinates("Mayapur"));
+  EXPECT_TRUE(LooksLikeCoordinates("nan,5"));  // refused as coordinates, not looked up
 }
 
 TEST(PlacesFile, LinesCommentsAndTheFirstMalformedLine) {

@@ -18,6 +18,7 @@ mkdir -p "$top/build" "$tmp/home"
 ln -s "$build/tithi" "$top/build/tithi"
 ln -s "$build/tithi-ru" "$top/build/tithi-ru"
 cp -r "$build/run-en" "$build/run-ru" "$top/build/"
+cp -r "$source/share" "$top/share"  # the example places file
 
 # The example blocks: runs of lines indented by four blanks, the first `cd build/run-...`.
 blocks=0

@@ -38,7 +38,7 @@ struct CoordinateReading {
 CoordinateReading ReadCoordinates(std::string_view text);
 
 // Whether `text` is meant as coordinates rather than a place name: it begins with a digit, a
-// sign or a point.
+// sign or a point, or holds a comma (no place name of the files does).
 bool LooksLikeCoordinates(std::string_view text);
 
 // Where a named place comes from.
