@@ -24,9 +24,10 @@ constexpr std::string_view kWeekdayNames[] = {"Sunday",   "Monday", "Tuesday", "
                                               "Thursday", "Friday", "Saturday"};
 
 // The page's styles. Print: each month one landscape page (A4 297 x 210 mm or US Letter
-// 279.4 x 215.9 mm: the grid is sized for the smaller of the two, 259 x 190 mm inside 10 mm
-// margins); every mark has a shape or a word beside its colour, so that it survives
-// black-and-white printing. Screen: the grid from a desktop's width down to a phone's,
+// 279.4 x 215.9 mm): the month takes the page's width inside 10 mm margins and 188 mm of its
+// height (A4 leaves 190 mm, Letter 195.9 mm), its rows sharing that height by the number of
+// weeks (classes w4, w5, w6 on the table); every mark has a shape, a frame or a word beside
+// its colour, so that it survives black-and-white printing. Screen: the grid from a desktop's width down to a phone's,
 // where the weeks become a list of days. Text colours keep a contrast of 4.5:1 or more on
 // their backgrounds.
 constexpr std::string_view kStyles = R"css(
@@ -41,8 +42,10 @@ table{width:100%;border-collapse:collapse;table-layout:fixed}
 th{font-size:.85rem;padding:.2rem;border:1px solid var(--rule);background:#f2f2f2}
 td{vertical-align:top;border:1px solid var(--rule);padding:.2rem .25rem;height:7.5rem;overflow-wrap:anywhere}
 td.out{background:#fafafa;color:var(--muted)}
-td.adhika{background:var(--adhika);background-image:repeating-linear-gradient(135deg,transparent 0 6px,rgba(0,0,0,.06) 6px 7px)}
+td.adhika{background:var(--adhika);background-image:repeating-linear-gradient(135deg,transparent 0 6px,rgba(0,0,0,.07) 6px 7px);outline:1px dashed var(--ink);outline-offset:-4px}
 td.fast{background:var(--fast);outline:2px solid var(--ink);outline-offset:-3px}
+td.fast.adhika{background-image:repeating-linear-gradient(135deg,transparent 0 6px,rgba(0,0,0,.07) 6px 7px)}
+td,th{-webkit-print-color-adjust:exact;print-color-adjust:exact}
 .d{font-weight:bold;font-size:1rem}
 .t,.n,.r,.x,.p,.b,.m{display:block;font-size:.78rem}
 .n,.r{color:var(--muted)}
@@ -50,6 +53,7 @@ td.fast{background:var(--fast);outline:2px solid var(--ink);outline-offset:-3px}
 .x::before{content:"\25C6\00A0"}
 .m{font-style:italic}
 .b{font-weight:bold}
+abbr{text-decoration:none}
 .ph{float:right;width:1rem;height:1rem}
 .near::after{content:"\00A0*"}
 .key{font-size:.8rem;color:var(--muted);margin:.4rem 0 0}
@@ -66,15 +70,17 @@ td.fast{background:var(--fast);outline:2px solid var(--ink);outline-offset:-3px}
 @page{size:landscape;margin:10mm}
 @media print{
  body{padding:0;font-size:7.2pt}
- .month{width:259mm;height:188mm;max-width:none;margin:0;overflow:hidden;break-after:page;page-break-after:always}
+ .month{width:100%;height:188mm;max-width:none;margin:0;overflow:hidden;break-after:page;page-break-after:always;break-inside:avoid}
  .month:last-child{break-after:auto;page-break-after:auto}
  .month h2{font-size:13pt}
  .lunar,.place,.key{font-size:7pt;margin:0}
  th{font-size:7pt;padding:.3mm}
- td{height:25.5mm;padding:.4mm .6mm;overflow:hidden}
- td.six{height:21.3mm}
- .d{font-size:8pt}
- .t,.n,.r,.x,.p,.b,.m{font-size:6.3pt;line-height:1.18}
+ td{padding:.4mm .6mm;overflow:hidden}
+ .w4 td{height:37mm}
+ .w5 td{height:30mm}
+ .w6 td{height:25mm}
+ .d{font-size:9pt}
+ .t,.n,.r,.x,.p,.b,.m{font-size:7pt;line-height:1.2}
  .ph{width:3mm;height:3mm}
 }
 )css";
@@ -137,7 +143,13 @@ std::string PhaseSymbol(bool full) {
 
 std::string RenderDayHtml(const Calendar& lunar, const DayCalendar& days,
                           const DayExportContext& c, WeekStart weekStart) {
-  const std::string lang = c.codePage == CodePage::Cp866 ? "ru" : "en";
+  const bool russian = c.codePage == CodePage::Cp866;
+  const std::string lang = russian ? "ru" : "en";
+  // The labels are English in both editions; the Russian page marks them as such.
+  const std::string en = russian ? " lang=\"en\"" : "";
+  const auto english = [russian](const std::string& text) {
+    return russian ? "<span lang=\"en\">" + text + "</span>" : text;
+  };
   // The days by their local date.
   std::map<date::sys_days, const DayRecord*> byDate;
   for (const DayRecord& d : days.days) {
@@ -213,7 +225,11 @@ std::string RenderDayHtml(const Calendar& lunar, const DayCalendar& days,
       out += Escaped(lunarNames[i]);
     }
     out += "</p>\n<p class=\"place\">" + placeLine + "</p>\n";
-    out += "<table>\n<thead><tr>";
+    const unsigned firstColumn =
+        (date::weekday{monthStart}.c_encoding() + 7 - startWeekday) % 7;
+    const date::sys_days gridStart = monthStart - date::days{firstColumn};
+    const int weeks = static_cast<int>(((monthEnd - gridStart).count()) / 7 + 1);
+    out += "<table class=\"w" + std::to_string(weeks) + "\">\n<thead><tr>";
     for (unsigned i = 0; i < 7; ++i) {
       const unsigned w = (startWeekday + i) % 7;
       const auto& abbr = (*c.weekdays)[w];
@@ -222,11 +238,7 @@ std::string RenderDayHtml(const Calendar& lunar, const DayCalendar& days,
              "</span><span class=\"vh\" lang=\"en\"> " + std::string(kWeekdayNames[w]) + "</span></th>";
     }
     out += "</tr></thead>\n<tbody>\n";
-    const unsigned firstColumn =
-        (date::weekday{monthStart}.c_encoding() + 7 - startWeekday) % 7;
-    const date::sys_days gridStart = monthStart - date::days{firstColumn};
-    const int weeks = static_cast<int>(((monthEnd - gridStart).count()) / 7 + 1);
-    const std::string rowClass = weeks >= 6 ? " six" : "";
+
     for (int w = 0; w < weeks; ++w) {
       out += "<tr>";
       for (int col = 0; col < 7; ++col) {
@@ -236,14 +248,20 @@ std::string RenderDayHtml(const Calendar& lunar, const DayCalendar& days,
         const auto it = byDate.find(d);
         const DayRecord* day = it != byDate.end() ? it->second : nullptr;
         if (!inMonth) {
-          out += "<td class=\"out" + rowClass + "\"></td>";
+          out += "<td class=\"out\"></td>";
           continue;
         }
-        std::string classes = rowClass;
+        std::string classes;
         if (day == nullptr) classes += " out";
+        // The weekday beside the date, shown where the column headers are not (a phone):
+        // the English name, or the Russian edition's abbreviation.
+        const unsigned weekday = date::weekday{d}.c_encoding();
+        const auto& abbr = (*c.weekdays)[weekday];
         std::string body = "<span class=\"d\">" + std::to_string(static_cast<unsigned>(ymd.day())) +
-                           "</span><span class=\"wd\" lang=\"en\"> " +
-                           std::string(kWeekdayNames[date::weekday{d}.c_encoding()]) + "</span>";
+                           "</span><span class=\"wd\"" + (russian ? "" : " lang=\"en\"") + "> " +
+                           (russian ? Escaped(CodePageToUtf8(std::string_view(abbr.data(), abbr.size()), c.codePage))
+                                    : std::string(kWeekdayNames[weekday])) +
+                           "</span>";
         if (day != nullptr) {
           const Month& m = lunar.months[day->month];
           const Period& p = m.periods[day->period];
@@ -260,12 +278,15 @@ std::string RenderDayHtml(const Calendar& lunar, const DayCalendar& days,
             const auto& name = p.kind == PeriodKind::IntercalaryMonth ? m.intercalaryName : m.monthName;
             body += "<span class=\"m\">" +
                     Escaped(SlotText(c, std::string_view(name.data(), name.size()))) +
-                    (p.kind == PeriodKind::IntercalaryMonth ? " (intercalary)" : "") + " begins</span>";
+                    english(std::string(p.kind == PeriodKind::IntercalaryMonth ? " (intercalary)" : "") +
+                            " begins") +
+                    "</span>";
           }
           if (day->tithi && c.names != nullptr) {
             body += "<span class=\"t\">" +
                     Escaped(SlotText(c, c.names->TithiNames[static_cast<std::size_t>(day->tithi->index)])) +
-                    " " + std::string(1, day->tithi->paksa) + "</span>";
+                    " <abbr lang=\"en\" title=\"" + (day->tithi->paksa == 'G' ? "Gaura" : "Krsna") +
+                    " paksa\">" + std::string(1, day->tithi->paksa) + "</abbr></span>";
           }
           if (day->naksatra && c.names != nullptr) {
             body += "<span class=\"n\">" +
@@ -274,28 +295,29 @@ std::string RenderDayHtml(const Calendar& lunar, const DayCalendar& days,
                                             .substr(0, 16))) +
                     "</span>";
           }
-          body += day->sunrise ? "<span class=\"r\">Sunrise " + Clock(*day->sunrise) + "</span>"
-                               : "<span class=\"r\">No sunrise</span>";
+          body += day->sunrise ? "<span class=\"r\"" + en + ">Sunrise " + Clock(*day->sunrise) + "</span>"
+                               : "<span class=\"r\"" + en + ">No sunrise</span>";
           for (const Division& l : day->lost) {
             if (l.kind != EventKind::Tithi || c.names == nullptr) continue;
-            body += "<span class=\"p\">Lost tithi: " +
+            body += "<span class=\"p\">" + english("Lost tithi:") + " " +
                     Escaped(SlotText(c, c.names->TithiNames[static_cast<std::size_t>(l.index)])) + "</span>";
           }
           if (day->fast) {
             const bool near = day->fast->nearBoundary;
             anyNear = anyNear || near;
-            body += "<span class=\"x" + std::string(near ? " near" : "") + "\">" +
+            body += "<span class=\"x" + std::string(near ? " near" : "") + "\"" + en + ">" +
                     Escaped(day->fast->line) + (near ? "<span class=\"vh\"> (near a boundary)</span>" : "") +
                     "</span>";
           }
           if (day->parana) {
             const bool near = day->parana->nearBoundary;
             anyNear = anyNear || near;
-            body += "<span class=\"b" + std::string(near ? " near" : "") + "\">Break fast " +
-                    Clock(day->parana->start) + "\xE2\x80\x93" + Clock(day->parana->end) +
+            body += "<span class=\"b" + std::string(near ? " near" : "") + "\"" + en +
+                    ">Break fast " + Clock(day->parana->start) + "\xE2\x80\x93" + Clock(day->parana->end) +
                     (near ? "<span class=\"vh\"> (near a boundary)</span>" : "") + "</span>";
           }
-          for (const std::string& note : day->notes) body += "<span class=\"p\">" + Escaped(note) + "</span>";
+          for (const std::string& note : day->notes)
+            body += "<span class=\"p\"" + en + ">" + Escaped(note) + "</span>";
           previous = day;
         }
         if (!classes.empty() && classes.front() == ' ') classes.erase(0, 1);
@@ -305,10 +327,10 @@ std::string RenderDayHtml(const Calendar& lunar, const DayCalendar& days,
     }
     out += "</tbody>\n</table>\n";
     out += "<p class=\"key\" lang=\"en\">Key: \xE2\x97\x86 fast day (framed) \xC2\xB7 ring: full moon "
-           "\xC2\xB7 disc: new moon \xC2\xB7 shaded: intercalary month \xC2\xB7 * decided within 5 "
-           "minutes of a boundary \xC2\xB7 tithi and naksatra at sunrise; times local, to the minute";
-    if (!header.empty()) out += " \xC2\xB7 " + Escaped(CodePageToUtf8(header.back(), c.codePage));
-    out += "</p>\n</section>\n";
+           "\xC2\xB7 disc: new moon \xC2\xB7 hatched, dashed frame: intercalary month \xC2\xB7 K: Krsna "
+           "paksa (dark), G: Gaura paksa (bright) \xC2\xB7 lost tithi: begins and ends between two "
+           "sunrises \xC2\xB7 * decided within 5 minutes of a boundary \xC2\xB7 tithi and naksatra at "
+           "sunrise; times local, to the minute</p>\n</section>\n";
   }
   (void)anyNear;
   out += "</body>\n</html>\n";

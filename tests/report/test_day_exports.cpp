@@ -242,14 +242,28 @@ TEST(DayHtml, OneSectionPerGregorianMonthWithTheFastSetApart) {
   EXPECT_NE(html.find("<html lang=\"en\">"), std::string::npos);
   EXPECT_NE(html.find("<h2 lang=\"en\">December 2024</h2>"), std::string::npos);
   EXPECT_NE(html.find("class=\"x near\">Saphala Ekadasi: fast"), std::string::npos);
-  EXPECT_NE(html.find("Break fast 06:30\xE2\x80\x93" "10:06"), std::string::npos);
-  EXPECT_NE(html.find("Lost tithi: Tithi12"), std::string::npos);
+  EXPECT_NE(html.find("Break fast 06:30\xE2\x80\x93" "10:06</span>"), std::string::npos);
+  EXPECT_NE(html.find("<span class=\"p\">Lost tithi: Tithi12</span>"), std::string::npos);
   EXPECT_NE(html.find("<th scope=\"col\" abbr=\"Sunday\">"), std::string::npos);
   // Monday first: the header row begins with Monday.
   const std::string monday = RenderDayHtml(f.lunar, f.days, f.context, WeekStart::Monday);
   EXPECT_LT(monday.find("abbr=\"Monday\""), monday.find("abbr=\"Sunday\""));
   EXPECT_EQ(html.find("<script"), std::string::npos);
   EXPECT_EQ(html.find("http"), std::string::npos);
+  // The paksa letter is spelt out; a month of five weeks (December 2024, Sunday first) gets
+  // the five-row print height.
+  EXPECT_NE(html.find("<abbr lang=\"en\" title=\"Krsna paksa\">K</abbr>"), std::string::npos);
+  EXPECT_NE(html.find("<table class=\"w5\">"), std::string::npos);
+  EXPECT_NE(html.find("K: Krsna paksa (dark), G: Gaura paksa (bright)"), std::string::npos);
+  // The Russian edition: its language, Cyrillic weekdays (Pn in code page 866 becomes UTF-8),
+  // and its English labels marked as English.
+  f.context.codePage = CodePage::Cp866;
+  f.context.weekdays = &WeekdayNamesRussian;
+  const std::string russian = RenderDayHtml(f.lunar, f.days, f.context, WeekStart::Monday);
+  EXPECT_NE(russian.find("<html lang=\"ru\">"), std::string::npos);
+  EXPECT_NE(russian.find("<th scope=\"col\" abbr=\"Monday\"><span lang=\"ru\">\xD0\x9F\xD0\xBD</span>"),
+            std::string::npos);
+  EXPECT_NE(russian.find("<span class=\"r\" lang=\"en\">Sunrise 06:30</span>"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,490 @@
+"""The day calendar's HTML pages judged by a browser, a PDF reader and an HTML checker.
+
+A year of days at Kolkata (twelve lunar months, thirteen Gregorian months) in both editions:
+
+  * Chromium prints each edition to PDF on A4 landscape and on US Letter landscape; pdfinfo
+    must count one page per Gregorian month, each page of the paper's size, and pdftotext
+    must find on each page its month's heading, its footer key, and the name of every fast
+    kept in that month (the fasts read from the JSON of the same days); every word's box
+    lies inside the page.
+  * The print layout of each paper is laid out on screen at the page's content width (the
+    print rules made unconditional): no month may be taller than the page's content box and
+    no cell's content may be cut off or spill over.
+  * Screen layouts at phone widths (360, 390, 412 px), just above the phone layout (700 px)
+    and at desktop widths (1024, 1366 px): no cell's content cut off or spilling over, no
+    sideways scrolling; a screenshot of the phone (390x844) and the desktop (1366x900) is
+    taken and must be a PNG of that size.
+  * Every text's contrast with its background is at least 4.5:1 (WCAG 2), in every layout.
+  * A deliberately broken copy (cells too small for their content) must be caught by the
+    same overflow check, so the check is known to see what it looks for.
+  * `tidy -errors -quiet` (HTML5) finds no errors in either edition.
+
+The same checks run on three lunar months of 2026 that hold an intercalary month, whose
+days must each be a cell marked as intercalary.
+
+The overflow check is a script injected into a copy of the page; it writes its findings
+into the DOM, which Chromium's --dump-dom prints. Tolerance: 1 CSS px (rounding of layout
+boxes). The pages are those of `tithi --days --place Kolkata --date 01.01.2025 --months 12
+--format html` (Sunday first) and of tithi-ru with --week-start monday; the fasts come from
+the same run's --format json. Usage:
+  check_html.py TITHI RUN_FOLDER_EN TITHI_RU RUN_FOLDER_RU
+Exit status 0 when every check holds, 1 on a failure, 77 when Chromium, pdfinfo, pdftotext
+or tidy is missing.
+"""
+
+import datetime
+import json
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+
+CHROMIUM = shutil.which("chromium") or "/usr/bin/chromium"
+TOOLS = {"chromium": CHROMIUM, "pdfinfo": shutil.which("pdfinfo"),
+         "pdftotext": shutil.which("pdftotext"), "tidy": shutil.which("tidy")}
+
+# Papers, landscape: name in @page, page size in PostScript points (1/72 in), and the page's
+# content box in millimetres inside the 10 mm margins the page asks for.
+PAPERS = [
+    {"name": "A4", "size": "A4 landscape", "points": (841.89, 595.28), "content_mm": (277.0, 190.0)},
+    {"name": "Letter", "size": "letter landscape", "points": (792.0, 612.0),
+     "content_mm": (259.4, 195.9)},
+]
+POINT_TOLERANCE = 2.0  # points, of the reported page size
+PX_TOLERANCE = 1.0     # CSS px, of the overflow check
+PX_PER_MM = 96 / 25.4
+CONTRAST = []  # (lowest text contrast ratio, where) of each page loaded with the check script
+TALLEST = {}   # of each page loaded with the check script: the tallest month's content, CSS px
+
+SCREENS = [(360, 740), (390, 844), (412, 915), (700, 900), (1024, 768), (1366, 900)]
+SHOTS = {(390, 844): "phone", (1366, 900): "desktop"}
+
+MONTH_NAMES = ["January", "February", "March", "April", "May", "June", "July", "August",
+               "September", "October", "November", "December"]
+
+# Walks every month, cell and cell content; a finding is written for each element whose
+# content is larger than its box (cut off or scrolling) or whose box leaves its cell, for
+# each month taller than the page height passed as `data-page-height` (CSS px; 0: none), and
+# for a document wider than the window.
+CHECK_SCRIPT = r"""
+<script>
+(function () {
+  var tol = %(tol)s, pageHeight = %(page)s, found = [];
+  function name(el) {
+    var td = el.closest('td'), sec = el.closest('section');
+    var day = td ? (td.querySelector('.d') || {}).textContent : '';
+    return (sec ? sec.getAttribute('aria-label') : '') + ' day ' + day + ' ' +
+        el.tagName.toLowerCase() + '.' + (el.getAttribute('class') || '');
+  }
+  var cells = document.querySelectorAll('td');
+  for (var i = 0; i < cells.length; i++) {
+    var td = cells[i];
+    if (td.getClientRects().length === 0) continue;  // not shown
+    if (td.scrollHeight > td.clientHeight + tol || td.scrollWidth > td.clientWidth + tol)
+      found.push(name(td) + ': content ' + td.scrollWidth + 'x' + td.scrollHeight +
+                 ' in ' + td.clientWidth + 'x' + td.clientHeight);
+    var box = td.getBoundingClientRect();
+    var parts = td.querySelectorAll('span, svg');
+    for (var j = 0; j < parts.length; j++) {
+      var el = parts[j];
+      if (el.closest('.vh')) continue;  // text for readers only, drawn nowhere
+      var r = el.getBoundingClientRect();
+      if (r.width === 0 && r.height === 0) continue;
+      if (r.left < box.left - tol || r.right > box.right + tol ||
+          r.top < box.top - tol || r.bottom > box.bottom + tol)
+        found.push(name(el) + ': box ' + [r.left, r.top, r.right, r.bottom].map(Math.round) +
+                   ' outside cell ' + [box.left, box.top, box.right, box.bottom].map(Math.round));
+      if (el.tagName.toLowerCase() === 'span' && getComputedStyle(el).display === 'block' &&
+          el.scrollWidth > el.clientWidth + tol)
+        found.push(name(el) + ': text ' + el.scrollWidth + ' px wide in ' + el.clientWidth);
+    }
+  }
+  var months = document.querySelectorAll('section.month'), tallest = 0;
+  for (var k = 0; k < months.length; k++) {
+    var s = months[k];
+    // The height the month's content needs: its last child's bottom edge.
+    var last = s.lastElementChild;
+    if (last) tallest = Math.max(tallest, last.getBoundingClientRect().bottom - s.getBoundingClientRect().top);
+    if (s.scrollHeight > s.clientHeight + tol || s.scrollWidth > s.clientWidth + tol)
+      found.push(s.getAttribute('aria-label') + ': month content ' + s.scrollWidth + 'x' +
+                 s.scrollHeight + ' in ' + s.clientWidth + 'x' + s.clientHeight);
+    if (pageHeight > 0 && s.getBoundingClientRect().height > pageHeight + tol)
+      found.push(s.getAttribute('aria-label') + ': month ' +
+                 Math.round(s.getBoundingClientRect().height) + ' px tall, page ' + pageHeight);
+  }
+  // Text contrast (WCAG 2 relative luminance): each element's own text against the first
+  // opaque background colour at or above it.
+  function rgb(text) { return (text.match(/[\d.]+/g) || []).map(Number); }
+  function lum(c) {
+    var v = c.slice(0, 3).map(function (x) {
+      x /= 255; return x <= 0.03928 ? x / 12.92 : Math.pow((x + 0.055) / 1.055, 2.4); });
+    return 0.2126 * v[0] + 0.7152 * v[1] + 0.0722 * v[2];
+  }
+  var worst = 21, worstWhere = '', all = document.body.querySelectorAll('*');
+  for (var q = 0; q < all.length; q++) {
+    var e = all[q], own = false;
+    for (var n = e.firstChild; n; n = n.nextSibling)
+      if (n.nodeType === 3 && n.textContent.trim()) own = true;
+    if (!own || e.closest('.vh') || e.getClientRects().length === 0 || e.id === 'overflow-findings') continue;
+    var bg = null;
+    for (var a = e; a && !bg; a = a.parentElement) {
+      var c = rgb(getComputedStyle(a).backgroundColor);
+      if (c.length === 3 || (c.length === 4 && c[3] === 1)) bg = c;
+    }
+    var ratio = (lum(bg || [255, 255, 255]) + 0.05) / (lum(rgb(getComputedStyle(e).color)) + 0.05);
+    if (ratio < 1) ratio = 1 / ratio;
+    if (ratio < worst) { worst = ratio; worstWhere = name(e); }
+    if (ratio < 4.5) found.push(name(e) + ': text contrast ' + ratio.toFixed(2) + ':1');
+  }
+  if (document.documentElement.scrollWidth > window.innerWidth + tol)
+    found.push('document ' + document.documentElement.scrollWidth + ' px wide in a window of ' +
+               window.innerWidth);
+  var out = document.createElement('pre');
+  out.id = 'overflow-findings';
+  out.textContent = JSON.stringify({cells: cells.length, months: months.length, found: found,
+                                   contrast: worst, contrastAt: worstWhere, tallest: tallest});
+  document.body.appendChild(out);
+})();
+</script>
+"""
+
+
+class Checks:
+    """Collects failures and the figures to print."""
+
+    def __init__(self):
+        self.failures = []
+
+    def expect(self, condition, message):
+        if not condition:
+            self.failures.append(message)
+            print("FAIL: " + message)
+        return condition
+
+
+def chromium(arguments, folder, timeout=120):
+    """Runs headless Chromium with a fresh profile in `folder`; returns the finished process."""
+    profile = tempfile.mkdtemp(prefix="profile-", dir=folder)
+    command = [CHROMIUM, "--headless", "--disable-gpu", "--no-first-run",
+               "--disable-background-networking", "--disable-component-update", "--disable-sync",
+               "--user-data-dir=" + profile]
+    if os.geteuid() == 0:
+        command.append("--no-sandbox")
+    done = subprocess.run(command + arguments, capture_output=True, timeout=timeout)
+    shutil.rmtree(profile, ignore_errors=True)
+    return done
+
+
+def file_url(path):
+    return "file://" + os.path.abspath(path)
+
+
+def with_extra(html, head_extra="", body_extra="", replace=()):
+    """`html` with `head_extra` before </head>, `body_extra` before </body>, and each
+    (old, new) pair of `replace` replaced."""
+    for old, new in replace:
+        if old not in html:
+            raise ValueError("the page lacks " + old)
+        html = html.replace(old, new)
+    return html.replace("</head>", head_extra + "</head>", 1).replace(
+        "</body>", body_extra + "</body>", 1)
+
+
+def overflow_findings(html, folder, name, width, height, page_height_px=0):
+    """Loads `html` with the check script at a window of width x height CSS px and returns
+    (cells, months, findings)."""
+    path = os.path.join(folder, name + ".html")
+    script = CHECK_SCRIPT % {"tol": PX_TOLERANCE, "page": page_height_px}
+    with open(path, "w", encoding="utf-8") as out:
+        out.write(with_extra(html, body_extra=script))
+    done = chromium(["--window-size=%d,%d" % (width, height), "--virtual-time-budget=3000",
+                     "--dump-dom", file_url(path)], folder)
+    dom = done.stdout.decode("utf-8", "replace")
+    match = re.search(r'<pre id="overflow-findings">(.*?)</pre>', dom, re.S)
+    if not match:
+        raise RuntimeError("no findings from Chromium for %s: %s" % (name, done.stderr[-2000:]))
+    text = match.group(1).replace("&quot;", '"').replace("&lt;", "<").replace(
+        "&gt;", ">").replace("&amp;", "&")
+    result = json.loads(text)
+    CONTRAST.append((result["contrast"], name + ": " + result["contrastAt"]))
+    TALLEST[name] = result["tallest"]
+    return result["cells"], result["months"], result["found"]
+
+
+def print_layout(html, paper):
+    """The page with its print rules applied on screen for `paper`: the print block made
+    unconditional, the body as wide as the page's content box."""
+    width_mm = paper["content_mm"][0]
+    return with_extra(html, head_extra="<style>body{width:%.1fmm}</style>" % width_mm,
+                      replace=[("@media print{", "@media all{")])
+
+
+def pdf_pages(pdf):
+    """[(width, height)] in points of each page of `pdf`, by pdfinfo."""
+    done = subprocess.run([TOOLS["pdfinfo"], "-f", "1", "-l", "999", pdf], capture_output=True,
+                          text=True, timeout=60)
+    return [(float(w), float(h)) for w, h in
+            re.findall(r"Page\s+\d+ size:\s+([\d.]+) x ([\d.]+) pts", done.stdout)]
+
+
+def page_words(pdf, page):
+    """The words of page `page` (from 1) of `pdf` with their boxes, by pdftotext -bbox."""
+    done = subprocess.run([TOOLS["pdftotext"], "-f", str(page), "-l", str(page), "-bbox", pdf, "-"],
+                          capture_output=True, text=True, timeout=60)
+    words = []
+    for m in re.finditer(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">'
+                         r"(.*?)</word>", done.stdout):
+        words.append((float(m.group(1)), float(m.group(2)), float(m.group(3)), float(m.group(4)),
+                      m.group(5).replace("&amp;", "&").replace("&lt;", "<").replace("&gt;", ">")
+                      .replace("&quot;", '"').replace("&apos;", "'")))
+    return words
+
+
+def page_text(pdf, page):
+    """The text of one page in the order it is drawn (pdftotext -raw: a cell's lines one after
+    the other, where reading order would interleave neighbouring cells), whitespace made
+    single blanks."""
+    done = subprocess.run([TOOLS["pdftotext"], "-raw", "-f", str(page), "-l", str(page), pdf, "-"],
+                          capture_output=True, text=True, timeout=60)
+    return " ".join(done.stdout.split())
+
+
+def gregorian_months(days):
+    """The (year, month) of each Gregorian month the days touch, in order."""
+    first = datetime.date.fromisoformat(days[0]["date"])
+    last = datetime.date.fromisoformat(days[-1]["date"])
+    months, y, m = [], first.year, first.month
+    while (y, m) <= (last.year, last.month):
+        months.append((y, m))
+        y, m = (y + 1, 1) if m == 12 else (y, m + 1)
+    return months
+
+
+def days_of(json_text):
+    days = []
+    for month in json.loads(json_text)["months"]:
+        for period in month["periods"]:
+            days.extend(period["days"])
+    return days
+
+
+def check_print(checks, html, label, months, fasts, folder):
+    """Prints `html` on each paper and judges the PDF and the print layout."""
+    for paper in PAPERS:
+        run = "%s %s" % (label, paper["name"])
+        path = os.path.join(folder, "%s-%s.html" % (label, paper["name"]))
+        with open(path, "w", encoding="utf-8") as out:
+            out.write(with_extra(html, head_extra="<style>@page{size:%s;margin:10mm}</style>"
+                                 % paper["size"]))
+        pdf = path[:-5] + ".pdf"
+        done = chromium(["--no-pdf-header-footer", "--print-to-pdf=" + pdf, file_url(path)], folder)
+        if not checks.expect(os.path.exists(pdf), "%s: no PDF (%s)" % (run, done.stderr[-500:])):
+            continue
+        sizes = pdf_pages(pdf)
+        checks.expect(len(sizes) == len(months), "%s: %d pages for %d Gregorian months"
+                      % (run, len(sizes), len(months)))
+        worst = 0.0
+        for w, h in sizes:
+            worst = max(worst, abs(w - paper["points"][0]), abs(h - paper["points"][1]))
+        checks.expect(worst <= POINT_TOLERANCE, "%s: a page differs from %s by %.1f pt"
+                      % (run, paper["size"], worst))
+        found, outside = 0, 0
+        for number, (y, m) in enumerate(months, start=1):
+            if number > len(sizes):
+                break
+            text = page_text(pdf, number)
+            heading = "%s %d" % (MONTH_NAMES[m - 1], y)
+            checks.expect(heading in text, "%s: page %d lacks its heading %s" % (run, number, heading))
+            checks.expect("Key:" in text, "%s: page %d lacks its footer key" % (run, number))
+            for fast in fasts:
+                if (fast["year"], fast["month"]) != (y, m):
+                    continue
+                if checks.expect(fast["text"] in text, "%s: page %d (%s) lacks the fast \"%s\" of %s"
+                                 % (run, number, heading, fast["text"], fast["date"])):
+                    found += 1
+            w, h = sizes[number - 1]
+            for x0, y0, x1, y1, word in page_words(pdf, number):
+                if x0 < 0 or y0 < 0 or x1 > w + 0.5 or y1 > h + 0.5:
+                    outside += 1
+                    checks.expect(False, "%s: page %d word %r at %.1f,%.1f-%.1f,%.1f leaves the page"
+                                  % (run, number, word, x0, y0, x1, y1))
+        print("%s: %d pages (%d Gregorian months), page size within %.2f pt of %s, "
+              "%d of %d fasts found on their month's page, %d words outside the page"
+              % (run, len(sizes), len(months), worst, paper["size"], found, len(fasts), outside))
+        # The same print rules laid out on screen at the content box's width.
+        width_px = int(round(paper["content_mm"][0] * PX_PER_MM))
+        height_px = paper["content_mm"][1] * PX_PER_MM
+        cells, count, findings = overflow_findings(print_layout(html, paper), folder,
+                                                   "%s-%s-layout" % (label, paper["name"]),
+                                                   width_px, 800, round(height_px, 1))
+        for finding in findings[:20]:
+            print("  " + finding)
+        checks.expect(not findings, "%s print layout: %d overflow findings" % (run, len(findings)))
+        tallest = TALLEST["%s-%s-layout" % (label, paper["name"])] / PX_PER_MM
+        print("%s print layout at %d px: %d cells in %d months, %d overflow findings; tallest "
+              "month %.1f mm of the %.1f mm the page gives it"
+              % (run, width_px, cells, count, len(findings), tallest, 188.0))
+
+
+def check_screens(checks, html, label, folder):
+    for width, height in SCREENS:
+        cells, count, findings = overflow_findings(html, folder, "%s-%d" % (label, width), width, height)
+        for finding in findings[:20]:
+            print("  " + finding)
+        checks.expect(not findings, "%s at %dx%d: %d overflow findings"
+                      % (label, width, height, len(findings)))
+        print("%s screen %dx%d: %d cells in %d months, %d overflow findings"
+              % (label, width, height, cells, count, len(findings)))
+        if (width, height) in SHOTS:
+            path = os.path.join(folder, label + ".html")
+            shot = os.path.join(folder, "%s-%s.png" % (label, SHOTS[(width, height)]))
+            chromium(["--window-size=%d,%d" % (width, height), "--hide-scrollbars",
+                      "--screenshot=" + shot, file_url(path)], folder)
+            ok = os.path.exists(shot)
+            if ok:
+                with open(shot, "rb") as png:
+                    head = png.read(24)
+                ok = head[:8] == b"\x89PNG\r\n\x1a\n" and struct.unpack(">II", head[16:24]) == (width, height)
+            checks.expect(ok, "%s: no %dx%d PNG screenshot" % (label, width, height))
+
+
+def check_broken(checks, html, folder):
+    """The overflow check must catch cells too small for their content, on screen and in the
+    print layout."""
+    broken = with_extra(html, head_extra="<style>td{height:2rem!important;max-height:2rem;"
+                        "overflow:hidden!important}.x{white-space:nowrap;font-size:3rem!important}"
+                        "</style>")
+    _, _, findings = overflow_findings(broken, folder, "broken-screen", 1366, 900)
+    checks.expect(findings, "the overflow check missed a deliberately broken page")
+    _, _, print_findings = overflow_findings(print_layout(broken, PAPERS[0]), folder,
+                                             "broken-print", 1047, 800, 718)
+    checks.expect(print_findings, "the overflow check missed a deliberately broken print layout")
+    print("broken page: %d findings on screen, %d in the print layout (both must be > 0)"
+          % (len(findings), len(print_findings)))
+
+
+def check_tidy(checks, path, label):
+    done = subprocess.run([TOOLS["tidy"], "-errors", "-quiet", path], capture_output=True,
+                          text=True, timeout=60)
+    errors = [line for line in done.stderr.splitlines() if "Error:" in line]
+    checks.expect(done.returncode < 2 and not errors,
+                  "%s: tidy exit %d: %s" % (label, done.returncode, done.stderr[:2000]))
+    print("%s: tidy exit status %d, %d errors, %d warnings"
+          % (label, done.returncode, len(errors), done.stderr.count("Warning:")))
+
+
+def check_self_contained(checks, html, label, lang, weekday):
+    checks.expect(re.search(r'<html lang="%s">' % lang, html) is not None,
+                  "%s: the page is not marked lang=%s" % (label, lang))
+    checks.expect(weekday in html, "%s: the weekday header %s is missing" % (label, weekday))
+    for pattern, what in ((r"<script", "a script"), (r"<link\b", "a linked resource"),
+                          (r"\bsrc=", "an external source"), (r"url\(", "a CSS url()"),
+                          (r"@import", "an imported style"), (r"https?:", "an address")):
+        checks.expect(re.search(pattern, html) is None, "%s: the page holds %s" % (label, what))
+    checks.expect(re.search(r"<table[ >]", html) and html.count("<th scope=\"col\"") == 7 * len(re.findall(r"<table[ >]", html)),
+                  "%s: not every table has 7 column header cells" % label)
+
+
+# The runs judged: label, edition (0 tithi, 1 tithi-ru), --date, --months, --week-start.
+# The year 2025 in both editions; three lunar months of 2026 holding the intercalary
+# Purusottama month (its days framed dashed and hatched).
+RUNS = [("en", 0, "01.01.2025", 12, "sunday"), ("ru", 1, "01.01.2025", 12, "monday"),
+        ("en-2026", 0, "01.05.2026", 3, "sunday")]
+
+
+def generate(arguments, folder):
+    """The pages of each run and the JSON of the same days, written by the programs:
+    [(label, html path, json path)]; both editions write the same days and fast lines, so
+    the Russian run is judged against the English JSON."""
+    program, run_en, program_ru, run_ru = [os.path.abspath(a) for a in arguments]
+    editions = [(program, run_en), (program_ru, run_ru)]
+
+    def run(edition, date, months, extra, path):
+        prog, folder_of_run = editions[edition]
+        command = [prog, "--days", "--place", "Kolkata", "--date", date, "--months", str(months),
+                   "--output", "-"] + extra
+        done = subprocess.run(command, cwd=folder_of_run, stdin=subprocess.DEVNULL,
+                              capture_output=True, timeout=300)
+        if done.returncode != 0:
+            raise RuntimeError("%s failed: %s" % (" ".join(command),
+                                                  done.stderr.decode("utf-8", "replace")))
+        with open(path, "wb") as out:
+            out.write(done.stdout)
+
+    out = []
+    for label, edition, date, months, week in RUNS:
+        html = os.path.join(folder, "tithi-%s.html" % label)
+        run(edition, date, months, ["--format", "html", "--week-start", week], html)
+        data = os.path.join(folder, "tithi-%s-%s.json" % (date, months))
+        if not os.path.exists(data):
+            run(0, date, months, ["--format", "json"], data)
+        out.append((label, html, data))
+    return out
+
+
+def main():
+    missing = [name for name, path in TOOLS.items() if not path or not os.path.exists(path)]
+    if missing:
+        print("skipped: %s missing (Debian chromium, poppler-utils, tidy)" % ", ".join(missing))
+        return 77
+    if len(sys.argv) != 5:
+        print(__doc__)
+        return 1
+    checks = Checks()
+    keep = os.environ.get("TITHI_HTML_KEEP")  # a folder to keep the pages, PDFs and PNGs in
+    with tempfile.TemporaryDirectory() as folder:
+        for label, path, json_path in generate(sys.argv[1:], folder):
+            with open(json_path, encoding="utf-8") as source:
+                days = days_of(source.read())
+            months = gregorian_months(days)
+            fasts = []
+            for day in days:
+                if day["fast"]:
+                    date = datetime.date.fromisoformat(day["date"])
+                    fasts.append({"date": day["date"], "year": date.year, "month": date.month,
+                                  "text": day["fast"]["text"]})
+            with open(json_path, encoding="utf-8") as source:
+                intercalary = sum(len(period["days"]) for month in json.load(source)["months"]
+                                  for period in month["periods"] if period["intercalary"])
+            print("%s: %d days, %d Gregorian months, %d fasts, %d intercalary days"
+                  % (label, len(days), len(months), len(fasts), intercalary))
+            with open(path, encoding="utf-8") as source:
+                html = source.read()
+            if label.startswith("en-"):
+                checks.expect(intercalary >= 29, "%s: %d intercalary days" % (label, intercalary))
+                cells = len(re.findall(r'<td class="[^"]*\badhika\b', html))
+                checks.expect(cells == intercalary, "%s: %d intercalary cells for %d intercalary days"
+                              % (label, cells, intercalary))
+            else:
+                checks.expect(len(months) == 13, "%s: twelve lunar months from January 2025 span %d "
+                              "Gregorian months, not 13" % (label, len(months)))
+                checks.expect(len(fasts) >= 20, "%s: only %d fasts in a year" % (label, len(fasts)))
+            if label.startswith("ru"):
+                check_self_contained(checks, html, label, "ru", ">\u041f\u043d<")
+            else:
+                check_self_contained(checks, html, label, "en", ">Su<")
+            check_tidy(checks, path, label)
+            check_print(checks, html, label, months, fasts, folder)
+            shutil.copy(path, os.path.join(folder, label + ".html"))
+            check_screens(checks, html, label, folder)
+            if label == "en":
+                check_broken(checks, html, folder)
+        if keep:
+            os.makedirs(keep, exist_ok=True)
+            for name in os.listdir(folder):
+                if name.endswith((".pdf", ".png", ".html", ".json")):
+                    shutil.copy(os.path.join(folder, name), keep)
+    lowest = min(c for c in CONTRAST if not c[1].startswith("broken"))
+    print("lowest text contrast %.2f:1 (%s); 4.5:1 required" % lowest)
+    if checks.failures:
+        print("%d failures" % len(checks.failures))
+        return 1
+    print("all HTML checks hold")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
