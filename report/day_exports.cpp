@@ -245,7 +245,7 @@ std::vector<std::string> DayHeaderLines(const DayExportContext& c) {
   if (!c.placeNote.empty()) place += " (" + c.placeNote + ")";
   lines.push_back(place);
   const std::string zone =
-      c.zoneName.empty() ? "time zone" + NumberText(c.zoneHours) + " h" : "time zone " + c.zoneName;
+      c.zoneName.empty() ? "time zone " + ShortNumberText(c.zoneHours) + " h" : "time zone " + c.zoneName;
   lines.push_back(CoordinatesText(c.latitudeDegrees, c.longitudeDegrees) + "; " + zone + "; " +
                   c.ephemeris + " ephemeris; sunrise " + c.sunrise);
   if (!c.rules.empty()) {
