@@ -60,7 +60,7 @@ $(FUZZ_BUILD)/CMakeCache.txt:
 
 fuzz: $(FUZZ_BUILD)/CMakeCache.txt
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_name_file fuzz_intercalary_table \
-	  fuzz_batch_arguments fuzz_form
+	  fuzz_batch_arguments fuzz_form fuzz_zone_file fuzz_places_file
 	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:
