@@ -17,8 +17,9 @@ constexpr std::size_t PlaceFileMaxBytes = 1024 * 1024;
 // Suggestions offered for an unknown name.
 constexpr std::size_t SuggestionCount = 5;
 
+// `text` without the blanks, tabs and carriage returns at either end.
 std::string_view Trim(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t");
+  const auto first = text.find_first_not_of(" \t\r");
   if (first == std::string_view::npos) return {};
   const auto last = text.find_last_not_of(" \t\r");
   return text.substr(first, last - first + 1);
@@ -96,20 +97,27 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
   return row[b.size()];
 }
 
-// Degrees of an ISO 6709 part: sign, then DD[D]MM[SS] with `degreeDigits` digits of degrees.
-std::optional<double> Iso6709Part(std::string_view text, int degreeDigits) {
-  if (text.size() < static_cast<std::size_t>(degreeDigits + 3)) return std::nullopt;
+// Degrees of an ISO 6709 part: a sign, then DD[D]MM or DD[D]MMSS with `degreeDigits` (2 or
+// 3) digits of degrees, minutes and seconds 0..59, within `maxDegrees` (90 or 180) of zero;
+// nullopt for any other text. Reference: ISO 6709:2008, annex H (as zone1970.tab writes it).
+std::optional<double> Iso6709Part(std::string_view text, int degreeDigits, double maxDegrees) {
+  if (text.empty() || (text[0] != '+' && text[0] != '-')) return std::nullopt;
   const int sign = text[0] == '-' ? -1 : 1;
-  if (text[0] != '+' && text[0] != '-') return std::nullopt;
   const std::string_view digits = text.substr(1);
+  const auto d = static_cast<std::size_t>(degreeDigits);
+  if (digits.size() != d + 2 && digits.size() != d + 4) return std::nullopt;
   for (const char c : digits)
     if (c < '0' || c > '9') return std::nullopt;
   const auto number = [&](std::size_t at, std::size_t count) {
-    return std::atoi(std::string(digits.substr(at, count)).c_str());
+    int value = 0;
+    for (const char c : digits.substr(at, count)) value = value * 10 + (c - '0');
+    return value;
   };
-  const auto d = static_cast<std::size_t>(degreeDigits);
-  double value = number(0, d) + number(d, 2) / 60.0;
-  if (digits.size() >= d + 4) value += number(d + 2, 2) / 3600.0;
+  const int minutes = number(d, 2);
+  const int seconds = digits.size() == d + 4 ? number(d + 2, 2) : 0;
+  if (minutes > 59 || seconds > 59) return std::nullopt;
+  const double value = number(0, d) + minutes / 60.0 + seconds / 3600.0;
+  if (value > maxDegrees) return std::nullopt;
   return sign * value;
 }
 
@@ -230,10 +238,11 @@ std::vector<NamedPlace> ParseZoneTable(std::string_view bytes, const std::string
     const std::size_t split = coordinates.find_first_of("+-", 1);
     if (split == std::string_view::npos) continue;
     const std::string_view latitudeText = coordinates.substr(0, split);
-    const std::optional<double> latitude = Iso6709Part(latitudeText, 2);
-    const std::optional<double> longitude = Iso6709Part(coordinates.substr(split), 3);
+    const std::optional<double> latitude = Iso6709Part(latitudeText, 2, 90);
+    const std::optional<double> longitude = Iso6709Part(coordinates.substr(split), 3, 180);
     if (!latitude || !longitude) continue;
     const std::string zone(Trim(fields[2]));
+    if (zone.empty() || zone.back() == '/') continue;  // a row without a zone names no city
     const std::size_t slash = zone.rfind('/');
     std::string city = zone.substr(slash == std::string::npos ? 0 : slash + 1);
     std::replace(city.begin(), city.end(), '_', ' ');

@@ -228,10 +228,16 @@ std::int64_t BigEndian(std::string_view bytes, std::size_t at, std::size_t size)
   return static_cast<std::int64_t>(value);
 }
 
+// The least and the most offset of a local time type, positive East, in seconds: RFC 8536,
+// 3.2 (above -25 h, below 26 h). The closing rule's offsets (hours 0..24, plus the daylight
+// default of one hour) stay within them too.
+constexpr std::int32_t kMinTypeOffsetSeconds = -89999;
+constexpr std::int32_t kMaxTypeOffsetSeconds = 93599;
+
 // The zone of TZif file bytes `bytes`: the version 2+ data block (64-bit times) and its
 // footer when the file has them, else the version 1 block; nullopt when the bytes are no
 // zone file. Reference: RFC 8536, 3.
-std::optional<SystemTimeZone::Loaded> ParseZoneFile(std::string_view bytes) {
+std::optional<SystemTimeZone::Loaded> DecodeZoneFile(std::string_view bytes) {
   constexpr std::size_t kHeaderBytes = 44;
   // The counts of a header: "TZif", version, 15 reserved bytes, then isutcnt, isstdcnt,
   // leapcnt, timecnt, typecnt and charcnt, 4 bytes each.
@@ -282,9 +288,12 @@ std::optional<SystemTimeZone::Loaded> ParseZoneFile(std::string_view bytes) {
     zone.transitionType.push_back(type);
   }
   const std::size_t typesAt = dataAt + counts.time * (timeBytes + 1);
-  for (std::size_t i = 0; i < counts.type; ++i)
-    zone.typeOffsetSeconds.push_back(
-        static_cast<std::int32_t>(BigEndian(bytes, typesAt + 6 * i, 4)));
+  for (std::size_t i = 0; i < counts.type; ++i) {
+    const auto offsetSeconds = static_cast<std::int32_t>(BigEndian(bytes, typesAt + 6 * i, 4));
+    if (offsetSeconds < kMinTypeOffsetSeconds || offsetSeconds > kMaxTypeOffsetSeconds)
+      return std::nullopt;
+    zone.typeOffsetSeconds.push_back(offsetSeconds);
+  }
   if (version2) {
     // The footer: a newline, the TZ string, a newline. An empty string keeps the last type.
     const std::string_view footer = bytes.substr(dataEnd);
@@ -352,10 +361,7 @@ bool FolderReadable(const std::string& path) {
 std::unique_ptr<SystemTimeZone> Load(const std::string& path, std::string name) {
   const std::optional<std::string> bytes = ReadSmallFile(path);
   if (!bytes) return nullptr;
-  std::optional<SystemTimeZone::Loaded> zone = ParseZoneFile(*bytes);
-  if (!zone) return nullptr;
-  return std::make_unique<SystemTimeZone>(
-      std::move(name), std::make_unique<const SystemTimeZone::Loaded>(std::move(*zone)));
+  return ParseZoneFile(*bytes, std::move(name)).zone;
 }
 
 // The UTC zone, named "UTC", without a file.
@@ -376,6 +382,14 @@ std::string LinkTarget(const std::string& path) {
 }
 
 }  // namespace
+
+ZoneLookup ParseZoneFile(std::string_view bytes, std::string name) {
+  std::optional<SystemTimeZone::Loaded> zone = DecodeZoneFile(bytes);
+  if (!zone) return {nullptr, Fault::MalformedZoneFile};
+  return {std::make_unique<SystemTimeZone>(
+              std::move(name), std::make_unique<const SystemTimeZone::Loaded>(std::move(*zone))),
+          std::nullopt};
+}
 
 SystemTimeZone::SystemTimeZone(std::string name, std::unique_ptr<const Loaded> loaded)
     : name_(std::move(name)), loaded_(std::move(loaded)) {}

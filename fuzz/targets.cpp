@@ -1,8 +1,11 @@
 // The bodies of the fuzz harnesses.
 #include "targets.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +17,8 @@
 #include "events/calculation.h"
 #include "files/intercalary_table.h"
 #include "files/name_file.h"
+#include "files/places.h"
+#include "files/time_zone.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 #include "ui/screen_kit.h"
@@ -64,6 +69,18 @@ Finding CheckMonths(const Calendar& calendar, std::string_view where) {
     if (!(month.lunation > previous)) return std::string(where) + ": months not ascending";
     previous = month.lunation;
   }
+  return std::nullopt;
+}
+
+// Whether `place`, read from `where`, has a name, a zone and coordinates on the globe.
+Finding CheckPlace(const NamedPlace& place, std::string_view where) {
+  const std::string prefix = std::string(where) + ": ";
+  if (place.name.empty()) return prefix + "a place without a name";
+  if (place.zoneName.empty()) return prefix + "a place without a zone";
+  if (!(std::fabs(place.place.latitudeDegrees) <= 90))
+    return prefix + "a latitude outside -90..90";
+  if (!(std::fabs(place.place.longitudeDegrees) <= 180))
+    return prefix + "a longitude outside -180..180";
   return std::nullopt;
 }
 
@@ -193,6 +210,83 @@ Finding Form(const std::uint8_t* data, std::size_t size) {
   FormContext form{screen, keys, state.flags, state.positions, state.texts};
   for (int opening = 0; opening < 64 && InputForm(form, state.inputs); ++opening) {
     if (Finding f = CheckInputs(state.inputs, "form")) return f;
+  }
+  return std::nullopt;
+}
+
+Finding ZoneFile(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const ZoneLookup read = ParseZoneFile(bytes, "Fuzz/Zone");
+  if (!read.zone) {
+    if (read.fault != Fault::MalformedZoneFile) return "a refused zone file without its fault";
+    return std::nullopt;
+  }
+  if (read.fault) return "a zone read with a fault";
+  if (read.zone->Name() != "Fuzz/Zone") return "a zone read under another name";
+  // The least and the most offset a zone may give, in seconds, positive East.
+  constexpr std::int32_t kMinOffsetSeconds = -25 * 3600;
+  constexpr std::int32_t kMaxOffsetSeconds = 26 * 3600;
+  const auto check = [&](std::int64_t unixSeconds) -> Finding {
+    const std::int32_t offsetSeconds = read.zone->OffsetSecondsAt(unixSeconds);
+    if (offsetSeconds <= kMinOffsetSeconds || offsetSeconds >= kMaxOffsetSeconds)
+      return "an offset of " + std::to_string(offsetSeconds) + " s at " +
+             std::to_string(unixSeconds) + " s";
+    return std::nullopt;
+  };
+  // Instants in seconds since 1970: int64's ends, the 32-bit limits, 1900, 1970, 2037, 2100
+  // and 2400, and 1e15 s either side (some 32 million years).
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  constexpr std::array<std::int64_t, 16> kInstants = {
+      kMin,        kMin + 1,   -1000000000000000, -2208988800, -2147483649, -2147483648, -1,
+      0,           1,          2147483647,        2147483648,  2114380800,  4102444800,
+      13569465600, 1000000000000000, kMax};
+  for (const std::int64_t at : kInstants)
+    if (Finding f = check(at)) return f;
+  // 8-byte words of the input at up to 256 places, each with its neighbours: the listed
+  // transition times are among them.
+  const std::size_t words = size < 8 ? 0 : std::min<std::size_t>(size - 7, 256);
+  for (std::size_t k = 0; k < words; ++k) {
+    const std::size_t at = words == size - 7 ? k : k * (size - 7) / words;
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < 8; ++i) word = (word << 8) | data[at + i];
+    const auto unixSeconds = static_cast<std::int64_t>(word);
+    for (const std::int64_t step : {-1, 0, 1}) {
+      if ((step < 0 && unixSeconds == kMin) || (step > 0 && unixSeconds == kMax)) continue;
+      if (Finding f = check(unixSeconds + step)) return f;
+    }
+  }
+  return std::nullopt;
+}
+
+Finding PlacesFile(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  // Lines: each "\n" ends one, and text after the last "\n" is one more.
+  const auto newlines = static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n'));
+  const int lineCount = newlines + (!bytes.empty() && bytes.back() != '\n' ? 1 : 0);
+  const PlacesFileRead read = ParsePlacesFile(bytes, "places.txt");
+  if (read.badLine < 0 || read.badLine > lineCount)
+    return "malformed line " + std::to_string(read.badLine) + " of " +
+           std::to_string(lineCount) + " lines";
+  if ((read.badLine != 0) != !read.problem.empty())
+    return "a malformed line without its problem, or a problem without its line";
+  if (read.badLine != 0) {
+    std::size_t start = 0;
+    for (int line = 1; line < read.badLine; ++line) start = bytes.find('\n', start) + 1;
+    std::string_view line = bytes.substr(start, bytes.find('\n', start) - start);
+    const std::size_t first = line.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos || line[first] == '#')
+      return "a blank or comment line called malformed";
+  }
+  for (const NamedPlace& place : read.places) {
+    if (Finding f = CheckPlace(place, "places file")) return f;
+    if (place.source != PlaceSource::PlacesFile || place.sourcePath != "places.txt")
+      return "a places-file place with the wrong source";
+  }
+  for (const NamedPlace& place : ParseZoneTable(bytes, "zone1970.tab")) {
+    if (Finding f = CheckPlace(place, "zone table")) return f;
+    if (place.source != PlaceSource::ZoneTable || place.sourcePath != "zone1970.tab")
+      return "a zone-table place with the wrong source";
   }
   return std::nullopt;
 }

@@ -33,4 +33,17 @@ Finding BatchArguments(const std::uint8_t* data, std::size_t size);
 // most 64 times.
 Finding Form(const std::uint8_t* data, std::size_t size);
 
+// The zone-file reader on `data` as a zone file's bytes (TZif): a refused file is
+// MalformedZoneFile; a read zone answers every instant asked, the extremes of int64, the
+// 32-bit limits, the years around 1970 and 2037, and 8-byte words taken from the input
+// itself (its transition times among them) with their neighbours, with an offset above
+// -25 h and below 26 h.
+Finding ZoneFile(const std::uint8_t* data, std::size_t size);
+
+// The places-file and zone-table readers on `data` as a file's bytes: every place read has
+// a name, a zone, a latitude within -90..90 and a longitude within -180..180 degrees; the
+// places file's first malformed line is a line of the file, not blank nor a comment, with
+// its problem named.
+Finding PlacesFile(const std::uint8_t* data, std::size_t size);
+
 }  // namespace tithi::fuzz

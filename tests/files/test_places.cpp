@@ -75,11 +75,34 @@ TEST(PlacesFile, LinesCommentsAndTheFirstMalformedLine) {
   } bad[] = {{"A;1;2;Asia/Kolkata\nB;1;2\n", 2},
              {"\n\nC;100;2;Asia/Kolkata\n", 3},
              {";1;2;Asia/Kolkata\n", 1},
-             {"D;1;2;\n", 1}};
+             {"D;1;2;\n", 1},
+             // A line of blanks and a carriage return is blank, not the malformed one.
+             {"A;1;2;UTC\r\n \r\nB;1;2\r\n", 3}};
   for (const Case& c : bad) {
     const PlacesFileRead r = ParsePlacesFile(c.bytes, "p.txt");
     EXPECT_EQ(r.badLine, c.line) << c.bytes;
     EXPECT_FALSE(r.problem.empty());
+  }
+}
+
+TEST(ZoneTable, RowsOffTheGlobeOrWithoutAZoneAreSkipped) {
+  struct Case {
+    const char* row;
+    bool kept;
+  } cases[] = {
+      {"AQ\t-9000+00000\tAntarctica/South_Pole", true},
+      {"FJ\t-1808+18000\tPacific/Fiji", true},
+      {"XX\t+9001+00000\tEtc/North", false},          // beyond 90 degrees
+      {"XX\t+0000+18001\tEtc/East", false},           // beyond 180 degrees
+      {"XX\t+2260+08822\tAsia/Kolkata", false},       // minute 60
+      {"XX\t+223260+0882200\tAsia/Kolkata", false},   // second 60
+      {"XX\t+22321+088221\tAsia/Kolkata", false},     // five and six digits
+      {"XX\t+2232+08822\t", false},                   // no zone
+      {"XX\t+2232+08822\tAsia/", false},              // a zone without a city
+  };
+  for (const Case& c : cases) {
+    const std::vector<NamedPlace> places = ParseZoneTable(c.row, "zone.tab");
+    EXPECT_EQ(places.size(), c.kept ? 1u : 0u) << c.row;
   }
 }
 

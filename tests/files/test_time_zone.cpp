@@ -222,6 +222,8 @@ TEST(SystemTimeZone, ZoneFilesAnswerFromTransitionsThenTheirClosingRule) {
       {"version 1: 32-bit times", TzifBytes('\0', {{-100, 1}, {100, 0}}, lmtThenOne, ""), 0, 3600},
       {"version 1: the last type after", TzifBytes('\0', {{-100, 1}, {100, 0}}, lmtThenOne, ""),
        Utc(2100, 1, 1), 1800},
+      {"the most offset a type may have", TzifBytes('2', {}, {93599}, ""), 0, 93599},
+      {"the least offset a type may have", TzifBytes('2', {}, {-89999}, ""), 0, -89999},
   };
   TempFolder folder;
   int index = 0;
@@ -251,6 +253,9 @@ TEST(SystemTimeZone, BrokenZoneFilesAreRefused) {
       {"a rule time past 167 h", TzifBytes('2', {}, {0}, "EST5EDT,M3.2.0/168,M11.1.0")},
       {"a name of two letters", TzifBytes('2', {}, {0}, "ES5")},
       {"text after the rule", TzifBytes('2', {}, {0}, "EST5EDT,M3.2.0,M11.1.0,")},
+      {"a type offset of 26 h", TzifBytes('2', {{0, 1}}, {0, 93600}, "AAA-1")},
+      {"a type offset of -25 h", TzifBytes('2', {}, {-90000}, "")},
+      {"a type offset of -2^31 s", TzifBytes('\0', {}, {-2147483647 - 1}, "")},
   };
   TempFolder folder;
   int index = 0;
@@ -260,8 +265,16 @@ TEST(SystemTimeZone, BrokenZoneFilesAreRefused) {
     const ZoneLookup lookup = DefaultZoneFrom(std::nullopt, path);
     EXPECT_EQ(lookup.zone, nullptr);
     EXPECT_EQ(lookup.fault, Fault::TimeZoneDatabaseUnreadable);
+    const ZoneLookup parsed = ParseZoneFile(c.bytes, "Broken");
+    EXPECT_EQ(parsed.zone, nullptr);
+    EXPECT_EQ(parsed.fault, Fault::MalformedZoneFile);
   }
   EXPECT_NE(DefaultZoneFrom(std::nullopt, folder.Write("good", good)).zone, nullptr);
+  const ZoneLookup parsed = ParseZoneFile(good, "Good/Zone");
+  ASSERT_NE(parsed.zone, nullptr);
+  EXPECT_EQ(parsed.fault, std::nullopt);
+  EXPECT_EQ(parsed.zone->Name(), "Good/Zone");
+  EXPECT_EQ(parsed.zone->OffsetSecondsAt(1), 3600);
 }
 
 struct DefaultCase {

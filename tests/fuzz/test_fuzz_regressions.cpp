@@ -42,6 +42,8 @@ TEST(FuzzInputs, EveryKeptInputHolds) {
       {"intercalary_table", &fuzz::IntercalaryTable, 9},
       {"batch_arguments", &fuzz::BatchArguments, 12},
       {"form", &fuzz::Form, 5},
+      {"zone_file", &fuzz::ZoneFile, 9},
+      {"places_file", &fuzz::PlacesFile, 9},
   };
   for (const Harness& h : harnesses) {
     const std::vector<fs::path> files = InputsOf(h.name);

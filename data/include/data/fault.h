@@ -34,6 +34,7 @@ enum class Fault {
   // The named time zone.
   UnknownTimeZone,             // no zone of that name in the system's time-zone database
   TimeZoneDatabaseUnreadable,  // the database's folder, or the system's zone file, unreadable
+  MalformedZoneFile,           // bytes that are no zone file (TZif, RFC 8536) tithi reads
   // The calculation.
   NotConverged,  // an iterative step passed its iteration cap
   // The day calendar.
@@ -85,6 +86,8 @@ constexpr std::string_view FaultText(Fault fault) {
       return "Unknown time zone";
     case Fault::TimeZoneDatabaseUnreadable:
       return "Time-zone database unreadable";
+    case Fault::MalformedZoneFile:
+      return "Malformed zone file";
     case Fault::NotConverged:
       return "Calculation did not converge";
     case Fault::TimelineOutOfOrder:

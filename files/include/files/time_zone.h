@@ -23,9 +23,20 @@ class SystemTimeZone;
 struct ZoneLookup {
   std::unique_ptr<SystemTimeZone> zone;  // null exactly when `fault` is set
   // UnknownTimeZone: no zone of that name; TimeZoneDatabaseUnreadable: the database
-  // folder itself cannot be read (or, for the default zone, /etc/localtime is no zone file).
+  // folder itself cannot be read (or, for the default zone, /etc/localtime is no zone file);
+  // MalformedZoneFile: ParseZoneFile's bytes are no zone file.
   std::optional<Fault> fault;
 };
+
+// The zone named `name` of zone file bytes `bytes` (TZif, RFC 8536, versions 1 to 4), the
+// reader behind every look-up below, without the file system: the version 2+ data block
+// (64-bit times) and its closing POSIX TZ rule when the file has them, else the version 1
+// block. MalformedZoneFile when the counts do not fit the bytes, the transitions are not
+// strictly ascending, a transition names no local time type, a type's offset lies outside
+// RFC 8536's -89999..93599 s (above -25 h, below 26 h), or the closing rule is no POSIX TZ
+// string. Any bytes are read without fault of the program's own; the zone answers every
+// instant with an offset within that range.
+ZoneLookup ParseZoneFile(std::string_view bytes, std::string name);
 
 // Looks up zone `name` ("Asia/Kolkata", "America/New_York"; links such as "US/Eastern" are
 // followed) in the system database: TZDIR when set, else /usr/share/zoneinfo. A name is
@@ -63,7 +74,7 @@ class SystemTimeZone final : public ZoneRule {
 
   // The zone file's contents, kept out of this header.
   struct Loaded;
-  // Built by FindSystemTimeZone and DefaultZoneFrom only.
+  // Built by ParseZoneFile (and the UTC zone of DefaultZoneFrom) only.
   SystemTimeZone(std::string name, std::unique_ptr<const Loaded> loaded);
   ~SystemTimeZone() override;
 
