@@ -67,8 +67,10 @@ TEST(SystemTimeZone, OffsetsFollowTheZoneRules) {
       {"America/New_York", Utc(2100, 3, 14, 7), -14400, "EDT from the second Sunday"},
       {"Europe/London", Utc(2107, 7, 1), 3600, "BST in 2107"},
       {"Europe/London", Utc(2107, 12, 1), 0, "GMT in 2107"},
-      {"Africa/Casablanca", Utc(2087, 7, 1), 3600, "+1 after the listed Ramadan changes"},
   };
+  // Zones whose future rules are still being changed (Casablanca's Ramadan changes: tzdata
+  // 2025b and 2026f differ) are judged against zoneinfo on the installed database instead
+  // (check_zones.py), not pinned here.
   for (const OffsetCase& c : cases) {
     SCOPED_TRACE(std::string(c.zone) + ": " + c.what);
     const ZoneLookup lookup = FindSystemTimeZone(c.zone);
