@@ -531,7 +531,7 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
   context.version = TITHI_VERSION;
   context.stampUnixSeconds = static_cast<std::int64_t>(std::time(nullptr));
   const ExportFormat format = parsed.format;
-  const CalendarRenderer render = [format, &context](const Calendar& computed) {
+  const CalendarRenderer render = [format, &context](const LunarCalendar& computed) {
     switch (format) {
       case ExportFormat::Text:
         break;
@@ -587,7 +587,7 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
     request.days.sunrise = parsed.sunrise;
     request.days.fasts = parsed.fasts;
     const WeekStart weekStart = parsed.weekStart;
-    request.days.render = [format, weekStart, &dayContext](const Calendar& lunar,
+    request.days.render = [format, weekStart, &dayContext](const LunarCalendar& lunar,
                                                           const DayCalendar& days) {
       switch (format) {
         case ExportFormat::Text:

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "calendar/precise_intercalary.h"
+#include "data/tables.h"
 #include "days/day_calendar.h"
 #include "days/day_fasts.h"
 #include "events/calculation.h"

@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "bench_inputs.h"
+#include "data/tables.h"
 #include "files/name_file.h"
 #include "files/time_zone.h"
 #include "report/exports.h"
@@ -25,7 +26,7 @@ const NameTables& RealNames() {
 }
 
 // The bytes of `calendar` in format `format` (0 text, 1 utf8, 2 csv, 3 json, 4 ics).
-std::string Render(int format, const Calendar& calendar, const ExportContext& context) {
+std::string Render(int format, const LunarCalendar& calendar, const ExportContext& context) {
   switch (format) {
     case 1:
       return RenderUtf8(RenderTextReport(calendar), context.codePage);

@@ -2,7 +2,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "calendar/calendar.h"
+#include "calendar/julian_day.h"
+#include "calendar/local_time.h"
+#include "calendar/number_text.h"
+#include "calendar/time_scales.h"
+#include "data/tables.h"
 
 namespace tithi {
 

@@ -38,7 +38,7 @@ std::string KindWords(FastKind kind) {
 
 }  // namespace
 
-DayTimeline FastTimelineOf(const Calendar& lunar, const DayCalendar& days) {
+DayTimeline FastTimelineOf(const LunarCalendar& lunar, const DayCalendar& days) {
   DayTimeline timeline;
   timeline.days.reserve(days.days.size());
   for (const DayRecord& d : days.days) {
@@ -76,7 +76,7 @@ DayTimeline FastTimelineOf(const Calendar& lunar, const DayCalendar& days) {
   return timeline;
 }
 
-std::optional<Fault> AttachFasts(const Calendar& lunar, DayCalendar& days, const FastOptions& options,
+std::optional<Fault> AttachFasts(const LunarCalendar& lunar, DayCalendar& days, const FastOptions& options,
                                  const LocalClock& clock) {
   const DayTimeline timeline = FastTimelineOf(lunar, days);
   const FastDecisions decisions = DecideFasts(timeline, options);

@@ -1,4 +1,4 @@
-// A whole calculation: the opening full moon and the month loop, into a Calendar.
+// A whole calculation: the opening full moon and the month loop, into a LunarCalendar.
 #include "events/calculation.h"
 
 #include <algorithm>
@@ -101,7 +101,7 @@ CalculationResult ComputeCalendar(const CalculationInputs& inputs,
       environment.ephemeris != nullptr ? *environment.ephemeris : ClassicalEphemeris();
   const IntercalaryTable& intercalaryTable = environment.intercalaryTable;
   CalculationResult result;
-  Calendar& calendar = result.calendar;
+  LunarCalendar& calendar = result.calendar;
   calendar.startDay = inputs.StartDay;
   calendar.startMonth = inputs.StartMonth;
   calendar.startYear = inputs.StartYear;

@@ -1,4 +1,5 @@
 // The bodies of the fuzz harnesses.
+#include "data/tables.h"
 #include "targets.h"
 
 #include <cmath>
@@ -56,7 +57,7 @@ Finding CheckInputs(const CalculationInputs& inputs, std::string_view where,
 }
 
 // Every month of `calendar` is named by a slot 1..12 and opens after the one before.
-Finding CheckMonths(const Calendar& calendar, std::string_view where) {
+Finding CheckMonths(const LunarCalendar& calendar, std::string_view where) {
   float previous = -1e9f;
   for (const Month& month : calendar.months) {
     if (month.monthIndex < 1 || month.monthIndex > 12)

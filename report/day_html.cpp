@@ -135,7 +135,7 @@ std::string PhaseSymbol(bool full) {
 
 }  // namespace
 
-std::string RenderDayHtml(const Calendar& lunar, const DayCalendar& days,
+std::string RenderDayHtml(const LunarCalendar& lunar, const DayCalendar& days,
                           const DayExportContext& c, WeekStart weekStart) {
   const std::string lang = c.codePage == CodePage::Cp866 ? "ru" : "en";
   // The days by their local date.

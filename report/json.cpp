@@ -46,7 +46,7 @@ void AppendPlain(std::string& out, std::string_view text) {
 
 }  // namespace
 
-std::string RenderJson(const Calendar& calendar, const ExportContext& context) {
+std::string RenderJson(const LunarCalendar& calendar, const ExportContext& context) {
   const ExportTable table = ExportRows(calendar);
 
   const bool named = !calendar.zoneName.empty();

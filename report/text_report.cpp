@@ -1,4 +1,6 @@
-// The text report of a Calendar.
+// The text report of a LunarCalendar.
+#include "calendar/local_time.h"
+#include "calendar/number_text.h"
 #include "report/text_report.h"
 
 #include <algorithm>
@@ -145,7 +147,7 @@ void AppendPeriodTable(const Month& month, const Period& period, std::string& ou
   out += "\r\n\r\n";
 }
 
-std::string RenderTextReport(const Calendar& calendar) {
+std::string RenderTextReport(const LunarCalendar& calendar) {
   std::string out;
   std::size_t periods = 0;
   for (const Month& month : calendar.months) periods += month.periods.size();

@@ -16,6 +16,7 @@
 #include "app/main_cycle.h"
 #include "app/state.h"
 #include "calendar/precise_intercalary.h"
+#include "data/tables.h"
 #include "events/calculation.h"
 #include "events/ephemeris_method.h"
 #include "files/intercalary_table.h"

@@ -18,6 +18,7 @@
 #include "../report/fixtures.h"
 #include "app/run_calculation.h"
 #include "data/errno_fault.h"
+#include "data/tables.h"
 #include "support/file_ops.h"
 #include "support/support.h"
 

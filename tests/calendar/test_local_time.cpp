@@ -4,7 +4,11 @@
 #include <chrono>
 #include <string>
 
-#include "calendar/calendar.h"
+#include "calendar/julian_day.h"
+#include "calendar/local_time.h"
+#include "calendar/number_text.h"
+#include "calendar/time_scales.h"
+#include "data/tables.h"
 #include "published_phases.h"
 
 namespace tithi {

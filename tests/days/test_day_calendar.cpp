@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "calendar/precise_intercalary.h"
+#include "data/tables.h"
 #include "days/day_calendar.h"
 #include "events/calculation.h"
 
@@ -27,7 +28,7 @@ NameTables SlotNames() {
 // A lunar calendar with its day divisions and the day calendar of `place` on a fixed clock.
 struct Computed {
   std::unique_ptr<EphemerisMethod> method;
-  Calendar lunar;
+  LunarCalendar lunar;
   DayCalendar days;
 };
 
@@ -78,7 +79,7 @@ TEST(DayCalendar, NamesAtSunriseAreThoseOfTheEphemerisAtThatInstant) {
     for (const DayRecord& day : c.days.days) {
       ASSERT_TRUE(day.sunrise);
       const double ut = day.sunrise->utJd;
-      const double et = ut + eph.DeltaT(ut) / 24.0;
+      const double et = ut + eph.DeltaTHours(ut) / 24.0;
       const Period& period = c.lunar.months[day.month].periods[day.period];
       const double sun = *eph.SunLongitude(et);
       const double moon = eph.MoonLongitude(et).longitude;

@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "calendar/calendar.h"
+#include "calendar/julian_day.h"
 #include "data/day_names.h"
+#include "data/tables.h"
 #include "ephemeris/precise.h"
 #include "events/calculation.h"
 #include "events/ephemeris_method.h"
@@ -34,7 +35,7 @@ struct CountingProgress : CalculationProgress {
 
 // A calculation with the numbered names, with or without the day divisions.
 struct Computed {
-  Calendar calendar;
+  LunarCalendar calendar;
   int progressEvents = 0;
 };
 Computed Compute(const CalculationInputs& in, EphemerisKind kind, bool divisions) {
@@ -116,7 +117,7 @@ TEST(DayDivisions, AskedForOnlyAndLeaveTheClassicalEventsAndTheProgressAsTheyWer
 TEST(DayDivisions, TwoKaranasInEachTithiAndTheYogasInTurn) {
   for (const auto& run : kRuns) {
     SCOPED_TRACE(std::string(EphemerisKindName(run.kind)) + " " + std::to_string(run.in.StartYear));
-    const Calendar calendar = Compute(run.in, run.kind, true).calendar;
+    const LunarCalendar calendar = Compute(run.in, run.kind, true).calendar;
     for (const Month& month : calendar.months) {
       for (const Period& period : month.periods) {
         std::vector<const Event*> tithis, karanas, yogas;
@@ -228,7 +229,7 @@ TEST(DayDivisions, PreciseInstantsWithinFiveHundredthsOfASecond) {
   double worstYoga = 0, worstKarana = 0;
   for (const auto& run : kRuns) {
     if (run.kind != EphemerisKind::Precise) continue;
-    const Calendar calendar = Compute(run.in, run.kind, true).calendar;
+    const LunarCalendar calendar = Compute(run.in, run.kind, true).calendar;
     for (const Month& month : calendar.months) {
       for (const Period& period : month.periods) {
         for (const Event& e : period.events) {
@@ -274,7 +275,7 @@ TEST(DayDivisions, ClassicalResidualsWithinTheTithiFindersTolerance) {
   double worstYoga = 0, worstKarana = 0;
   for (const auto& run : kRuns) {
     if (run.kind != EphemerisKind::Classical) continue;
-    const Calendar calendar = Compute(run.in, run.kind, true).calendar;
+    const LunarCalendar calendar = Compute(run.in, run.kind, true).calendar;
     for (const Month& month : calendar.months) {
       for (const Period& period : month.periods) {
         for (const Event& e : period.events) {
@@ -308,12 +309,12 @@ TEST(DayDivisions, TheFollowingEventsAreTheFirstOnesOfTheNextRun) {
   for (const EphemerisKind kind : {EphemerisKind::Classical, EphemerisKind::Precise}) {
     for (const bool divisions : {false, true}) {
       SCOPED_TRACE(std::string(EphemerisKindName(kind)) + (divisions ? " divisions" : ""));
-      const Calendar first = Compute(Inputs(1, 3, 1997, 2, -5.5), kind, divisions).calendar;
+      const LunarCalendar first = Compute(Inputs(1, 3, 1997, 2, -5.5), kind, divisions).calendar;
       const double end = first.months.back().periods.back().endEt;
       ASSERT_EQ(first.following.size(), divisions ? 4u : 2u);
       // The next run from the day after the closing full moon opens at that full moon.
       const CivilDate next = CalendarDate(end + 1);
-      const Calendar second =
+      const LunarCalendar second =
           Compute(Inputs(next.day, next.month, next.year, 1, -5.5), kind, divisions).calendar;
       const Period& opening = second.months.front().periods.front();
       ASSERT_EQ(opening.startEt, end);

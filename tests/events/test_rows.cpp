@@ -5,6 +5,9 @@
 #include <cmath>
 #include <limits>
 
+#include "calendar/local_time.h"
+#include "calendar/time_scales.h"
+#include "data/tables.h"
 #include "ephemeris/ephemeris.h"
 #include "events/search.h"
 #include "fixtures.h"

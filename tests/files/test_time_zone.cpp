@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "calendar/calendar.h"
+#include "calendar/julian_day.h"
 #include "files/time_zone.h"
 #include "support/support.h"
 

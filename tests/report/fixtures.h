@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../events/fixtures.h"
+#include "data/tables.h"
 #include "report/text_report.h"
 
 namespace tithi::testing {

@@ -40,7 +40,7 @@ Division Div(EventKind kind, int index, double startUt, double endUt) {
 }
 
 struct Fixture {
-  Calendar lunar;
+  LunarCalendar lunar;
   DayCalendar days;
   NameTables names = Names();
   DayExportContext context;

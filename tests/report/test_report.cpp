@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include "calendar/local_time.h"
+#include "data/tables.h"
 #include "ephemeris/ephemeris.h"
 #include "fixtures.h"
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "calendar/local_time.h"
+#include "data/tables.h"
 #include "fixtures.h"
 
 namespace tithi {

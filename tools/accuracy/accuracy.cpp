@@ -36,10 +36,13 @@
 #include <string>
 #include <vector>
 
-#include "calendar/calendar.h"
+#include "calendar/julian_day.h"
+#include "calendar/local_time.h"
+#include "calendar/time_scales.h"
 #include "calendar/precise_intercalary.h"
 #include "calendar/precise_time.h"
 #include "data/angles.h"
+#include "data/tables.h"
 #include "ephemeris/ephemeris.h"
 #include "ephemeris/precise.h"
 #include "events/calculation.h"

@@ -67,7 +67,7 @@ struct DayRequest {
   SunriseDefinition sunrise = SunriseDefinition::UpperLimb;
   FastOptions fasts;
   // The bytes of the computed days (the text, an export or the month grid).
-  std::function<std::string(const Calendar&, const DayCalendar&)> render;
+  std::function<std::string(const LunarCalendar&, const DayCalendar&)> render;
 };
 
 // One calculation of a run.
@@ -130,7 +130,7 @@ std::string RunWarningText(const RunWarning& warning);
 
 // A calculation's outcome.
 struct RunOutcome {
-  Calendar calendar;  // the computed calendar (not to be shown after a fault)
+  LunarCalendar calendar;  // the computed calendar (not to be shown after a fault)
   DayCalendar days;   // kind Days: its civil days
   IntercalarySource source = IntercalarySource::TableFile;
   std::optional<RunFault> fault;

@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "calendar/calendar.h"
+#include "calendar/julian_day.h"
 #include "events/calculation.h"
 #include "events/names.h"
 #include "events/progress.h"

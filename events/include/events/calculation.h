@@ -1,4 +1,4 @@
-// A whole calculation: from the form's inputs to the Calendar value.
+// A whole calculation: from the form's inputs to the LunarCalendar value.
 #pragma once
 
 #include <optional>
@@ -7,7 +7,8 @@
 #include "calendar/gaurabda.h"
 #include "calendar/zone.h"
 #include "data/fault.h"
-#include "events/calendar.h"
+#include "data/tables.h"
+#include "events/lunar_calendar.h"
 #include "events/ephemeris_method.h"
 #include "events/names.h"
 #include "events/progress.h"
@@ -53,7 +54,7 @@ std::optional<float> OpeningLunation(double startJd,
 // A calculation's outcome: the calendar, or the fault that ended it (the calendar then
 // holds the months completed before it and must not be reported).
 struct CalculationResult {
-  Calendar calendar;
+  LunarCalendar calendar;
   std::optional<Fault> fault;
 };
 

@@ -6,7 +6,8 @@
 
 #include "calendar/zone.h"
 #include "data/fault.h"
-#include "events/calendar.h"
+#include "data/tables.h"
+#include "events/lunar_calendar.h"
 #include "events/ephemeris_method.h"
 #include "events/names.h"
 #include "events/progress.h"

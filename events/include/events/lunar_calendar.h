@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "calendar/calendar.h"
+#include "calendar/julian_day.h"
+#include "calendar/local_time.h"
 
 namespace tithi {
 
@@ -97,7 +98,7 @@ struct Month {
 };
 
 // A whole calculation.
-struct Calendar {
+struct LunarCalendar {
   // The inputs it was computed from.
   int16 startDay = 1;
   int16 startMonth = 1;
