@@ -554,8 +554,9 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
     if (!parsed.dateGiven) {
       const std::int64_t now = context.stampUnixSeconds;
       const std::int64_t offset =
-          plan.Zone() != nullptr ? plan.Zone()->OffsetSecondsAt(now)
-                                 : static_cast<std::int64_t>(-inputs.TimeZone * 3600.0);
+          plan.Zone() != nullptr
+              ? plan.Zone()->OffsetSecondsAt(now)
+              : static_cast<std::int64_t>(CalendarRequestOf(inputs).utcOffsetHours * 3600.0);
       const LocalDate today =
           LocalDateOf({UnixEpochJd + static_cast<double>(now) / 86400.0, static_cast<std::int32_t>(offset)});
       inputs.StartDay = static_cast<int16>(today.day);
@@ -573,7 +574,7 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
     if (plan.Zone() != nullptr) {
       dayContext.zoneName = plan.Zone()->Name();
     } else {
-      dayContext.zoneHours = inputs.TimeZone;
+      dayContext.utcOffsetHours = CalendarRequestOf(inputs).utcOffsetHours;
     }
     dayContext.ephemeris = std::string(EphemerisKindName(parsed.ephemeris));
     dayContext.sunrise = std::string(SunriseDefinitionName(parsed.sunrise));

@@ -40,7 +40,7 @@ std::optional<Fault> RunCalculation(const CalculationInputs& inputs,
   // Computed and rendered first: a calculation that fails touches no file, and the file
   // (a named temporary one where the file system makes no unnamed files) lives only while
   // the finished bytes are written.
-  CalculationResult result = ComputeCalendar(inputs, environment);
+  CalculationResult result = ComputeCalendar(CalendarRequestOf(inputs), environment);
   if (result.fault) return result.fault;
   std::string bytes;
   const std::optional<Fault> rendered = render(result.calendar, bytes);
@@ -60,7 +60,7 @@ std::optional<Fault> RunCalculationTo(std::FILE* out, const CalculationInputs& i
 std::optional<Fault> RunCalculationTo(std::FILE* out, const CalculationInputs& inputs,
                                       const CalculationEnvironment& environment,
                                       const FallibleRenderer& render, LunarCalendar* computed) {
-  CalculationResult result = ComputeCalendar(inputs, environment);
+  CalculationResult result = ComputeCalendar(CalendarRequestOf(inputs), environment);
   if (result.fault) return result.fault;
   std::string bytes;
   const std::optional<Fault> rendered = render(result.calendar, bytes);

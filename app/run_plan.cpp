@@ -174,7 +174,7 @@ RunOutcome RunPlan::Run(const RunRequest& request, const Months& months) {
       settings.sun = method_->Kind() == EphemerisKind::Precise ? SunEphemerisKind::Precise
                                                                : SunEphemerisKind::Classical;
       settings.clock.zone = zone_.zone.get();
-      settings.clock.utcOffsetHours = -request.inputs.TimeZone;  // the form's hours, negative East
+      settings.clock.utcOffsetHours = CalendarRequestOf(request.inputs).utcOffsetHours;
       DayCalendarResult days = ComputeDayCalendar(lunar, *method_, settings);
       if (days.fault) return days.fault;
       if (const std::optional<Fault> fault =

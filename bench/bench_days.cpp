@@ -33,16 +33,16 @@ const IntercalaryTable& ComputedTable() {
 // days computed.
 std::size_t DaysAtKolkata(int day, int month, int year, int months, bool fasts) {
   auto method = MakeEphemerisMethod(EphemerisKind::Precise);
-  CalculationInputs inputs;
-  inputs.StartDay = static_cast<int16>(day);
-  inputs.StartMonth = static_cast<int16>(month);
-  inputs.StartYear = static_cast<int16>(year);
-  inputs.TimeZone = -5.5;
-  inputs.MonthCount = static_cast<int16>(months);
+  CalendarRequest request;
+  request.startDay = static_cast<int16>(day);
+  request.startMonth = static_cast<int16>(month);
+  request.startYear = static_cast<int16>(year);
+  request.utcOffsetHours = 5.5;
+  request.monthCount = static_cast<int16>(months);
   CalculationEnvironment environment{BenchNames(), WeekdayNamesEnglish, ComputedTable()};
   environment.ephemeris = method.get();
   environment.dayDivisions = true;
-  const CalculationResult lunar = ComputeCalendar(inputs, environment);
+  const CalculationResult lunar = ComputeCalendar(request, environment);
   DayCalendarSettings settings;
   settings.place = {22.5726, 88.3639};
   settings.clock.utcOffsetHours = 5.5;

@@ -55,7 +55,7 @@ void BM_Export99Months(benchmark::State& state) {
   context.version = "bench";
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const CalculationResult result = ComputeCalendar(in, env);
+    const CalculationResult result = ComputeCalendar(CalendarRequestOf(in), env);
     if (result.fault) state.SkipWithError("the calculation failed");
     const std::string out = Render(format, result.calendar, context);
     bytes = out.size();
@@ -71,7 +71,7 @@ void BM_Render99Months(benchmark::State& state) {
   state.SetLabel(kFormatNames[static_cast<std::size_t>(format)]);
   CalculationEnvironment env{RealNames(), WeekdayNamesEnglish, BenchTable()};
   env.dayDivisions = format == 2 || format == 3;  // as the program asks
-  const CalculationResult result = ComputeCalendar(Inputs99Months("unused"), env);
+  const CalculationResult result = ComputeCalendar(CalendarRequestOf(Inputs99Months("unused")), env);
   const ExportContext context;
   for (auto _ : state) {
     const std::string out = Render(format, result.calendar, context);
@@ -96,7 +96,7 @@ void BM_NamedZone99Months(benchmark::State& state) {
   }
   const CalculationInputs in = Inputs99Months("unused");
   for (auto _ : state) {
-    const CalculationResult result = ComputeCalendar(in, env);
+    const CalculationResult result = ComputeCalendar(CalendarRequestOf(in), env);
     const std::string out = RenderTextReport(result.calendar);
     benchmark::DoNotOptimize(out.data());
   }

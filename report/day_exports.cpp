@@ -246,7 +246,7 @@ std::vector<std::string> DayHeaderLines(const DayExportContext& c) {
   if (!c.placeNote.empty()) place += " (" + c.placeNote + ")";
   lines.push_back(place);
   const std::string zone =
-      c.zoneName.empty() ? "time zone" + NumberText(c.zoneHours) + " h" : "time zone " + c.zoneName;
+      c.zoneName.empty() ? "time zone" + NumberText(-c.utcOffsetHours) + " h" : "time zone " + c.zoneName;
   lines.push_back(CoordinatesText(c.latitudeDegrees, c.longitudeDegrees) + "; " + zone + "; " +
                   c.ephemeris + " ephemeris; sunrise " + c.sunrise);
   if (!c.rules.empty()) {
@@ -405,7 +405,7 @@ std::string RenderDayJson(const LunarCalendar& lunar, const DayCalendar& days,
   inputs["place"] = place;
   Json zone = Json::object();
   zone["name"] = c.zoneName.empty() ? Json(nullptr) : Json(c.zoneName);
-  zone["hours"] = c.zoneName.empty() ? Json(c.zoneHours) : Json(nullptr);
+  zone["hours"] = c.zoneName.empty() ? Json(-c.utcOffsetHours) : Json(nullptr);  // negative East
   inputs["zone"] = zone;
   inputs["sunrise"] = c.sunrise;
   Json rules = Json::object();

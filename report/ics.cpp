@@ -20,7 +20,7 @@ std::string RenderIcs(const LunarCalendar& calendar, const ExportContext& contex
   const ExportTable table = ExportRows(calendar);
   const std::vector<ExportRow>& rows = table.rows;
   const std::string zoneText = calendar.zoneName.empty()
-                                   ? "Time Zone = " + ShortNumberText(calendar.zoneHours)
+                                   ? "Time Zone = " + ShortNumberText(-calendar.utcOffsetHours)
                                    : calendar.zoneName;
   std::string stamp = "DTSTAMP:";
   AppendIcsUtc(stamp, context.stampUnixSeconds);

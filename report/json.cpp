@@ -52,7 +52,8 @@ std::string RenderJson(const LunarCalendar& calendar, const ExportContext& conte
   const bool named = !calendar.zoneName.empty();
   Json zone = Json::object();
   zone["name"] = named ? Json(calendar.zoneName) : Json(nullptr);
-  zone["hours"] = named ? Json(nullptr) : Json(calendar.zoneHours);
+  // zone.hours keeps the form's convention, negative East.
+  zone["hours"] = named ? Json(nullptr) : Json(-calendar.utcOffsetHours);
   // The civil date the calculation used (a day past the month's end runs on into the next
   // month, as the Julian day counts it), and the day, month and year as given.
   const CivilSeconds used = CivilFromUnixSeconds(UnixSeconds(calendar.startJd));

@@ -94,9 +94,10 @@ std::string AyanamsaText(double ayanamsa) {
 }
 
 DayRow ZoneLine(const Period& period) {
-  // The hours' number text, or a named zone's name; cut at column 60 either way.
+  // The form's hours (negative East: the negated offset, exact) as number text, or a named
+  // zone's name; cut at column 60 either way.
   const std::string zoneText =
-      period.zoneName.empty() ? NumberText(period.zoneHours) : period.zoneName;
+      period.zoneName.empty() ? NumberText(-period.utcOffsetHours) : period.zoneName;
   const std::string zone = ("     Time Zone = " + zoneText + std::string(60, ' ')).substr(0, 60);
   return ToDayRow(zone + "Ayanamsa: " + AyanamsaText(period.ayanamsa));
 }

@@ -24,7 +24,7 @@ using testing::Inputs;
 
 // The calendar of `in` with the numbered names: precise (with its computed table) or
 // classical (with TITHI.PUR).
-LunarCalendar Compute(const CalculationInputs& in, EphemerisKind kind) {
+LunarCalendar Compute(const CalendarRequest& in, EphemerisKind kind) {
   static const NameTables names = testing::NumberedNames();
   static const IntercalaryTable computed = PreciseIntercalaryTable().value();
   std::unique_ptr<EphemerisMethod> method = MakeEphemerisMethod(kind);
@@ -105,7 +105,7 @@ TEST(PreciseMethod, MonthHeadingsMatchThePublishedRecordWithoutTheTable) {
   std::vector<std::string> starts;
   for (const auto& run : runs) {
     SCOPED_TRACE(run.year);
-    const CalculationInputs in = Inputs(1, 1, run.year, run.months);
+    const CalendarRequest in = Inputs(1, 1, run.year, run.months);
     const LunarCalendar precise = Compute(in, EphemerisKind::Precise);
     const LunarCalendar classical = Compute(in, EphemerisKind::Classical);
     ASSERT_EQ(precise.months.size(), classical.months.size());
@@ -140,7 +140,7 @@ TEST(PreciseMethod, MonthHeadingsMatchThePublishedRecordWithoutTheTable) {
 TEST(PreciseMethod, AnEvaluatorGivesTheSameCalendarWhateverItComputedBefore) {
   static const NameTables names = testing::NumberedNames();
   static const IntercalaryTable computed = PreciseIntercalaryTable().value();
-  const CalculationInputs in = Inputs(1, 3, 1997, 3, -5.5);
+  const CalendarRequest in = Inputs(1, 3, 1997, 3, 5.5);
   PreciseEphemerisMethod fresh;
   PreciseEphemerisMethod used;
   CalculationEnvironment env{names, WeekdayNamesEnglish, computed};

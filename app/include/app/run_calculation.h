@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/calculation_inputs.h"
 #include "data/fault.h"
 #include "events/calculation.h"
 #include "files/report_file.h"

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/calculation_inputs.h"
 #include "app/edition.h"
 #include "app/run_calculation.h"
 #include "calendar/gaurabda.h"

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "app/calculation_inputs.h"
 #include "calendar/julian_day.h"
 #include "events/calculation.h"
 #include "events/names.h"

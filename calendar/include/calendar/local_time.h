@@ -16,23 +16,23 @@ struct LocalFields {
   std::array<char, 5> time;     // "hh:mm": hour blank-padded (0..24), minute zero-padded
 };
 
-// The local fields of instant `ut` (Universal Time, Julian day) in time zone `timeZone`
-// (hours, negative East of Greenwich: local = UT - timeZone), with the edition's
+// The local fields of instant `ut` (Universal Time, Julian day) at `utcOffsetHours` (local
+// time minus UT, hours, positive East: local = UT + utcOffsetHours), with the edition's
 // `weekdays`, Sunday first. The one place where an instant becomes printed local time.
 // Reference: Meeus, Astronomical Algorithms (1991), day of the week: (JD + 1.5) mod 7, 0 =
 //  Sunday.
-LocalFields LocalFieldsAt(double ut, double timeZone, const WeekdayTable& weekdays);
+LocalFields LocalFieldsAt(double ut, double utcOffsetHours, const WeekdayTable& weekdays);
 
 // The 19 characters "dd.mm.yyyy ww hh:mm" of `fields` written to text[0..18].
 void WriteLocalFields(const LocalFields& fields, char* text);
 
 // Local civil date, weekday and time of instant `jd` (ephemeris time) as exactly 19
 // characters "dd.mm.yyyy ww hh:mm" (day and hour blank-padded, month and minute zero-padded).
-// `timeZone` is in hours, negative East of Greenwich (local = UT - timeZone); `weekdays`
+// `utcOffsetHours` is local time minus UT, hours, positive East; `weekdays`
 // gives the edition's abbreviations, Sunday first.
 // Reference: as LocalFieldsAt.
-std::string LocalTimeText(double jd, double timeZone, const WeekdayTable& weekdays);
+std::string LocalTimeText(double jd, double utcOffsetHours, const WeekdayTable& weekdays);
 // The same 19 characters written to text[0..18].
-void LocalTimeText(double jd, double timeZone, const WeekdayTable& weekdays, char* text);
+void LocalTimeText(double jd, double utcOffsetHours, const WeekdayTable& weekdays, char* text);
 
 }  // namespace tithi

@@ -30,7 +30,7 @@ struct DayExportContext {
   double latitudeDegrees = 0;   // north positive
   double longitudeDegrees = 0;  // east positive
   std::string zoneName;         // a named zone ("Asia/Kolkata"), or "" for fixed hours
-  double zoneHours = 0;         // hours, negative East of Greenwich, when zoneName is ""
+  double utcOffsetHours = 0;    // local time minus UT, hours, positive East, when zoneName is ""
   std::string ephemeris;        // "precise" or "classical"
   std::string sunrise;          // "upper-limb" or "centre"
   // The fast rules as option name and value ("vedha", "arunodaya"), in the order shown.
