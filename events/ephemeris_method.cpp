@@ -1,8 +1,8 @@
 // The two ephemeris methods behind the search's seam.
 #include "events/ephemeris_method.h"
 
-#include "calendar/time_scales.h"
 #include "calendar/precise_time.h"
+#include "calendar/time_scales.h"
 
 namespace tithi {
 

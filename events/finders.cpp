@@ -5,10 +5,9 @@
 #include <string>
 
 #include "calendar/local_time.h"
-#include "data/day_names.h"
-
 #include "calendar/number_text.h"
 #include "data/angles.h"
+#include "data/day_names.h"
 #include "data/tables.h"
 #include "ephemeris/constants.h"
 #include "ephemeris/trig.h"

@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
-#include "calendar/julian_day.h"
-#include "calendar/time_scales.h"
 #include "calendar/gaurabda.h"
 #include "calendar/intercalary_rule.h"
+#include "calendar/julian_day.h"
+#include "calendar/time_scales.h"
 #include "data/angles.h"
 #include "data/tables.h"
 #include "ephemeris/ephemeris.h"

@@ -14,11 +14,11 @@
 #include "calendar/julian_day.h"
 #include "data/day_names.h"
 #include "data/tables.h"
+#include "ephemeris/ephemeris.h"
 #include "ephemeris/precise.h"
 #include "events/calculation.h"
 #include "events/ephemeris_method.h"
 #include "events/search.h"
-#include "ephemeris/ephemeris.h"
 #include "fixtures.h"
 
 namespace tithi {

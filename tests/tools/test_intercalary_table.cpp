@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "calendar/gaurabda.h"
 #include "calendar/julian_day.h"
 #include "calendar/time_scales.h"
-#include "calendar/gaurabda.h"
 #include "data/tables.h"
 #include "ephemeris/ephemeris.h"
 #include "files/intercalary_table.h"

@@ -38,9 +38,9 @@
 
 #include "calendar/julian_day.h"
 #include "calendar/local_time.h"
-#include "calendar/time_scales.h"
 #include "calendar/precise_intercalary.h"
 #include "calendar/precise_time.h"
+#include "calendar/time_scales.h"
 #include "data/angles.h"
 #include "data/tables.h"
 #include "ephemeris/ephemeris.h"

@@ -11,8 +11,8 @@
 #include "calendar/zone.h"
 #include "data/fault.h"
 #include "ephemeris/sunrise.h"
-#include "events/lunar_calendar.h"
 #include "events/ephemeris_method.h"
+#include "events/lunar_calendar.h"
 
 namespace tithi {
 

@@ -8,8 +8,8 @@
 #include "calendar/zone.h"
 #include "data/fault.h"
 #include "data/tables.h"
-#include "events/lunar_calendar.h"
 #include "events/ephemeris_method.h"
+#include "events/lunar_calendar.h"
 #include "events/names.h"
 #include "events/progress.h"
 
@@ -34,8 +34,8 @@ struct CalculationEnvironment {
   const IntercalaryTable& intercalaryTable;
   CalculationProgress* progress = nullptr;  // may be null
   EphemerisMethod* ephemeris = nullptr;     // null: ClassicalEphemeris()
-  const ZoneRule* zone = nullptr;  // a named zone for the local times; null: the request's
-                                   // utcOffsetHours
+  // A named zone for the local times; null: the request's utcOffsetHours.
+  const ZoneRule* zone = nullptr;
   // Whether the periods also get their yoga and karana events (the exports ask for them;
   // the text report has no rows for them). The progress counts only the other kinds.
   bool dayDivisions = false;

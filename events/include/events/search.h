@@ -7,8 +7,8 @@
 #include "calendar/zone.h"
 #include "data/fault.h"
 #include "data/tables.h"
-#include "events/lunar_calendar.h"
 #include "events/ephemeris_method.h"
+#include "events/lunar_calendar.h"
 #include "events/names.h"
 #include "events/progress.h"
 
