@@ -532,7 +532,7 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
   context.version = TITHI_VERSION;
   context.stampUnixSeconds = static_cast<std::int64_t>(std::time(nullptr));
   const ExportFormat format = parsed.format;
-  const CalendarRenderer render = [format, &context](const Calendar& computed) {
+  const CalendarRenderer render = [format, &context](const LunarCalendar& computed) {
     switch (format) {
       case ExportFormat::Text:
         break;
@@ -555,8 +555,9 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
     if (!parsed.dateGiven) {
       const std::int64_t now = context.stampUnixSeconds;
       const std::int64_t offset =
-          plan.Zone() != nullptr ? plan.Zone()->OffsetSecondsAt(now)
-                                 : static_cast<std::int64_t>(-inputs.TimeZone * 3600.0);
+          plan.Zone() != nullptr
+              ? plan.Zone()->OffsetSecondsAt(now)
+              : static_cast<std::int64_t>(CalendarRequestOf(inputs).utcOffsetHours * 3600.0);
       const LocalDate today =
           LocalDateOf({UnixEpochJd + static_cast<double>(now) / 86400.0, static_cast<std::int32_t>(offset)});
       inputs.StartDay = static_cast<int16>(today.day);
@@ -574,7 +575,7 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
     if (plan.Zone() != nullptr) {
       dayContext.zoneName = plan.Zone()->Name();
     } else {
-      dayContext.zoneHours = inputs.TimeZone;
+      dayContext.utcOffsetHours = CalendarRequestOf(inputs).utcOffsetHours;
     }
     dayContext.ephemeris = std::string(EphemerisKindName(parsed.ephemeris));
     dayContext.sunrise = std::string(SunriseDefinitionName(parsed.sunrise));
@@ -588,7 +589,7 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
     request.days.sunrise = parsed.sunrise;
     request.days.fasts = parsed.fasts;
     const WeekStart weekStart = parsed.weekStart;
-    request.days.render = [format, weekStart, &dayContext](const Calendar& lunar,
+    request.days.render = [format, weekStart, &dayContext](const LunarCalendar& lunar,
                                                           const DayCalendar& days) {
       switch (format) {
         case ExportFormat::Text:

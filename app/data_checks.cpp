@@ -7,7 +7,7 @@ std::string MissingTableWarning(const std::string& notFound) {
   return notFound + "; month names will be wrong";
 }
 
-bool RunsPastTable(const IntercalaryTable& table, const Calendar& calendar) {
+bool RunsPastTable(const IntercalaryTable& table, const LunarCalendar& calendar) {
   bool past = false;
   for (const Month& month : calendar.months) past = past || month.lunation > table.back();
   return past;

@@ -5,6 +5,7 @@
 
 #include "app/input_rules.h"
 #include "app/palette.h"
+#include "calendar/number_text.h"
 #include "ui/cp437.h"
 #include "ui/screen_kit.h"
 

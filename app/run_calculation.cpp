@@ -10,7 +10,7 @@ namespace tithi {
 
 std::optional<Fault> RunCalculation(const CalculationInputs& inputs,
                                     const CalculationEnvironment& environment, FileOps& fileOps,
-                                    Calendar* computed) {
+                                    LunarCalendar* computed) {
   return RunCalculation(inputs, environment, RenderTextReport, fileOps, computed);
 }
 
@@ -18,7 +18,7 @@ namespace {
 
 // A renderer that cannot fail as one that can.
 FallibleRenderer Infallible(const CalendarRenderer& render) {
-  return [&render](const Calendar& calendar, std::string& bytes) -> std::optional<Fault> {
+  return [&render](const LunarCalendar& calendar, std::string& bytes) -> std::optional<Fault> {
     bytes = render(calendar);
     return std::nullopt;
   };
@@ -29,18 +29,18 @@ FallibleRenderer Infallible(const CalendarRenderer& render) {
 std::optional<Fault> RunCalculation(const CalculationInputs& inputs,
                                     const CalculationEnvironment& environment,
                                     const CalendarRenderer& render, FileOps& fileOps,
-                                    Calendar* computed) {
+                                    LunarCalendar* computed) {
   return RunCalculation(inputs, environment, Infallible(render), fileOps, computed);
 }
 
 std::optional<Fault> RunCalculation(const CalculationInputs& inputs,
                                     const CalculationEnvironment& environment,
                                     const FallibleRenderer& render, FileOps& fileOps,
-                                    Calendar* computed) {
+                                    LunarCalendar* computed) {
   // Computed and rendered first: a calculation that fails touches no file, and the file
   // (a named temporary one where the file system makes no unnamed files) lives only while
   // the finished bytes are written.
-  CalculationResult result = ComputeCalendar(inputs, environment);
+  CalculationResult result = ComputeCalendar(CalendarRequestOf(inputs), environment);
   if (result.fault) return result.fault;
   std::string bytes;
   const std::optional<Fault> rendered = render(result.calendar, bytes);
@@ -53,14 +53,14 @@ std::optional<Fault> RunCalculation(const CalculationInputs& inputs,
 
 std::optional<Fault> RunCalculationTo(std::FILE* out, const CalculationInputs& inputs,
                                       const CalculationEnvironment& environment,
-                                      const CalendarRenderer& render, Calendar* computed) {
+                                      const CalendarRenderer& render, LunarCalendar* computed) {
   return RunCalculationTo(out, inputs, environment, Infallible(render), computed);
 }
 
 std::optional<Fault> RunCalculationTo(std::FILE* out, const CalculationInputs& inputs,
                                       const CalculationEnvironment& environment,
-                                      const FallibleRenderer& render, Calendar* computed) {
-  CalculationResult result = ComputeCalendar(inputs, environment);
+                                      const FallibleRenderer& render, LunarCalendar* computed) {
+  CalculationResult result = ComputeCalendar(CalendarRequestOf(inputs), environment);
   if (result.fault) return result.fault;
   std::string bytes;
   const std::optional<Fault> rendered = render(result.calendar, bytes);

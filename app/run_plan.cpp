@@ -167,14 +167,14 @@ RunOutcome RunPlan::Run(const RunRequest& request, const Months& months) {
   if (request.kind == RunKind::Days) {
     // The days of the computed months at the place, their fasts, then their bytes.
     environment.dayDivisions = true;
-    render = [&](const Calendar& lunar, std::string& bytes) -> std::optional<Fault> {
+    render = [&](const LunarCalendar& lunar, std::string& bytes) -> std::optional<Fault> {
       DayCalendarSettings settings;
       settings.place = request.days.place;
       settings.sunrise = request.days.sunrise;
       settings.sun = method_->Kind() == EphemerisKind::Precise ? SunEphemerisKind::Precise
                                                                : SunEphemerisKind::Classical;
       settings.clock.zone = zone_.zone.get();
-      settings.clock.utcOffsetHours = -request.inputs.TimeZone;  // the form's hours, negative East
+      settings.clock.utcOffsetHours = CalendarRequestOf(request.inputs).utcOffsetHours;
       DayCalendarResult days = ComputeDayCalendar(lunar, *method_, settings);
       if (days.fault) return days.fault;
       if (const std::optional<Fault> fault =
@@ -183,7 +183,7 @@ RunOutcome RunPlan::Run(const RunRequest& request, const Months& months) {
       // The month computed beyond the request (its days decide the last paksa's fast and
       // parana) is left out of what is shown; its first events end the last month's.
       const std::size_t shown = static_cast<std::size_t>(std::max<int16>(request.inputs.MonthCount, 0));
-      Calendar visible = lunar;
+      LunarCalendar visible = lunar;
       visible.monthCount = request.inputs.MonthCount;
       if (visible.months.size() > shown) {
         visible.following.clear();
@@ -203,7 +203,7 @@ RunOutcome RunPlan::Run(const RunRequest& request, const Months& months) {
   } else {
     const CalendarRenderer plain =
         request.render ? request.render : CalendarRenderer(RenderTextReport);
-    render = [plain](const Calendar& calendar, std::string& bytes) -> std::optional<Fault> {
+    render = [plain](const LunarCalendar& calendar, std::string& bytes) -> std::optional<Fault> {
       bytes = plain(calendar);
       return std::nullopt;
     };

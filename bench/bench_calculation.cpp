@@ -8,6 +8,7 @@
 #include "app/run_calculation.h"
 #include "bench_inputs.h"
 #include "calendar/precise_intercalary.h"
+#include "data/tables.h"
 #include "ephemeris/ephemeris.h"
 
 namespace tithi {
@@ -68,7 +69,7 @@ BENCHMARK(BM_Precise99Months)->Unit(benchmark::kMillisecond);
 void BM_WholeRange(benchmark::State& state) {
   const NameTables names = BenchNames();
   const CalculationEnvironment env{names, WeekdayNamesEnglish, BenchTable()};
-  Calendar calendar;
+  LunarCalendar calendar;
   for (auto _ : state) {
     int runs = 0;
     for (double jd = JulianDay(1800, 1, 1); jd < JulianDay(2100, 1, 1); ++runs) {

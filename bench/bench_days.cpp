@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "calendar/precise_intercalary.h"
+#include "data/tables.h"
 #include "days/day_calendar.h"
 #include "days/day_fasts.h"
 #include "events/calculation.h"
@@ -35,16 +36,16 @@ enum class DayWork { LunarOnly, Days, DaysAndFasts };
 
 std::size_t DaysAtKolkata(int day, int month, int year, int months, DayWork work) {
   auto method = MakeEphemerisMethod(EphemerisKind::Precise);
-  CalculationInputs inputs;
-  inputs.StartDay = static_cast<int16>(day);
-  inputs.StartMonth = static_cast<int16>(month);
-  inputs.StartYear = static_cast<int16>(year);
-  inputs.TimeZone = -5.5;
-  inputs.MonthCount = static_cast<int16>(months);
+  CalendarRequest request;
+  request.startDay = static_cast<int16>(day);
+  request.startMonth = static_cast<int16>(month);
+  request.startYear = static_cast<int16>(year);
+  request.utcOffsetHours = 5.5;
+  request.monthCount = static_cast<int16>(months);
   CalculationEnvironment environment{BenchNames(), WeekdayNamesEnglish, ComputedTable()};
   environment.ephemeris = method.get();
   environment.dayDivisions = true;
-  const CalculationResult lunar = ComputeCalendar(inputs, environment);
+  const CalculationResult lunar = ComputeCalendar(request, environment);
   if (work == DayWork::LunarOnly) return lunar.calendar.months.size();
   DayCalendarSettings settings;
   settings.place = {22.5726, 88.3639};

@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "bench_inputs.h"
+#include "data/tables.h"
 #include "files/name_file.h"
 #include "files/time_zone.h"
 #include "report/exports.h"
@@ -25,7 +26,7 @@ const NameTables& RealNames() {
 }
 
 // The bytes of `calendar` in format `format` (0 text, 1 utf8, 2 csv, 3 json, 4 ics).
-std::string Render(int format, const Calendar& calendar, const ExportContext& context) {
+std::string Render(int format, const LunarCalendar& calendar, const ExportContext& context) {
   switch (format) {
     case 1:
       return RenderUtf8(RenderTextReport(calendar), context.codePage);
@@ -54,7 +55,7 @@ void BM_Export99Months(benchmark::State& state) {
   context.version = "bench";
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const CalculationResult result = ComputeCalendar(in, env);
+    const CalculationResult result = ComputeCalendar(CalendarRequestOf(in), env);
     if (result.fault) state.SkipWithError("the calculation failed");
     const std::string out = Render(format, result.calendar, context);
     bytes = out.size();
@@ -70,7 +71,7 @@ void BM_Render99Months(benchmark::State& state) {
   state.SetLabel(kFormatNames[static_cast<std::size_t>(format)]);
   CalculationEnvironment env{RealNames(), WeekdayNamesEnglish, BenchTable()};
   env.dayDivisions = format == 2 || format == 3;  // as the program asks
-  const CalculationResult result = ComputeCalendar(Inputs99Months("unused"), env);
+  const CalculationResult result = ComputeCalendar(CalendarRequestOf(Inputs99Months("unused")), env);
   const ExportContext context;
   for (auto _ : state) {
     const std::string out = Render(format, result.calendar, context);
@@ -95,7 +96,7 @@ void BM_NamedZone99Months(benchmark::State& state) {
   }
   const CalculationInputs in = Inputs99Months("unused");
   for (auto _ : state) {
-    const CalculationResult result = ComputeCalendar(in, env);
+    const CalculationResult result = ComputeCalendar(CalendarRequestOf(in), env);
     const std::string out = RenderTextReport(result.calendar);
     benchmark::DoNotOptimize(out.data());
   }

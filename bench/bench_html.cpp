@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "calendar/precise_intercalary.h"
+#include "data/tables.h"
 #include "days/day_calendar.h"
 #include "days/day_fasts.h"
 #include "events/calculation.h"
@@ -18,7 +19,7 @@ namespace {
 // The lunar calendar, its days with the fasts, and the context the pages are rendered with.
 struct Year {
   NameTables names;
-  Calendar lunar;
+  LunarCalendar lunar;
   DayCalendar days;
   DayExportContext context;
 };
@@ -30,16 +31,16 @@ const Year& KolkataYear() {
     if (LoadNameFile(TITHI_SOURCE_DIR "/share/TITHI.NAM", y->names)) y->names = NameTables{};
     static const IntercalaryTable table = PreciseIntercalaryTable().value();
     const auto method = MakeEphemerisMethod(EphemerisKind::Precise);
-    CalculationInputs inputs;
-    inputs.StartDay = 1;
-    inputs.StartMonth = 1;
-    inputs.StartYear = 2025;
-    inputs.TimeZone = -5.5;
-    inputs.MonthCount = 12;
+    CalendarRequest request;
+    request.startDay = 1;
+    request.startMonth = 1;
+    request.startYear = 2025;
+    request.utcOffsetHours = 5.5;
+    request.monthCount = 12;
     CalculationEnvironment environment{y->names, WeekdayNamesEnglish, table};
     environment.ephemeris = method.get();
     environment.dayDivisions = true;
-    y->lunar = ComputeCalendar(inputs, environment).calendar;
+    y->lunar = ComputeCalendar(request, environment).calendar;
     DayCalendarSettings settings;
     settings.place = {22.5726, 88.3639};
     settings.clock.utcOffsetHours = 5.5;

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "events/calculation.h"
+#include "app/calculation_inputs.h"
 #include "files/intercalary_table.h"
 
 namespace tithi {

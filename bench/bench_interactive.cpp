@@ -11,6 +11,7 @@
 #include "app/progress_window.h"
 #include "app/run_calculation.h"
 #include "bench_inputs.h"
+#include "data/tables.h"
 #include "files/name_file.h"
 #include "ui/screen.h"
 #include "ui/screen_kit.h"

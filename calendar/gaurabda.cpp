@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "calendar/number_text.h"
+#include "calendar/time_scales.h"
 #include "ephemeris/ephemeris.h"
 
 namespace tithi {

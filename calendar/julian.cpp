@@ -1,7 +1,7 @@
 // Julian day and civil date conversions.
 #include <cmath>
 
-#include "calendar/calendar.h"
+#include "calendar/julian_day.h"
 
 namespace tithi {
 

@@ -2,7 +2,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "calendar/calendar.h"
+#include "calendar/julian_day.h"
+#include "calendar/local_time.h"
+#include "calendar/number_text.h"
+#include "calendar/time_scales.h"
+#include "data/tables.h"
 
 namespace tithi {
 
@@ -14,8 +18,8 @@ inline void TwoDigits(char* p, int value, char fill) {
 }
 }  // namespace
 
-LocalFields LocalFieldsAt(double ut, double timeZone, const WeekdayTable& weekdays) {
-  const double jl = ut - timeZone / 24;  // local civil instant
+LocalFields LocalFieldsAt(double ut, double utcOffsetHours, const WeekdayTable& weekdays) {
+  const double jl = ut + utcOffsetHours / 24;  // local civil instant
   const CivilDate date = CalendarDate(jl);
   // Julian day of the local midnight that begins the civil day, then the weekday 0..6.
   double midnight = std::trunc(jl) + 0.5;
@@ -54,15 +58,15 @@ void WriteLocalFields(const LocalFields& f, char* text) {
   std::copy(f.time.begin(), f.time.end(), text + 14);
 }
 
-void LocalTimeText(double jd, double timeZone, const WeekdayTable& weekdays, char* text) {
+void LocalTimeText(double jd, double utcOffsetHours, const WeekdayTable& weekdays, char* text) {
   // Universal Time first, then the zone: the same two subtractions, in the same order.
   const double ut = jd - DeltaT(jd) / 24;
-  WriteLocalFields(LocalFieldsAt(ut, timeZone, weekdays), text);
+  WriteLocalFields(LocalFieldsAt(ut, utcOffsetHours, weekdays), text);
 }
 
-std::string LocalTimeText(double jd, double timeZone, const WeekdayTable& weekdays) {
+std::string LocalTimeText(double jd, double utcOffsetHours, const WeekdayTable& weekdays) {
   std::string text(19, ' ');
-  LocalTimeText(jd, timeZone, weekdays, text.data());
+  LocalTimeText(jd, utcOffsetHours, weekdays, text.data());
   return text;
 }
 

@@ -2,7 +2,7 @@
 #include <charconv>
 #include <string_view>
 
-#include "calendar/calendar.h"
+#include "calendar/number_text.h"
 
 namespace tithi {
 

@@ -1,7 +1,9 @@
 // Decimal year, Delta T and ayanamsa from the built-in tables.
 #include <cmath>
 
-#include "calendar/calendar.h"
+#include "calendar/julian_day.h"
+#include "calendar/time_scales.h"
+#include "data/tables.h"
 #include "ephemeris/constants.h"
 
 namespace tithi {

@@ -9,8 +9,8 @@ std::int64_t UnixSeconds(double utJd) {
   return static_cast<std::int64_t>(std::nearbyint((utJd - UnixEpochJd) * 86400.0));
 }
 
-double ZoneHoursAt(const ZoneRule& zone, double utJd) {
-  return -static_cast<double>(zone.OffsetSecondsAt(UnixSeconds(utJd))) / 3600.0;
+double UtcOffsetHoursAt(const ZoneRule& zone, double utJd) {
+  return static_cast<double>(zone.OffsetSecondsAt(UnixSeconds(utJd))) / 3600.0;
 }
 
 }  // namespace tithi

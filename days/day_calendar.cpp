@@ -90,13 +90,13 @@ LocalDate LocalDateOf(const LocalInstant& at) {
   return out;
 }
 
-DayCalendarResult ComputeDayCalendar(const Calendar& lunar, EphemerisMethod& method,
+DayCalendarResult ComputeDayCalendar(const LunarCalendar& lunar, EphemerisMethod& method,
                                      const DayCalendarSettings& settings) {
   DayCalendarResult result;
   if (lunar.months.empty() || lunar.months.front().periods.empty()) return result;
   const LocalClock& clock = settings.clock;
   const auto local = [&clock](double utJd) { return LocalInstant{utJd, clock.OffsetSecondsAt(utJd)}; };
-  const auto toUt = [&method](double etJd) { return etJd - method.DeltaT(etJd) / 24.0; };
+  const auto toUt = [&method](double etJd) { return etJd - method.DeltaTHours(etJd) / 24.0; };
 
   // The boundaries of each kind, in time order: every period's events, then the first of
   // each kind after the closing instant.
@@ -151,7 +151,7 @@ DayCalendarResult ComputeDayCalendar(const Calendar& lunar, EphemerisMethod& met
   for (date::sys_days day = firstDay; day <= lastDay; day += date::days{1}) {
     Scanned s{day, LocalMidnightUtJd(day, clock), std::nullopt, std::nullopt};
     const double nextMidnight = LocalMidnightUtJd(day + date::days{1}, clock);
-    const double deltaTSeconds = method.DeltaT(s.midnightUt) * 3600.0;
+    const double deltaTSeconds = method.DeltaTHours(s.midnightUt) * 3600.0;
     // The day before's sunrise a day later is the first guess (two evaluations, not three).
     std::optional<double> guess;
     if (!scanned.empty() && scanned.back().sunriseUt) guess = *scanned.back().sunriseUt + 1.0;

@@ -49,7 +49,7 @@ std::size_t DayOfDate(const DayCalendar& days, const LocalDate& date, std::size_
 
 }  // namespace
 
-DayTimeline FastTimelineOf(const Calendar& lunar, const DayCalendar& days) {
+DayTimeline FastTimelineOf(const LunarCalendar& lunar, const DayCalendar& days) {
   DayTimeline timeline;
   timeline.days.reserve(days.days.size());
   for (const DayRecord& d : days.days) {
@@ -87,7 +87,7 @@ DayTimeline FastTimelineOf(const Calendar& lunar, const DayCalendar& days) {
   return timeline;
 }
 
-std::optional<Fault> AttachFasts(const Calendar& lunar, DayCalendar& days, const FastOptions& options,
+std::optional<Fault> AttachFasts(const LunarCalendar& lunar, DayCalendar& days, const FastOptions& options,
                                  const LocalClock& clock) {
   const DayTimeline timeline = FastTimelineOf(lunar, days);
   const FastDecisions decisions = DecideFasts(timeline, options);

@@ -1,4 +1,4 @@
-// A whole calculation: the opening full moon and the month loop, into a Calendar.
+// A whole calculation: the opening full moon and the month loop, into a LunarCalendar.
 #include "events/calculation.h"
 
 #include <algorithm>
@@ -95,21 +95,21 @@ std::optional<float> OpeningLunation(double startJd, EphemerisMethod& ephemeris)
   return lunation;
 }
 
-CalculationResult ComputeCalendar(const CalculationInputs& inputs,
+CalculationResult ComputeCalendar(const CalendarRequest& request,
                                   const CalculationEnvironment& environment) {
   EphemerisMethod& eph =
       environment.ephemeris != nullptr ? *environment.ephemeris : ClassicalEphemeris();
   const IntercalaryTable& intercalaryTable = environment.intercalaryTable;
   CalculationResult result;
-  Calendar& calendar = result.calendar;
-  calendar.startDay = inputs.StartDay;
-  calendar.startMonth = inputs.StartMonth;
-  calendar.startYear = inputs.StartYear;
-  calendar.zoneHours = inputs.TimeZone;
-  calendar.monthCount = inputs.MonthCount;
+  LunarCalendar& calendar = result.calendar;
+  calendar.startDay = request.startDay;
+  calendar.startMonth = request.startMonth;
+  calendar.startYear = request.startYear;
+  calendar.utcOffsetHours = request.utcOffsetHours;
+  calendar.monthCount = request.monthCount;
   calendar.ephemeris = eph.Kind();
   calendar.startJd =
-      JulianDay(inputs.StartYear, inputs.StartMonth, static_cast<double>(inputs.StartDay));
+      JulianDay(request.startYear, request.startMonth, static_cast<double>(request.startDay));
   const std::optional<float> opening = OpeningLunation(calendar.startJd, eph);
   if (!opening) {
     result.fault = Fault::NotConverged;
@@ -119,16 +119,16 @@ CalculationResult ComputeCalendar(const CalculationInputs& inputs,
   PeriodState period;
   if ((result.fault = PhaseInto(eph, lunation, period.PeriodStartJd))) return result;
   std::vector<Event> events;
-  SearchContext context{period, environment.names,    inputs.TimeZone, environment.weekdays,
+  SearchContext context{period, environment.names,    request.utcOffsetHours, environment.weekdays,
                         eph,    environment.progress, events,          environment.zone};
   context.dayDivisions = environment.dayDivisions;
   calendar.dayDivisions = environment.dayDivisions;
   if (environment.zone != nullptr) calendar.zoneName = environment.zone->Name();
-  calendar.months.reserve(static_cast<std::size_t>(std::max<int16>(inputs.MonthCount, 0)));
-  for (int m = 1; m <= inputs.MonthCount; ++m) {
+  calendar.months.reserve(static_cast<std::size_t>(std::max<int16>(request.monthCount, 0)));
+  for (int m = 1; m <= request.monthCount; ++m) {
     if (m > 1 && (result.fault = PhaseInto(eph, lunation, period.PeriodStartJd))) return result;
     calendar.months.emplace_back();
-    result.fault = MonthStep(lunation, period, inputs.MonthCount, context, intercalaryTable,
+    result.fault = MonthStep(lunation, period, request.monthCount, context, intercalaryTable,
                              calendar.months.back());
     if (result.fault) return result;
     lunation += period.kind == PeriodKind::WholeMonth ? 1.0f : 2.0f;

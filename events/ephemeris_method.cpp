@@ -1,8 +1,8 @@
 // The two ephemeris methods behind the search's seam.
 #include "events/ephemeris_method.h"
 
-#include "calendar/calendar.h"
 #include "calendar/precise_time.h"
+#include "calendar/time_scales.h"
 
 namespace tithi {
 
@@ -33,7 +33,7 @@ double ClassicalEphemerisMethod::CrossingAyanamsa(double, double periodAyanamsa)
 std::optional<double> ClassicalEphemerisMethod::NewMoon(double k) {
   return tithi::NewMoon(k);
 }
-double ClassicalEphemerisMethod::DeltaT(double jd) {
+double ClassicalEphemerisMethod::DeltaTHours(double jd) {
   return tithi::DeltaT(jd);
 }
 const FinderTolerances& ClassicalEphemerisMethod::Tolerances() const {
@@ -65,7 +65,7 @@ double PreciseEphemerisMethod::CrossingAyanamsa(double jd, double) {
 std::optional<double> PreciseEphemerisMethod::NewMoon(double k) {
   return ephemeris_.NewMoon(k);
 }
-double PreciseEphemerisMethod::DeltaT(double jd) {
+double PreciseEphemerisMethod::DeltaTHours(double jd) {
   return PreciseDeltaTHours(jd);
 }
 const FinderTolerances& PreciseEphemerisMethod::Tolerances() const {

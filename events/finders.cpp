@@ -4,9 +4,11 @@
 #include <cmath>
 #include <string>
 
-#include "data/day_names.h"
-
+#include "calendar/local_time.h"
+#include "calendar/number_text.h"
 #include "data/angles.h"
+#include "data/day_names.h"
+#include "data/tables.h"
 #include "ephemeris/constants.h"
 #include "ephemeris/trig.h"
 #include "events/search.h"
@@ -110,12 +112,12 @@ Event MakeEvent(const SearchContext& c, EventKind kind, int16 index, double t) {
   e.kind = kind;
   e.index = index;
   e.instantEt = t;
-  e.instantUt = t - c.ephemeris.DeltaT(t) / 24;
+  e.instantUt = t - c.ephemeris.DeltaTHours(t) / 24;
   // A fixed zone goes through the classical arithmetic as it is; a named one gives the
   // hours of its offset at this instant to the same arithmetic.
-  const double zoneHours = c.zone == nullptr ? c.TimeZone : ZoneHoursAt(*c.zone, e.instantUt);
-  e.utcOffsetHours = -zoneHours;
-  e.local = LocalFieldsAt(e.instantUt, zoneHours, c.weekdays);
+  e.utcOffsetHours =
+      c.zone == nullptr ? c.utcOffsetHours : UtcOffsetHoursAt(*c.zone, e.instantUt);
+  e.local = LocalFieldsAt(e.instantUt, e.utcOffsetHours, c.weekdays);
   const NameTables& names = c.names;
   switch (kind) {
     case EventKind::Tithi:

@@ -74,7 +74,7 @@ std::optional<Fault> SearchPeriodEvents(SearchContext& c, Period& out) {
   out.startEt = p.PeriodStartJd;
   out.endEt = p.PeriodEndJd;
   out.ayanamsa = p.PeriodAyanamsa;
-  out.zoneHours = c.TimeZone;
+  out.utcOffsetHours = c.utcOffsetHours;
   if (c.zone != nullptr) out.zoneName = c.zone->Name();
   out.opening = OpeningOf(p);
   c.events.clear();
@@ -103,7 +103,7 @@ std::optional<Fault> FollowingEvents(SearchContext& c, double endJd, double peri
   p.kind = PeriodKind::WholeMonth;
   p.PeriodAyanamsa = periodAyanamsa;
   std::vector<Event> found;
-  SearchContext f{p, c.names, c.TimeZone, c.weekdays, c.ephemeris, nullptr, found, c.zone,
+  SearchContext f{p, c.names, c.utcOffsetHours, c.weekdays, c.ephemeris, nullptr, found, c.zone,
                   c.dayDivisions};
   if (auto fault = SetStartPositions(f)) return fault;
   const auto firstOf = [&found](EventKind kind) -> std::optional<Event> {

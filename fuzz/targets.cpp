@@ -14,6 +14,7 @@
 #include "app/input_rules.h"
 #include "app/palette.h"
 #include "app/state.h"
+#include "data/tables.h"
 #include "events/calculation.h"
 #include "files/intercalary_table.h"
 #include "files/name_file.h"
@@ -61,7 +62,7 @@ Finding CheckInputs(const CalculationInputs& inputs, std::string_view where,
 }
 
 // Every month of `calendar` is named by a slot 1..12 and opens after the one before.
-Finding CheckMonths(const Calendar& calendar, std::string_view where) {
+Finding CheckMonths(const LunarCalendar& calendar, std::string_view where) {
   float previous = -1e9f;
   for (const Month& month : calendar.months) {
     if (month.monthIndex < 1 || month.monthIndex > 12)
@@ -132,7 +133,7 @@ Finding IntercalaryTable(const std::uint8_t* data, std::size_t size) {
         return "an accepted table holds a record that is not a half-integer";
       if (r > 0 && !(table[r] > table[r - 1])) return "an accepted table is not ascending";
     }
-    const CalculationResult result = ComputeCalendar(inputs, environment);
+    const CalculationResult result = ComputeCalendar(CalendarRequestOf(inputs), environment);
     if (result.fault) return "a calculation with an accepted table failed";
     if (result.calendar.months.size() != static_cast<std::size_t>(inputs.MonthCount))
       return "a calculation with an accepted table left out months";
@@ -140,7 +141,7 @@ Finding IntercalaryTable(const std::uint8_t* data, std::size_t size) {
   }
   // Unchecked, as a caller that skipped the check would use it: still bounded.
   inputs.MonthCount = 1;
-  const CalculationResult unchecked = ComputeCalendar(inputs, environment);
+  const CalculationResult unchecked = ComputeCalendar(CalendarRequestOf(inputs), environment);
   if (!unchecked.fault) {
     if (Finding f = CheckMonths(unchecked.calendar, "unchecked table")) return f;
   }

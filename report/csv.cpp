@@ -4,7 +4,7 @@
 
 namespace tithi {
 
-std::string RenderCsv(const Calendar& calendar, const ExportContext& context) {
+std::string RenderCsv(const LunarCalendar& calendar, const ExportContext& context) {
   const ExportTable table = ExportRows(calendar);
   std::string out =
       "month,gaurabda_year,month_number,intercalary,period,kind,index,name,character,start_ut,"

@@ -1,4 +1,5 @@
 // The day calendar's outputs: boxed text, CSV, JSON and iCalendar.
+#include "calendar/number_text.h"
 #include "report/day_exports.h"
 
 #include <nlohmann/json.hpp>
@@ -245,7 +246,7 @@ std::vector<std::string> DayHeaderLines(const DayExportContext& c) {
   if (!c.placeNote.empty()) place += " (" + c.placeNote + ")";
   lines.push_back(place);
   const std::string zone =
-      c.zoneName.empty() ? "time zone " + ShortNumberText(c.zoneHours) + " h" : "time zone " + c.zoneName;
+      c.zoneName.empty() ? "time zone " + ShortNumberText(-c.utcOffsetHours) + " h" : "time zone " + c.zoneName;
   lines.push_back(CoordinatesText(c.latitudeDegrees, c.longitudeDegrees) + "; " + zone + "; " +
                   c.ephemeris + " ephemeris; sunrise " + c.sunrise);
   if (!c.rules.empty()) {
@@ -258,7 +259,7 @@ std::vector<std::string> DayHeaderLines(const DayExportContext& c) {
   return lines;
 }
 
-std::string RenderDayText(const Calendar& lunar, const DayCalendar& days,
+std::string RenderDayText(const LunarCalendar& lunar, const DayCalendar& days,
                           const DayExportContext& c) {
   std::string out;
   const auto put = [&out](std::string_view line) {
@@ -325,7 +326,7 @@ std::string RenderDayText(const Calendar& lunar, const DayCalendar& days,
   return out;
 }
 
-std::string RenderDayCsv(const Calendar& lunar, const DayCalendar& days,
+std::string RenderDayCsv(const LunarCalendar& lunar, const DayCalendar& days,
                          const DayExportContext& c) {
   std::string out =
       "date,weekday,sunrise,sunset,arunodaya,tithi,tithi_name,paksa,tithi_end,naksatra,"
@@ -382,7 +383,7 @@ std::string RenderDayCsv(const Calendar& lunar, const DayCalendar& days,
   return out;
 }
 
-std::string RenderDayJson(const Calendar& lunar, const DayCalendar& days,
+std::string RenderDayJson(const LunarCalendar& lunar, const DayCalendar& days,
                           const DayExportContext& c) {
   const auto isoOrNull = [](const std::optional<LocalInstant>& at) {
     return at ? Json(IsoOf(at)) : Json(nullptr);
@@ -404,7 +405,7 @@ std::string RenderDayJson(const Calendar& lunar, const DayCalendar& days,
   inputs["place"] = place;
   Json zone = Json::object();
   zone["name"] = c.zoneName.empty() ? Json(nullptr) : Json(c.zoneName);
-  zone["hours"] = c.zoneName.empty() ? Json(c.zoneHours) : Json(nullptr);
+  zone["hours"] = c.zoneName.empty() ? Json(-c.utcOffsetHours) : Json(nullptr);  // negative East
   inputs["zone"] = zone;
   inputs["sunrise"] = c.sunrise;
   Json rules = Json::object();
@@ -501,7 +502,7 @@ std::string RenderDayJson(const Calendar& lunar, const DayCalendar& days,
   return out;
 }
 
-std::string RenderDayIcs(const Calendar& lunar, const DayCalendar& days,
+std::string RenderDayIcs(const LunarCalendar& lunar, const DayCalendar& days,
                          const DayExportContext& c) {
   (void)lunar;
   std::string out;

@@ -141,7 +141,7 @@ std::string PhaseSymbol(bool full) {
 
 }  // namespace
 
-std::string RenderDayHtml(const Calendar& lunar, const DayCalendar& days,
+std::string RenderDayHtml(const LunarCalendar& lunar, const DayCalendar& days,
                           const DayExportContext& c, WeekStart weekStart) {
   const bool russian = c.codePage == CodePage::Cp866;
   const std::string lang = russian ? "ru" : "en";

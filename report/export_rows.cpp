@@ -1,6 +1,7 @@
 // The calendar flattened into the rows the CSV, JSON and iCalendar exports share.
 #include <cmath>
 
+#include "calendar/number_text.h"
 #include "calendar/zone.h"
 #include "report/encoding.h"
 #include "report/exports.h"
@@ -48,7 +49,7 @@ std::string_view KindName(EventKind kind) {
   return "tithi";
 }
 
-ExportTable ExportRows(const Calendar& calendar) {
+ExportTable ExportRows(const LunarCalendar& calendar) {
   ExportTable table;
   std::size_t events = 0;
   for (const Month& month : calendar.months)

@@ -1,6 +1,7 @@
 // The iCalendar export.
 #include <array>
 
+#include "calendar/number_text.h"
 #include "calendar/zone.h"
 #include "report/encoding.h"
 #include "report/exports.h"
@@ -15,11 +16,11 @@ constexpr std::string_view kProductIdAfter = "//EN";
 
 }  // namespace
 
-std::string RenderIcs(const Calendar& calendar, const ExportContext& context) {
+std::string RenderIcs(const LunarCalendar& calendar, const ExportContext& context) {
   const ExportTable table = ExportRows(calendar);
   const std::vector<ExportRow>& rows = table.rows;
   const std::string zoneText = calendar.zoneName.empty()
-                                   ? "Time Zone = " + ShortNumberText(calendar.zoneHours)
+                                   ? "Time Zone = " + ShortNumberText(-calendar.utcOffsetHours)
                                    : calendar.zoneName;
   std::string stamp = "DTSTAMP:";
   AppendIcsUtc(stamp, context.stampUnixSeconds);

@@ -46,13 +46,14 @@ void AppendPlain(std::string& out, std::string_view text) {
 
 }  // namespace
 
-std::string RenderJson(const Calendar& calendar, const ExportContext& context) {
+std::string RenderJson(const LunarCalendar& calendar, const ExportContext& context) {
   const ExportTable table = ExportRows(calendar);
 
   const bool named = !calendar.zoneName.empty();
   Json zone = Json::object();
   zone["name"] = named ? Json(calendar.zoneName) : Json(nullptr);
-  zone["hours"] = named ? Json(nullptr) : Json(calendar.zoneHours);
+  // zone.hours keeps the form's convention, negative East.
+  zone["hours"] = named ? Json(nullptr) : Json(-calendar.utcOffsetHours);
   // The civil date the calculation used (a day past the month's end runs on into the next
   // month, as the Julian day counts it), and the day, month and year as given.
   const CivilSeconds used = CivilFromUnixSeconds(UnixSeconds(calendar.startJd));

@@ -1,4 +1,6 @@
-// The text report of a Calendar.
+// The text report of a LunarCalendar.
+#include "calendar/local_time.h"
+#include "calendar/number_text.h"
 #include "report/text_report.h"
 
 #include <algorithm>
@@ -92,9 +94,10 @@ std::string AyanamsaText(double ayanamsa) {
 }
 
 DayRow ZoneLine(const Period& period) {
-  // The hours' number text, or a named zone's name; cut at column 60 either way.
+  // The form's hours (negative East: the negated offset, exact) as number text, or a named
+  // zone's name; cut at column 60 either way.
   const std::string zoneText =
-      period.zoneName.empty() ? NumberText(period.zoneHours) : period.zoneName;
+      period.zoneName.empty() ? NumberText(-period.utcOffsetHours) : period.zoneName;
   const std::string zone = ("     Time Zone = " + zoneText + std::string(60, ' ')).substr(0, 60);
   return ToDayRow(zone + "Ayanamsa: " + AyanamsaText(period.ayanamsa));
 }
@@ -145,7 +148,7 @@ void AppendPeriodTable(const Month& month, const Period& period, std::string& ou
   out += "\r\n\r\n";
 }
 
-std::string RenderTextReport(const Calendar& calendar) {
+std::string RenderTextReport(const LunarCalendar& calendar) {
   std::string out;
   std::size_t periods = 0;
   for (const Month& month : calendar.months) periods += month.periods.size();

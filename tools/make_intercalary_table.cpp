@@ -21,10 +21,12 @@
 #include <string>
 #include <vector>
 
-#include "calendar/calendar.h"
 #include "calendar/gaurabda.h"
 #include "calendar/intercalary_rule.h"
+#include "calendar/julian_day.h"
+#include "calendar/time_scales.h"
 #include "data/angles.h"
+#include "data/tables.h"
 #include "ephemeris/ephemeris.h"
 #include "files/intercalary_table.h"
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/calculation_inputs.h"
 #include "calendar/precise_intercalary.h"
 #include "data/tables.h"
 #include "events/calculation.h"
@@ -330,7 +331,7 @@ TEST(Batch, ChoosesTheEphemerisMethod) {
   in.StartYear = 1997;
   in.TimeZone = -5.5;
   in.MonthCount = 3;
-  EXPECT_EQ(precise, RenderTextReport(ComputeCalendar(in, env).calendar));
+  EXPECT_EQ(precise, RenderTextReport(ComputeCalendar(CalendarRequestOf(in), env).calendar));
 }
 
 TEST(Batch, AnswersHelpAndVersion) {

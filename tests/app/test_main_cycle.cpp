@@ -16,6 +16,7 @@
 #include "app/main_cycle.h"
 #include "app/state.h"
 #include "calendar/precise_intercalary.h"
+#include "data/tables.h"
 #include "events/calculation.h"
 #include "events/ephemeris_method.h"
 #include "files/intercalary_table.h"
@@ -131,7 +132,7 @@ class MainCycleTest : public ::testing::Test {
     inputs.MonthCount = months;
     const IntercalaryTable table = ReadIntercalaryTable("TITHI.PUR").table;
     const CalculationEnvironment environment{names, WeekdayNamesEnglish, table};
-    return RenderTextReport(ComputeCalendar(inputs, environment).calendar);
+    return RenderTextReport(ComputeCalendar(CalendarRequestOf(inputs), environment).calendar);
   }
 
   // The bytes of file `name` in the working folder, which must exist.
@@ -281,7 +282,7 @@ TEST_F(MainCycleTest, PreciseMethodNamedOnTheTitleLineAndComputedWithoutTheTable
   CalculationEnvironment environment{names, WeekdayNamesEnglish, computed};
   environment.ephemeris = &fresh;
   const CalculationResult expected =
-      ComputeCalendar(testing::Inputs(1, 3, 1997, 2, -5.5), environment);
+      ComputeCalendar(testing::Inputs(1, 3, 1997, 2, 5.5), environment);
   EXPECT_EQ(FileBytes("CAL.TXT"), RenderTextReport(expected.calendar));
   EXPECT_EQ((Files()), (std::set<std::string>{"CAL.TXT", "TITHI.NAM"}));
 }

@@ -18,6 +18,7 @@
 #include "../report/fixtures.h"
 #include "app/run_calculation.h"
 #include "data/errno_fault.h"
+#include "data/tables.h"
 #include "support/file_ops.h"
 #include "support/support.h"
 
@@ -25,6 +26,18 @@ namespace tithi {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The form's inputs with the given start and month count in the form's time zone `zone`
+// (hours, negative East of Greenwich; 0 by default).
+CalculationInputs FormInputs(int day, int month, int year, int months, double zone = 0) {
+  CalculationInputs in;
+  in.StartDay = static_cast<int16>(day);
+  in.StartMonth = static_cast<int16>(month);
+  in.StartYear = static_cast<int16>(year);
+  in.MonthCount = static_cast<int16>(months);
+  in.TimeZone = zone;
+  return in;
+}
 
 // A fresh folder per test, removed afterwards.
 class ReportFileTest : public ::testing::Test {
@@ -105,20 +118,20 @@ std::string Calculate(const CalculationInputs& in, FileOps* ops = nullptr,
 }
 
 TEST_F(ReportFileTest, WritesTheReportAndReplacesAnEarlierOne) {
-  CalculationInputs in = testing::Inputs(1, 3, 1997, 2, -5.5);
+  CalculationInputs in = FormInputs(1, 3, 1997, 2, -5.5);
   in.OutputFileName = PathOf("CAL.TXT");
   Put(in.OutputFileName, "an older report");
   ASSERT_EQ(Calculate(in), "");
-  EXPECT_EQ(Contents(in.OutputFileName), testing::Report(in));
+  EXPECT_EQ(Contents(in.OutputFileName), testing::Report(CalendarRequestOf(in)));
   EXPECT_EQ(Entries(), std::vector<std::string>{"CAL.TXT"});
   // The same name again replaces the file.
   in.MonthCount = 1;
   ASSERT_EQ(Calculate(in), "");
-  EXPECT_EQ(Contents(in.OutputFileName), testing::Report(in));
+  EXPECT_EQ(Contents(in.OutputFileName), testing::Report(CalendarRequestOf(in)));
 }
 
 TEST_F(ReportFileTest, ZeroMonthsCreateOrEmptyTheFile) {
-  CalculationInputs in = testing::Inputs(1, 1, 1990, 0);
+  CalculationInputs in = FormInputs(1, 1, 1990, 0);
   in.OutputFileName = PathOf("T.TXT");
   ASSERT_EQ(Calculate(in), "");
   EXPECT_TRUE(fs::exists(in.OutputFileName));
@@ -142,7 +155,7 @@ TEST_F(ReportFileTest, FailedWriteKeepsThePreviousReportAndLeavesNoTemporaryFile
   for (const bool unnamed : {true, false}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(::testing::Message() << (unnamed ? "unnamed " : "named ") << c.limit);
-      CalculationInputs in = testing::Inputs(1, 3, 1997, 2);
+      CalculationInputs in = FormInputs(1, 3, 1997, 2);
       in.OutputFileName = PathOf("CAL.TXT");
       Put(in.OutputFileName, "the previous report");
       FailingWrites ops(c.limit, c.error, unnamed);
@@ -154,7 +167,7 @@ TEST_F(ReportFileTest, FailedWriteKeepsThePreviousReportAndLeavesNoTemporaryFile
 }
 
 TEST_F(ReportFileTest, FileThatCannotBeCreatedNamesTheFault) {
-  CalculationInputs in = testing::Inputs(1, 3, 1997, 1);
+  CalculationInputs in = FormInputs(1, 3, 1997, 1);
   in.OutputFileName = PathOf("NO/SUCH/FOLDER/CAL.TXT");
   EXPECT_EQ(Calculate(in), "Path not found");
   Put(PathOf("PLAIN"), "x");
@@ -169,7 +182,7 @@ TEST_F(ReportFileTest, FileThatCannotBeCreatedNamesTheFault) {
 
 TEST_F(ReportFileTest, CalculationThatDoesNotConvergeKeepsThePreviousReport) {
   testing::StillEphemeris still;  // no finder converges
-  CalculationInputs in = testing::Inputs(1, 3, 1997, 2);
+  CalculationInputs in = FormInputs(1, 3, 1997, 2);
   in.OutputFileName = PathOf("CAL.TXT");
   Put(in.OutputFileName, "the previous report");
   EXPECT_EQ(Calculate(in, nullptr, &still), "Calculation did not converge");
@@ -371,7 +384,7 @@ TEST_F(ReportFileTest, FailingCalculationTouchesNoFileAtAll) {
   testing::StillEphemeris still;
   for (const bool unnamed : {true, false}) {
     Recording ops(unnamed);
-    CalculationInputs in = testing::Inputs(1, 3, 1997, 2);
+    CalculationInputs in = FormInputs(1, 3, 1997, 2);
     in.OutputFileName = PathOf("CAL.TXT");
     EXPECT_EQ(Calculate(in, &ops, &still), "Calculation did not converge");
     EXPECT_EQ(ops.calls, std::vector<std::string>{});
@@ -433,7 +446,7 @@ TEST_F(ReportFileTest, EveryNameTheFileSystemTakesIsWritten) {
     }
   }
   // A name the file system does not take is refused as before.
-  CalculationInputs in = testing::Inputs(1, 3, 1997, 1);
+  CalculationInputs in = FormInputs(1, 3, 1997, 1);
   in.OutputFileName = PathOf(std::string(256, 'z'));
   EXPECT_EQ(Calculate(in), "Bad file name");
   EXPECT_TRUE(Entries().empty());
@@ -552,7 +565,7 @@ TEST_F(ReportFileTest, RunRemovesItsOwnStaleTemporariesAndNothingElse) {
       fs::last_write_time(PathOf(name), old);
     }
     Recording ops(unnamed);
-    CalculationInputs in = testing::Inputs(1, 3, 1997, 1);
+    CalculationInputs in = FormInputs(1, 3, 1997, 1);
     in.OutputFileName = PathOf("R.TXT");
     ASSERT_EQ(Calculate(in, &ops), "");
     std::vector<std::string> expected = kept;

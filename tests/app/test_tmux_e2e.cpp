@@ -252,7 +252,7 @@ TEST_F(TmuxProgram, ComputesTheSameReportAsTheBatchModeAndEndsCleanlyWithEsc) {
   EXPECT_NE(Capture().find("File name     CAL"), std::string::npos) << Capture();
   {
     const std::string line = Lines(Capture(true))[24];
-    const std::vector<std::string> colours = SgrParameters(line.substr(0, line.find(" Calendar")));
+    const std::vector<std::string> colours = SgrParameters(line.substr(0, line.find(" LunarCalendar")));
     EXPECT_TRUE(Has(colours, "36")) << line;
   }
 

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "calendar/calendar.h"
+#include "calendar/julian_day.h"
 #include "published_phases.h"
 
 namespace tithi {

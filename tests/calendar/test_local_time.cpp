@@ -4,7 +4,11 @@
 #include <chrono>
 #include <string>
 
-#include "calendar/calendar.h"
+#include "calendar/julian_day.h"
+#include "calendar/local_time.h"
+#include "calendar/number_text.h"
+#include "calendar/time_scales.h"
+#include "data/tables.h"
 #include "published_phases.h"
 
 namespace tithi {
@@ -29,7 +33,7 @@ double JulianCalendarUt(int day, double hours) {
 struct TextCase {
   const char* what;
   double utJd;      // the instant in Universal Time
-  double timeZone;  // hours, negative East
+  double utcOffsetHours;  // local time minus UT, hours, positive East
   const char* text;
   int weekday;  // 0 = Sunday, the weekday of the printed date
 };
@@ -37,7 +41,7 @@ struct TextCase {
 // Events given in Universal Time, with the texts read off a calendar.
 const TextCase kTextCases[] = {
     {"12:41 local on Wednesday 5 March 1997, 5.5 h East",
-     GregorianJd(1997, 3, 5, 12 + 41.5 / 60 - 5.5), -5.5, " 5.03.1997 We 12:41", 3},
+     GregorianJd(1997, 3, 5, 12 + 41.5 / 60 - 5.5), 5.5, " 5.03.1997 We 12:41", 3},
     {"29 s after midnight, Saturday 1 January 2000", GregorianJd(2000, 1, 1, 29 / 3600.0), 0,
      " 1.01.2000 Sa  0:00", 6},
     {"0.3 s before midnight: hour 24 of the ending day", GregorianJd(2000, 1, 2, -0.3 / 3600), 0,
@@ -45,15 +49,15 @@ const TextCase kTextCases[] = {
     {"10 s before midnight", GregorianJd(2000, 1, 2, -10 / 3600.0), 0, " 1.01.2000 Sa 23:59", 6},
     {"12:41:45 keeps minute 41", GregorianJd(2000, 1, 1, 12 + 41.75 / 60), 0, " 1.01.2000 Sa 12:41",
      6},
-    {"18:00 UT, 12 h East: 06:00 the next day", GregorianJd(2000, 1, 1, 18), -12,
+    {"18:00 UT, 12 h East: 06:00 the next day", GregorianJd(2000, 1, 1, 18), 12,
      " 2.01.2000 Su  6:00", 0},
-    {"06:00 UT, 12 h West: 18:00 the day before, across the year", GregorianJd(2000, 1, 1, 6), +12,
+    {"06:00 UT, 12 h West: 18:00 the day before, across the year", GregorianJd(2000, 1, 1, 6), -12,
      "31.12.1999 Fr 18:00", 5},
-    {"18:00 UT, 12 h West: 06:00 the same day", GregorianJd(2000, 1, 1, 18), +12,
+    {"18:00 UT, 12 h West: 06:00 the same day", GregorianJd(2000, 1, 1, 18), -12,
      " 1.01.2000 Sa  6:00", 6},
-    {"11:59:30 UT, 12 h East: 23:59 local", GregorianJd(1999, 12, 31, 11 + 59.5 / 60), -12,
+    {"11:59:30 UT, 12 h East: 23:59 local", GregorianJd(1999, 12, 31, 11 + 59.5 / 60), 12,
      "31.12.1999 Fr 23:59", 5},
-    {"12:00:30 UT, 12 h East: past local midnight", GregorianJd(1999, 12, 31, 12 + 0.5 / 60), -12,
+    {"12:00:30 UT, 12 h East: past local midnight", GregorianJd(1999, 12, 31, 12 + 0.5 / 60), 12,
      " 1.01.2000 Sa  0:00", 6},
     {"leap day", GregorianJd(2000, 2, 29, 13 + 7.5 / 60), 0, "29.02.2000 Tu 13:07", 2},
     {"1 January 1900", GregorianJd(1900, 1, 1, 9.5 + 0.2 / 60), 0, " 1.01.1900 Mo  9:30", 1},
@@ -61,7 +65,7 @@ const TextCase kTextCases[] = {
      " 1.03.1900 Th 21:05", 4},
     {"4 July 1776", GregorianJd(1776, 7, 4, 17 + 20.5 / 60), 0, " 4.07.1776 Th 17:20", 4},
     {"first day of 1800", GregorianJd(1800, 1, 1, 0.5 / 60), 0, " 1.01.1800 We  0:00", 3},
-    {"last minute of 2099, 3 h East", GregorianJd(2099, 12, 31, 20 + 59.5 / 60), -3,
+    {"last minute of 2099, 3 h East", GregorianJd(2099, 12, 31, 20 + 59.5 / 60), 3,
      "31.12.2099 Th 23:59", 4},
     {"first Gregorian day", GregorianJd(1582, 10, 15, 10 + 0.5 / 60), 0, "15.10.1582 Fr 10:00", 5},
     {"last Julian day", JulianCalendarUt(4, 10 + 0.5 / 60), 0, " 4.10.1582 Th 10:00", 4},
@@ -70,13 +74,13 @@ const TextCase kTextCases[] = {
 TEST(LocalTimeText, WorkedExamplesBothEditions) {
   for (const TextCase& c : kTextCases) {
     const double jd = EphemerisInstant(c.utJd);
-    const std::string english = LocalTimeText(jd, c.timeZone, WeekdayNamesEnglish);
+    const std::string english = LocalTimeText(jd, c.utcOffsetHours, WeekdayNamesEnglish);
     EXPECT_EQ(english, c.text) << c.what;
     // The Russian edition differs in the two bytes of the weekday only.
     std::string russian = c.text;
     russian[11] = WeekdayNamesRussian[c.weekday][0];
     russian[12] = WeekdayNamesRussian[c.weekday][1];
-    EXPECT_EQ(LocalTimeText(jd, c.timeZone, WeekdayNamesRussian), russian) << c.what;
+    EXPECT_EQ(LocalTimeText(jd, c.utcOffsetHours, WeekdayNamesRussian), russian) << c.what;
   }
 }
 
@@ -98,20 +102,21 @@ TEST(LocalTimeText, WeekdayTables) {
 TEST(LocalTimeText, DateAndWeekdayFollowTheLocalDay) {
   using namespace std::chrono;
   const char* names[] = {"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"};
-  const double zones[] = {-12, -5.5, 0, 3, 12};
+  const double offsetsHours[] = {-12, -5.5, 0, 3, 12};
   const sys_days first{std::chrono::year{1800} / 1 / 1};
   const sys_days last{std::chrono::year{2099} / 12 / 31};
   int n = 0;
   for (sys_days d = first; d <= last; d += days{13}, ++n) {
     // Local time of day, kept away from the minute's edges.
     const double localHours = ((n * 7919) % 1440 + 0.5) / 60;
-    const double zone = zones[n % 5];
+    const double utcOffsetHours = offsetsHours[n % 5];
     const year_month_day ymd{d};
     const double localJd =
         GregorianJd(static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
                     static_cast<unsigned>(ymd.day()), localHours);
     const std::string text =
-        LocalTimeText(EphemerisInstant(localJd + zone / 24), zone, WeekdayNamesEnglish);
+        LocalTimeText(EphemerisInstant(localJd - utcOffsetHours / 24), utcOffsetHours,
+                      WeekdayNamesEnglish);
     ASSERT_EQ(text.size(), 19u);
     char expected[32];
     std::snprintf(expected, sizeof expected, "%2u.%02u.%04d %s", static_cast<unsigned>(ymd.day()),

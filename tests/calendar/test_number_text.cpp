@@ -1,7 +1,7 @@
 // Number texts of the report and the form.
 #include <gtest/gtest.h>
 
-#include "calendar/calendar.h"
+#include "calendar/number_text.h"
 
 namespace tithi {
 namespace {

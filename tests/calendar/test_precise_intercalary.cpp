@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "calendar/calendar.h"
 #include "calendar/gaurabda.h"
+#include "calendar/julian_day.h"
 #include "calendar/precise_intercalary.h"
 #include "calendar/precise_time.h"
 #include "ephemeris/ephemeris.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "calendar/calendar.h"
+#include "calendar/time_scales.h"
 #include "ephemeris/ephemeris.h"
 #include "published_phases.h"
 

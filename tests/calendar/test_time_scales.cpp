@@ -3,7 +3,9 @@
 
 #include <cmath>
 
-#include "calendar/calendar.h"
+#include "calendar/julian_day.h"
+#include "calendar/time_scales.h"
+#include "data/tables.h"
 
 namespace tithi {
 namespace {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "calendar/precise_intercalary.h"
+#include "data/tables.h"
 #include "days/day_calendar.h"
 #include "events/calculation.h"
 
@@ -27,7 +28,7 @@ NameTables SlotNames() {
 // A lunar calendar with its day divisions and the day calendar of `place` on a fixed clock.
 struct Computed {
   std::unique_ptr<EphemerisMethod> method;
-  Calendar lunar;
+  LunarCalendar lunar;
   DayCalendar days;
 };
 
@@ -37,16 +38,16 @@ Computed Compute(EphemerisKind kind, int day, int month, int year, int months, G
   static const IntercalaryTable table = PreciseIntercalaryTable().value();
   Computed out;
   out.method = MakeEphemerisMethod(kind);
-  CalculationInputs inputs;
-  inputs.StartDay = static_cast<int16>(day);
-  inputs.StartMonth = static_cast<int16>(month);
-  inputs.StartYear = static_cast<int16>(year);
-  inputs.TimeZone = -utcOffsetHours;
-  inputs.MonthCount = static_cast<int16>(months);
+  CalendarRequest request;
+  request.startDay = static_cast<int16>(day);
+  request.startMonth = static_cast<int16>(month);
+  request.startYear = static_cast<int16>(year);
+  request.utcOffsetHours = utcOffsetHours;
+  request.monthCount = static_cast<int16>(months);
   CalculationEnvironment environment{names, WeekdayNamesEnglish, table};
   environment.ephemeris = out.method.get();
   environment.dayDivisions = true;
-  CalculationResult lunar = ComputeCalendar(inputs, environment);
+  CalculationResult lunar = ComputeCalendar(request, environment);
   EXPECT_FALSE(lunar.fault);
   out.lunar = std::move(lunar.calendar);
   DayCalendarSettings settings;
@@ -78,7 +79,7 @@ TEST(DayCalendar, NamesAtSunriseAreThoseOfTheEphemerisAtThatInstant) {
     for (const DayRecord& day : c.days.days) {
       ASSERT_TRUE(day.sunrise);
       const double ut = day.sunrise->utJd;
-      const double et = ut + eph.DeltaT(ut) / 24.0;
+      const double et = ut + eph.DeltaTHours(ut) / 24.0;
       const Period& period = c.lunar.months[day.month].periods[day.period];
       const double sun = *eph.SunLongitude(et);
       const double moon = eph.MoonLongitude(et).longitude;

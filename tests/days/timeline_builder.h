@@ -16,12 +16,12 @@ inline constexpr double SyntheticDayZeroUtJd = 2460000.5;
 
 // Builds a timeline of `dayCount` consecutive days, each with the same sunrise and sunset
 // unless set otherwise, and tithi and naksatra spans from their starts. Local time is
-// UT + zoneHours.
+// UT + utcOffsetHours.
 class TimelineBuilder {
  public:
   explicit TimelineBuilder(int dayCount, std::string_view sunrise = "06:00",
-                           std::string_view sunset = "18:00", double zoneHours = 0)
-      : zoneHours_(zoneHours) {
+                           std::string_view sunset = "18:00", double utcOffsetHours = 0)
+      : utcOffsetHours_(utcOffsetHours) {
     for (int day = 0; day < dayCount; ++day) {
       timeline_.days.push_back({Local(day, sunrise), Local(day, sunset)});
     }
@@ -31,7 +31,7 @@ class TimelineBuilder {
   double Local(int day, std::string_view clock) const {
     int hours = 0, minutes = 0;
     std::sscanf(std::string(clock).c_str(), "%d:%d", &hours, &minutes);
-    return SyntheticDayZeroUtJd + day + (hours * 60 + minutes) / 1440.0 - zoneHours_ / 24.0;
+    return SyntheticDayZeroUtJd + day + (hours * 60 + minutes) / 1440.0 - utcOffsetHours_ / 24.0;
   }
   // UT Julian day of "D HH:MM" (local day D).
   double At(std::string_view dayAndClock) const {
@@ -86,7 +86,7 @@ class TimelineBuilder {
     return spans;
   }
 
-  double zoneHours_;
+  double utcOffsetHours_;
   DayTimeline timeline_;
   std::vector<std::pair<int, double>> tithiStarts_;
   std::vector<std::pair<int, double>> naksatraStarts_;

@@ -1,5 +1,5 @@
 // Shared fixtures of the engine tests: recognisable name tables, a still ephemeris, the
-// built intercalary table and calculation inputs. The report's helpers are in
+// built intercalary table and calculation requests. The report's helpers are in
 // tests/report/fixtures.h.
 #pragma once
 
@@ -72,14 +72,16 @@ inline const IntercalaryTable& BuiltTable() {
   return table;
 }
 
-// Inputs of a calculation with the given start and month count, time zone 0.
-inline CalculationInputs Inputs(int day, int month, int year, int months, double zone = 0) {
-  CalculationInputs in;
-  in.StartDay = static_cast<int16>(day);
-  in.StartMonth = static_cast<int16>(month);
-  in.StartYear = static_cast<int16>(year);
-  in.MonthCount = static_cast<int16>(months);
-  in.TimeZone = zone;
+// The request of a calculation with the given start and month count, at `utcOffsetHours`
+// (local time minus UT, hours, positive East; 0 by default).
+inline CalendarRequest Inputs(int day, int month, int year, int months,
+                              double utcOffsetHours = 0) {
+  CalendarRequest in;
+  in.startDay = static_cast<int16>(day);
+  in.startMonth = static_cast<int16>(month);
+  in.startYear = static_cast<int16>(year);
+  in.monthCount = static_cast<int16>(months);
+  in.utcOffsetHours = utcOffsetHours;
   return in;
 }
 

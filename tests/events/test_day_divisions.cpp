@@ -11,13 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "calendar/calendar.h"
+#include "calendar/julian_day.h"
 #include "data/day_names.h"
+#include "data/tables.h"
+#include "ephemeris/ephemeris.h"
 #include "ephemeris/precise.h"
 #include "events/calculation.h"
 #include "events/ephemeris_method.h"
 #include "events/search.h"
-#include "ephemeris/ephemeris.h"
 #include "fixtures.h"
 
 namespace tithi {
@@ -34,10 +35,10 @@ struct CountingProgress : CalculationProgress {
 
 // A calculation with the numbered names, with or without the day divisions.
 struct Computed {
-  Calendar calendar;
+  LunarCalendar calendar;
   int progressEvents = 0;
 };
-Computed Compute(const CalculationInputs& in, EphemerisKind kind, bool divisions) {
+Computed Compute(const CalendarRequest& in, EphemerisKind kind, bool divisions) {
   static const NameTables names = testing::NumberedNames();
   static const IntercalaryTable none{};
   const std::unique_ptr<EphemerisMethod> method = MakeEphemerisMethod(kind);
@@ -59,18 +60,18 @@ bool IsDivision(const Event& e) {
 // The runs of the checks: a year of ordinary months and a run holding an intercalary month
 // (2023), in both methods.
 const struct {
-  CalculationInputs in;
+  CalendarRequest in;
   EphemerisKind kind;
 } kRuns[] = {
-    {Inputs(1, 3, 1997, 12, -5.5), EphemerisKind::Classical},
-    {Inputs(1, 6, 2023, 3, -5.5), EphemerisKind::Classical},
-    {Inputs(1, 3, 1997, 12, -5.5), EphemerisKind::Precise},
-    {Inputs(1, 6, 2023, 3, -5.5), EphemerisKind::Precise},
+    {Inputs(1, 3, 1997, 12, 5.5), EphemerisKind::Classical},
+    {Inputs(1, 6, 2023, 3, 5.5), EphemerisKind::Classical},
+    {Inputs(1, 3, 1997, 12, 5.5), EphemerisKind::Precise},
+    {Inputs(1, 6, 2023, 3, 5.5), EphemerisKind::Precise},
 };
 
 TEST(DayDivisions, AskedForOnlyAndLeaveTheClassicalEventsAndTheProgressAsTheyWere) {
   for (const auto& run : kRuns) {
-    SCOPED_TRACE(std::string(EphemerisKindName(run.kind)) + " " + std::to_string(run.in.StartYear));
+    SCOPED_TRACE(std::string(EphemerisKindName(run.kind)) + " " + std::to_string(run.in.startYear));
     const Computed plain = Compute(run.in, run.kind, false);
     const Computed divided = Compute(run.in, run.kind, true);
     EXPECT_FALSE(plain.calendar.dayDivisions);
@@ -115,8 +116,8 @@ TEST(DayDivisions, AskedForOnlyAndLeaveTheClassicalEventsAndTheProgressAsTheyWer
 
 TEST(DayDivisions, TwoKaranasInEachTithiAndTheYogasInTurn) {
   for (const auto& run : kRuns) {
-    SCOPED_TRACE(std::string(EphemerisKindName(run.kind)) + " " + std::to_string(run.in.StartYear));
-    const Calendar calendar = Compute(run.in, run.kind, true).calendar;
+    SCOPED_TRACE(std::string(EphemerisKindName(run.kind)) + " " + std::to_string(run.in.startYear));
+    const LunarCalendar calendar = Compute(run.in, run.kind, true).calendar;
     for (const Month& month : calendar.months) {
       for (const Period& period : month.periods) {
         std::vector<const Event*> tithis, karanas, yogas;
@@ -228,7 +229,7 @@ TEST(DayDivisions, PreciseInstantsWithinFiveHundredthsOfASecond) {
   double worstYoga = 0, worstKarana = 0;
   for (const auto& run : kRuns) {
     if (run.kind != EphemerisKind::Precise) continue;
-    const Calendar calendar = Compute(run.in, run.kind, true).calendar;
+    const LunarCalendar calendar = Compute(run.in, run.kind, true).calendar;
     for (const Month& month : calendar.months) {
       for (const Period& period : month.periods) {
         for (const Event& e : period.events) {
@@ -274,7 +275,7 @@ TEST(DayDivisions, ClassicalResidualsWithinTheTithiFindersTolerance) {
   double worstYoga = 0, worstKarana = 0;
   for (const auto& run : kRuns) {
     if (run.kind != EphemerisKind::Classical) continue;
-    const Calendar calendar = Compute(run.in, run.kind, true).calendar;
+    const LunarCalendar calendar = Compute(run.in, run.kind, true).calendar;
     for (const Month& month : calendar.months) {
       for (const Period& period : month.periods) {
         for (const Event& e : period.events) {
@@ -308,13 +309,13 @@ TEST(DayDivisions, TheFollowingEventsAreTheFirstOnesOfTheNextRun) {
   for (const EphemerisKind kind : {EphemerisKind::Classical, EphemerisKind::Precise}) {
     for (const bool divisions : {false, true}) {
       SCOPED_TRACE(std::string(EphemerisKindName(kind)) + (divisions ? " divisions" : ""));
-      const Calendar first = Compute(Inputs(1, 3, 1997, 2, -5.5), kind, divisions).calendar;
+      const LunarCalendar first = Compute(Inputs(1, 3, 1997, 2, 5.5), kind, divisions).calendar;
       const double end = first.months.back().periods.back().endEt;
       ASSERT_EQ(first.following.size(), divisions ? 4u : 2u);
       // The next run from the day after the closing full moon opens at that full moon.
       const CivilDate next = CalendarDate(end + 1);
-      const Calendar second =
-          Compute(Inputs(next.day, next.month, next.year, 1, -5.5), kind, divisions).calendar;
+      const LunarCalendar second =
+          Compute(Inputs(next.day, next.month, next.year, 1, 5.5), kind, divisions).calendar;
       const Period& opening = second.months.front().periods.front();
       ASSERT_EQ(opening.startEt, end);
       const auto firstOf = [&opening](EventKind k) {

@@ -11,6 +11,7 @@
 
 #include "calendar/precise_intercalary.h"
 #include "calendar/precise_time.h"
+#include "data/tables.h"
 #include "ephemeris/precise.h"
 #include "events/calculation.h"
 #include "events/ephemeris_method.h"
@@ -23,7 +24,7 @@ using testing::Inputs;
 
 // The calendar of `in` with the numbered names: precise (with its computed table) or
 // classical (with TITHI.PUR).
-Calendar Compute(const CalculationInputs& in, EphemerisKind kind) {
+LunarCalendar Compute(const CalendarRequest& in, EphemerisKind kind) {
   static const NameTables names = testing::NumberedNames();
   static const IntercalaryTable computed = PreciseIntercalaryTable().value();
   std::unique_ptr<EphemerisMethod> method = MakeEphemerisMethod(kind);
@@ -67,7 +68,7 @@ TEST(PreciseMethod, EveryInstantIsFixedToATenthOfASecond) {
   double worst = 0;
   int events = 0;
   for (const int year : {1800, 1901, 1997, 2099}) {
-    const Calendar calendar =
+    const LunarCalendar calendar =
         Compute(Inputs(1, year == 2099 ? 1 : 3, year, 12), EphemerisKind::Precise);
     for (const Month& month : calendar.months) {
       for (const Period& period : month.periods) {
@@ -104,9 +105,9 @@ TEST(PreciseMethod, MonthHeadingsMatchThePublishedRecordWithoutTheTable) {
   std::vector<std::string> starts;
   for (const auto& run : runs) {
     SCOPED_TRACE(run.year);
-    const CalculationInputs in = Inputs(1, 1, run.year, run.months);
-    const Calendar precise = Compute(in, EphemerisKind::Precise);
-    const Calendar classical = Compute(in, EphemerisKind::Classical);
+    const CalendarRequest in = Inputs(1, 1, run.year, run.months);
+    const LunarCalendar precise = Compute(in, EphemerisKind::Precise);
+    const LunarCalendar classical = Compute(in, EphemerisKind::Classical);
     ASSERT_EQ(precise.months.size(), classical.months.size());
     for (std::size_t m = 0; m < precise.months.size(); ++m) {
       const Month& p = precise.months[m];
@@ -139,20 +140,20 @@ TEST(PreciseMethod, MonthHeadingsMatchThePublishedRecordWithoutTheTable) {
 TEST(PreciseMethod, AnEvaluatorGivesTheSameCalendarWhateverItComputedBefore) {
   static const NameTables names = testing::NumberedNames();
   static const IntercalaryTable computed = PreciseIntercalaryTable().value();
-  const CalculationInputs in = Inputs(1, 3, 1997, 3, -5.5);
+  const CalendarRequest in = Inputs(1, 3, 1997, 3, 5.5);
   PreciseEphemerisMethod fresh;
   PreciseEphemerisMethod used;
   CalculationEnvironment env{names, WeekdayNamesEnglish, computed};
   env.ephemeris = &used;
   ASSERT_EQ(ComputeCalendar(Inputs(1, 6, 1997, 2), env).fault, std::nullopt);  // overlapping
   ASSERT_EQ(ComputeCalendar(Inputs(1, 1, 1850, 1), env).fault, std::nullopt);  // far away
-  const Calendar again = ComputeCalendar(in, env).calendar;
+  const LunarCalendar again = ComputeCalendar(in, env).calendar;
   env.ephemeris = &fresh;
-  const Calendar first = ComputeCalendar(in, env).calendar;
+  const LunarCalendar first = ComputeCalendar(in, env).calendar;
   env.ephemeris = &used;
-  const Calendar repeated = ComputeCalendar(in, env).calendar;
+  const LunarCalendar repeated = ComputeCalendar(in, env).calendar;
   // Every event of the calendars: the same instant, kind, index and local fields.
-  for (const Calendar* other : {&again, &repeated}) {
+  for (const LunarCalendar* other : {&again, &repeated}) {
     ASSERT_EQ(other->months.size(), first.months.size());
     for (std::size_t m = 0; m < first.months.size(); ++m) {
       EXPECT_EQ(other->months[m].monthName, first.months[m].monthName);
@@ -197,9 +198,9 @@ TEST(PreciseMethod, TheCalendarNamesItsMethod) {
 // The earliest and the latest calculations reach the Sun only within the years whose
 // eraEpv00 status the precise ephemeris accepts (Compute checks that no fault comes back).
 TEST(PreciseMethod, TheFirstAndTheLastStartComputeWithoutAFault) {
-  const Calendar first = Compute(Inputs(1, 1, 1800, 2), EphemerisKind::Precise);
+  const LunarCalendar first = Compute(Inputs(1, 1, 1800, 2), EphemerisKind::Precise);
   EXPECT_EQ(first.months.size(), 2u);
-  const Calendar last = Compute(Inputs(31, 12, 2099, 99), EphemerisKind::Precise);
+  const LunarCalendar last = Compute(Inputs(31, 12, 2099, 99), EphemerisKind::Precise);
   ASSERT_EQ(last.months.size(), 99u);
   EXPECT_LT(last.months.back().periods.back().endEt, EpvAcceptedEndJd);
 }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "data/tables.h"
 #include "events/progress.h"
 #include "fixtures.h"
 

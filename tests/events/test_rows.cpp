@@ -5,6 +5,9 @@
 #include <cmath>
 #include <limits>
 
+#include "calendar/local_time.h"
+#include "calendar/time_scales.h"
+#include "data/tables.h"
 #include "ephemeris/ephemeris.h"
 #include "events/search.h"
 #include "fixtures.h"
@@ -124,13 +127,13 @@ TEST(Finders, EventsCarryUniversalTimeAndTheLocalFieldsOfTheZone) {
   f.period.PeriodStartJd = NewMoon(k);
   f.period.PeriodEndJd = NewMoon(k + 1.0f);
   f.period.PeriodMidJd = NewMoon(k + 0.5f);
-  f.context.TimeZone = -5.5;
+  f.context.utcOffsetHours = 5.5;
   for (const Event& e : f.Search()) {
     EXPECT_EQ(e.instantUt, e.instantEt - DeltaT(e.instantEt) / 24);
     EXPECT_EQ(e.utcOffsetHours, 5.5);
     char text[19];
     WriteLocalFields(e.local, text);
-    EXPECT_EQ(std::string(text, 19), LocalTimeText(e.instantEt, -5.5, WeekdayNamesEnglish));
+    EXPECT_EQ(std::string(text, 19), LocalTimeText(e.instantEt, 5.5, WeekdayNamesEnglish));
     if (e.kind == EventKind::Naksatra) {
       EXPECT_EQ(e.rasi, e.index == 1 ? 1 : e.index == 10 ? 5 : e.index == 19 ? 9 : 0);
     }

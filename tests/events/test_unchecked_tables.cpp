@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "calendar/gaurabda.h"
+#include "data/tables.h"
 #include "fixtures.h"
 
 namespace tithi {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "calendar/calendar.h"
+#include "calendar/julian_day.h"
 #include "files/time_zone.h"
 #include "support/support.h"
 
@@ -131,10 +131,10 @@ TEST(SystemTimeZone, GivesTheHoursOfTheFixedArithmetic) {
   const ZoneLookup kolkata = FindSystemTimeZone("Asia/Kolkata");
   ASSERT_NE(kolkata.zone, nullptr);
   const double utJd = JulianDay(1997, 3, 9.05);
-  EXPECT_EQ(ZoneHoursAt(*kolkata.zone, utJd), -5.5);
+  EXPECT_EQ(UtcOffsetHoursAt(*kolkata.zone, utJd), 5.5);
   const ZoneLookup kathmandu = FindSystemTimeZone("Asia/Kathmandu");
   ASSERT_NE(kathmandu.zone, nullptr);
-  EXPECT_EQ(ZoneHoursAt(*kathmandu.zone, utJd), -5.75);
+  EXPECT_EQ(UtcOffsetHoursAt(*kathmandu.zone, utJd), 5.75);
 }
 
 // The bytes of a zone file (TZif, RFC 8536): `version` '\0' (1: 32-bit times, no footer)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../events/fixtures.h"
+#include "data/tables.h"
 #include "report/text_report.h"
 
 namespace tithi::testing {
@@ -60,7 +61,7 @@ inline std::vector<std::string> TithiRows(const Block& block) {
 }
 
 // The report of a calculation in memory with the numbered names and the built table.
-inline std::string Report(const CalculationInputs& in,
+inline std::string Report(const CalendarRequest& in,
                           const WeekdayTable& weekdays = WeekdayNamesEnglish) {
   static const NameTables names = NumberedNames();
   CalculationEnvironment env{names, weekdays, BuiltTable()};

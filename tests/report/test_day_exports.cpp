@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <algorithm>
 
+#include "data/tables.h"
 #include "report/day_exports.h"
 
 namespace tithi {
@@ -40,7 +41,7 @@ Division Div(EventKind kind, int index, double startUt, double endUt) {
 }
 
 struct Fixture {
-  Calendar lunar;
+  LunarCalendar lunar;
   DayCalendar days;
   NameTables names = Names();
   DayExportContext context;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calendar/zone.h"
+#include "data/tables.h"
 #include "events/calculation.h"
 #include "report/encoding.h"
 #include "report/exports.h"
@@ -32,17 +33,17 @@ NameTables FixtureNames() {
   return names;
 }
 
-// One month from `day`.`month`.`year` in the fixed zone `zoneHours` (negative East), with
-// the day divisions, the classical method and no intercalary month.
-Calendar Fixture(int day, int month, int year, double zoneHours, int months = 1) {
+// One month from `day`.`month`.`year` at the fixed `utcOffsetHours` (local time minus UT,
+// positive East), with the day divisions, the classical method and no intercalary month.
+LunarCalendar Fixture(int day, int month, int year, double utcOffsetHours, int months = 1) {
   static const NameTables names = FixtureNames();
   static const IntercalaryTable none{};
-  CalculationInputs in;
-  in.StartDay = static_cast<int16>(day);
-  in.StartMonth = static_cast<int16>(month);
-  in.StartYear = static_cast<int16>(year);
-  in.TimeZone = zoneHours;
-  in.MonthCount = static_cast<int16>(months);
+  CalendarRequest in;
+  in.startDay = static_cast<int16>(day);
+  in.startMonth = static_cast<int16>(month);
+  in.startYear = static_cast<int16>(year);
+  in.utcOffsetHours = utcOffsetHours;
+  in.monthCount = static_cast<int16>(months);
   CalculationEnvironment env{names, WeekdayNamesEnglish, none};
   env.dayDivisions = true;
   CalculationResult result = ComputeCalendar(in, env);
@@ -95,7 +96,7 @@ int ControlBytes(const std::string& text, bool crlf) {
 }
 
 TEST(ExportFixture, CsvHasTheNewColumnsAndKinds) {
-  const Calendar calendar = Fixture(1, 3, 1997, -5.5);
+  const LunarCalendar calendar = Fixture(1, 3, 1997, 5.5);
   const auto records = Records(RenderCsv(calendar, ExportContext{}));
   ASSERT_GT(records.size(), 100u);
   const std::vector<std::string> header = {
@@ -135,7 +136,7 @@ TEST(ExportFixture, CsvHasTheNewColumnsAndKinds) {
 // An offset with seconds (local mean time, 5:53:28 East) is written with its seconds in
 // start_local, which ISO 8601 does not define, and as a number in utc_offset_seconds.
 TEST(ExportFixture, OffsetsWithSecondsGoIntoTheirOwnColumn) {
-  const Calendar calendar = Fixture(1, 3, 1850, -(5 + 53 / 60.0 + 28 / 3600.0));
+  const LunarCalendar calendar = Fixture(1, 3, 1850, 5 + 53 / 60.0 + 28 / 3600.0);
   const auto records = Records(RenderCsv(calendar, ExportContext{}));
   ASSERT_GT(records.size(), 1u);
   EXPECT_EQ(records[1][11], "21208");
@@ -171,7 +172,7 @@ TEST(ExportFixture, JsonGivesTheDateUsedAndTheDateAsGiven) {
 }
 
 TEST(ExportFixture, IcalendarHasNoMethodAndKeepsTheLastNaksatra) {
-  const Calendar calendar = Fixture(1, 3, 1997, -5.5, 2);
+  const LunarCalendar calendar = Fixture(1, 3, 1997, 5.5, 2);
   ExportContext context;
   context.version = "test";
   const std::string ics = RenderIcs(calendar, context);
@@ -208,7 +209,7 @@ TEST(ExportFixture, IcalendarHasNoMethodAndKeepsTheLastNaksatra) {
 // Name-file bytes 0x01..0x1F and 0x7F come out as their display glyphs in every export,
 // never as control characters.
 TEST(ExportFixture, NoControlCharacterFromTheNameFile) {
-  const Calendar calendar = Fixture(1, 3, 1997, -5.5);
+  const LunarCalendar calendar = Fixture(1, 3, 1997, 5.5);
   ExportContext context;
   context.version = "test";
   const std::string csv = RenderCsv(calendar, context);

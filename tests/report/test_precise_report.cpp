@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calendar/precise_intercalary.h"
+#include "data/tables.h"
 #include "ephemeris/precise.h"
 #include "fixtures.h"
 
@@ -17,7 +18,7 @@ using testing::Inputs;
 
 // The calendar of `in` with the numbered names: precise (with its computed table) or
 // classical (with TITHI.PUR).
-Calendar Compute(const CalculationInputs& in, EphemerisKind kind) {
+LunarCalendar Compute(const CalendarRequest& in, EphemerisKind kind) {
   static const NameTables names = testing::NumberedNames();
   static const IntercalaryTable computed = PreciseIntercalaryTable().value();
   std::unique_ptr<EphemerisMethod> method = MakeEphemerisMethod(kind);
@@ -33,9 +34,9 @@ Calendar Compute(const CalculationInputs& in, EphemerisKind kind) {
 // lines, an ayanamsa line with the true ayanamsa at the period's opening, and its events in
 // order inside the period.
 TEST(PreciseMethod, ReportKeepsTheLayoutAndPrintsTheTrueAyanamsa) {
-  const CalculationInputs in = Inputs(1, 1, 2001, 12, -5.5);  // the split month of 2001
-  const Calendar precise = Compute(in, EphemerisKind::Precise);
-  const Calendar classical = Compute(in, EphemerisKind::Classical);
+  const CalendarRequest in = Inputs(1, 1, 2001, 12, 5.5);  // the split month of 2001
+  const LunarCalendar precise = Compute(in, EphemerisKind::Precise);
+  const LunarCalendar classical = Compute(in, EphemerisKind::Classical);
   std::string errorP, errorC;
   const std::vector<testing::Block> blocksP =
       testing::SplitBlocks(RenderTextReport(precise), errorP);

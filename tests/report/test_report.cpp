@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include "calendar/local_time.h"
+#include "data/tables.h"
 #include "ephemeris/ephemeris.h"
 #include "fixtures.h"
 
@@ -38,14 +40,14 @@ IntercalaryTable SplitTable(const std::vector<float>& entries) {
   return table;
 }
 
-std::string SplitReport(const CalculationInputs& in, const IntercalaryTable& table) {
+std::string SplitReport(const CalendarRequest& in, const IntercalaryTable& table) {
   static const NameTables names = testing::NumberedNames();
   CalculationEnvironment env{names, WeekdayNamesEnglish, table};
   return RenderTextReport(ComputeCalendar(in, env).calendar);
 }
 
 TEST(ReportLayout, BlocksOfSeventyNineByteLinesWithFixedHeader) {
-  const std::string report = Report(Inputs(1, 3, 1997, 2, -5.5));
+  const std::string report = Report(Inputs(1, 3, 1997, 2, 5.5));
   std::string error;
   const std::vector<Block> blocks = SplitBlocks(report, error);
   ASSERT_EQ(error, "");
@@ -93,7 +95,7 @@ TEST(ReportLayout, BlocksOfSeventyNineByteLinesWithFixedHeader) {
 
 TEST(ReportLayout, WholeMonthHoldsFifteenDarkThenFifteenBrightTithis) {
   std::string error;
-  const std::vector<Block> blocks = SplitBlocks(Report(Inputs(1, 1, 2001, 3, -5.5)), error);
+  const std::vector<Block> blocks = SplitBlocks(Report(Inputs(1, 1, 2001, 3, 5.5)), error);
   ASSERT_EQ(error, "");
   ASSERT_EQ(blocks.size(), 3u);
   for (const Block& block : blocks) {
@@ -112,13 +114,13 @@ TEST(ReportLayout, WholeMonthHoldsFifteenDarkThenFifteenBrightTithis) {
 
 TEST(ReportLayout, FirstTithiRowIsThePhaseInstantInLocalTime) {
   // The full moon of 2000 January 21, 04:40 UT (published): Indian time 10:10.
-  const CalculationInputs in = Inputs(25, 1, 2000, 1, -5.5);
+  const CalendarRequest in = Inputs(25, 1, 2000, 1, 5.5);
   std::string error;
   const std::vector<Block> blocks = SplitBlocks(Report(in), error);
   ASSERT_EQ(blocks.size(), 1u);
   const std::string first = TithiRows(blocks[0]).front();
   const float lunation = *OpeningLunation(JulianDay(2000, 1, 25));
-  EXPECT_EQ(first.substr(1, 19), LocalTimeText(NewMoon(lunation), -5.5, WeekdayNamesEnglish));
+  EXPECT_EQ(first.substr(1, 19), LocalTimeText(NewMoon(lunation), 5.5, WeekdayNamesEnglish));
   EXPECT_EQ(first.substr(1, 14), "21.01.2000 Fr ");
   const double published = (10 * 60 + 10);
   const double shown = std::stoi(first.substr(15, 2)) * 60 + std::stoi(first.substr(18, 2));
@@ -126,7 +128,7 @@ TEST(ReportLayout, FirstTithiRowIsThePhaseInstantInLocalTime) {
   // The new moon between opens the bright fortnight: 2000 February 5, 13:03 UT.
   const std::string bright = TithiRows(blocks[0])[15];
   EXPECT_EQ(bright.substr(1, 19),
-            LocalTimeText(NewMoon(lunation + 0.5f), -5.5, WeekdayNamesEnglish));
+            LocalTimeText(NewMoon(lunation + 0.5f), 5.5, WeekdayNamesEnglish));
   EXPECT_EQ(bright.substr(1, 14), " 5.02.2000 Sa ");
 }
 
@@ -161,7 +163,7 @@ TEST(ReportLayout, RasiEntriesAtNaksatraOneTenNineteenShareTheNaksatraRow) {
 }
 
 TEST(ReportLayout, EditionsDifferOnlyInWeekdayBytes) {
-  const CalculationInputs in = Inputs(1, 3, 1997, 3, -5.5);
+  const CalendarRequest in = Inputs(1, 3, 1997, 3, 5.5);
   const std::string english = Report(in, WeekdayNamesEnglish);
   const std::string russian = Report(in, WeekdayNamesRussian);
   ASSERT_EQ(english.size(), russian.size());
@@ -184,7 +186,7 @@ TEST(ReportLayout, SplitMonthGivesThreeTablesWithTheirHeadings) {
   // opening full moon): the same three tables.
   const double secondStart = NewMoon(lunation + 1.0f) + 1;
   const CivilDate second = CalendarDate(secondStart);
-  for (const CalculationInputs& in :
+  for (const CalendarRequest& in :
        {Inputs(1, 3, 1997, 1), Inputs(second.day, second.month, second.year, 1)}) {
     std::string error;
     const std::vector<Block> blocks = SplitBlocks(SplitReport(in, table), error);

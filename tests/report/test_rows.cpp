@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "calendar/local_time.h"
+#include "data/tables.h"
 #include "fixtures.h"
 
 namespace tithi {
@@ -27,7 +29,7 @@ TEST(AppendPeriodTable, WritesTheHeaderBlockTheRowsAndTwoEmptyLines) {
   month.monthName.fill(' ');
   month.monthName[0] = 'M';
   Period period;
-  period.zoneHours = -5.5;
+  period.utcOffsetHours = 5.5;
   period.ayanamsa = 23.5;
   period.events = EventsAt({1, 2});
   for (Event& e : period.events) {
@@ -82,11 +84,12 @@ TEST(AyanamsaText, RoundsToWholeSecondsAndCarries) {
   for (const auto& c : cases) EXPECT_EQ(AyanamsaText(c.degrees), c.text) << c.degrees;
 }
 
-// The second line of a one-month report for time zone `zone`.
+// The second line of a one-month report for the form's time zone `zone` (hours, negative
+// East), computed at its offset -zone: the line prints the form's hours back.
 std::string ZoneLine(double zone) {
   std::string error;
   const auto blocks =
-      testing::SplitBlocks(testing::Report(testing::Inputs(1, 1, 1990, 1, zone)), error);
+      testing::SplitBlocks(testing::Report(testing::Inputs(1, 1, 1990, 1, -zone)), error);
   return blocks.at(0).lines.at(1);
 }
 

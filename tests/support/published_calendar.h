@@ -8,7 +8,7 @@
 #include <compare>
 #include <vector>
 
-#include "calendar/calendar.h"
+#include "calendar/julian_day.h"
 
 namespace tithi::testing {
 

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "calendar/calendar.h"
 #include "calendar/gaurabda.h"
+#include "calendar/julian_day.h"
+#include "calendar/time_scales.h"
+#include "data/tables.h"
 #include "ephemeris/ephemeris.h"
 #include "files/intercalary_table.h"
 #include "support/published_calendar.h"

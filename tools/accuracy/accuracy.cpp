@@ -36,10 +36,13 @@
 #include <string>
 #include <vector>
 
-#include "calendar/calendar.h"
+#include "calendar/julian_day.h"
+#include "calendar/local_time.h"
 #include "calendar/precise_intercalary.h"
 #include "calendar/precise_time.h"
+#include "calendar/time_scales.h"
 #include "data/angles.h"
+#include "data/tables.h"
 #include "ephemeris/ephemeris.h"
 #include "ephemeris/precise.h"
 #include "events/calculation.h"
@@ -132,12 +135,12 @@ std::vector<EngineEvent> EngineEvents(int fromYear, int toYear, const Intercalar
   double start = first;
   while (start < last) {  // each run ends more than 7 years later
     const CivilDate d = CalendarDate(start);
-    CalculationInputs in;
-    in.StartDay = d.day;
-    in.StartMonth = d.month;
-    in.StartYear = d.year;
-    in.TimeZone = -ZoneHours;
-    in.MonthCount = 99;
+    CalendarRequest in;
+    in.startDay = d.day;
+    in.startMonth = d.month;
+    in.startYear = d.year;
+    in.utcOffsetHours = ZoneHours;
+    in.monthCount = 99;
     const CalculationResult result = ComputeCalendar(in, env);
     if (result.fault) {
       std::fprintf(stderr, "tithi_accuracy: the %s engine stopped at %d-%d-%d\n",

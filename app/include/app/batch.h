@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/calculation_inputs.h"
 #include "app/edition.h"
 #include "app/export_options.h"
 #include "days/fast_rules.h"

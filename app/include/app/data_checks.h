@@ -6,7 +6,7 @@
 #include <string>
 
 #include "calendar/gaurabda.h"
-#include "events/calendar.h"
+#include "events/lunar_calendar.h"
 
 namespace tithi {
 
@@ -16,7 +16,7 @@ std::string MissingTableWarning(const std::string& notFound);
 
 // Whether a month of `calendar` opens after the last record of `table`: such months are
 // computed as ordinary months, the table saying nothing of them.
-bool RunsPastTable(const IntercalaryTable& table, const Calendar& calendar);
+bool RunsPastTable(const IntercalaryTable& table, const LunarCalendar& calendar);
 
 // The warning for such a calendar: "PATH ends in YEAR: no intercalary months checked after
 // it" (at most 80 characters for a short path), YEAR from LastIntercalaryYear.

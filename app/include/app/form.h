@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/calculation_inputs.h"
 #include "app/state.h"
 #include "events/calculation.h"
 #include "ui/keys.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "calendar/calendar.h"
+#include "calendar/julian_day.h"
 
 namespace tithi {
 

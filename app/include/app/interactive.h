@@ -2,7 +2,7 @@
 #pragma once
 
 #include "app/edition.h"
-#include "events/calendar.h"
+#include "events/lunar_calendar.h"
 
 namespace tithi {
 

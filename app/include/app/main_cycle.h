@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/calculation_inputs.h"
 #include "app/edition.h"
 #include "app/run_plan.h"
 #include "app/state.h"

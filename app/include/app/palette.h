@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "calendar/calendar.h"
-#include "events/calendar.h"
+#include "calendar/julian_day.h"
+#include "events/lunar_calendar.h"
 #include "ui/screen_kit.h"
 
 namespace tithi {

@@ -1,7 +1,7 @@
 // The progress window of a calculation: rows 18..22 and columns 27..53 with its 20-cell bar.
 #pragma once
 
-#include "calendar/calendar.h"
+#include "calendar/julian_day.h"
 #include "events/progress.h"
 #include "ui/screen.h"
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/calculation_inputs.h"
 #include "app/edition.h"
 #include "app/run_calculation.h"
 #include "calendar/gaurabda.h"
@@ -67,7 +68,7 @@ struct DayRequest {
   SunriseDefinition sunrise = SunriseDefinition::UpperLimb;
   FastOptions fasts;
   // The bytes of the computed days (the text, an export or the month grid).
-  std::function<std::string(const Calendar&, const DayCalendar&)> render;
+  std::function<std::string(const LunarCalendar&, const DayCalendar&)> render;
 };
 
 // One calculation of a run.
@@ -130,7 +131,7 @@ std::string RunWarningText(const RunWarning& warning);
 
 // A calculation's outcome.
 struct RunOutcome {
-  Calendar calendar;  // the computed calendar (not to be shown after a fault)
+  LunarCalendar calendar;  // the computed calendar (not to be shown after a fault)
   DayCalendar days;   // kind Days: its civil days
   IntercalarySource source = IntercalarySource::TableFile;
   std::optional<RunFault> fault;

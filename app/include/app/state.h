@@ -6,7 +6,8 @@
 #include <array>
 #include <string>
 
-#include "calendar/calendar.h"
+#include "app/calculation_inputs.h"
+#include "calendar/julian_day.h"
 #include "events/calculation.h"
 #include "events/names.h"
 #include "events/progress.h"

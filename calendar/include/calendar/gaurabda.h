@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "calendar/calendar.h"
+#include "calendar/julian_day.h"
 
 namespace tithi {
 

@@ -35,9 +35,5 @@ double PreciseDecimalYear(double jd);
 // Delta T in hours at `jd` (TT; the difference between TT and UT in the argument moves the
 // result by under a microsecond), the unit of the classical DeltaT.
 double PreciseDeltaTHours(double jd);
-// The same under its former name, for callers not yet renamed.
-inline double PreciseDeltaT(double jd) {
-  return PreciseDeltaTHours(jd);
-}
 
 }  // namespace tithi

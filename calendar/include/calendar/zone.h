@@ -1,6 +1,6 @@
 // The named civil time zone of a calendar: a zone of the system's time-zone database whose
 // offset from Universal Time changes with daylight saving. (A fixed offset in hours, as the
-// form takes it, needs no zone: it is the calculation's TimeZone.)
+// form takes it, needs no zone: it is the request's utcOffsetHours.)
 #pragma once
 
 #include <cstdint>
@@ -27,9 +27,9 @@ inline constexpr double UnixEpochJd = 2440587.5;
 // nearest second (halves to even).
 std::int64_t UnixSeconds(double utJd);
 
-// The time zone in hours, negative East of Greenwich (local = UT - hours), of `zone` at
-// Universal Time `utJd`: -offset / 3600, so a zone of +5:30 gives exactly -5.5, the hours
-// that LocalFieldsAt takes.
-double ZoneHoursAt(const ZoneRule& zone, double utJd);
+// Local time minus UT in hours, positive East (local = UT + hours), of `zone` at Universal
+// Time `utJd`: offset / 3600, so a zone of +5:30 gives exactly 5.5, the hours that
+// LocalFieldsAt takes.
+double UtcOffsetHoursAt(const ZoneRule& zone, double utJd);
 
 }  // namespace tithi

@@ -11,8 +11,8 @@
 #include "calendar/zone.h"
 #include "data/fault.h"
 #include "ephemeris/sunrise.h"
-#include "events/calendar.h"
 #include "events/ephemeris_method.h"
+#include "events/lunar_calendar.h"
 
 namespace tithi {
 
@@ -94,7 +94,7 @@ struct DayRecord {
   std::optional<DayFast> fast;      // the fast kept on this day
   std::optional<DayParana> parana;  // the fast broken on this day
   std::vector<std::string> notes;   // further lines under the day (an undetermined paksa)
-  std::size_t month = 0;   // index into Calendar::months of the month holding the day
+  std::size_t month = 0;   // index into LunarCalendar::months of the month holding the day
   std::size_t period = 0;  // index into that month's periods
 };
 
@@ -127,7 +127,7 @@ struct DayCalendarResult {
   DayCalendar calendar;
   std::optional<Fault> fault;
 };
-DayCalendarResult ComputeDayCalendar(const Calendar& lunar, EphemerisMethod& method,
+DayCalendarResult ComputeDayCalendar(const LunarCalendar& lunar, EphemerisMethod& method,
                                      const DayCalendarSettings& settings);
 
 }  // namespace tithi

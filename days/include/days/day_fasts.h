@@ -13,13 +13,13 @@ namespace tithi {
 // The timeline of the fast rules for `days` of `lunar`: the days' sunrises and sunsets, and
 // the tithi and naksatra spans of the calendar (the first naksatra from the calendar's
 // opening).
-DayTimeline FastTimelineOf(const Calendar& lunar, const DayCalendar& days);
+DayTimeline FastTimelineOf(const LunarCalendar& lunar, const DayCalendar& days);
 
 // Decides the fasts of every paksa of `days` with `options` and writes them onto the days:
 // the fast (its name from the month table, its kind, line and margin) on the fast day, or an
 // undetermined one on the Ekadasi's day; the parana window on the day after. Local times on
 // `clock`. A fault of the rules (an unordered timeline) is returned.
-std::optional<Fault> AttachFasts(const Calendar& lunar, DayCalendar& days, const FastOptions& options,
+std::optional<Fault> AttachFasts(const LunarCalendar& lunar, DayCalendar& days, const FastOptions& options,
                                  const LocalClock& clock);
 
 }  // namespace tithi

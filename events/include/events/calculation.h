@@ -1,4 +1,4 @@
-// A whole calculation: from the form's inputs to the Calendar value.
+// A whole calculation: from a request to the LunarCalendar value.
 #pragma once
 
 #include <optional>
@@ -7,21 +7,22 @@
 #include "calendar/gaurabda.h"
 #include "calendar/zone.h"
 #include "data/fault.h"
-#include "events/calendar.h"
+#include "data/tables.h"
 #include "events/ephemeris_method.h"
+#include "events/lunar_calendar.h"
 #include "events/names.h"
 #include "events/progress.h"
 
 namespace tithi {
 
-// The form's inputs; they keep their last accepted values for the whole run.
-struct CalculationInputs {
-  int16 StartDay = 1;      // day of a date in the first month, 1..31
-  int16 StartMonth = 1;    // 1..12
-  int16 StartYear = 1990;  // 1800..2099
-  double TimeZone = 0.0;   // hours, negative East of Greenwich, -12..12
-  int16 MonthCount = 1;    // passes of the month loop, 0..99
-  std::string OutputFileName = "T.TXT";
+// What a calculation computes: the start date, the number of months and the fixed offset
+// of the local times.
+struct CalendarRequest {
+  int16 startDay = 1;           // day of a date in the first month, 1..31
+  int16 startMonth = 1;         // 1..12
+  int16 startYear = 1990;       // 1800..2099
+  int16 monthCount = 1;         // passes of the month loop, 0..99
+  double utcOffsetHours = 0.0;  // local time minus UT, hours, positive East, -12..12
 };
 
 // What a calculation needs besides its inputs.
@@ -33,7 +34,8 @@ struct CalculationEnvironment {
   const IntercalaryTable& intercalaryTable;
   CalculationProgress* progress = nullptr;  // may be null
   EphemerisMethod* ephemeris = nullptr;     // null: ClassicalEphemeris()
-  const ZoneRule* zone = nullptr;  // a named zone for the local times; null: inputs.TimeZone
+  // A named zone for the local times; null: the request's utcOffsetHours.
+  const ZoneRule* zone = nullptr;
   // Whether the periods also get their yoga and karana events (the exports ask for them;
   // the text report has no rows for them). The progress counts only the other kinds.
   bool dayDivisions = false;
@@ -53,16 +55,16 @@ std::optional<float> OpeningLunation(double startJd,
 // A calculation's outcome: the calendar, or the fault that ended it (the calendar then
 // holds the months completed before it and must not be reported).
 struct CalculationResult {
-  Calendar calendar;
+  LunarCalendar calendar;
   std::optional<Fault> fault;
 };
 
-// The calendar of `inputs`: start date to Julian day, the opening full moon and
-// `MonthCount` passes of the month step (the intercalary scan, the Gaurabda heading, one
+// The calendar of `request`: start date to Julian day, the opening full moon and
+// `monthCount` passes of the month step (the intercalary scan, the Gaurabda heading, one
 // period or three), with the method of `environment.ephemeris` (recorded in the calendar)
 // and the intercalary months of `environment.intercalaryTable`. Progress goes to
 // `environment.progress`. No file is touched.
-CalculationResult ComputeCalendar(const CalculationInputs& inputs,
+CalculationResult ComputeCalendar(const CalendarRequest& request,
                                   const CalculationEnvironment& environment);
 
 }  // namespace tithi

@@ -10,7 +10,7 @@
 #include "data/fault.h"
 #include "ephemeris/ephemeris.h"
 #include "ephemeris/precise.h"
-#include "events/calendar.h"
+#include "events/lunar_calendar.h"
 
 namespace tithi {
 
@@ -28,7 +28,7 @@ struct FinderTolerances {
 class EphemerisMethod {
  public:
   virtual ~EphemerisMethod() = default;
-  // Which method this is (recorded in every Calendar it computes).
+  // Which method this is (recorded in every LunarCalendar it computes).
   virtual EphemerisKind Kind() const = 0;
   // Tropical longitude of the Sun, degrees 0..360; nullopt when it cannot be computed (an
   // iteration passed its cap). Sun, Moon and CrossingAyanamsa are referred to equinoxes of
@@ -46,7 +46,7 @@ class EphemerisMethod {
   // when its search did not converge.
   virtual std::optional<double> NewMoon(double k) = 0;
   // Ephemeris time minus Universal Time at `jd` (TT), in hours (not seconds).
-  virtual double DeltaT(double jd) = 0;
+  virtual double DeltaTHours(double jd) = 0;
   // The finders' stopping residuals.
   virtual const FinderTolerances& Tolerances() const = 0;
 };
@@ -63,7 +63,7 @@ class ClassicalEphemerisMethod : public EphemerisMethod {
   void Ayanamsa(double jd, double& ayanamsa) override;
   double CrossingAyanamsa(double jd, double periodAyanamsa) override;
   std::optional<double> NewMoon(double k) override;
-  double DeltaT(double jd) override;
+  double DeltaTHours(double jd) override;
   const FinderTolerances& Tolerances() const override;
 };
 
@@ -83,7 +83,7 @@ class PreciseEphemerisMethod final : public EphemerisMethod {
   void Ayanamsa(double jd, double& ayanamsa) override;
   double CrossingAyanamsa(double jd, double periodAyanamsa) override;
   std::optional<double> NewMoon(double k) override;
-  double DeltaT(double jd) override;
+  double DeltaTHours(double jd) override;
   const FinderTolerances& Tolerances() const override;
 
  private:

@@ -1,7 +1,7 @@
 // Progress of a calculation, counted in found events.
 #pragma once
 
-#include "calendar/calendar.h"
+#include "calendar/julian_day.h"
 
 namespace tithi {
 

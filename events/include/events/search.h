@@ -6,8 +6,9 @@
 
 #include "calendar/zone.h"
 #include "data/fault.h"
-#include "events/calendar.h"
+#include "data/tables.h"
 #include "events/ephemeris_method.h"
+#include "events/lunar_calendar.h"
 #include "events/names.h"
 #include "events/progress.h"
 
@@ -50,13 +51,13 @@ struct PeriodState {
 struct SearchContext {
   PeriodState& period;
   const NameTables& names;
-  double TimeZone;               // hours, negative East
+  double utcOffsetHours;         // local time minus UT, hours, positive East (fixed zone)
   const WeekdayTable& weekdays;  // the edition's weekday abbreviations
   EphemerisMethod& ephemeris;
   CalculationProgress* progress;   // may be null
   std::vector<Event>& events;      // found events are appended, in the order found
   const ZoneRule* zone = nullptr;  // a named zone, whose offset each event takes at its
-                                   // instant; null: the fixed TimeZone
+                                   // instant; null: the fixed utcOffsetHours
   bool dayDivisions = false;       // whether the yogas and karanas are searched as well
 };
 

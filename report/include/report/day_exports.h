@@ -10,7 +10,7 @@
 #include "data/code_pages.h"
 #include "data/tables.h"
 #include "days/day_calendar.h"
-#include "events/calendar.h"
+#include "events/lunar_calendar.h"
 #include "events/names.h"
 
 namespace tithi {
@@ -30,7 +30,7 @@ struct DayExportContext {
   double latitudeDegrees = 0;   // north positive
   double longitudeDegrees = 0;  // east positive
   std::string zoneName;         // a named zone ("Asia/Kolkata"), or "" for fixed hours
-  double zoneHours = 0;         // hours, negative East of Greenwich, when zoneName is ""
+  double utcOffsetHours = 0;    // local time minus UT, hours, positive East, when zoneName is ""
   std::string ephemeris;        // "precise" or "classical"
   std::string sunrise;          // "upper-limb" or "centre"
   // The fast rules as option name and value ("vedha", "arunodaya"), in the order shown.
@@ -46,20 +46,20 @@ std::vector<std::string> DayHeaderLines(const DayExportContext& context);
 
 // The boxed text in the edition's code page with CR LF line ends: the header, then one table
 // per period of `lunar` that holds days, under its heading.
-std::string RenderDayText(const Calendar& lunar, const DayCalendar& days,
+std::string RenderDayText(const LunarCalendar& lunar, const DayCalendar& days,
                           const DayExportContext& context);
 
 // CSV (RFC 4180, UTF-8, CR LF): one row per civil day.
-std::string RenderDayCsv(const Calendar& lunar, const DayCalendar& days,
+std::string RenderDayCsv(const LunarCalendar& lunar, const DayCalendar& days,
                          const DayExportContext& context);
 
 // JSON (RFC 8259): the inputs, then the months with their periods and days.
-std::string RenderDayJson(const Calendar& lunar, const DayCalendar& days,
+std::string RenderDayJson(const LunarCalendar& lunar, const DayCalendar& days,
                           const DayExportContext& context);
 
 // iCalendar (RFC 5545): each fast as an all-day event, each parana window as a timed event in
 // UTC, with stable identifiers from the place, the kind and the date.
-std::string RenderDayIcs(const Calendar& lunar, const DayCalendar& days,
+std::string RenderDayIcs(const LunarCalendar& lunar, const DayCalendar& days,
                          const DayExportContext& context);
 
 // The first column of the month grid.
@@ -69,7 +69,7 @@ enum class WeekStart { Sunday, Monday };
 // give the tithi at sunrise, the naksatra, the sunrise, the phases, the fasts and the
 // parana windows; styled for the screen (phone to desktop) and for print (each month one
 // landscape page of A4 or US Letter).
-std::string RenderDayHtml(const Calendar& lunar, const DayCalendar& days,
+std::string RenderDayHtml(const LunarCalendar& lunar, const DayCalendar& days,
                           const DayExportContext& context, WeekStart weekStart);
 
 }  // namespace tithi

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "data/code_pages.h"
-#include "events/calendar.h"
+#include "events/lunar_calendar.h"
 
 namespace tithi {
 
@@ -35,7 +35,7 @@ inline constexpr std::size_t NaksatraCharacterColumn = 16;
 
 // One event of the exports. The Moon's entry into rasi 1, 5 or 9, which the report prints
 // on the naksatra's row, is a row of its own (kind rasi) right after that naksatra. The
-// texts are views of the Calendar's fields (code page bytes), valid while it lives.
+// texts are views of the LunarCalendar's fields (code page bytes), valid while it lives.
 struct ExportRow {
   std::uint32_t period = 0;  // index into ExportTable::periods
   EventKind kind = EventKind::Tithi;
@@ -72,7 +72,7 @@ struct ExportTable {
 };
 
 // The table of `calendar`, whose fields its rows view.
-ExportTable ExportRows(const Calendar& calendar);
+ExportTable ExportRows(const LunarCalendar& calendar);
 
 // The kind's name in the exports: "tithi", "naksatra", "rasi", "sankranti", "yoga",
 // "karana".
@@ -84,17 +84,17 @@ std::string RenderUtf8(std::string_view textReport, CodePage page);
 
 // CSV: a header row, then one row per export row; CR LF line ends, UTF-8.
 // Reference: RFC 4180.
-std::string RenderCsv(const Calendar& calendar, const ExportContext& context);
+std::string RenderCsv(const LunarCalendar& calendar, const ExportContext& context);
 
 // JSON: one document with the inputs and the months, their periods and events (UTF-8).
 // Reference: RFC 8259.
-std::string RenderJson(const Calendar& calendar, const ExportContext& context);
+std::string RenderJson(const LunarCalendar& calendar, const ExportContext& context);
 
 // iCalendar: one VEVENT per tithi and per naksatra, lasting to the next one's start (the
 // last ones to the calendar's following events), and one per sankranti as an instant; UTC
 // date-times, CR LF, lines folded at 75 octets; no METHOD (the file is not a scheduling
 // message). Yogas and karanas are left out (the CSV and JSON exports hold them).
 // Reference: RFC 5545.
-std::string RenderIcs(const Calendar& calendar, const ExportContext& context);
+std::string RenderIcs(const LunarCalendar& calendar, const ExportContext& context);
 
 }  // namespace tithi

@@ -1,12 +1,12 @@
-// The text report: a Calendar rendered into the report bytes, in the edition's code page
-// (the weekday abbreviations and the names are already in the Calendar's printed fields).
+// The text report: a LunarCalendar rendered into the report bytes, in the edition's code page
+// (the weekday abbreviations and the names are already in the LunarCalendar's printed fields).
 #pragma once
 
 #include <array>
 #include <string>
 #include <string_view>
 
-#include "events/calendar.h"
+#include "events/lunar_calendar.h"
 
 namespace tithi {
 
@@ -48,6 +48,6 @@ DayRow EventRow(const Event& event);
 void AppendPeriodTable(const Month& month, const Period& period, std::string& out);
 
 // The whole report: every period's table in order (0 months give no bytes).
-std::string RenderTextReport(const Calendar& calendar);
+std::string RenderTextReport(const LunarCalendar& calendar);
 
 }  // namespace tithi

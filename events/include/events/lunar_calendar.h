@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "calendar/calendar.h"
+#include "calendar/julian_day.h"
+#include "calendar/local_time.h"
 
 namespace tithi {
 
@@ -79,8 +80,8 @@ struct Period {
   double startEt = 0;         // Julian day (ephemeris time) of the phase opening the period
   double endEt = 0;           // of the phase closing it (exclusive)
   double ayanamsa = 0;        // degrees, at the opening (classical: of the whole period)
-  double zoneHours = 0;       // the zone line: hours, negative East of Greenwich
-  std::string zoneName;       // the zone line: a named zone's name; "" for zoneHours
+  double utcOffsetHours = 0;  // the zone line: local time minus UT, hours, positive East
+  std::string zoneName;       // the zone line: a named zone's name; "" for utcOffsetHours
   PeriodOpening opening;      // the indices present at startEt
   std::vector<Event> events;  // in report order: by instant, ties in the order found
 };
@@ -97,13 +98,13 @@ struct Month {
 };
 
 // A whole calculation.
-struct Calendar {
+struct LunarCalendar {
   // The inputs it was computed from.
   int16 startDay = 1;
   int16 startMonth = 1;
   int16 startYear = 1990;
-  double zoneHours = 0;  // negative East of Greenwich
-  std::string zoneName;  // a named zone ("Asia/Kolkata"), which then stands for zoneHours
+  double utcOffsetHours = 0;  // local time minus UT, hours, positive East (a fixed zone)
+  std::string zoneName;  // a named zone ("Asia/Kolkata"), which then stands for utcOffsetHours
   int16 monthCount = 0;
   double startJd = 0;     // Julian day of 0 h on the start date
   float endLunation = 0;  // lunation of the full moon that closes the last month
