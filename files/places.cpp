@@ -2,10 +2,10 @@
 #include "files/places.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
+#include "data/plain_decimal.h"
 #include "files/regular_file.h"
 
 namespace tithi {
@@ -25,28 +25,6 @@ std::string_view Trim(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-// The value of a plain decimal (optional sign, digits with at most one point), or nullopt.
-std::optional<double> PlainDecimal(std::string_view text) {
-  std::size_t i = 0;
-  if (!text.empty() && (text[0] == '+' || text[0] == '-')) i = 1;
-  bool digits = false, point = false;
-  for (std::size_t j = i; j < text.size(); ++j) {
-    if (text[j] >= '0' && text[j] <= '9') {
-      digits = true;
-    } else if (text[j] == '.' && !point) {
-      point = true;
-    } else {
-      return std::nullopt;
-    }
-  }
-  if (!digits) return std::nullopt;
-  double value = 0;
-  const char* first = text.data() + (text[0] == '+' ? 1 : 0);
-  const auto [end, error] = std::from_chars(first, text.data() + text.size(), value);
-  if (error == std::errc::result_out_of_range) return text[0] == '-' ? -1e300 : 1e300;
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
 
 // One part of a coordinate text: its degrees, with a letter `positive` or `negative` for the
 // sign; `otherLetters` are the other axis's letters (refused as WrongLetter).
@@ -66,7 +44,7 @@ std::optional<CoordinateFault> ReadPart(std::string_view text, char positive, ch
     }
   }
   if (letter && !text.empty() && (text[0] == '+' || text[0] == '-')) return CoordinateFault::SignAndLetter;
-  const std::optional<double> value = PlainDecimal(text);
+  const std::optional<double> value = PlainDecimalValue(text);
   if (!value) return CoordinateFault::NotANumber;
   degrees = sign * *value;
   return std::nullopt;

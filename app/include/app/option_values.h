@@ -6,12 +6,10 @@
 #include <optional>
 #include <string_view>
 
+#include "data/plain_decimal.h"  // PlainDecimalValue
+
 namespace tithi {
 
-// The value of a plain-decimal text: an optional sign, digits with at most one decimal
-// point, at least one digit, nothing else ("5", "-5.5", "+.5", "5."; not "", "5,5", "nan",
-// "inf", "1e1", "0x10", "5 ").
-std::optional<double> PlainDecimalValue(std::string_view text);
 
 // What a --tz value is.
 enum class ZoneValueKind {
