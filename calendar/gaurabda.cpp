@@ -36,7 +36,7 @@ IntercalaryScan ScanIntercalaryTable(const IntercalaryTable& table, float lunati
 }
 
 int LastIntercalaryYear(const IntercalaryTable& table) {
-  const double newMoon = NewMoon(table.back() + 0.5f);  // ephemeris time
+  const double newMoon = NewMoon(static_cast<double>(table.back() + 0.5f));  // ephemeris time
   return CalendarDate(newMoon - DeltaT(newMoon) / 24.0).year;
 }
 
@@ -61,7 +61,7 @@ std::string HeadingText(const std::string& monthName, int16 gaurabdaYear) {
   const std::string s = name + ", Gaurabda" + NumberText(gaurabdaYear);
   const int length = static_cast<int>(s.size());
   const int margin = std::max(0, static_cast<int>(std::nearbyint((79 - length) / 2.0)));
-  std::string line = std::string(margin, ' ') + s;
+  std::string line = std::string(static_cast<std::size_t>(margin), ' ') + s;  // margin >= 0
   line.resize(79, ' ');
   return line;
 }

@@ -74,7 +74,7 @@ std::string ZeroPad(const std::string& fill, int16 value, int16 width) {
   const char c = fill.empty() ? ' ' : fill[0];
   const std::string padded = std::string(6, c) + std::to_string(value);
   if (width >= static_cast<int16>(padded.size()) || width < 0) return padded;
-  return padded.substr(padded.size() - width);
+  return padded.substr(padded.size() - static_cast<std::size_t>(width));  // 0 <= width < size
 }
 
 }  // namespace tithi

@@ -20,7 +20,7 @@ int SignOf(double sidereal) {
 // ephemeris gives no value.
 std::optional<int> SignAtNewMoon(PreciseEphemeris& ephemeris, float k, bool screen, int& precise) {
   if (screen) {
-    const double jd = NewMoon(k);
+    const double jd = NewMoon(static_cast<double>(k));
     const double T = (jd - 2415020.0) / 36525.0;
     // The classical Sun carries the classical nutation; the true ayanamsa takes the same.
     const double ayanamsa = PreciseEphemeris::MeanAyanamsa(jd) + Nutation(T) / 3600.0;
@@ -38,7 +38,7 @@ std::optional<int> SignAtNewMoon(PreciseEphemeris& ephemeris, float k, bool scre
 }  // namespace
 
 std::optional<int> PreciseSunSignAtNewMoon(PreciseEphemeris& ephemeris, float k) {
-  const std::optional<double> jd = ephemeris.NewMoon(k);
+  const std::optional<double> jd = ephemeris.NewMoon(static_cast<double>(k));
   if (!jd) return std::nullopt;
   return SignOf(ephemeris.SiderealSun(*jd).longitude);
 }

@@ -70,7 +70,8 @@ double PreciseDeltaTSeconds(double year) {
   const double x = year - FirstTableYear;
   const int i = static_cast<int>(std::floor(x));
   const double f = x - i;
-  return ObservedDeltaT[i] + (ObservedDeltaT[i + 1] - ObservedDeltaT[i]) * f;
+  const auto n = static_cast<std::size_t>(i);  // 0..224, as 1800 <= year < 2025
+  return ObservedDeltaT[n] + (ObservedDeltaT[n + 1] - ObservedDeltaT[n]) * f;
 }
 
 double PreciseDecimalYear(double jd) {

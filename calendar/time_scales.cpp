@@ -31,14 +31,17 @@ double DeltaT(double jd) {
     // the conversion to hours are double, as every intermediate not called single.
     const int i = static_cast<int>(std::trunc((y - DeltaTFirstYear) / DeltaTStepYears));  // 0..60
     // Years past entry i, 0..5: single minus single.
-    const double f = y - static_cast<float>(DeltaTFirstYear + DeltaTStepYears * i);
-    const double lo = DeltaTTable[i];
-    const double hi = DeltaTTable[i + 1];  // i + 1 <= 61, the last of the 62 entries
+    const double f =
+        static_cast<double>(y - static_cast<float>(DeltaTFirstYear + DeltaTStepYears * i));
+    const auto n = static_cast<std::size_t>(i);  // 0..60
+    const double lo = static_cast<double>(DeltaTTable[n]);
+    // n + 1 <= 61, the last of the 62 entries
+    const double hi = static_cast<double>(DeltaTTable[n + 1]);
     const double seconds = lo + (hi - lo) * f / DeltaTStepYears;
     return seconds / 3600;
   }
   constexpr float kAfter2000 = 61.0f / 3600.0f;  // 61 s in hours, a single-precision constant
-  return kAfter2000;
+  return static_cast<double>(kAfter2000);
 }
 
 void Ayanamsa(double jd, double& ayanamsa) {
@@ -52,8 +55,9 @@ void Ayanamsa(double jd, double& ayanamsa) {
     return;
   }
   const float f = y - static_cast<float>(AyanamsaFirstYear + AyanamsaStepYears * i);  // 0 <= f < 10
-  ayanamsa = AyanamsaTable[i] +
-             (AyanamsaTable[i + 1] - AyanamsaTable[i]) * static_cast<double>(f) / AyanamsaStepYears;
+  const auto n = static_cast<std::size_t>(i);  // 0..30 here
+  ayanamsa = AyanamsaTable[n] +
+             (AyanamsaTable[n + 1] - AyanamsaTable[n]) * static_cast<double>(f) / AyanamsaStepYears;
 }
 
 }  // namespace tithi

@@ -16,7 +16,6 @@ constexpr double J2000 = 2451545.0;
 constexpr double DaysPerCentury = 36525.0;
 constexpr double Pi = 3.14159265358979323846;
 constexpr double RadToDegree = 180.0 / Pi;
-constexpr double ArcsecToRad = Pi / (180.0 * 3600.0);
 // Speed of light in AU per day (ERFA_CMPS * 86400 / ERFA_DAU).
 constexpr double LightAuPerDay = 299792458.0 * 86400.0 / 149597870.7e3;
 // Moon / (Earth + Moon) mass ratio (Earth/Moon = 81.30056, IERS Conventions / DE405).
@@ -24,18 +23,14 @@ constexpr double MoonShare = 1.0 / (1.0 + 81.30056);
 
 // Window spans, days, and the grid they are laid on (multiples of the span from J2000).
 constexpr double SunSpan = PreciseEphemeris::SunWindowDays;
-constexpr int SunNodes = PreciseEphemeris::SunWindowNodes;
 constexpr double NutationSpan = PreciseEphemeris::NutationWindowDays;
-constexpr int NutationNodes = PreciseEphemeris::NutationWindowNodes;
 constexpr double MoonSpan = PreciseEphemeris::MoonWindowDays;
-constexpr int MoonNodes = PreciseEphemeris::MoonWindowNodes;
 
 // The solvers' stopping step (PreciseEphemeris::SolveStopStepSeconds, 1e-3 day): Newton's
 // error after a step s is about |f''| / (2 |f'|) s^2, under 0.02 s^2 per day for the Moon,
 // the elongation and the Sun (the Moon's rate changes by at most 0.41 degree per day per day
 // against at least 11.7 degrees per day), so under 2e-8 day (2 ms) once s < 1e-3 day.
 constexpr double SecondsPerDay = 86400.0;
-constexpr int SolveLimit = PreciseEphemeris::SolveLimit;
 // A sankranti found within this many days after the start of NextSankranti's search is
 // the one it started at (sankrantis are 29 to 32 days apart).
 constexpr double SankrantiSeparation = 1e-4;
@@ -59,7 +54,8 @@ void FitWindow(PreciseEphemeris::Window<Components, Degree>& w, double start, do
     for (int k = 0; k < Degree; ++k) {
       double sum = 0;
       for (int j = 0; j < Degree; ++j) sum += values[j][c] * basis[k][j];
-      w.coefficients[c][k] = 2.0 * sum / Degree;
+      w.coefficients[static_cast<std::size_t>(c)][static_cast<std::size_t>(k)] =
+          2.0 * sum / Degree;
     }
   }
   w.valid = true;
@@ -78,10 +74,10 @@ void EvaluateWindow(const PreciseEphemeris::Window<Components, Degree>& w, doubl
                     double (&out)[Components]) {
   const double x = 2.0 * (jd - w.start) / w.span - 1.0;
   for (int c = 0; c < Components; ++c) {
-    const std::array<double, Degree>& a = w.coefficients[c];
+    const std::array<double, Degree>& a = w.coefficients[static_cast<std::size_t>(c)];
     double b1 = 0, b2 = 0;
     for (int k = Degree - 1; k >= 1; --k) {
-      const double b0 = 2.0 * x * b1 - b2 + a[k];
+      const double b0 = 2.0 * x * b1 - b2 + a[static_cast<std::size_t>(k)];
       b2 = b1;
       b1 = b0;
     }
@@ -97,7 +93,7 @@ const PreciseEphemeris::Window<Components, Degree>& CachedWindow(
   const double start = WindowStart(jd, span);
   for (const auto& w : cache.windows)
     if (w.valid && w.start == start) return w;
-  auto& w = cache.windows[cache.next];
+  auto& w = cache.windows[static_cast<std::size_t>(cache.next)];  // next in 0..Slots - 1
   cache.next = (cache.next + 1) % Slots;
   double nodes[Degree][Components];
   for (int j = 0; j < Degree; ++j) values(NodeJd<Degree>(start, span, j), nodes[j]);

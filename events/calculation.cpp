@@ -19,7 +19,7 @@ constexpr int16 kRowsPerSplitMonth = 140;
 
 // Sets `jd` to the instant (TT) of phase `k` of `eph`; NotConverged when it has none.
 std::optional<Fault> PhaseInto(EphemerisMethod& eph, float k, double& jd) {
-  const std::optional<double> t = eph.NewMoon(k);
+  const std::optional<double> t = eph.NewMoon(static_cast<double>(k));
   if (!t) return Fault::NotConverged;
   jd = *t;
   return std::nullopt;
@@ -86,7 +86,7 @@ std::optional<float> OpeningLunation(double startJd, EphemerisMethod& ephemeris)
   const double x = (startJd - Epoch1900Jd) / 365.25 * static_cast<double>(kLunationsPerYear);
   float lunation = static_cast<float>(std::trunc(x) + 0.5);
   for (int step = 0;; ++step) {
-    const std::optional<double> fullMoon = ephemeris.NewMoon(lunation);
+    const std::optional<double> fullMoon = ephemeris.NewMoon(static_cast<double>(lunation));
     if (!fullMoon) return std::nullopt;  // no phase: no opening lunation
     if (!(startJd < *fullMoon)) break;
     if (step >= OpeningStepCap) return std::nullopt;

@@ -9,7 +9,9 @@ namespace tithi {
 namespace {
 
 // Residuals of the classical finders, as single-precision values.
-constexpr FinderTolerances kClassicalTolerances{0.001f, 0.0001f, 0.001f, 0.001f};
+constexpr FinderTolerances kClassicalTolerances{
+    static_cast<double>(0.001f), static_cast<double>(0.0001f), static_cast<double>(0.001f),
+    static_cast<double>(0.001f)};
 
 // Residuals of the precise finders: each divided by the slowest rate of its quantity over
 // 1800-2099 (elongation 10.7, the Moon 11.7, the Sun 0.95 degree a day) gives under 0.05

@@ -23,7 +23,7 @@ constexpr double kMeanTithiDays = 0.9843529666666666;
 constexpr double kMoonDaysPerDegree = 0.0758932833333;
 constexpr double kSunDaysPerDegree = 1.014561663305555;
 // Days per unit of sin(residual) in the Sun's refinement step (single precision).
-constexpr double kSunStepDays = 58.13f;
+constexpr double kSunStepDays = static_cast<double>(58.13f);
 
 // Appends `event` and reports it.
 void Store(SearchContext& c, const Event& event) {
@@ -75,7 +75,8 @@ std::optional<Fault> FindCrossings(SearchContext& c, EventKind kind) {
       continue;
     }
     const int16 next = CyclicNext(k, n);
-    const double target = kind == EventKind::Naksatra ? NaksatraStart[next] : RasiStart[next];
+    const auto slot = static_cast<std::size_t>(next);  // 1..n
+    const double target = kind == EventKind::Naksatra ? NaksatraStart[slot] : RasiStart[slot];
     double d = target - lambda;
     d = TurnAddedIfNegative(d);
     t = t + d * g;

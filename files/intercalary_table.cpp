@@ -74,7 +74,8 @@ std::optional<Fault> WriteIntercalaryTable(const std::string& path, const Interc
   unsigned char bytes[IntercalaryTableBytes];
   for (std::size_t r = 0; r < table.size(); ++r) {
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(table[r]);
-    for (int b = 0; b < 4; ++b) bytes[r * 4 + b] = static_cast<unsigned char>(bits >> (8 * b));
+    for (int b = 0; b < 4; ++b)
+      bytes[r * 4 + static_cast<std::size_t>(b)] = static_cast<unsigned char>(bits >> (8 * b));
   }
   errno = 0;
   std::FILE* file = std::fopen(path.c_str(), "wb");

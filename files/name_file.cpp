@@ -90,18 +90,18 @@ std::optional<Fault> ParseNameFile(std::string_view bytes, NameTables& names) {
   };
   constexpr Fault pastEnd = Fault::InputPastEndOfFile;
   // Items 1..14: the names shared by both fortnights, slots 1..14 and 16..29.
-  for (int i = 1; i <= 14; ++i) {
+  for (std::size_t i = 1; i <= 14; ++i) {
     if (!read(loaded.TithiNames[i], TithiNameWidth)) return pastEnd;
     loaded.TithiNames[i + 15] = loaded.TithiNames[i];
   }
   // Item 15 ends at the new moon, item 16 at the full moon.
   if (!read(loaded.TithiNames[15], TithiNameWidth)) return pastEnd;
   if (!read(loaded.TithiNames[30], TithiNameWidth)) return pastEnd;
-  for (int n = 1; n <= 27; ++n)
+  for (std::size_t n = 1; n <= 27; ++n)
     if (!read(loaded.NaksatraNames[n], NaksatraNameWidth)) return pastEnd;
-  for (int i = 1; i <= 13; ++i)
+  for (std::size_t i = 1; i <= 13; ++i)
     if (!read(loaded.MonthNames[i], MonthNameWidth)) return pastEnd;
-  for (int r = 1; r <= 12; ++r)
+  for (std::size_t r = 1; r <= 12; ++r)
     if (!read(loaded.RasiNames[r], RasiNameWidth)) return pastEnd;
   static_assert(14 + 2 + 27 + 13 + 12 == NameItems);
   names = loaded;

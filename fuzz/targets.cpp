@@ -31,13 +31,13 @@ namespace {
 // Names that show their slot: "T1".., "N1".., "M1".."M13", "R1".., fitted to their widths.
 NameTables NumberedNames() {
   NameTables names;
-  for (int i = 1; i <= 30; ++i)
+  for (std::size_t i = 1; i <= 30; ++i)
     names.TithiNames[i] = FitSlot("T" + std::to_string(i), TithiNameWidth);
-  for (int i = 1; i <= 27; ++i)
+  for (std::size_t i = 1; i <= 27; ++i)
     names.NaksatraNames[i] = FitSlot("N" + std::to_string(i), NaksatraNameWidth);
-  for (int i = 1; i <= 13; ++i)
+  for (std::size_t i = 1; i <= 13; ++i)
     names.MonthNames[i] = FitSlot("M" + std::to_string(i), MonthNameWidth);
-  for (int i = 1; i <= 12; ++i)
+  for (std::size_t i = 1; i <= 12; ++i)
     names.RasiNames[i] = FitSlot("R" + std::to_string(i), RasiNameWidth);
   return names;
 }
@@ -95,18 +95,18 @@ Finding NameFile(const std::uint8_t* data, std::size_t size) {
     if (names.MonthNames[1] != "untouched") return "a failed read changed the tables";
     return std::nullopt;
   }
-  for (int i = 1; i <= 30; ++i)
+  for (std::size_t i = 1; i <= 30; ++i)
     if (names.TithiNames[i].size() != static_cast<std::size_t>(TithiNameWidth))
       return "a tithi slot of the wrong width";
-  for (int i = 1; i <= 14; ++i)
+  for (std::size_t i = 1; i <= 14; ++i)
     if (names.TithiNames[i + 15] != names.TithiNames[i]) return "tithi slots 16..29 differ";
-  for (int i = 1; i <= 27; ++i)
+  for (std::size_t i = 1; i <= 27; ++i)
     if (names.NaksatraNames[i].size() != static_cast<std::size_t>(NaksatraNameWidth))
       return "a naksatra slot of the wrong width";
-  for (int i = 1; i <= 13; ++i)
+  for (std::size_t i = 1; i <= 13; ++i)
     if (names.MonthNames[i].size() != static_cast<std::size_t>(MonthNameWidth))
       return "a month slot of the wrong width";
-  for (int i = 1; i <= 12; ++i)
+  for (std::size_t i = 1; i <= 12; ++i)
     if (names.RasiNames[i].size() != static_cast<std::size_t>(RasiNameWidth))
       return "a rasi slot of the wrong width";
   return std::nullopt;

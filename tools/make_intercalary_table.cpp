@@ -36,7 +36,7 @@ namespace {
 // longitude. `ayanamsa` (degrees) is the in/out value of Ayanamsa: updated inside its
 // table's years, kept outside them.
 std::optional<int> SunSignAtNewMoon(float k, double& ayanamsa) {
-  const double jd = tithi::NewMoon(k);  // ephemeris time
+  const double jd = tithi::NewMoon(static_cast<double>(k));  // ephemeris time
   tithi::Ayanamsa(jd, ayanamsa);
   const std::optional<double> sun = tithi::SunLongitude(jd);
   if (!sun) return std::nullopt;
@@ -46,7 +46,7 @@ std::optional<int> SunSignAtNewMoon(float k, double& ayanamsa) {
 
 // Civil date (UT) of the new moon `k`, as "yyyy-mm-dd hh:mm".
 std::string NewMoonText(float k) {
-  const double jd = tithi::NewMoon(k);
+  const double jd = tithi::NewMoon(static_cast<double>(k));
   const tithi::CivilDate d = tithi::CalendarDate(jd - tithi::DeltaT(jd) / 24.0);
   char text[64];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", d.year, d.month, d.day, d.hour,

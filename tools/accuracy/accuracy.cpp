@@ -174,6 +174,9 @@ std::vector<EngineEvent> EngineEvents(int fromYear, int toYear, const Intercalar
               x.target = (e.index - 1) * 30.0;
               x.quantity = PreciseQuantity::SunSidereal;
               break;
+            case EventKind::Yoga:
+            case EventKind::Karana:
+              break;  // no target of their own here: they go out with the defaults above
           }
           out.push_back(x);
         }

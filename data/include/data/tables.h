@@ -40,14 +40,15 @@ inline constexpr int AyanamsaStepYears = 10;    // years between entries
 inline constexpr double NaksatraFactor = 13.3333333333333;
 inline constexpr std::array<double, 28> NaksatraStart = [] {
   std::array<double, 28> start{};
-  for (int i = 1; i <= 27; ++i) start[i] = (i - 1) * NaksatraFactor;
+  for (int i = 1; i <= 27; ++i) start[static_cast<std::size_t>(i)] = (i - 1) * NaksatraFactor;
   return start;
 }();
 
 // Start longitude of rasi i (1..12), degrees: (i - 1) x 30. Slot 0 is unused.
 inline constexpr std::array<std::int16_t, 13> RasiStart = [] {
   std::array<std::int16_t, 13> start{};
-  for (int i = 1; i <= 12; ++i) start[i] = static_cast<std::int16_t>((i - 1) * 30);
+  for (int i = 1; i <= 12; ++i)
+    start[static_cast<std::size_t>(i)] = static_cast<std::int16_t>((i - 1) * 30);
   return start;
 }();
 

@@ -22,9 +22,9 @@ using Argument = std::array<Part, 3>;
 // keeps them). Multiples of +-1 and +-2 are exact; the sum follows the written order.
 template <std::size_t N>
 inline double Evaluate(const Argument& arg, const std::array<double, N>& angles) {
-  double x = arg[0].multiple * angles[arg[0].angle];
+  double x = arg[0].multiple * angles[static_cast<std::size_t>(arg[0].angle)];
   for (std::size_t i = 1; i < arg.size() && arg[i].multiple != 0; ++i) {
-    x += arg[i].multiple * angles[arg[i].angle];
+    x += arg[i].multiple * angles[static_cast<std::size_t>(arg[i].angle)];
   }
   return x;
 }
