@@ -15,6 +15,7 @@ namespace tithi {
 namespace {
 
 using testing::FileBytes;
+using testing::CsvFields;
 using testing::RunResult;
 using testing::WorkFolder;
 
@@ -108,31 +109,6 @@ TEST(Exports, Utf8IsTheReportAsTheCLibraryConvertsIt) {
   }
 }
 
-// The fields of one CSV record (RFC 4180; no field of these files spans lines).
-std::vector<std::string> CsvFields(const std::string& line) {
-  std::vector<std::string> fields(1);
-  bool quoted = false;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-        fields.back() += '"';
-        ++i;
-      } else if (c == '"') {
-        quoted = false;
-      } else {
-        fields.back() += c;
-      }
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == ',') {
-      fields.emplace_back();
-    } else {
-      fields.back() += c;
-    }
-  }
-  return fields;
-}
 
 // The records of a CSV text with CR LF line ends, the header row first.
 std::vector<std::vector<std::string>> CsvRecords(const std::string& text) {

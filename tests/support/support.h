@@ -23,6 +23,33 @@ namespace tithi::testing {
 
 namespace fs = std::filesystem;
 
+// The fields of one CSV record (RFC 4180: commas, double quotes doubled inside quoted
+// fields; a CR outside quotes dropped; no field of the tests' files spans lines).
+inline std::vector<std::string> CsvFields(const std::string& line) {
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+        fields.back() += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        fields.back() += c;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      fields.emplace_back();
+    } else if (c != '\r') {
+      fields.back() += c;
+    }
+  }
+  return fields;
+}
+
 // Whole content of a file ("" when it is missing).
 inline std::string FileBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
