@@ -201,12 +201,7 @@ RunOutcome RunPlan::Run(const RunRequest& request, const Months& months) {
       return std::nullopt;
     };
   } else {
-    const CalendarRenderer plain =
-        request.render ? request.render : CalendarRenderer(RenderTextReport);
-    render = [plain](const LunarCalendar& calendar, std::string& bytes) -> std::optional<Fault> {
-      bytes = plain(calendar);
-      return std::nullopt;
-    };
+    render = AsFallible(request.render ? request.render : CalendarRenderer(RenderTextReport));
   }
   // A day calendar computes one lunar month more than it shows, for the fasts of its last
   // paksa (their parana, and the sunrises after the closing full moon).

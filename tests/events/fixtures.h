@@ -8,9 +8,13 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "calendar/precise_intercalary.h"
 #include "events/calculation.h"
 #include "events/ephemeris_method.h"
 
@@ -83,6 +87,32 @@ inline CalendarRequest Inputs(int day, int month, int year, int months,
   in.monthCount = static_cast<int16>(months);
   in.utcOffsetHours = utcOffsetHours;
   return in;
+}
+
+// The calendar of `in` with the numbered names: precise (with its computed table) or
+// classical (with TITHI.PUR).
+inline LunarCalendar Compute(const CalendarRequest& in, EphemerisKind kind) {
+  static const NameTables names = NumberedNames();
+  static const IntercalaryTable computed = PreciseIntercalaryTable().value();
+  std::unique_ptr<EphemerisMethod> method = MakeEphemerisMethod(kind);
+  CalculationEnvironment env{names, WeekdayNamesEnglish,
+                             kind == EphemerisKind::Precise ? computed : BuiltTable()};
+  env.ephemeris = method.get();
+  CalculationResult result = ComputeCalendar(in, env);
+  EXPECT_EQ(result.fault, std::nullopt);
+  return result.calendar;
+}
+
+// Events at the given instants, their index telling the order stored.
+inline std::vector<Event> EventsAt(const std::vector<double>& times) {
+  std::vector<Event> events;
+  for (std::size_t i = 0; i < times.size(); ++i) {
+    Event e;
+    e.index = static_cast<int16>(i);
+    e.instantEt = times[i];
+    events.push_back(e);
+  }
+  return events;
 }
 
 }  // namespace tithi::testing

@@ -20,21 +20,9 @@
 namespace tithi {
 namespace {
 
+using testing::Compute;
 using testing::Inputs;
 
-// The calendar of `in` with the numbered names: precise (with its computed table) or
-// classical (with TITHI.PUR).
-LunarCalendar Compute(const CalendarRequest& in, EphemerisKind kind) {
-  static const NameTables names = testing::NumberedNames();
-  static const IntercalaryTable computed = PreciseIntercalaryTable().value();
-  std::unique_ptr<EphemerisMethod> method = MakeEphemerisMethod(kind);
-  CalculationEnvironment env{names, WeekdayNamesEnglish,
-                             kind == EphemerisKind::Precise ? computed : testing::BuiltTable()};
-  env.ephemeris = method.get();
-  CalculationResult result = ComputeCalendar(in, env);
-  EXPECT_EQ(result.fault, std::nullopt);
-  return result.calendar;
-}
 
 // The quantity and target longitude of an event, as PreciseEphemeris solves for it.
 struct Crossing {

@@ -15,17 +15,8 @@
 namespace tithi {
 namespace {
 
-// Events at the given instants, their index telling the order stored.
-std::vector<Event> EventsAt(const std::vector<double>& times) {
-  std::vector<Event> events;
-  for (std::size_t i = 0; i < times.size(); ++i) {
-    Event e;
-    e.index = static_cast<int16>(i);
-    e.instantEt = times[i];
-    events.push_back(e);
-  }
-  return events;
-}
+using testing::EventsAt;
+
 
 TEST(SortEventsByTime, OrdersByInstantAndKeepsStoredOrderOfTies) {
   // Stored order: tithi events, then naksatra, rasi, sankranti; ties between kinds.

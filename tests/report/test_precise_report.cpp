@@ -14,21 +14,9 @@
 namespace tithi {
 namespace {
 
+using testing::Compute;
 using testing::Inputs;
 
-// The calendar of `in` with the numbered names: precise (with its computed table) or
-// classical (with TITHI.PUR).
-LunarCalendar Compute(const CalendarRequest& in, EphemerisKind kind) {
-  static const NameTables names = testing::NumberedNames();
-  static const IntercalaryTable computed = PreciseIntercalaryTable().value();
-  std::unique_ptr<EphemerisMethod> method = MakeEphemerisMethod(kind);
-  CalculationEnvironment env{names, WeekdayNamesEnglish,
-                             kind == EphemerisKind::Precise ? computed : testing::BuiltTable()};
-  env.ephemeris = method.get();
-  CalculationResult result = ComputeCalendar(in, env);
-  EXPECT_EQ(result.fault, std::nullopt);
-  return result.calendar;
-}
 
 // The precise report has the classical layout, block for block: the same headings and fixed
 // lines, an ayanamsa line with the true ayanamsa at the period's opening, and its events in

@@ -33,6 +33,9 @@ using CalendarRenderer = std::function<std::string(const LunarCalendar&)>;
 // searches may not converge): nullopt with `bytes` set, or the fault.
 using FallibleRenderer = std::function<std::optional<Fault>(const LunarCalendar&, std::string& bytes)>;
 
+// A renderer that cannot fail as one that can (it keeps its own copy of `render`).
+FallibleRenderer AsFallible(CalendarRenderer render);
+
 // The same with the LunarCalendar written as `render` gives it.
 std::optional<Fault> RunCalculation(const CalculationInputs& inputs,
                                     const CalculationEnvironment& environment,
