@@ -126,6 +126,7 @@ struct MoonArguments {
   double meanLongitude;       // L', degrees, corrected
   std::array<double, 4> rad;  // D, M, M', F, radians, corrected
   double E, E2;               // eccentricity factor and its square
+  double node;                // Omega, the ascending node's mean longitude, degrees, 0..360
 };
 
 MoonArguments Arguments(double jd) {
@@ -162,6 +163,7 @@ MoonArguments Arguments(double jd) {
   F = F - 0.004328 * trig::Sin((Node + 275.05 - 2.3 * T) * DegToRad);
   MoonArguments a;
   a.meanLongitude = Lp;
+  a.node = Node;
   a.E = 1 - 0.002495 * T - 0.00000752 * T2;
   a.E2 = a.E * a.E;
   a.rad = {D * DegToRad, M * DegToRad, Mp * DegToRad, F * DegToRad};
@@ -204,7 +206,89 @@ inline MoonPosition SharedSeries(const MoonArguments& a, std::integer_sequence<i
   return {ZeroTo360Truncating(lambda), motion};
 }
 
+// One term of the latitude (sine) or parallax (cosine) series: coefficient * E^power times
+// the sine or cosine of d D + m M + mp M' + f F, degrees.
+struct MultipleTerm {
+  double coefficient;  // degrees
+  signed char d, m, mp, f;
+  int power;  // power of E: 0, 1 or 2
+};
+
+// Periodic terms of the latitude B, degrees (before the factor 1 - omega1 - omega2).
+constexpr MultipleTerm kLatitudeTerms[] = {
+    {+5.128189, 0, 0, 0, 1, 0},   {+0.280606, 0, 0, 1, 1, 0},    {+0.277693, 0, 0, 1, -1, 0},
+    {+0.173238, 2, 0, 0, -1, 0},  {+0.055413, 2, 0, -1, 1, 0},   {+0.046272, 2, 0, -1, -1, 0},
+    {+0.032573, 2, 0, 0, 1, 0},   {+0.017198, 0, 0, 2, 1, 0},    {+0.009267, 2, 0, 1, -1, 0},
+    {+0.008823, 0, 0, 2, -1, 0},  {+0.008247, 2, -1, 0, -1, 1},  {+0.004323, 2, 0, -2, -1, 0},
+    {+0.0042, 2, 0, 1, 1, 0},     {+0.003372, -2, -1, 0, 1, 1},  {+0.002472, 2, -1, -1, 1, 1},
+    {+0.002222, 2, -1, 0, 1, 1},  {+0.002072, 2, -1, -1, -1, 1}, {+0.001877, 0, -1, 1, 1, 1},
+    {+0.001828, 4, 0, -1, -1, 0}, {-0.001803, 0, 1, 0, 1, 1},    {-0.00175, 0, 0, 0, 3, 0},
+    {+0.00157, 0, -1, 1, -1, 1},  {-0.001487, 1, 0, 0, 1, 0},    {-0.001481, 0, 1, 1, 1, 1},
+    {+0.001417, 0, -1, -1, 1, 1}, {+0.00135, 0, -1, 0, 1, 1},    {+0.00133, -1, 0, 0, 1, 0},
+    {+0.001106, 0, 0, 3, 1, 0},   {+0.00102, 4, 0, 0, -1, 0},    {+0.000833, 4, 0, -1, 1, 0},
+    {+0.000781, 0, 0, 1, -3, 0},  {+0.00067, 4, 0, -2, 1, 0},    {+0.000606, 2, 0, 0, -3, 0},
+    {+0.000597, 2, 0, 2, -1, 0},  {+0.000492, 2, -1, 1, -1, 1},  {+0.00045, -2, 0, 2, -1, 0},
+    {+0.000439, 0, 0, 3, -1, 0},  {+0.000423, 2, 0, 2, 1, 0},    {+0.000422, 2, 0, -3, -1, 0},
+    {-0.000367, 2, 1, -1, 1, 1},  {-0.000353, 2, 1, 0, 1, 1},    {+0.000331, 4, 0, 0, 1, 0},
+    {+0.000317, 2, -1, 1, 1, 1},  {+0.000306, 2, -2, 0, -1, 2},  {-0.000283, 0, 0, 1, 3, 0},
+};
+
+// Periodic terms of the equatorial horizontal parallax, degrees, after its constant part.
+constexpr MultipleTerm kParallaxTerms[] = {
+    {+0.051818, 0, 0, 1, 0, 0},   {+0.009531, 2, 0, -1, 0, 0},  {+0.007843, 2, 0, 0, 0, 0},
+    {+0.002824, 0, 0, 2, 0, 0},   {+0.000857, 2, 0, 1, 0, 0},   {+0.000533, 2, -1, 0, 0, 1},
+    {+0.000401, 2, -1, -1, 0, 1}, {+0.00032, 0, -1, 1, 0, 1},   {-0.000271, 1, 0, 0, 0, 0},
+    {-0.000264, 0, 1, 1, 0, 1},   {-0.000198, 0, 0, -1, 2, 0},  {+0.000173, 0, 0, 3, 0, 0},
+    {+0.000167, 4, 0, -1, 0, 0},  {-0.000111, 0, 1, 0, 0, 1},   {+0.000103, 4, 0, -2, 0, 0},
+    {-0.000084, -2, 0, 2, 0, 0},  {-0.000083, 2, 1, 0, 0, 1},   {+0.000079, 2, 0, 2, 0, 0},
+    {+0.000072, 4, 0, 0, 0, 0},   {+0.000064, 2, -1, 1, 0, 1},  {-0.000063, 2, 1, -1, 0, 1},
+    {+0.000041, 1, 1, 0, 0, 1},   {+0.000035, 0, -1, 2, 0, 1},  {-0.000033, -2, 0, 3, 0, 0},
+    {-0.00003, 0, 0, 1, 2, 0},    {-0.000029, -2, 0, 0, 2, 0},  {-0.000029, 0, 1, 2, 0, 1},
+    {+0.000026, 2, -2, 0, 0, 2},  {-0.000023, -2, 0, 1, 2, 0},  {+0.000019, 4, -1, -1, 0, 1},
+};
+
+// Mean daily motions of D, M, M' and F, degrees per day (their centennial rates / 36525).
+constexpr double kArgumentRatesDegreesPerDay[4] = {445267.1142167 / 36525, 35999.04975 / 36525,
+                                                   477198.8491083 / 36525,
+                                                   483202.02515 / 36525};
+
+// Argument of `term`, radians, and its rate, degrees per day.
+inline void TermArgument(const MultipleTerm& term, const MoonArguments& a, double& argument,
+                         double& rate) {
+  argument = term.d * a.rad[kD] + term.m * a.rad[kM] + term.mp * a.rad[kMMoon] +
+             term.f * a.rad[kF];
+  rate = term.d * kArgumentRatesDegreesPerDay[kD] + term.m * kArgumentRatesDegreesPerDay[kM] +
+         term.mp * kArgumentRatesDegreesPerDay[kMMoon] + term.f * kArgumentRatesDegreesPerDay[kF];
+}
+
+inline double EFactor(const MultipleTerm& term, const MoonArguments& a) {
+  return term.power == 0 ? 1.0 : term.power == 1 ? a.E : a.E2;
+}
+
 }  // namespace
+
+MoonLatitudeParallax MoonLatitudeAndParallax(double jd) {
+  const MoonArguments a = Arguments(jd);
+  const double T = CenturiesSince1900(jd);
+  double latitude = 0, latitudeRate = 0;
+  for (const MultipleTerm& term : kLatitudeTerms) {
+    double argument = 0, rate = 0;
+    TermArgument(term, a, argument, rate);
+    const double c = term.coefficient * EFactor(term, a);
+    latitude += c * std::sin(argument);
+    latitudeRate += c * std::cos(argument) * rate * DegToRad;
+  }
+  const double omega1 = 0.0004664 * std::cos(a.node * DegToRad);
+  const double omega2 = 0.0000754 * std::cos((a.node + 275.05 - 2.30 * T) * DegToRad);
+  const double factor = 1 - omega1 - omega2;
+  double parallax = 0.950724;
+  for (const MultipleTerm& term : kParallaxTerms) {
+    double argument = 0, rate = 0;
+    TermArgument(term, a, argument, rate);
+    parallax += term.coefficient * EFactor(term, a) * std::cos(argument);
+  }
+  return {latitude * factor, latitudeRate * factor, parallax};
+}
 
 MoonPosition MoonLongitude(double jd) {
   return SharedSeries(Arguments(jd), std::make_integer_sequence<int, kLongitudeTermCount>(),

@@ -267,6 +267,17 @@ PrecisePosition PreciseEphemeris::MeanMoon(double jd, const MoonState& moon) {
   return Direction(Frame(jd), seen, moon.pv[1]);
 }
 
+PreciseVector PreciseEphemeris::MoonSeenGcrs(double jd) {
+  const MoonState& moon = MoonVector(jd);
+  const double tau = Norm(moon.pv[0]) / LightAuPerDay;
+  PreciseVector out{};
+  for (int i = 0; i < 3; ++i) {
+    out.position[static_cast<std::size_t>(i)] = moon.pv[0][i] - moon.pv[1][i] * tau;
+    out.velocity[static_cast<std::size_t>(i)] = moon.pv[1][i];
+  }
+  return out;
+}
+
 PrecisePosition PreciseEphemeris::MeanEquinoxSun(double jd) {
   return MeanSun(jd, MoonVector(jd));
 }

@@ -11,49 +11,25 @@
 
 #include "ephemeris/constants.h"
 #include "ephemeris/ephemeris.h"
+#include "horizon_search.h"
 
 namespace tithi {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kTwoPi = 2 * std::numbers::pi;
-constexpr double kRadiansPerDegree = kPi / 180;
+using horizon::kPi;
+using horizon::kRadiansPerDegree;
+using horizon::kSecondsPerDay;
+using horizon::kTwoPi;
+using horizon::WrapPositive;
+using horizon::WrapSigned;
+
 constexpr double kRadiansPerArcsecond = kRadiansPerDegree / 3600;
-constexpr double kSecondsPerDay = 86400.0;
 // Rate of Greenwich sidereal time against UT1, radians per UT1 day (IAU 2000 Earth rotation
 // angle: 1.00273781191135448 turns a day).
 constexpr double kSiderealRateRadiansPerDay = kTwoPi * 1.00273781191135448;
 // Margin, degrees, by which the Sun's daily range must pass the target altitude on both sides
 // for the plain Newton search (the declination moves under 0.5 deg a day).
 constexpr double kRegularMarginDegrees = 2.0;
-// Iteration caps: Newton from a guess, and a bracketed search (crossing or extremum).
-constexpr int kNewtonCap = 40;
-constexpr int kBracketCap = 200;
-// The finest tolerance accepted, seconds (double precision of a Julian day is about 40 us).
-constexpr double kFinestToleranceSeconds = 1e-4;
-
-// `angle` reduced to -pi..pi, radians.
-double WrapSigned(double angle) {
-  angle = std::remainder(angle, kTwoPi);
-  return angle;
-}
-
-// `angle` reduced to 0..2 pi, radians.
-double WrapPositive(double angle) {
-  angle = std::fmod(angle, kTwoPi);
-  return angle < 0 ? angle + kTwoPi : angle;
-}
-
-bool Ascending(HorizonDirection direction) {
-  return direction == HorizonDirection::Rising;
-}
-
-// True when the offset goes the way of `direction` from `before` to `after`: from below the
-// target to at or above it (Rising), or from at or above to below (Setting).
-bool CrossesBetween(HorizonDirection direction, double before, double after) {
-  return Ascending(direction) ? (before < 0 && after >= 0) : (before >= 0 && after < 0);
-}
-
 // The Sun's horizontal parallax, radians, at `distanceAu`: 8.794"/r.
 double HorizontalParallaxRadians(double distanceAu) {
   return SunParallaxAt1AuArcseconds * kRadiansPerArcsecond / distanceAu;
@@ -233,198 +209,14 @@ double SunHorizon::CentreAltitudeDegrees(double utJd, double deltaTSeconds) {
   return (s.offsetRadians + s.targetRadians) / kRadiansPerDegree;
 }
 
-namespace {
-
-// Outcome of one of the inner searches.
-struct Solved {
-  CrossingStatus status;
-  double utJd;
-};
-
-}  // namespace
-
 HorizonCrossing SunHorizon::Find(HorizonDirection direction, double fromUtJd, double toUtJd,
                                  double deltaTSeconds, double toleranceSeconds,
                                  std::optional<double> guessUtJd) {
-  const std::int64_t evaluationsBefore = evaluations_;
-  const auto result = [&](CrossingStatus status, double utJd) {
-    return HorizonCrossing{status, status == CrossingStatus::Found ? utJd : 0.0,
-                           static_cast<int>(evaluations_ - evaluationsBefore)};
-  };
-  if (!(toUtJd > fromUtJd) || !std::isfinite(fromUtJd) || !std::isfinite(toUtJd) ||
-      !std::isfinite(deltaTSeconds)) {
-    return result(CrossingStatus::None, 0);
-  }
-  const double toleranceDays =
-      std::max(std::isfinite(toleranceSeconds) ? toleranceSeconds : 1.0,
-               kFinestToleranceSeconds) /
-      kSecondsPerDay;
-  const bool rising = Ascending(direction);
-  const auto rightWay = [rising](const Sample& s) {
-    return rising ? s.offsetRateRadiansPerDay > 0 : s.offsetRateRadiansPerDay < 0;
-  };
-
-  // Newton's method from `startUtJd`; Found when a step falls under the tolerance.
-  const auto newton = [&](double startUtJd) -> Solved {
-    double t = startUtJd;
-    for (int step = 0; step < kNewtonCap; ++step) {
-      const Sample s = Evaluate(t, deltaTSeconds);
-      if (!s.finite || s.offsetRateRadiansPerDay == 0) return {CrossingStatus::NotConverged, t};
-      const double delta = -s.offsetRadians / s.offsetRateRadiansPerDay;
-      if (!rightWay(s) && std::fabs(delta) < 0.05) return {CrossingStatus::NotConverged, t};
-      // Keep a step within a quarter day (the altitude's curvature makes longer ones blind).
-      t += std::clamp(delta, -0.25, 0.25);
-      if (std::fabs(delta) < toleranceDays) return {CrossingStatus::Found, t};
-    }
-    return {CrossingStatus::NotConverged, t};
-  };
-
-  const Sample first = Evaluate(guessUtJd.value_or(fromUtJd), deltaTSeconds);
-  if (!first.finite) return result(CrossingStatus::NotConverged, 0);
-  const double latitude = place_.latitudeDegrees;
-  const double declinationDegrees = first.declinationRadians / kRadiansPerDegree;
-  const double targetDegrees = first.targetRadians / kRadiansPerDegree;
-  const double highestDegrees = 90 - std::fabs(latitude - declinationDegrees);
-  const double lowestDegrees = std::fabs(latitude + declinationDegrees) - 90;
-  const bool regular = highestDegrees - targetDegrees > kRegularMarginDegrees &&
-                       targetDegrees - lowestDegrees > kRegularMarginDegrees;
-
-  if (regular) {
-    // The hour angle of the crossing for this declination, and the first time after the
-    // guess (or nearest the caller's guess) that the Sun reaches it.
-    const double cosLimit =
-        (std::sin(first.targetRadians) - sinLatitude_ * std::sin(first.declinationRadians)) /
-        (cosLatitude_ * std::cos(first.declinationRadians));
-    const double limit = std::acos(std::clamp(cosLimit, -1.0, 1.0));
-    const double hourAngleTarget = rising ? -limit : limit;
-    const double rate = first.hourAngleRateRadiansPerDay;
-    const double turn = guessUtJd ? WrapSigned(hourAngleTarget - first.hourAngleRadians)
-                                  : WrapPositive(hourAngleTarget - first.hourAngleRadians);
-    const double period = kTwoPi / rate;
-    Solved solved = newton(first.utJd + turn / rate);
-    if (solved.status == CrossingStatus::Found) {
-      // The first crossing of the window: one period later when this one precedes it, one
-      // period earlier when that one still lies in it.
-      if (solved.utJd < fromUtJd) {
-        solved = newton(solved.utJd + period);
-      } else if (solved.utJd - period > fromUtJd - 0.1) {
-        const Solved earlier = newton(solved.utJd - period);
-        if (earlier.status == CrossingStatus::Found && earlier.utJd >= fromUtJd &&
-            earlier.utJd < solved.utJd - 0.5) {
-          solved = earlier;
-        }
-      }
-    }
-    if (solved.status == CrossingStatus::Found && solved.utJd >= fromUtJd) {
-      return result(solved.utJd < toUtJd ? CrossingStatus::Found : CrossingStatus::None,
-                    solved.utJd);
-    }
-    // Otherwise the careful search below decides.
-  }
-
-  // Polar and grazing days: cut the window at the quarter points of the hour angle, so that
-  // each piece holds at most one extremum of the altitude, and look at each piece in turn.
-  const Sample start = guessUtJd ? Evaluate(fromUtJd, deltaTSeconds) : first;
-  if (!start.finite) return result(CrossingStatus::NotConverged, 0);
-  const double quarter = kPi / 2;
-  const double quarterDays = quarter / start.hourAngleRateRadiansPerDay;
-  const double toNextQuarter =
-      (quarter - std::fmod(WrapPositive(start.hourAngleRadians), quarter)) /
-      start.hourAngleRateRadiansPerDay;
-
-  // The crossing inside [a, b], whose offsets have opposite signs: Newton's steps kept inside
-  // the bracket, bisection when one leaves it.
-  const auto bracketed = [&](Sample a, Sample b) -> Solved {
-    double lo = a.utJd, hi = b.utJd;
-    const bool loNegative = a.offsetRadians < 0;
-    double t = a.utJd - a.offsetRadians * (b.utJd - a.utJd) / (b.offsetRadians - a.offsetRadians);
-    for (int step = 0; step < kBracketCap; ++step) {
-      const Sample s = Evaluate(t, deltaTSeconds);
-      if (!s.finite) return {CrossingStatus::NotConverged, t};
-      if ((s.offsetRadians < 0) == loNegative) {
-        lo = t;
-      } else {
-        hi = t;
-      }
-      double next = s.offsetRateRadiansPerDay != 0
-                        ? t - s.offsetRadians / s.offsetRateRadiansPerDay
-                        : 0.5 * (lo + hi);
-      if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
-      if (std::fabs(next - t) < toleranceDays || hi - lo < toleranceDays) {
-        return {CrossingStatus::Found, next};
-      }
-      t = next;
-    }
-    return {CrossingStatus::NotConverged, t};
-  };
-
-  // The extremum of the offset inside [a, b], whose rates have opposite signs (the Illinois
-  // variant of regula falsi on the rate).
-  const auto extremum = [&](Sample a, Sample b) -> std::optional<Sample> {
-    double fa = a.offsetRateRadiansPerDay, fb = b.offsetRateRadiansPerDay;
-    double ta = a.utJd, tb = b.utJd;
-    int side = 0;
-    Sample s = a;
-    for (int step = 0; step < kBracketCap; ++step) {
-      const double t = (ta * fb - tb * fa) / (fb - fa);
-      s = Evaluate(t, deltaTSeconds);
-      if (!s.finite) return std::nullopt;
-      const double f = s.offsetRateRadiansPerDay;
-      if (tb - ta < toleranceDays || f == 0) return s;
-      if ((f > 0) == (fb > 0)) {
-        tb = t;
-        fb = f;
-        if (side == -1) fa /= 2;
-        side = -1;
-      } else {
-        ta = t;
-        fa = f;
-        if (side == 1) fb /= 2;
-        side = 1;
-      }
-      if (std::fabs(tb - ta) < toleranceDays) return s;
-    }
-    return std::nullopt;
-  };
-
-  Sample a = start;
-  double next = fromUtJd + toNextQuarter;
-  if (next - fromUtJd < 1e-6) next += quarterDays;
-  // Quarter-day pieces of the window, two more for the partial ones at its ends.
-  const double pieceCount = std::ceil((toUtJd - fromUtJd) / quarterDays) + 2;
-  const int pieceCap = pieceCount < 4000 ? static_cast<int>(pieceCount) : 4000;
-  for (int piece = 0; piece < pieceCap && a.utJd < toUtJd; ++piece) {
-    const double end = next > toUtJd - 1e-6 ? toUtJd : next;
-    const Sample b = Evaluate(end, deltaTSeconds);
-    if (!b.finite) return result(CrossingStatus::NotConverged, 0);
-    if (CrossesBetween(direction, a.offsetRadians, b.offsetRadians)) {
-      const Solved solved = bracketed(a, b);
-      if (solved.status != CrossingStatus::Found) return result(solved.status, 0);
-      return result(solved.utJd < toUtJd ? CrossingStatus::Found : CrossingStatus::None,
-                    solved.utJd);
-    }
-    // Both ends on one side, with the altitude turning inside: a dip below (or a rise above)
-    // the target between them gives two crossings.
-    const bool bothAbove = a.offsetRadians >= 0 && b.offsetRadians >= 0;
-    const bool bothBelow = a.offsetRadians < 0 && b.offsetRadians < 0;
-    const bool turnsDown = a.offsetRateRadiansPerDay > 0 && b.offsetRateRadiansPerDay < 0;
-    const bool turnsUp = a.offsetRateRadiansPerDay < 0 && b.offsetRateRadiansPerDay > 0;
-    if ((bothAbove && turnsUp) || (bothBelow && turnsDown)) {
-      const std::optional<Sample> m = extremum(a, b);
-      if (!m) return result(CrossingStatus::NotConverged, 0);
-      if (CrossesBetween(direction, a.offsetRadians, m->offsetRadians) ||
-          CrossesBetween(direction, m->offsetRadians, b.offsetRadians)) {
-        const bool firstHalf = CrossesBetween(direction, a.offsetRadians, m->offsetRadians);
-        const Solved solved = firstHalf ? bracketed(a, *m) : bracketed(*m, b);
-        if (solved.status != CrossingStatus::Found) return result(solved.status, 0);
-        return result(solved.utJd < toUtJd ? CrossingStatus::Found : CrossingStatus::None,
-                      solved.utJd);
-      }
-    }
-    a = b;
-    next += quarterDays;
-  }
-  return result(CrossingStatus::None, 0);
+  const horizon::Shape shape{place_.latitudeDegrees, sinLatitude_, cosLatitude_,
+                             kRegularMarginDegrees};
+  const HorizonCrossing crossing = horizon::SearchCrossing(
+      [this](double utJd, double deltaT) { return Evaluate(utJd, deltaT); }, shape, direction,
+      fromUtJd, toUtJd, deltaTSeconds, toleranceSeconds, guessUtJd);
+  return crossing;
 }
-
 }  // namespace tithi

@@ -46,6 +46,21 @@ MoonPosition MoonLongitude(double jd);
 // Reference: as MoonLongitude.
 MoonPosition MoonLongitudePlain(double jd);
 
+// The Moon's geocentric ecliptic latitude and equatorial horizontal parallax.
+struct MoonLatitudeParallax {
+  double latitude;            // degrees, -5.3..5.3, ecliptic of date
+  double latitudeRate;        // degrees per day, about -1.2..1.2
+  double horizontalParallax;  // degrees, about 0.90..1.02 (Earth's equatorial radius)
+};
+
+// The Moon's latitude (45-term series times 1 - omega1 - omega2 for the node's long-period
+// terms) and horizontal parallax (31-term cosine series) for `jd` a Julian day in ephemeris
+// time, with the corrected arguments D, M, M', F of MoonLongitude; the rate of the latitude
+// is the series' derivative with the mean motions of the arguments.
+// Reference: Meeus, Astronomical Formulae for Calculators, position of the Moon (truncated
+//  Brown lunar theory, Improved Lunar Ephemeris).
+MoonLatitudeParallax MoonLatitudeAndParallax(double jd);
+
 // The Sun's longitude with every sine and cosine taken separately (check of SunLongitude).
 // Reference: as SunLongitude.
 std::optional<double> SunLongitudePlain(double jd);

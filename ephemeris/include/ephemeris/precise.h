@@ -98,6 +98,12 @@ struct PrecisePosition {
   double dailyMotion;  // degrees per day (geocentric; the slow frame rotation left out)
 };
 
+// A position and velocity, AU and AU per day.
+struct PreciseVector {
+  std::array<double, 3> position;
+  std::array<double, 3> velocity;
+};
+
 struct PreciseSunMoon {
   PrecisePosition sun;
   PrecisePosition moon;
@@ -158,6 +164,11 @@ class PreciseEphemeris {
   PrecisePosition Moon(double jd);
   // Both at one instant, sharing the Moon's computation (the Sun needs it too).
   PreciseSunMoon SunMoon(double jd);
+
+  // The Moon's geocentric place as seen (geocentric light time applied) and its velocity,
+  // GCRS axes, AU and AU per day, at `jd` (TT): the vector behind Moon() (eraMoon98 through
+  // the Moon's cache). Its distance is about 0.0024..0.0027 AU.
+  PreciseVector MoonSeenGcrs(double jd);
 
   // The same on the ecliptic and mean equinox of date: Sun() and Moon() less the nutation
   // in longitude (which a difference of two longitudes, or a longitude less MeanAyanamsa,

@@ -1,0 +1,268 @@
+// The search for the crossings of a body's altitude with a target altitude, shared by the
+// Sun's and the Moon's horizons (sunrise.h, moonrise.h): the first crossing of a direction
+// in a window of Universal Time, from a body's samples of altitude and rate.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <type_traits>
+
+#include "ephemeris/sunrise.h"
+
+namespace tithi::horizon {
+
+inline constexpr double kPi = std::numbers::pi;
+inline constexpr double kTwoPi = 2 * std::numbers::pi;
+inline constexpr double kSecondsPerDay = 86400.0;
+inline constexpr double kRadiansPerDegree = kPi / 180;
+// Iteration caps: Newton from a guess, and a bracketed search (crossing or extremum).
+inline constexpr int kNewtonCap = 40;
+inline constexpr int kBracketCap = 200;
+// The finest tolerance accepted, seconds (double precision of a Julian day is about 40 us).
+inline constexpr double kFinestToleranceSeconds = 1e-4;
+
+// `angle` reduced to -pi..pi, radians.
+inline double WrapSigned(double angle) {
+  angle = std::remainder(angle, kTwoPi);
+  return angle;
+}
+
+// `angle` reduced to 0..2 pi, radians.
+inline double WrapPositive(double angle) {
+  angle = std::fmod(angle, kTwoPi);
+  return angle < 0 ? angle + kTwoPi : angle;
+}
+
+inline bool Ascending(HorizonDirection direction) {
+  return direction == HorizonDirection::Rising;
+}
+
+// True when the offset goes the way of `direction` from `before` to `after`: from below the
+// target to at or above it (Rising), or from at or above to below (Setting).
+inline bool CrossesBetween(HorizonDirection direction, double before, double after) {
+  return Ascending(direction) ? (before < 0 && after >= 0) : (before >= 0 && after < 0);
+}
+
+// What the search knows of the place and the body: the place's latitude, and the margin,
+// degrees, by which the body's daily range of altitude must pass the target on both sides
+// for the plain Newton search (the Sun's declination moves under 0.5 deg a day, the
+// Moon's under 7).
+struct Shape {
+  double latitudeDegrees;  // -90..90
+  double sinLatitude;
+  double cosLatitude;
+  double regularMarginDegrees;
+};
+
+// Outcome of one of the inner searches.
+struct Solved {
+  CrossingStatus status;
+  double utJd;
+};
+
+// The first crossing of `direction` in the Universal Time window [fromUtJd, toUtJd), to
+// `toleranceSeconds` (at least kFinestToleranceSeconds), from the samples of
+// `sampleAt(utJd, deltaTSeconds)`. A sample carries utJd, offsetRadians (the altitude less
+// the target), offsetRateRadiansPerDay, hourAngleRadians (-pi..pi),
+// hourAngleRateRadiansPerDay, declinationRadians, targetRadians and finite (false ends the
+// search as NotConverged). Method: Newton's method on the altitude from the hour-angle
+// guess where the body's daily range clears the target by the shape's margin; otherwise the
+// window is cut at the quarter points of the hour angle, the pieces are searched for a sign
+// change of the offset or an interior extremum past the target, and the crossing is solved
+// by Newton steps safeguarded by bisection. At most kNewtonCap Newton steps and kBracketCap
+// bracketed steps; passing a cap is NotConverged. The result counts the samples taken.
+// Reference: Meeus, Astronomical Algorithms, 2nd ed., ch. 15 (rising, transit and setting).
+template <class SampleAt>
+HorizonCrossing SearchCrossing(SampleAt&& sampleAt, const Shape& shape,
+                               HorizonDirection direction, double fromUtJd, double toUtJd,
+                               double deltaTSeconds, double toleranceSeconds,
+                               std::optional<double> guessUtJd) {
+  using Sample = std::invoke_result_t<SampleAt&, double, double>;
+  int evaluations = 0;
+  const auto Evaluate = [&](double utJd, double deltaT) {
+    ++evaluations;
+    return sampleAt(utJd, deltaT);
+  };
+  const auto result = [&](CrossingStatus status, double utJd) {
+    return HorizonCrossing{status, status == CrossingStatus::Found ? utJd : 0.0, evaluations};
+  };
+  if (!(toUtJd > fromUtJd) || !std::isfinite(fromUtJd) || !std::isfinite(toUtJd) ||
+      !std::isfinite(deltaTSeconds)) {
+    return result(CrossingStatus::None, 0);
+  }
+  const double toleranceDays =
+      std::max(std::isfinite(toleranceSeconds) ? toleranceSeconds : 1.0,
+               kFinestToleranceSeconds) /
+      kSecondsPerDay;
+  const bool rising = Ascending(direction);
+  const auto rightWay = [rising](const Sample& s) {
+    return rising ? s.offsetRateRadiansPerDay > 0 : s.offsetRateRadiansPerDay < 0;
+  };
+
+  // Newton's method from `startUtJd`; Found when a step falls under the tolerance.
+  const auto newton = [&](double startUtJd) -> Solved {
+    double t = startUtJd;
+    for (int step = 0; step < kNewtonCap; ++step) {
+      const Sample s = Evaluate(t, deltaTSeconds);
+      if (!s.finite || s.offsetRateRadiansPerDay == 0) return {CrossingStatus::NotConverged, t};
+      const double delta = -s.offsetRadians / s.offsetRateRadiansPerDay;
+      if (!rightWay(s) && std::fabs(delta) < 0.05) return {CrossingStatus::NotConverged, t};
+      // Keep a step within a quarter day (the altitude's curvature makes longer ones blind).
+      t += std::clamp(delta, -0.25, 0.25);
+      if (std::fabs(delta) < toleranceDays) return {CrossingStatus::Found, t};
+    }
+    return {CrossingStatus::NotConverged, t};
+  };
+
+  const Sample first = Evaluate(guessUtJd.value_or(fromUtJd), deltaTSeconds);
+  if (!first.finite) return result(CrossingStatus::NotConverged, 0);
+  const double latitude = shape.latitudeDegrees;
+  const double declinationDegrees = first.declinationRadians / kRadiansPerDegree;
+  const double targetDegrees = first.targetRadians / kRadiansPerDegree;
+  const double highestDegrees = 90 - std::fabs(latitude - declinationDegrees);
+  const double lowestDegrees = std::fabs(latitude + declinationDegrees) - 90;
+  const bool regular = highestDegrees - targetDegrees > shape.regularMarginDegrees &&
+                       targetDegrees - lowestDegrees > shape.regularMarginDegrees;
+
+  if (regular) {
+    // The hour angle of the crossing for this declination, and the first time after the
+    // guess (or nearest the caller's guess) that the Sun reaches it.
+    const double cosLimit =
+        (std::sin(first.targetRadians) - shape.sinLatitude * std::sin(first.declinationRadians)) /
+        (shape.cosLatitude * std::cos(first.declinationRadians));
+    const double limit = std::acos(std::clamp(cosLimit, -1.0, 1.0));
+    const double hourAngleTarget = rising ? -limit : limit;
+    const double rate = first.hourAngleRateRadiansPerDay;
+    const double turn = guessUtJd ? WrapSigned(hourAngleTarget - first.hourAngleRadians)
+                                  : WrapPositive(hourAngleTarget - first.hourAngleRadians);
+    const double period = kTwoPi / rate;
+    Solved solved = newton(first.utJd + turn / rate);
+    if (solved.status == CrossingStatus::Found) {
+      // The first crossing of the window: one period later when this one precedes it, one
+      // period earlier when that one still lies in it.
+      if (solved.utJd < fromUtJd) {
+        solved = newton(solved.utJd + period);
+      } else if (solved.utJd - period > fromUtJd - 0.1) {
+        const Solved earlier = newton(solved.utJd - period);
+        if (earlier.status == CrossingStatus::Found && earlier.utJd >= fromUtJd &&
+            earlier.utJd < solved.utJd - 0.5) {
+          solved = earlier;
+        }
+      }
+    }
+    if (solved.status == CrossingStatus::Found && solved.utJd >= fromUtJd) {
+      return result(solved.utJd < toUtJd ? CrossingStatus::Found : CrossingStatus::None,
+                    solved.utJd);
+    }
+    // Otherwise the careful search below decides.
+  }
+
+  // Polar and grazing days: cut the window at the quarter points of the hour angle, so that
+  // each piece holds at most one extremum of the altitude, and look at each piece in turn.
+  const Sample start = guessUtJd ? Evaluate(fromUtJd, deltaTSeconds) : first;
+  if (!start.finite) return result(CrossingStatus::NotConverged, 0);
+  const double quarter = kPi / 2;
+  const double quarterDays = quarter / start.hourAngleRateRadiansPerDay;
+  const double toNextQuarter =
+      (quarter - std::fmod(WrapPositive(start.hourAngleRadians), quarter)) /
+      start.hourAngleRateRadiansPerDay;
+
+  // The crossing inside [a, b], whose offsets have opposite signs: Newton's steps kept inside
+  // the bracket, bisection when one leaves it.
+  const auto bracketed = [&](Sample a, Sample b) -> Solved {
+    double lo = a.utJd, hi = b.utJd;
+    const bool loNegative = a.offsetRadians < 0;
+    double t = a.utJd - a.offsetRadians * (b.utJd - a.utJd) / (b.offsetRadians - a.offsetRadians);
+    for (int step = 0; step < kBracketCap; ++step) {
+      const Sample s = Evaluate(t, deltaTSeconds);
+      if (!s.finite) return {CrossingStatus::NotConverged, t};
+      if ((s.offsetRadians < 0) == loNegative) {
+        lo = t;
+      } else {
+        hi = t;
+      }
+      double next = s.offsetRateRadiansPerDay != 0
+                        ? t - s.offsetRadians / s.offsetRateRadiansPerDay
+                        : 0.5 * (lo + hi);
+      if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+      if (std::fabs(next - t) < toleranceDays || hi - lo < toleranceDays) {
+        return {CrossingStatus::Found, next};
+      }
+      t = next;
+    }
+    return {CrossingStatus::NotConverged, t};
+  };
+
+  // The extremum of the offset inside [a, b], whose rates have opposite signs (the Illinois
+  // variant of regula falsi on the rate).
+  const auto extremum = [&](Sample a, Sample b) -> std::optional<Sample> {
+    double fa = a.offsetRateRadiansPerDay, fb = b.offsetRateRadiansPerDay;
+    double ta = a.utJd, tb = b.utJd;
+    int side = 0;
+    Sample s = a;
+    for (int step = 0; step < kBracketCap; ++step) {
+      const double t = (ta * fb - tb * fa) / (fb - fa);
+      s = Evaluate(t, deltaTSeconds);
+      if (!s.finite) return std::nullopt;
+      const double f = s.offsetRateRadiansPerDay;
+      if (tb - ta < toleranceDays || f == 0) return s;
+      if ((f > 0) == (fb > 0)) {
+        tb = t;
+        fb = f;
+        if (side == -1) fa /= 2;
+        side = -1;
+      } else {
+        ta = t;
+        fa = f;
+        if (side == 1) fb /= 2;
+        side = 1;
+      }
+      if (std::fabs(tb - ta) < toleranceDays) return s;
+    }
+    return std::nullopt;
+  };
+
+  Sample a = start;
+  double next = fromUtJd + toNextQuarter;
+  if (next - fromUtJd < 1e-6) next += quarterDays;
+  // Quarter-day pieces of the window, two more for the partial ones at its ends.
+  const double pieceCount = std::ceil((toUtJd - fromUtJd) / quarterDays) + 2;
+  const int pieceCap = pieceCount < 4000 ? static_cast<int>(pieceCount) : 4000;
+  for (int piece = 0; piece < pieceCap && a.utJd < toUtJd; ++piece) {
+    const double end = next > toUtJd - 1e-6 ? toUtJd : next;
+    const Sample b = Evaluate(end, deltaTSeconds);
+    if (!b.finite) return result(CrossingStatus::NotConverged, 0);
+    if (CrossesBetween(direction, a.offsetRadians, b.offsetRadians)) {
+      const Solved solved = bracketed(a, b);
+      if (solved.status != CrossingStatus::Found) return result(solved.status, 0);
+      return result(solved.utJd < toUtJd ? CrossingStatus::Found : CrossingStatus::None,
+                    solved.utJd);
+    }
+    // Both ends on one side, with the altitude turning inside: a dip below (or a rise above)
+    // the target between them gives two crossings.
+    const bool bothAbove = a.offsetRadians >= 0 && b.offsetRadians >= 0;
+    const bool bothBelow = a.offsetRadians < 0 && b.offsetRadians < 0;
+    const bool turnsDown = a.offsetRateRadiansPerDay > 0 && b.offsetRateRadiansPerDay < 0;
+    const bool turnsUp = a.offsetRateRadiansPerDay < 0 && b.offsetRateRadiansPerDay > 0;
+    if ((bothAbove && turnsUp) || (bothBelow && turnsDown)) {
+      const std::optional<Sample> m = extremum(a, b);
+      if (!m) return result(CrossingStatus::NotConverged, 0);
+      if (CrossesBetween(direction, a.offsetRadians, m->offsetRadians) ||
+          CrossesBetween(direction, m->offsetRadians, b.offsetRadians)) {
+        const bool firstHalf = CrossesBetween(direction, a.offsetRadians, m->offsetRadians);
+        const Solved solved = firstHalf ? bracketed(a, *m) : bracketed(*m, b);
+        if (solved.status != CrossingStatus::Found) return result(solved.status, 0);
+        return result(solved.utJd < toUtJd ? CrossingStatus::Found : CrossingStatus::None,
+                      solved.utJd);
+      }
+    }
+    a = b;
+    next += quarterDays;
+  }
+  return result(CrossingStatus::None, 0);
+}
+
+
+}  // namespace tithi::horizon
