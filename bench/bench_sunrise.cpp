@@ -1,13 +1,16 @@
 // Cost of sunrise and sunset: a year of daily rises and sets at one place with both methods,
 // with the hour-angle guess and with the previous day's crossing as the guess, a year above
 // the Arctic Circle (polar days and nights take the careful search), and every day of
-// 1800-2099 at one place. Reports the cost per crossing and the Sun evaluations per crossing.
+// 1800-2099 at one place. Next to them the same year of moonrises and moonsets (the Moon's
+// searches should cost about as much as the Sun's). Reports the cost per crossing and the
+// evaluations per crossing.
 #include <benchmark/benchmark.h>
 #include <erfa.h>
 
 #include <cstdint>
 #include <optional>
 
+#include "ephemeris/moonrise.h"
 #include "ephemeris/sunrise.h"
 
 namespace tithi {
@@ -23,14 +26,19 @@ double JulianDay(int year, int month, int day) {
   return jd0 + fraction;
 }
 
+// The mean interval between two moonrises, days (24 h 50 min).
+constexpr double kLunarDayDays = 1.0350;
+
 // Rises and sets of `days` local days (windows of one day from local midnight by the
-// longitude) from `startJd`, to 1 s; with `chained`, each search takes the previous day's
-// crossing plus one day as its guess. Counts crossings found and evaluations.
-void RunDays(benchmark::State& state, SunEphemerisKind kind, GeoPlace place, double startJd,
-             int days, bool chained) {
+// longitude) from `startJd`, to 1 s, by the horizon `make()` builds; with `chained`, each
+// search takes the previous day's crossing plus `periodDays` as its guess. Counts crossings
+// found and evaluations.
+template <class Make>
+void RunHorizonDays(benchmark::State& state, Make make, GeoPlace place, double startJd,
+                    int days, bool chained, double periodDays) {
   std::int64_t crossings = 0, searches = 0, evaluations = 0;
   for (auto _ : state) {
-    SunHorizon horizon(kind, place, SunriseDefinition::UpperLimb);
+    auto horizon = make();
     std::optional<double> riseGuess, setGuess;
     const double from0 = startJd - place.longitudeDegrees / 360;
     for (int day = 0; day < days; ++day) {
@@ -45,8 +53,10 @@ void RunDays(benchmark::State& state, SunEphemerisKind kind, GeoPlace place, dou
       crossings += (rise.status == CrossingStatus::Found) + (set.status == CrossingStatus::Found);
       evaluations += rise.evaluations + set.evaluations;
       if (chained) {
-        riseGuess = rise.status == CrossingStatus::Found ? std::optional(rise.utJd + 1) : std::nullopt;
-        setGuess = set.status == CrossingStatus::Found ? std::optional(set.utJd + 1) : std::nullopt;
+        riseGuess = rise.status == CrossingStatus::Found ? std::optional(rise.utJd + periodDays)
+                                                         : std::nullopt;
+        setGuess = set.status == CrossingStatus::Found ? std::optional(set.utJd + periodDays)
+                                                       : std::nullopt;
       }
     }
   }
@@ -59,6 +69,43 @@ void RunDays(benchmark::State& state, SunEphemerisKind kind, GeoPlace place, dou
   state.counters["evals_per_search"] =
       static_cast<double>(evaluations) / static_cast<double>(searches);
 }
+
+// Sunrises and sunsets (upper limb), the guess of a chained search one day on.
+void RunDays(benchmark::State& state, SunEphemerisKind kind, GeoPlace place, double startJd,
+             int days, bool chained) {
+  RunHorizonDays(
+      state, [&] { return SunHorizon(kind, place, SunriseDefinition::UpperLimb); }, place,
+      startJd, days, chained, 1.0);
+}
+
+// Moonrises and moonsets, the guess of a chained search one lunar day on.
+void RunMoonDays(benchmark::State& state, SunEphemerisKind kind, GeoPlace place,
+                 double startJd, int days, bool chained) {
+  RunHorizonDays(
+      state, [&] { return MoonHorizon(kind, place); }, place, startJd, days, chained,
+      kLunarDayDays);
+}
+
+void BM_MoonriseYearPrecise(benchmark::State& state) {
+  RunMoonDays(state, SunEphemerisKind::Precise, kNewDelhi, JulianDay(2024, 1, 1), 366, false);
+}
+BENCHMARK(BM_MoonriseYearPrecise)->Unit(benchmark::kMillisecond);
+
+void BM_MoonriseYearPreciseChained(benchmark::State& state) {
+  RunMoonDays(state, SunEphemerisKind::Precise, kNewDelhi, JulianDay(2024, 1, 1), 366, true);
+}
+BENCHMARK(BM_MoonriseYearPreciseChained)->Unit(benchmark::kMillisecond);
+
+void BM_MoonriseYearClassical(benchmark::State& state) {
+  RunMoonDays(state, SunEphemerisKind::Classical, kNewDelhi, JulianDay(2024, 1, 1), 366, false);
+}
+BENCHMARK(BM_MoonriseYearClassical)->Unit(benchmark::kMillisecond);
+
+// Above the Arctic Circle near the Moon's major standstill: days up or down each month.
+void BM_MoonriseYearArcticPrecise(benchmark::State& state) {
+  RunMoonDays(state, SunEphemerisKind::Precise, kTromso, JulianDay(2025, 1, 1), 365, false);
+}
+BENCHMARK(BM_MoonriseYearArcticPrecise)->Unit(benchmark::kMillisecond);
 
 void BM_SunriseYearPrecise(benchmark::State& state) {
   RunDays(state, SunEphemerisKind::Precise, kNewDelhi, JulianDay(2024, 1, 1), 366, false);

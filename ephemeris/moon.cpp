@@ -1,6 +1,7 @@
 // Longitude and daily motion of the Moon.
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 #include "data/angles.h"
@@ -268,24 +269,32 @@ inline double EFactor(const MultipleTerm& term, const MoonArguments& a) {
 }  // namespace
 
 MoonLatitudeParallax MoonLatitudeAndParallax(double jd) {
+  constexpr int kLatitudeCount = static_cast<int>(std::size(kLatitudeTerms));
+  constexpr int kParallaxCount = static_cast<int>(std::size(kParallaxTerms));
   const MoonArguments a = Arguments(jd);
   const double T = CenturiesSince1900(jd);
-  double latitude = 0, latitudeRate = 0;
-  for (const MultipleTerm& term : kLatitudeTerms) {
-    double argument = 0, rate = 0;
-    TermArgument(term, a, argument, rate);
-    const double c = term.coefficient * EFactor(term, a);
-    latitude += c * std::sin(argument);
-    latitudeRate += c * std::cos(argument) * rate * DegToRad;
+  // All arguments first, their sines and cosines in one batch, then the sums in table order.
+  std::array<double, kLatitudeCount + kParallaxCount> x{}, rates{}, sines{}, cosines{};
+  for (int i = 0; i < kLatitudeCount + kParallaxCount; ++i) {
+    const MultipleTerm& term =
+        i < kLatitudeCount ? kLatitudeTerms[i] : kParallaxTerms[i - kLatitudeCount];
+    TermArgument(term, a, x[static_cast<std::size_t>(i)], rates[static_cast<std::size_t>(i)]);
   }
-  const double omega1 = 0.0004664 * std::cos(a.node * DegToRad);
-  const double omega2 = 0.0000754 * std::cos((a.node + 275.05 - 2.30 * T) * DegToRad);
+  trig::SinCosMany<kLatitudeCount + kParallaxCount>(x.data(), sines.data(), cosines.data());
+  double latitude = 0, latitudeRate = 0;
+  for (int i = 0; i < kLatitudeCount; ++i) {
+    const std::size_t k = static_cast<std::size_t>(i);
+    const double c = kLatitudeTerms[i].coefficient * EFactor(kLatitudeTerms[i], a);
+    latitude += c * sines[k];
+    latitudeRate += c * cosines[k] * rates[k] * DegToRad;
+  }
+  const double omega1 = 0.0004664 * trig::Cos(a.node * DegToRad);
+  const double omega2 = 0.0000754 * trig::Cos((a.node + 275.05 - 2.30 * T) * DegToRad);
   const double factor = 1 - omega1 - omega2;
   double parallax = 0.950724;
-  for (const MultipleTerm& term : kParallaxTerms) {
-    double argument = 0, rate = 0;
-    TermArgument(term, a, argument, rate);
-    parallax += term.coefficient * EFactor(term, a) * std::cos(argument);
+  for (int i = 0; i < kParallaxCount; ++i) {
+    const std::size_t k = static_cast<std::size_t>(kLatitudeCount + i);
+    parallax += kParallaxTerms[i].coefficient * EFactor(kParallaxTerms[i], a) * cosines[k];
   }
   return {latitude * factor, latitudeRate * factor, parallax};
 }
