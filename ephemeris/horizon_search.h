@@ -62,6 +62,222 @@ struct Solved {
   double utJd;
 };
 
+// One search: the window, the direction and the samples taken (SearchCrossing below).
+template <class SampleAt>
+class CrossingSearch {
+ public:
+  using Sample = std::invoke_result_t<SampleAt&, double, double>;
+
+  CrossingSearch(SampleAt& sampleAt, const Shape& shape, HorizonDirection direction,
+                 double fromUtJd, double toUtJd, double deltaTSeconds, double toleranceDays)
+      : sampleAt_(sampleAt),
+        shape_(shape),
+        direction_(direction),
+        rising_(Ascending(direction)),
+        fromUtJd_(fromUtJd),
+        toUtJd_(toUtJd),
+        deltaTSeconds_(deltaTSeconds),
+        toleranceDays_(toleranceDays) {}
+
+  // The first crossing of the window, from `guessUtJd` when given.
+  HorizonCrossing Run(std::optional<double> guessUtJd) {
+    const Sample first = Evaluate(guessUtJd.value_or(fromUtJd_));
+    if (!first.finite) return Result(CrossingStatus::NotConverged, 0);
+    if (Regular(first)) {
+      const std::optional<double> solved = RegularCrossing(first, guessUtJd.has_value());
+      if (solved)
+        return Result(*solved < toUtJd_ ? CrossingStatus::Found : CrossingStatus::None, *solved);
+      // Otherwise the careful search decides.
+    }
+    const Sample start = guessUtJd ? Evaluate(fromUtJd_) : first;
+    if (!start.finite) return Result(CrossingStatus::NotConverged, 0);
+    return Careful(start);
+  }
+
+ private:
+  Sample Evaluate(double utJd) {
+    ++evaluations_;
+    return sampleAt_(utJd, deltaTSeconds_);
+  }
+
+  HorizonCrossing Result(CrossingStatus status, double utJd) const {
+    return HorizonCrossing{status, status == CrossingStatus::Found ? utJd : 0.0, evaluations_};
+  }
+
+  bool RightWay(const Sample& s) const {
+    return rising_ ? s.offsetRateRadiansPerDay > 0 : s.offsetRateRadiansPerDay < 0;
+  }
+
+  // Whether the body's daily range of altitude, for the declination of `first`, passes the
+  // target by the shape's margin on both sides.
+  bool Regular(const Sample& first) const {
+    const double latitude = shape_.latitudeDegrees;
+    const double declinationDegrees = first.declinationRadians / kRadiansPerDegree;
+    const double targetDegrees = first.targetRadians / kRadiansPerDegree;
+    const double highestDegrees = 90 - std::fabs(latitude - declinationDegrees);
+    const double lowestDegrees = std::fabs(latitude + declinationDegrees) - 90;
+    return highestDegrees - targetDegrees > shape_.regularMarginDegrees &&
+           targetDegrees - lowestDegrees > shape_.regularMarginDegrees;
+  }
+
+  // Newton's method from `startUtJd`; Found when a step falls under the tolerance.
+  Solved Newton(double startUtJd) {
+    double t = startUtJd;
+    for (int step = 0; step < kNewtonCap; ++step) {
+      const Sample s = Evaluate(t);
+      if (!s.finite || s.offsetRateRadiansPerDay == 0) return {CrossingStatus::NotConverged, t};
+      const double delta = -s.offsetRadians / s.offsetRateRadiansPerDay;
+      if (!RightWay(s) && std::fabs(delta) < 0.05) return {CrossingStatus::NotConverged, t};
+      // Keep a step within a quarter day (the altitude's curvature makes longer ones blind).
+      t += std::clamp(delta, -0.25, 0.25);
+      if (std::fabs(delta) < toleranceDays_) return {CrossingStatus::Found, t};
+    }
+    return {CrossingStatus::NotConverged, t};
+  }
+
+  // The first crossing at or after the window's start by Newton's method from the hour-angle
+  // guess (`fromCallerGuess`: the nearest to the caller's guess rather than the next after
+  // it); nullopt when Newton's method did not settle it.
+  std::optional<double> RegularCrossing(const Sample& first, bool fromCallerGuess) {
+    // The hour angle of the crossing for this declination, and the first time after the
+    // guess (or nearest the caller's guess) that the body reaches it.
+    const double cosLimit =
+        (std::sin(first.targetRadians) - shape_.sinLatitude * std::sin(first.declinationRadians)) /
+        (shape_.cosLatitude * std::cos(first.declinationRadians));
+    const double limit = std::acos(std::clamp(cosLimit, -1.0, 1.0));
+    const double hourAngleTarget = rising_ ? -limit : limit;
+    const double rate = first.hourAngleRateRadiansPerDay;
+    const double turn = fromCallerGuess ? WrapSigned(hourAngleTarget - first.hourAngleRadians)
+                                        : WrapPositive(hourAngleTarget - first.hourAngleRadians);
+    const double period = kTwoPi / rate;
+    Solved solved = Newton(first.utJd + turn / rate);
+    if (solved.status == CrossingStatus::Found) {
+      // The first crossing of the window: one period later when this one precedes it, one
+      // period earlier when that one still lies in it.
+      if (solved.utJd < fromUtJd_) {
+        solved = Newton(solved.utJd + period);
+      } else if (solved.utJd - period > fromUtJd_ - 0.1) {
+        const Solved earlier = Newton(solved.utJd - period);
+        if (earlier.status == CrossingStatus::Found && earlier.utJd >= fromUtJd_ &&
+            earlier.utJd < solved.utJd - 0.5) {
+          solved = earlier;
+        }
+      }
+    }
+    if (solved.status == CrossingStatus::Found && solved.utJd >= fromUtJd_) return solved.utJd;
+    return std::nullopt;
+  }
+
+  // The crossing inside [a, b], whose offsets have opposite signs: Newton's steps kept inside
+  // the bracket, bisection when one leaves it.
+  Solved Bracketed(const Sample& a, const Sample& b) {
+    double lo = a.utJd, hi = b.utJd;
+    const bool loNegative = a.offsetRadians < 0;
+    double t = a.utJd - a.offsetRadians * (b.utJd - a.utJd) / (b.offsetRadians - a.offsetRadians);
+    for (int step = 0; step < kBracketCap; ++step) {
+      const Sample s = Evaluate(t);
+      if (!s.finite) return {CrossingStatus::NotConverged, t};
+      if ((s.offsetRadians < 0) == loNegative) {
+        lo = t;
+      } else {
+        hi = t;
+      }
+      double next = s.offsetRateRadiansPerDay != 0 ? t - s.offsetRadians / s.offsetRateRadiansPerDay
+                                                   : 0.5 * (lo + hi);
+      if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+      if (std::fabs(next - t) < toleranceDays_ || hi - lo < toleranceDays_) {
+        return {CrossingStatus::Found, next};
+      }
+      t = next;
+    }
+    return {CrossingStatus::NotConverged, t};
+  }
+
+  // The extremum of the offset inside [a, b], whose rates have opposite signs (the Illinois
+  // variant of regula falsi on the rate).
+  std::optional<Sample> Extremum(const Sample& a, const Sample& b) {
+    double fa = a.offsetRateRadiansPerDay, fb = b.offsetRateRadiansPerDay;
+    double ta = a.utJd, tb = b.utJd;
+    int side = 0;
+    Sample s = a;
+    for (int step = 0; step < kBracketCap; ++step) {
+      const double t = (ta * fb - tb * fa) / (fb - fa);
+      s = Evaluate(t);
+      if (!s.finite) return std::nullopt;
+      const double f = s.offsetRateRadiansPerDay;
+      if (tb - ta < toleranceDays_ || f == 0) return s;
+      if ((f > 0) == (fb > 0)) {
+        tb = t;
+        fb = f;
+        if (side == -1) fa /= 2;
+        side = -1;
+      } else {
+        ta = t;
+        fa = f;
+        if (side == 1) fb /= 2;
+        side = 1;
+      }
+      if (std::fabs(tb - ta) < toleranceDays_) return s;
+    }
+    return std::nullopt;
+  }
+
+  // The crossing bracketed by `a` and `b` as the search's result.
+  HorizonCrossing Solve(const Sample& a, const Sample& b) {
+    const Solved solved = Bracketed(a, b);
+    if (solved.status != CrossingStatus::Found) return Result(solved.status, 0);
+    return Result(solved.utJd < toUtJd_ ? CrossingStatus::Found : CrossingStatus::None,
+                  solved.utJd);
+  }
+
+  // Polar and grazing days: cut the window at the quarter points of the hour angle, so that
+  // each piece holds at most one extremum of the altitude, and look at each piece in turn.
+  HorizonCrossing Careful(const Sample& start) {
+    const double quarter = kPi / 2;
+    const double quarterDays = quarter / start.hourAngleRateRadiansPerDay;
+    const double toNextQuarter =
+        (quarter - std::fmod(WrapPositive(start.hourAngleRadians), quarter)) /
+        start.hourAngleRateRadiansPerDay;
+    Sample a = start;
+    double next = fromUtJd_ + toNextQuarter;
+    if (next - fromUtJd_ < 1e-6) next += quarterDays;
+    // Quarter-day pieces of the window, two more for the partial ones at its ends.
+    const double pieceCount = std::ceil((toUtJd_ - fromUtJd_) / quarterDays) + 2;
+    const int pieceCap = pieceCount < 4000 ? static_cast<int>(pieceCount) : 4000;
+    for (int piece = 0; piece < pieceCap && a.utJd < toUtJd_; ++piece) {
+      const double end = next > toUtJd_ - 1e-6 ? toUtJd_ : next;
+      const Sample b = Evaluate(end);
+      if (!b.finite) return Result(CrossingStatus::NotConverged, 0);
+      if (CrossesBetween(direction_, a.offsetRadians, b.offsetRadians)) return Solve(a, b);
+      // Both ends on one side, with the altitude turning inside: a dip below (or a rise
+      // above) the target between them gives two crossings.
+      const bool bothAbove = a.offsetRadians >= 0 && b.offsetRadians >= 0;
+      const bool bothBelow = a.offsetRadians < 0 && b.offsetRadians < 0;
+      const bool turnsDown = a.offsetRateRadiansPerDay > 0 && b.offsetRateRadiansPerDay < 0;
+      const bool turnsUp = a.offsetRateRadiansPerDay < 0 && b.offsetRateRadiansPerDay > 0;
+      if ((bothAbove && turnsUp) || (bothBelow && turnsDown)) {
+        const std::optional<Sample> m = Extremum(a, b);
+        if (!m) return Result(CrossingStatus::NotConverged, 0);
+        if (CrossesBetween(direction_, a.offsetRadians, m->offsetRadians)) return Solve(a, *m);
+        if (CrossesBetween(direction_, m->offsetRadians, b.offsetRadians)) return Solve(*m, b);
+      }
+      a = b;
+      next += quarterDays;
+    }
+    return Result(CrossingStatus::None, 0);
+  }
+
+  SampleAt& sampleAt_;
+  Shape shape_;
+  HorizonDirection direction_;
+  bool rising_;
+  double fromUtJd_;
+  double toUtJd_;
+  double deltaTSeconds_;
+  double toleranceDays_;
+  int evaluations_ = 0;
+};
+
 // The first crossing of `direction` in the Universal Time window [fromUtJd, toUtJd), to
 // `toleranceSeconds` (at least kFinestToleranceSeconds), from the samples of
 // `sampleAt(utJd, deltaTSeconds)`. A sample carries utJd, offsetRadians (the altitude less
@@ -75,194 +291,19 @@ struct Solved {
 // bracketed steps; passing a cap is NotConverged. The result counts the samples taken.
 // Reference: Meeus, Astronomical Algorithms, 2nd ed., ch. 15 (rising, transit and setting).
 template <class SampleAt>
-HorizonCrossing SearchCrossing(SampleAt&& sampleAt, const Shape& shape,
-                               HorizonDirection direction, double fromUtJd, double toUtJd,
-                               double deltaTSeconds, double toleranceSeconds,
-                               std::optional<double> guessUtJd) {
-  using Sample = std::invoke_result_t<SampleAt&, double, double>;
-  int evaluations = 0;
-  const auto Evaluate = [&](double utJd, double deltaT) {
-    ++evaluations;
-    return sampleAt(utJd, deltaT);
-  };
-  const auto result = [&](CrossingStatus status, double utJd) {
-    return HorizonCrossing{status, status == CrossingStatus::Found ? utJd : 0.0, evaluations};
-  };
+HorizonCrossing SearchCrossing(SampleAt&& sampleAt, const Shape& shape, HorizonDirection direction,
+                               double fromUtJd, double toUtJd, double deltaTSeconds,
+                               double toleranceSeconds, std::optional<double> guessUtJd) {
   if (!(toUtJd > fromUtJd) || !std::isfinite(fromUtJd) || !std::isfinite(toUtJd) ||
       !std::isfinite(deltaTSeconds)) {
-    return result(CrossingStatus::None, 0);
+    return HorizonCrossing{CrossingStatus::None, 0.0, 0};
   }
   const double toleranceDays =
-      std::max(std::isfinite(toleranceSeconds) ? toleranceSeconds : 1.0,
-               kFinestToleranceSeconds) /
+      std::max(std::isfinite(toleranceSeconds) ? toleranceSeconds : 1.0, kFinestToleranceSeconds) /
       kSecondsPerDay;
-  const bool rising = Ascending(direction);
-  const auto rightWay = [rising](const Sample& s) {
-    return rising ? s.offsetRateRadiansPerDay > 0 : s.offsetRateRadiansPerDay < 0;
-  };
-
-  // Newton's method from `startUtJd`; Found when a step falls under the tolerance.
-  const auto newton = [&](double startUtJd) -> Solved {
-    double t = startUtJd;
-    for (int step = 0; step < kNewtonCap; ++step) {
-      const Sample s = Evaluate(t, deltaTSeconds);
-      if (!s.finite || s.offsetRateRadiansPerDay == 0) return {CrossingStatus::NotConverged, t};
-      const double delta = -s.offsetRadians / s.offsetRateRadiansPerDay;
-      if (!rightWay(s) && std::fabs(delta) < 0.05) return {CrossingStatus::NotConverged, t};
-      // Keep a step within a quarter day (the altitude's curvature makes longer ones blind).
-      t += std::clamp(delta, -0.25, 0.25);
-      if (std::fabs(delta) < toleranceDays) return {CrossingStatus::Found, t};
-    }
-    return {CrossingStatus::NotConverged, t};
-  };
-
-  const Sample first = Evaluate(guessUtJd.value_or(fromUtJd), deltaTSeconds);
-  if (!first.finite) return result(CrossingStatus::NotConverged, 0);
-  const double latitude = shape.latitudeDegrees;
-  const double declinationDegrees = first.declinationRadians / kRadiansPerDegree;
-  const double targetDegrees = first.targetRadians / kRadiansPerDegree;
-  const double highestDegrees = 90 - std::fabs(latitude - declinationDegrees);
-  const double lowestDegrees = std::fabs(latitude + declinationDegrees) - 90;
-  const bool regular = highestDegrees - targetDegrees > shape.regularMarginDegrees &&
-                       targetDegrees - lowestDegrees > shape.regularMarginDegrees;
-
-  if (regular) {
-    // The hour angle of the crossing for this declination, and the first time after the
-    // guess (or nearest the caller's guess) that the Sun reaches it.
-    const double cosLimit =
-        (std::sin(first.targetRadians) - shape.sinLatitude * std::sin(first.declinationRadians)) /
-        (shape.cosLatitude * std::cos(first.declinationRadians));
-    const double limit = std::acos(std::clamp(cosLimit, -1.0, 1.0));
-    const double hourAngleTarget = rising ? -limit : limit;
-    const double rate = first.hourAngleRateRadiansPerDay;
-    const double turn = guessUtJd ? WrapSigned(hourAngleTarget - first.hourAngleRadians)
-                                  : WrapPositive(hourAngleTarget - first.hourAngleRadians);
-    const double period = kTwoPi / rate;
-    Solved solved = newton(first.utJd + turn / rate);
-    if (solved.status == CrossingStatus::Found) {
-      // The first crossing of the window: one period later when this one precedes it, one
-      // period earlier when that one still lies in it.
-      if (solved.utJd < fromUtJd) {
-        solved = newton(solved.utJd + period);
-      } else if (solved.utJd - period > fromUtJd - 0.1) {
-        const Solved earlier = newton(solved.utJd - period);
-        if (earlier.status == CrossingStatus::Found && earlier.utJd >= fromUtJd &&
-            earlier.utJd < solved.utJd - 0.5) {
-          solved = earlier;
-        }
-      }
-    }
-    if (solved.status == CrossingStatus::Found && solved.utJd >= fromUtJd) {
-      return result(solved.utJd < toUtJd ? CrossingStatus::Found : CrossingStatus::None,
-                    solved.utJd);
-    }
-    // Otherwise the careful search below decides.
-  }
-
-  // Polar and grazing days: cut the window at the quarter points of the hour angle, so that
-  // each piece holds at most one extremum of the altitude, and look at each piece in turn.
-  const Sample start = guessUtJd ? Evaluate(fromUtJd, deltaTSeconds) : first;
-  if (!start.finite) return result(CrossingStatus::NotConverged, 0);
-  const double quarter = kPi / 2;
-  const double quarterDays = quarter / start.hourAngleRateRadiansPerDay;
-  const double toNextQuarter =
-      (quarter - std::fmod(WrapPositive(start.hourAngleRadians), quarter)) /
-      start.hourAngleRateRadiansPerDay;
-
-  // The crossing inside [a, b], whose offsets have opposite signs: Newton's steps kept inside
-  // the bracket, bisection when one leaves it.
-  const auto bracketed = [&](Sample a, Sample b) -> Solved {
-    double lo = a.utJd, hi = b.utJd;
-    const bool loNegative = a.offsetRadians < 0;
-    double t = a.utJd - a.offsetRadians * (b.utJd - a.utJd) / (b.offsetRadians - a.offsetRadians);
-    for (int step = 0; step < kBracketCap; ++step) {
-      const Sample s = Evaluate(t, deltaTSeconds);
-      if (!s.finite) return {CrossingStatus::NotConverged, t};
-      if ((s.offsetRadians < 0) == loNegative) {
-        lo = t;
-      } else {
-        hi = t;
-      }
-      double next = s.offsetRateRadiansPerDay != 0
-                        ? t - s.offsetRadians / s.offsetRateRadiansPerDay
-                        : 0.5 * (lo + hi);
-      if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
-      if (std::fabs(next - t) < toleranceDays || hi - lo < toleranceDays) {
-        return {CrossingStatus::Found, next};
-      }
-      t = next;
-    }
-    return {CrossingStatus::NotConverged, t};
-  };
-
-  // The extremum of the offset inside [a, b], whose rates have opposite signs (the Illinois
-  // variant of regula falsi on the rate).
-  const auto extremum = [&](Sample a, Sample b) -> std::optional<Sample> {
-    double fa = a.offsetRateRadiansPerDay, fb = b.offsetRateRadiansPerDay;
-    double ta = a.utJd, tb = b.utJd;
-    int side = 0;
-    Sample s = a;
-    for (int step = 0; step < kBracketCap; ++step) {
-      const double t = (ta * fb - tb * fa) / (fb - fa);
-      s = Evaluate(t, deltaTSeconds);
-      if (!s.finite) return std::nullopt;
-      const double f = s.offsetRateRadiansPerDay;
-      if (tb - ta < toleranceDays || f == 0) return s;
-      if ((f > 0) == (fb > 0)) {
-        tb = t;
-        fb = f;
-        if (side == -1) fa /= 2;
-        side = -1;
-      } else {
-        ta = t;
-        fa = f;
-        if (side == 1) fb /= 2;
-        side = 1;
-      }
-      if (std::fabs(tb - ta) < toleranceDays) return s;
-    }
-    return std::nullopt;
-  };
-
-  Sample a = start;
-  double next = fromUtJd + toNextQuarter;
-  if (next - fromUtJd < 1e-6) next += quarterDays;
-  // Quarter-day pieces of the window, two more for the partial ones at its ends.
-  const double pieceCount = std::ceil((toUtJd - fromUtJd) / quarterDays) + 2;
-  const int pieceCap = pieceCount < 4000 ? static_cast<int>(pieceCount) : 4000;
-  for (int piece = 0; piece < pieceCap && a.utJd < toUtJd; ++piece) {
-    const double end = next > toUtJd - 1e-6 ? toUtJd : next;
-    const Sample b = Evaluate(end, deltaTSeconds);
-    if (!b.finite) return result(CrossingStatus::NotConverged, 0);
-    if (CrossesBetween(direction, a.offsetRadians, b.offsetRadians)) {
-      const Solved solved = bracketed(a, b);
-      if (solved.status != CrossingStatus::Found) return result(solved.status, 0);
-      return result(solved.utJd < toUtJd ? CrossingStatus::Found : CrossingStatus::None,
-                    solved.utJd);
-    }
-    // Both ends on one side, with the altitude turning inside: a dip below (or a rise above)
-    // the target between them gives two crossings.
-    const bool bothAbove = a.offsetRadians >= 0 && b.offsetRadians >= 0;
-    const bool bothBelow = a.offsetRadians < 0 && b.offsetRadians < 0;
-    const bool turnsDown = a.offsetRateRadiansPerDay > 0 && b.offsetRateRadiansPerDay < 0;
-    const bool turnsUp = a.offsetRateRadiansPerDay < 0 && b.offsetRateRadiansPerDay > 0;
-    if ((bothAbove && turnsUp) || (bothBelow && turnsDown)) {
-      const std::optional<Sample> m = extremum(a, b);
-      if (!m) return result(CrossingStatus::NotConverged, 0);
-      if (CrossesBetween(direction, a.offsetRadians, m->offsetRadians) ||
-          CrossesBetween(direction, m->offsetRadians, b.offsetRadians)) {
-        const bool firstHalf = CrossesBetween(direction, a.offsetRadians, m->offsetRadians);
-        const Solved solved = firstHalf ? bracketed(a, *m) : bracketed(*m, b);
-        if (solved.status != CrossingStatus::Found) return result(solved.status, 0);
-        return result(solved.utJd < toUtJd ? CrossingStatus::Found : CrossingStatus::None,
-                      solved.utJd);
-      }
-    }
-    a = b;
-    next += quarterDays;
-  }
-  return result(CrossingStatus::None, 0);
+  CrossingSearch<std::remove_reference_t<SampleAt>> search(sampleAt, shape, direction, fromUtJd,
+                                                           toUtJd, deltaTSeconds, toleranceDays);
+  return search.Run(guessUtJd);
 }
-
 
 }  // namespace tithi::horizon

@@ -120,7 +120,8 @@ MoonHorizon::Geocentric MoonHorizon::ClassicalGeocentric(double ttJd) {
   const double beta = lp.latitude * kRadiansPerDegree;
   const double lambdaRate = longitude.dailyMotion * kRadiansPerDegree;
   const double betaRate = lp.latitudeRate * kRadiansPerDegree;
-  const double distance = kClassicalEarthRadiusKm / std::sin(lp.horizontalParallax * kRadiansPerDegree);
+  const double distance =
+      kClassicalEarthRadiusKm / std::sin(lp.horizontalParallax * kRadiansPerDegree);
   const double cl = std::cos(lambda), sl = std::sin(lambda);
   const double cb = std::cos(beta), sb = std::sin(beta);
   const double ecliptic[3] = {distance * cb * cl, distance * cb * sl, distance * sb};
@@ -154,8 +155,8 @@ MoonHorizon::Sample MoonHorizon::Evaluate(double utJd, double deltaTSeconds) {
   ++evaluations_;
   const double ttJd = utJd + deltaTSeconds / kSecondsPerDay;
   const Geocentric g = GeocentricAt(ttJd);
-  const double sidereal = WrapPositive(eraGmst06(utJd, 0.0, ttJd, 0.0) +
-                                       g.equationOfEquinoxesRadians);
+  const double sidereal =
+      WrapPositive(eraGmst06(utJd, 0.0, ttJd, 0.0) + g.equationOfEquinoxesRadians);
   const double local = sidereal + place_.longitudeDegrees * kRadiansPerDegree;
   const double cosT = std::cos(local), sinT = std::sin(local);
   const double w = kSiderealRateRadiansPerDay;

@@ -1,8 +1,9 @@
 // Moonrise and moonset: against PyEphem at seven latitudes over 2025 (with the days that have
 // none, and the Arctic stretches with neither), against a dense sampling of the altitude on
 // grazing and polar days, and the classical Moon's latitude and distance against ERFA's.
-#include <gtest/gtest.h>
 #include <erfa.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +11,6 @@
 #include <map>
 #include <numbers>
 #include <string>
-#include <sys/wait.h>
 #include <utility>
 #include <vector>
 
@@ -66,8 +66,8 @@ std::pair<std::vector<JudgedEvent>, std::string> PyEphemEvents() {
                           direction, &e.fromJd, event),
               5)
         << line;
-    e.direction = std::string(direction) == "rise" ? HorizonDirection::Rising
-                                                   : HorizonDirection::Setting;
+    e.direction =
+        std::string(direction) == "rise" ? HorizonDirection::Rising : HorizonDirection::Setting;
     e.event = event;
     events.push_back(e);
   }
@@ -88,7 +88,7 @@ TEST(Moonrise, PyEphemAgrees) {
   for (const SunEphemerisKind kind : {SunEphemerisKind::Precise, SunEphemerisKind::Classical}) {
     const double allowedSeconds = kind == SunEphemerisKind::Precise ? 5.0 : 10.0;
     const double edge = allowedSeconds / kSecondsPerDay;
-    double worst = 0;
+    std::map<double, double> worst;  // by latitude, seconds
     int compared = 0, agreedNone = 0;
     std::map<std::pair<double, double>, MoonHorizon> horizons;
     std::map<std::pair<double, HorizonDirection>, int> noneDays;
@@ -112,15 +112,17 @@ TEST(Moonrise, PyEphemAgrees) {
       ASSERT_EQ(c.status, CrossingStatus::Found) << where;
       const double seconds = std::fabs(c.utJd - event) * kSecondsPerDay;
       EXPECT_LE(seconds, allowedSeconds) << where;
-      worst = std::max(worst, seconds);
+      worst[e.latitude] = std::max(worst[e.latitude], seconds);
       ++compared;
     }
     for (const double latitude : {0.0, 23.0, -23.0, 45.0, -45.0, 60.0}) {
       EXPECT_GE((noneDays[{latitude, HorizonDirection::Rising}]), 10) << latitude;
       EXPECT_GE((noneDays[{latitude, HorizonDirection::Setting}]), 10) << latitude;
     }
-    std::printf("PyEphem, %s: %d events, worst %.2f s; %d days without the event agreed\n",
-                KindName(kind), compared, worst, agreedNone);
+    std::printf("PyEphem, %s: %d events, %d days without the event agreed; worst by latitude:",
+                KindName(kind), compared, agreedNone);
+    for (const auto& [latitude, seconds] : worst) std::printf(" %.2f: %.2f s", latitude, seconds);
+    std::printf("\n");
   }
 }
 
@@ -160,8 +162,8 @@ TEST(Moonrise, ArcticStretchesWithoutRiseOrSet) {
   }
   EXPECT_GE(interior[0], 3);
   EXPECT_GE(interior[1], 3);
-  std::printf("69.65 N, 2025: %d days inside stretches up, %d inside stretches down\n",
-              interior[0], interior[1]);
+  std::printf("69.65 N, 2025: %d days inside stretches up, %d inside stretches down\n", interior[0],
+              interior[1]);
 }
 
 // Offset of the centre's altitude from the target, degrees.
@@ -170,12 +172,13 @@ double Offset(MoonHorizon& h, double utJd, double deltaT) {
 }
 
 // Grazing and polar days (latitudes 58..72 and +-80, +-89.9, two months of 2025 near the
-// standstill, both methods): every search ends in a few dozen evaluations, never
+// standstill, both methods): every search ends within 40 evaluations (measured 23), never
 // NotConverged, and agrees with the altitude sampled every 2 minutes: a sampled crossing means
 // Found no later than it, Found is a real crossing of the right direction, None means no
 // sampled crossing; a guess in the middle of the window gives the same answer.
 TEST(Moonrise, GrazingAndPolarDaysAgreeWithSampledAltitude) {
-  const std::vector<double> latitudes = {58, 62, 64, 66, 68, 69.65, 72, -69.65, 80, -80, 89.9, -89.9};
+  const std::vector<double> latitudes = {58, 62,     64, 66,  68,   69.65,
+                                         72, -69.65, 80, -80, 89.9, -89.9};
   constexpr double kStep = 2.0 / 1440;
   const double start = JulianDay(2025, 1, 1) + 0.3;
   int windows = 0, found = 0, worstEvaluations = 0;
@@ -200,7 +203,7 @@ TEST(Moonrise, GrazingAndPolarDaysAgreeWithSampledAltitude) {
           const std::string where = std::string(KindName(kind)) + " lat " +
                                     std::to_string(latitude) + " jd " + std::to_string(from);
           ASSERT_NE(c.status, CrossingStatus::NotConverged) << where;
-          EXPECT_LE(c.evaluations, 80) << where;
+          EXPECT_LE(c.evaluations, 40) << where;
           if (sampled != 0) {
             ASSERT_EQ(c.status, CrossingStatus::Found) << where;
             EXPECT_LE(c.utJd, sampled + 1e-9) << where;
@@ -226,8 +229,8 @@ TEST(Moonrise, GrazingAndPolarDaysAgreeWithSampledAltitude) {
       }
     }
   }
-  std::printf("grazing and polar: %d searches, %d found, at most %d evaluations\n", windows,
-              found, worstEvaluations);
+  std::printf("grazing and polar: %d searches, %d found, at most %d evaluations\n", windows, found,
+              worstEvaluations);
 }
 
 // A window of 1.6 days holding two moonrises gives the first; the previous day's moonrise
@@ -250,7 +253,8 @@ TEST(Moonrise, WindowsAndGuesses) {
   EXPECT_NEAR(next.utJd, nextPlain.utJd, 0.1 / kSecondsPerDay);
   EXPECT_GT(next.utJd - first.utJd, 1.0);
   const double nan = std::nan("");
-  const std::pair<double, double> bad[] = {{from, from}, {from + 1, from}, {nan, from}, {from, nan}};
+  const std::pair<double, double> bad[] = {
+      {from, from}, {from + 1, from}, {nan, from}, {from, nan}};
   for (const auto& [a, b] : bad) {
     const HorizonCrossing c = h.Find(HorizonDirection::Setting, a, b, 69.2, 1.0);
     EXPECT_EQ(c.status, CrossingStatus::None);
@@ -279,8 +283,9 @@ TEST(Moonrise, ClassicalLatitudeAndParallaxAgreeWithErfa) {
     const double parallax = std::asin(6378.14 / distanceKm) * 180 / std::numbers::pi;
     const MoonLatitudeParallax c = MoonLatitudeAndParallax(jd);
     const double h = 0.01;
-    const double rate = (MoonLatitudeAndParallax(jd + h).latitude -
-                         MoonLatitudeAndParallax(jd - h).latitude) / (2 * h);
+    const double rate =
+        (MoonLatitudeAndParallax(jd + h).latitude - MoonLatitudeAndParallax(jd - h).latitude) /
+        (2 * h);
     worstLatitude = std::max(worstLatitude, std::fabs(c.latitude - latitude) * 3600);
     worstParallax = std::max(worstParallax, std::fabs(c.horizontalParallax - parallax) * 3600);
     worstRate = std::max(worstRate, std::fabs(c.latitudeRate - rate));
@@ -288,8 +293,10 @@ TEST(Moonrise, ClassicalLatitudeAndParallaxAgreeWithErfa) {
   EXPECT_LE(worstLatitude, 15.0);
   EXPECT_LE(worstParallax, 1.0);
   EXPECT_LE(worstRate, 1e-4);
-  std::printf("classical Moon against ERFA: latitude %.1f\", parallax %.2f\", latitude rate "
-              "%.1e deg/day\n", worstLatitude, worstParallax, worstRate);
+  std::printf(
+      "classical Moon against ERFA: latitude %.1f\", parallax %.2f\", latitude rate "
+      "%.1e deg/day\n",
+      worstLatitude, worstParallax, worstRate);
 }
 
 }  // namespace

@@ -84,9 +84,9 @@ class MoonHorizon {
     double offsetRateRadiansPerDay;  // its time derivative
     double hourAngleRadians;         // local topocentric hour angle, -pi..pi
     double hourAngleRateRadiansPerDay;
-    double declinationRadians;       // topocentric
-    double targetRadians;            // the target altitude
-    bool finite;                     // false when a position was not finite
+    double declinationRadians;  // topocentric
+    double targetRadians;       // the target altitude
+    bool finite;                // false when a position was not finite
   };
   // The sample at `utJd` (UT); counts one evaluation.
   Sample Evaluate(double utJd, double deltaTSeconds);
