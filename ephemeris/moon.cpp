@@ -211,7 +211,7 @@ inline MoonPosition SharedSeries(const MoonArguments& a, std::integer_sequence<i
 // the sine or cosine of d D + m M + mp M' + f F, degrees.
 struct MultipleTerm {
   double coefficient;  // degrees
-  signed char d, m, mp, f;
+  double d, m, mp, f;  // whole multiples, -4..4
   int power;  // power of E: 0, 1 or 2
 };
 
@@ -253,48 +253,55 @@ constexpr double kArgumentRatesDegreesPerDay[4] = {445267.1142167 / 36525, 35999
                                                    477198.8491083 / 36525,
                                                    483202.02515 / 36525};
 
-// Argument of `term`, radians, and its rate, degrees per day.
-inline void TermArgument(const MultipleTerm& term, const MoonArguments& a, double& argument,
-                         double& rate) {
-  argument = term.d * a.rad[kD] + term.m * a.rad[kM] + term.mp * a.rad[kMMoon] +
-             term.f * a.rad[kF];
-  rate = term.d * kArgumentRatesDegreesPerDay[kD] + term.m * kArgumentRatesDegreesPerDay[kM] +
-         term.mp * kArgumentRatesDegreesPerDay[kMMoon] + term.f * kArgumentRatesDegreesPerDay[kF];
+// Argument of `term`, radians.
+inline double TermArgument(const MultipleTerm& term, const MoonArguments& a) {
+  return term.d * a.rad[kD] + term.m * a.rad[kM] + term.mp * a.rad[kMMoon] +
+         term.f * a.rad[kF];
 }
 
-inline double EFactor(const MultipleTerm& term, const MoonArguments& a) {
-  return term.power == 0 ? 1.0 : term.power == 1 ? a.E : a.E2;
+// The latitude terms' argument rates, radians per day, computed when compiling.
+constexpr std::array<double, std::size(kLatitudeTerms)> LatitudeArgumentRates() {
+  std::array<double, std::size(kLatitudeTerms)> rates{};
+  for (std::size_t i = 0; i < rates.size(); ++i) {
+    const MultipleTerm& t = kLatitudeTerms[i];
+    rates[i] = (t.d * kArgumentRatesDegreesPerDay[kD] + t.m * kArgumentRatesDegreesPerDay[kM] +
+                t.mp * kArgumentRatesDegreesPerDay[kMMoon] +
+                t.f * kArgumentRatesDegreesPerDay[kF]) *
+               DegToRad;
+  }
+  return rates;
 }
+constexpr auto kLatitudeArgumentRates = LatitudeArgumentRates();
 
 }  // namespace
 
 MoonLatitudeParallax MoonLatitudeAndParallax(double jd) {
-  constexpr int kLatitudeCount = static_cast<int>(std::size(kLatitudeTerms));
-  constexpr int kParallaxCount = static_cast<int>(std::size(kParallaxTerms));
+  constexpr std::size_t kLatitudeCount = std::size(kLatitudeTerms);
+  constexpr std::size_t kParallaxCount = std::size(kParallaxTerms);
+  constexpr std::size_t kCount = kLatitudeCount + kParallaxCount;
   const MoonArguments a = Arguments(jd);
   const double T = CenturiesSince1900(jd);
+  const double e[3] = {1.0, a.E, a.E2};
   // All arguments first, their sines and cosines in one batch, then the sums in table order.
-  std::array<double, kLatitudeCount + kParallaxCount> x{}, rates{}, sines{}, cosines{};
-  for (int i = 0; i < kLatitudeCount + kParallaxCount; ++i) {
-    const MultipleTerm& term =
-        i < kLatitudeCount ? kLatitudeTerms[i] : kParallaxTerms[i - kLatitudeCount];
-    TermArgument(term, a, x[static_cast<std::size_t>(i)], rates[static_cast<std::size_t>(i)]);
+  std::array<double, kCount> x, sines, cosines;
+  for (std::size_t i = 0; i < kLatitudeCount; ++i) x[i] = TermArgument(kLatitudeTerms[i], a);
+  for (std::size_t i = 0; i < kParallaxCount; ++i) {
+    x[kLatitudeCount + i] = TermArgument(kParallaxTerms[i], a);
   }
-  trig::SinCosMany<kLatitudeCount + kParallaxCount>(x.data(), sines.data(), cosines.data());
+  trig::SinCosMany<static_cast<int>(kCount)>(x.data(), sines.data(), cosines.data());
   double latitude = 0, latitudeRate = 0;
-  for (int i = 0; i < kLatitudeCount; ++i) {
-    const std::size_t k = static_cast<std::size_t>(i);
-    const double c = kLatitudeTerms[i].coefficient * EFactor(kLatitudeTerms[i], a);
-    latitude += c * sines[k];
-    latitudeRate += c * cosines[k] * rates[k] * DegToRad;
+  for (std::size_t i = 0; i < kLatitudeCount; ++i) {
+    const double c = kLatitudeTerms[i].coefficient * e[kLatitudeTerms[i].power];
+    latitude += c * sines[i];
+    latitudeRate += c * cosines[i] * kLatitudeArgumentRates[i];
   }
   const double omega1 = 0.0004664 * trig::Cos(a.node * DegToRad);
   const double omega2 = 0.0000754 * trig::Cos((a.node + 275.05 - 2.30 * T) * DegToRad);
   const double factor = 1 - omega1 - omega2;
   double parallax = 0.950724;
-  for (int i = 0; i < kParallaxCount; ++i) {
-    const std::size_t k = static_cast<std::size_t>(kLatitudeCount + i);
-    parallax += kParallaxTerms[i].coefficient * EFactor(kParallaxTerms[i], a) * cosines[k];
+  for (std::size_t i = 0; i < kParallaxCount; ++i) {
+    parallax += kParallaxTerms[i].coefficient * e[kParallaxTerms[i].power] *
+                cosines[kLatitudeCount + i];
   }
   return {latitude * factor, latitudeRate * factor, parallax};
 }
