@@ -23,7 +23,10 @@ class TimelineBuilder {
                            std::string_view sunset = "18:00", double utcOffsetHours = 0)
       : utcOffsetHours_(utcOffsetHours) {
     for (int day = 0; day < dayCount; ++day) {
-      timeline_.days.push_back({Local(day, sunrise), Local(day, sunset)});
+      CivilDay civil;
+      civil.sunriseUtJd = Local(day, sunrise);
+      civil.sunsetUtJd = Local(day, sunset);
+      timeline_.days.push_back(civil);
     }
   }
 
