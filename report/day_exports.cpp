@@ -187,19 +187,6 @@ std::string NaksatraCharacter(const DayExportContext& c, std::int16_t index) {
   return slot.size() > 16 ? Trimmed(std::string_view(slot).substr(16)) : "";
 }
 
-// The heading text of period `p` of month `m`, code page bytes, not centred.
-std::string HeadingOf(const Month& month, const Period& period) {
-  const auto& name = period.kind == PeriodKind::IntercalaryMonth ? month.intercalaryName
-                                                                 : month.monthName;
-  return Trimmed(std::string_view(name.data(), name.size())) + ", Gaurabda" +
-         NumberText(month.gaurabdaYear);
-}
-
-// The month number of a period as the exports give it: 1..12, 13 for the intercalary month.
-int MonthNumberOf(const Month& month, const Period& period) {
-  return period.kind == PeriodKind::IntercalaryMonth ? 13 : month.monthIndex;
-}
-
 // The text of a day in the UTF-8 outputs.
 std::string Utf8(const DayExportContext& c, std::string_view bytes) {
   return CodePageToUtf8(bytes, c.codePage);
@@ -370,9 +357,9 @@ std::string RenderDayCsv(const LunarCalendar& lunar, const DayCalendar& days,
       lost += std::string(KindName(d.kind)) + ":" + std::to_string(d.index);
     }
     field(lost);
-    field(Utf8(c, HeadingOf(month, period)));
+    field(Utf8(c, MonthHeading(month, period)));
     field(std::to_string(month.gaurabdaYear));
-    field(std::to_string(MonthNumberOf(month, period)));
+    field(std::to_string(MonthSlotOf(month, period)));
     field(period.kind == PeriodKind::IntercalaryMonth ? "1" : "0");
     field(day.fast ? day.fast->name : "");
     field(day.fast ? day.fast->kind : "");
@@ -446,8 +433,8 @@ std::string RenderDayJson(const LunarCalendar& lunar, const DayCalendar& days,
     }
     Json p = Json::object();
     p["period"] = static_cast<int>(g.period) + 1;
-    p["heading"] = Utf8(c, HeadingOf(month, period));
-    p["month_number"] = MonthNumberOf(month, period);
+    p["heading"] = Utf8(c, MonthHeading(month, period));
+    p["month_number"] = MonthSlotOf(month, period);
     p["intercalary"] = period.kind == PeriodKind::IntercalaryMonth;
     Json list = Json::array();
     for (std::size_t i = g.first; i < g.end; ++i) {
