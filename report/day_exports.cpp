@@ -115,17 +115,7 @@ std::string ClockText(const LocalInstant& at) {
 // Days from `day` to the local date of `at` (rounded to the minute as ClockText shows it).
 int DaysAfter(const LocalDate& day, const LocalInstant& at) {
   const LocalInstant rounded{at.utJd + 30.0 / 86400.0, at.offsetSeconds};
-  const LocalDate date = LocalDateOf(rounded);
-  const auto serial = [](const LocalDate& d) {
-    // Days from civil: enough to compare two dates a few days apart.
-    const int y = d.month <= 2 ? d.year - 1 : d.year;
-    const int era = (y >= 0 ? y : y - 399) / 400;
-    const int yoe = y - era * 400;
-    const int doy = (153 * (d.month + (d.month > 2 ? -3 : 9)) + 2) / 5 + d.day - 1;
-    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe;
-  };
-  return serial(date) - serial(day);
+  return static_cast<int>((SysDaysOf(LocalDateOf(rounded)) - SysDaysOf(day)).count());
 }
 
 // "hh:mm", with "+N" when it falls N local dates after `day`.
