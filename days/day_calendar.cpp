@@ -132,7 +132,7 @@ std::optional<Fault> FindRisings(SunSearch& search, date::sys_days firstDay, dou
 
 // One row of the calendar before it is named: a sunrise day or a date without a sunrise, and
 // the window [listFromUt, listToUt) in which the divisions it lists begin.
-struct DayRow {
+struct SunriseRow {
   date::sys_days day;
   std::optional<std::size_t> rising;  // index into the risings; none: no sunrise
   std::optional<double> sunsetUt;
@@ -146,7 +146,7 @@ struct DayRow {
 // (or the bounds of the search). A row without a sunrise gets the first setting in its date.
 std::optional<Fault> RowsOf(SunSearch& search, const std::vector<Rising>& risings,
                             date::sys_days firstDay, date::sys_days lastDay,
-                            std::vector<DayRow>& rows) {
+                            std::vector<SunriseRow>& rows) {
   std::optional<double> setGuess;
   const auto noSunrise = [&](date::sys_days from, date::sys_days to) -> std::optional<Fault> {
     for (date::sys_days day = from; day < to; day += date::days{1}) {
@@ -155,7 +155,7 @@ std::optional<Fault> RowsOf(SunSearch& search, const std::vector<Rising>& rising
       const HorizonCrossing set =
           search.Find(HorizonDirection::Setting, midnight, midnight + 1.0, midnight, setGuess);
       if (set.status == CrossingStatus::NotConverged) return Fault::NotConverged;
-      DayRow row{day, std::nullopt, std::nullopt, midnight + 0.5, midnight, next};
+      SunriseRow row{day, std::nullopt, std::nullopt, midnight + 0.5, midnight, next};
       if (set.status == CrossingStatus::Found) row.sunsetUt = set.utJd;
       setGuess = row.sunsetUt ? std::optional<double>(*row.sunsetUt + 1.0) : std::nullopt;
       rows.push_back(row);
@@ -174,7 +174,7 @@ std::optional<Fault> RowsOf(SunSearch& search, const std::vector<Rising>& rising
     const bool polarBefore = i > 0 && rise - risings[i - 1].sunriseUt > MaxCivilDayDays;
     const double next = i + 1 < risings.size() ? risings[i + 1].sunriseUt : searchTo;
     const bool polarAfter = next - rise > MaxCivilDayDays;
-    DayRow row{day, i, risings[i].sunsetUt, rise,
+    SunriseRow row{day, i, risings[i].sunsetUt, rise,
                polarBefore ? std::min(rise, search.MidnightUtJd(day)) : rise,
                polarAfter ? search.MidnightUtJd(day + date::days{1}) : next};
     rows.push_back(row);
@@ -265,7 +265,7 @@ DayCalendarResult ComputeDayCalendar(const LunarCalendar& lunar, EphemerisMethod
   const date::sys_days firstDay = search.DayOf(openingUt) - date::days{DayMarginDays};
   const date::sys_days lastDay = search.DayOf(closingUt) + date::days{DayMarginDays};
   std::vector<Rising> risings;
-  std::vector<DayRow> rows;
+  std::vector<SunriseRow> rows;
   if (auto fault = FindRisings(search, firstDay, search.MidnightUtJd(lastDay + date::days{1}), risings);
       fault || (fault = RowsOf(search, risings, firstDay, lastDay, rows))) {
     result.fault = fault;
@@ -302,7 +302,7 @@ DayCalendarResult ComputeDayCalendar(const LunarCalendar& lunar, EphemerisMethod
     return d;
   };
 
-  for (const DayRow& row : rows) {
+  for (const SunriseRow& row : rows) {
     if (row.anchorUt < openingUt || !(row.anchorUt < closingUt)) continue;
     DayRecord record;
     record.date = LocalDateOf(row.day);

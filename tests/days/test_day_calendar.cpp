@@ -313,3 +313,54 @@ TEST(DayCalendar, FastFallsOnTheSameSunriseOnEveryClock) {
 
 }  // namespace
 }  // namespace tithi
+
+namespace tithi {
+namespace {
+
+// The instants of a civil day from its sunrises and sunset, and none where a polar day lacks
+// what one is taken from. New Delhi, 27 Dec 2024 (IST, from the day calendar): arunodaya
+// 05:36, sunrise 07:12, as the almanacs print them.
+TEST(DayCalendar, InstantsOfACivilDay) {
+  Computed c = Compute(EphemerisKind::Precise, 20, 12, 2024, 1, {28.61, 77.21}, 5.5);
+  const auto minuteOfDay = [](const LocalInstant& at) {
+    const double local = at.utJd + at.offsetSeconds / 86400.0 + 0.5;
+    return static_cast<int>(std::lround((local - std::floor(local)) * 1440));
+  };
+  bool seen = false;
+  for (const DayRecord& d : c.days.days) {
+    if (!(d.date == LocalDate{2024, 12, 27, 5})) continue;
+    seen = true;
+    ASSERT_TRUE(d.sunrise && d.arunodaya);
+    EXPECT_EQ(minuteOfDay(*d.sunrise), 7 * 60 + 12);
+    EXPECT_EQ(minuteOfDay(*d.arunodaya), 5 * 60 + 36);
+  }
+  EXPECT_TRUE(seen);
+
+  // A day of 06:00 sunrise, 18:00 sunset and sunrises a day before and after (UT days).
+  const double rise = 2460000.25, set = 2460000.75;
+  const CivilDay full{rise, set, rise - 1, rise + 1};
+  struct Case {
+    const char* title;
+    CivilDay day;
+    std::optional<double> arunodaya, noon, midnight;
+  } const cases[] = {
+      {"a full day", full, rise - 4.0 / 60, 2460000.5, 2460001.0},
+      {"no sunrise before (polar night behind)", {rise, set, std::nullopt, rise + 1}, std::nullopt,
+       2460000.5, 2460001.0},
+      {"no sunset (midnight sun)", {rise, std::nullopt, rise - 1, std::nullopt}, rise - 4.0 / 60,
+       std::nullopt, std::nullopt},
+      {"no sunrise", {std::nullopt, set, std::nullopt, std::nullopt}, std::nullopt, std::nullopt,
+       std::nullopt},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.title);
+    EXPECT_EQ(ArunodayaOf(k.day), k.arunodaya);
+    EXPECT_EQ(NoonOf(k.day), k.noon);
+    EXPECT_EQ(MidnightOf(k.day), k.midnight);
+    EXPECT_EQ(SunriseOf(k.day), k.day.sunriseUtJd);
+    EXPECT_EQ(SunsetOf(k.day), k.day.sunsetUtJd);
+  }
+}
+
+}  // namespace
+}  // namespace tithi
