@@ -320,6 +320,8 @@ DayCalendarResult ComputeDayCalendar(const LunarCalendar& lunar, EphemerisMethod
       record.naksatra = presentAt(EventKind::Naksatra, sunrise);
       record.yoga = presentAt(EventKind::Yoga, sunrise);
       record.karana = presentAt(EventKind::Karana, sunrise);
+    } else {
+      record.dateEnd = local(row.listToUt);
     }
     record.lost = LostIn(timeline, risings, row.listFromUt, row.listToUt, clock);
     result.calendar.days.push_back(std::move(record));

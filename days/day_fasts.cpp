@@ -58,6 +58,7 @@ DayTimeline FastTimelineOf(const DivisionTimeline& divisions, const DayCalendar&
     if (d.sunrise) day.sunriseUtJd = d.sunrise->utJd;
     if (d.sunset) day.sunsetUtJd = d.sunset->utJd;
     if (d.nextSunrise) day.nextSunriseUtJd = d.nextSunrise->utJd;
+    if (d.dateEnd) day.polarDateEndUtJd = d.dateEnd->utJd;
     if (i > 0 && d.sunrise && days.days[i - 1].nextSunrise &&
         days.days[i - 1].nextSunrise->utJd == d.sunrise->utJd)
       day.previousSunriseUtJd = days.days[i - 1].sunrise->utJd;

@@ -190,14 +190,21 @@ class PaksaDecider {
   }
 
   // Paksavardhini: the tithi ending the paksa present at two sunrises. Scans the sunrises from
-  // d to the first at or after that tithi's end.
+  // d to the first at or after that tithi's end; a date of a polar day or night holds no
+  // sunrise to count, and one ending at or after the tithi's end ends the scan.
   bool TryPaksavardhini(const Span& last, std::size_t d) {
     double before = 0;  // the last sunrise before the tithi
-    double after = 0;   // the first sunrise at or after its end
+    double after = 0;   // the first sunrise at or after its end (or the polar date's end)
     double first = 0;   // the first and last sunrise inside it
     double lastInside = 0;
     int inside = 0;
     for (std::size_t k = d; k < timeline_.days.size() + 1; ++k) {
+      if (k < timeline_.days.size() && !timeline_.days[k].sunriseUtJd &&
+          timeline_.days[k].polarDateEndUtJd) {
+        if (*timeline_.days[k].polarDateEndUtJd < last.endUtJd) continue;
+        after = *timeline_.days[k].polarDateEndUtJd;
+        break;
+      }
       const double sunrise = Sunrise(k);
       if (Lacking()) return false;
       if (sunrise < last.startUtJd) {

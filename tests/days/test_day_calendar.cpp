@@ -279,21 +279,25 @@ TEST(DayCalendar, DaysFollowTheRunOfSunrises) {
 
 // The fast falls on the day of the same sunrise whatever the clock: Kamada Ekadasi 2004 at
 // Kolkata is a pure fast on the sunrise of 2004-03-31 23:59 UT, shown on 31 March in UTC and
-// on 1 April in Indian time; Yogini Ekadasi 2002 at Vrindavan is decided in UTC.
+// on 1 April in Indian time; Yogini Ekadasi 2002 at Vrindavan is decided in UTC; Nirjala
+// Ekadasi 2025 at Uelen, whose paksa ends in the midnight sun (its Purnima holds no sunrise),
+// is decided on either clock.
 TEST(DayCalendar, FastFallsOnTheSameSunriseOnEveryClock) {
   struct Case {
     const char* title;
     GeoPlace place;
+    double localOffsetHours;
     int day, month, year;
     const char* name;
   } const cases[] = {
-      {"Kolkata", {22.5333, 88.3667}, 15, 3, 2004, "Kamada"},
-      {"Vrindavan", {27.58, 77.70}, 1, 7, 2002, "Yogini"},
+      {"Kolkata", {22.5333, 88.3667}, 5.5, 15, 3, 2004, "Kamada"},
+      {"Vrindavan", {27.58, 77.70}, 5.5, 1, 7, 2002, "Yogini"},
+      {"Uelen", {66.16, -169.81}, 12, 20, 5, 2025, "Pandava Nirjala"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.title);
     std::optional<double> sunrise;
-    for (const double offset : {0.0, 5.5}) {
+    for (const double offset : {0.0, k.localOffsetHours}) {
       // Two lunar months, so that the paksa of the fast lies wholly inside.
       Computed c = Compute(EphemerisKind::Precise, k.day, k.month, k.year, 2, k.place, offset);
       ASSERT_FALSE(AttachFasts(c.lunar, c.days, {}, LocalClock{nullptr, offset}));
@@ -338,18 +342,18 @@ TEST(DayCalendar, InstantsOfACivilDay) {
 
   // A day of 06:00 sunrise, 18:00 sunset and sunrises a day before and after (UT days).
   const double rise = 2460000.25, set = 2460000.75;
-  const CivilDay full{rise, set, rise - 1, rise + 1};
+  const CivilDay full{rise, set, rise - 1, rise + 1, std::nullopt};
   struct Case {
     const char* title;
     CivilDay day;
     std::optional<double> arunodaya, noon, midnight;
   } const cases[] = {
       {"a full day", full, rise - 4.0 / 60, 2460000.5, 2460001.0},
-      {"no sunrise before (polar night behind)", {rise, set, std::nullopt, rise + 1}, std::nullopt,
+      {"no sunrise before (polar night behind)", {rise, set, std::nullopt, rise + 1, std::nullopt}, std::nullopt,
        2460000.5, 2460001.0},
-      {"no sunset (midnight sun)", {rise, std::nullopt, rise - 1, std::nullopt}, rise - 4.0 / 60,
+      {"no sunset (midnight sun)", {rise, std::nullopt, rise - 1, std::nullopt, std::nullopt}, rise - 4.0 / 60,
        std::nullopt, std::nullopt},
-      {"no sunrise", {std::nullopt, set, std::nullopt, std::nullopt}, std::nullopt, std::nullopt,
+      {"no sunrise", {std::nullopt, set, std::nullopt, std::nullopt, rise + 0.75}, std::nullopt, std::nullopt,
        std::nullopt},
   };
   for (const Case& k : cases) {

@@ -100,6 +100,8 @@ struct DayRecord {
   // The sunrise that ends the day; none when it is more than MaxCivilDayHours away (the day
   // then ends with its local date).
   std::optional<LocalInstant> nextSunrise;
+  // A date without sunrise (a polar day or night): the local midnight ending it.
+  std::optional<LocalInstant> dateEnd;
   // Present at sunrise; none on a day without sunrise.
   std::optional<Division> tithi, naksatra, yoga, karana;
   // Divisions that begin and end between this sunrise and the next (a lost tithi), in time

@@ -16,6 +16,9 @@ struct CivilDay {
   // across a polar day or night).
   std::optional<double> previousSunriseUtJd;
   std::optional<double> nextSunriseUtJd;
+  // A date without sunrise in a polar day or night: the local midnight ending it. The Sun does
+  // not rise on it at all (a day merely lacking its sunrise leaves this empty).
+  std::optional<double> polarDateEndUtJd;
 };
 
 // The longest civil day, hours: a next sunrise further away means a polar day or night, and
