@@ -55,6 +55,13 @@ class TimelineBuilder {
     timeline_.days[static_cast<std::size_t>(day)].sunriseUtJd.reset();
     return *this;
   }
+  // Day `day` a date of a polar day: no sunrise nor sunset at all, its local date ending at
+  // the next day's 00:00.
+  TimelineBuilder& PolarDate(int day) {
+    NoSunrise(day).NoSunset(day);
+    timeline_.days[static_cast<std::size_t>(day)].polarDateEndUtJd = Local(day + 1, "00:00");
+    return *this;
+  }
   TimelineBuilder& NoSunset(int day) {
     timeline_.days[static_cast<std::size_t>(day)].sunsetUtJd.reset();
     return *this;
