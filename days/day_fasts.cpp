@@ -49,47 +49,38 @@ std::size_t DayOfDate(const DayCalendar& days, const LocalDate& date, std::size_
 
 }  // namespace
 
-DayTimeline FastTimelineOf(const LunarCalendar& lunar, const DayCalendar& days) {
+DayTimeline FastTimelineOf(const DivisionTimeline& divisions, const DayCalendar& days) {
   DayTimeline timeline;
   timeline.days.reserve(days.days.size());
-  for (const DayRecord& d : days.days) {
+  for (std::size_t i = 0; i < days.days.size(); ++i) {
+    const DayRecord& d = days.days[i];
     CivilDay day;
     if (d.sunrise) day.sunriseUtJd = d.sunrise->utJd;
     if (d.sunset) day.sunsetUtJd = d.sunset->utJd;
+    if (d.nextSunrise) day.nextSunriseUtJd = d.nextSunrise->utJd;
+    if (d.dateEnd) day.polarDateEndUtJd = d.dateEnd->utJd;
+    if (i > 0 && d.sunrise && days.days[i - 1].nextSunrise &&
+        days.days[i - 1].nextSunrise->utJd == d.sunrise->utJd)
+      day.previousSunriseUtJd = days.days[i - 1].sunrise->utJd;
     timeline.days.push_back(day);
   }
-  // The starts of each kind in time order; every span ends where the next begins.
-  const auto spans = [&](EventKind kind, std::vector<Span>& out) {
-    std::vector<std::pair<double, int>> starts;
-    for (const Month& m : lunar.months)
-      for (const Period& p : m.periods)
-        for (const Event& e : p.events)
-          if (e.kind == kind) starts.emplace_back(e.instantUt, e.index);
-    for (const Event& e : lunar.following)
-      if (e.kind == kind) starts.emplace_back(e.instantUt, e.index);
-    std::stable_sort(starts.begin(), starts.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 0; i + 1 < starts.size(); ++i)
-      out.push_back({starts[i].second, starts[i].first, starts[i + 1].first});
-    return starts;
-  };
-  spans(EventKind::Tithi, timeline.tithis);
-  const auto naksatraStarts = spans(EventKind::Naksatra, timeline.naksatras);
-  // The naksatra present at the opening, from the opening to the first naksatra event.
-  if (!lunar.months.empty() && !lunar.months.front().periods.empty() && !naksatraStarts.empty() &&
-      !timeline.tithis.empty()) {
+  timeline.tithis = divisions.Spans(EventKind::Tithi);
+  timeline.naksatras = divisions.Spans(EventKind::Naksatra);
+  // The naksatra present at the opening, from the opening to the first naksatra start.
+  const auto& naksatraStarts = divisions.Starts(EventKind::Naksatra);
+  if (!naksatraStarts.empty() && !timeline.tithis.empty()) {
     const double opening = timeline.tithis.front().startUtJd;
-    if (naksatraStarts.front().first > opening)
+    if (naksatraStarts.front().utJd > opening)
       timeline.naksatras.insert(timeline.naksatras.begin(),
-                                Span{lunar.months.front().periods.front().opening.naksatra, opening,
-                                     naksatraStarts.front().first});
+                                Span{divisions.OpeningIndex(EventKind::Naksatra), opening,
+                                     naksatraStarts.front().utJd});
   }
   return timeline;
 }
 
 std::optional<Fault> AttachFasts(const LunarCalendar& lunar, DayCalendar& days, const FastOptions& options,
                                  const LocalClock& clock) {
-  const DayTimeline timeline = FastTimelineOf(lunar, days);
+  const DayTimeline timeline = FastTimelineOf(days.divisions, days);
   const FastDecisions decisions = DecideFasts(timeline, options);
   if (decisions.fault) return decisions.fault;
   const auto local = [&clock](double utJd) { return LocalInstant{utJd, clock.OffsetSecondsAt(utJd)}; };
@@ -109,7 +100,7 @@ std::optional<Fault> AttachFasts(const LunarCalendar& lunar, DayCalendar& days, 
     const DayRecord& ekadasiDay = days.days[shownOn];
     const Month& month = lunar.months[ekadasiDay.month];
     const bool intercalary = month.periods[ekadasiDay.period].kind == PeriodKind::IntercalaryMonth;
-    const int slot = intercalary ? 13 : month.monthIndex;
+    const int slot = intercalary ? IntercalaryMonthSlot : month.monthIndex;
     DayFast fast;
     fast.name = std::string(EkadasiName(slot, paksa.brightPaksa).value_or(""));
     fast.kind = std::string(FastKindName(paksa.kind));

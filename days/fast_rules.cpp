@@ -5,14 +5,13 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 
 namespace tithi {
 
 namespace {
 
 constexpr double MinutesPerDay = 1440.0;
-// Arunodaya: the last 4 of the 60 ghatikas from the previous sunrise to this one.
-constexpr double ArunodayaFraction = 4.0 / 60.0;
 // Hari-vasara: the first quarter of Dvadasi.
 constexpr double HarivasaraFraction = 1.0 / 4.0;
 constexpr int TithisPerMonth = 30;
@@ -61,7 +60,7 @@ Condition AtOrBefore(double a, double b) {
 RuleCheck AllOf(RuleTest test, std::initializer_list<Condition> parts) {
   bool holds = true;
   for (const Condition& part : parts) holds = holds && part.holds;
-  double apart = holds ? 1e300 : 0.0;
+  double apart = holds ? std::numeric_limits<double>::infinity() : 0.0;
   for (const Condition& part : parts) {
     if (holds)
       apart = std::min(apart, part.apartDays);
@@ -100,7 +99,7 @@ class PaksaDecider {
     if (k == 0) return Note(Lack::Outside, k, {});
     const double previous = Sunrise(k - 1);
     const double sunrise = Sunrise(k);
-    return sunrise - (sunrise - previous) * ArunodayaFraction;
+    return ArunodayaUtJd(previous, sunrise);
   }
   // Marks the paksa undetermined for lack of a naksatra at `day`'s sunrise.
   void NoNaksatra(std::size_t day) {
@@ -191,14 +190,21 @@ class PaksaDecider {
   }
 
   // Paksavardhini: the tithi ending the paksa present at two sunrises. Scans the sunrises from
-  // d to the first at or after that tithi's end.
+  // d to the first at or after that tithi's end; a date of a polar day or night holds no
+  // sunrise to count, and one ending at or after the tithi's end ends the scan.
   bool TryPaksavardhini(const Span& last, std::size_t d) {
     double before = 0;  // the last sunrise before the tithi
-    double after = 0;   // the first sunrise at or after its end
+    double after = 0;   // the first sunrise at or after its end (or the polar date's end)
     double first = 0;   // the first and last sunrise inside it
     double lastInside = 0;
     int inside = 0;
     for (std::size_t k = d; k < timeline_.days.size() + 1; ++k) {
+      if (k < timeline_.days.size() && !timeline_.days[k].sunriseUtJd &&
+          timeline_.days[k].polarDateEndUtJd) {
+        if (*timeline_.days[k].polarDateEndUtJd < last.endUtJd) continue;
+        after = *timeline_.days[k].polarDateEndUtJd;
+        break;
+      }
       const double sunrise = Sunrise(k);
       if (Lacking()) return false;
       if (sunrise < last.startUtJd) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string_view>
@@ -26,19 +27,22 @@ constexpr char kVertical = '\xB3';
 constexpr char kHorizontal = '\xC4';
 
 // Column widths of the day table: date and weekday, sunrise, sunset, tithi, naksatra.
-constexpr int kColumnWidths[] = {13, 5, 5, 21, 24};
+using ColumnWidths = std::array<int, 5>;
+constexpr ColumnWidths kColumnWidths = {13, 5, 5, 21, 24};
+// The sunset column of a table holding a sunset on a later date than its day ("hh:mm+1").
+constexpr int kMarkedSetWidth = 7;
 constexpr int kNoteWidth = 21 + 1 + 24;  // a note spans the tithi and naksatra columns
 // A mark on a decision taken within 5 minutes of a boundary, and its key.
 constexpr char kNearMark = '*';
 constexpr std::string_view kNearKey =
     "* decided within 5 minutes of a boundary: within the uncertainty of sunrise itself";
 
-// A border of the day table.
-std::string Border(char left, char join, char right) {
+// A border of the day table with columns `widths`.
+std::string Border(const ColumnWidths& widths, char left, char join, char right) {
   std::string line(1, left);
-  for (std::size_t i = 0; i < std::size(kColumnWidths); ++i) {
+  for (std::size_t i = 0; i < widths.size(); ++i) {
     if (i > 0) line += join;
-    line.append(static_cast<std::size_t>(kColumnWidths[i]), kHorizontal);
+    line.append(static_cast<std::size_t>(widths[i]), kHorizontal);
   }
   line += right;
   return line;
@@ -51,21 +55,21 @@ std::string Fit(std::string_view text, int width) {
   return out;
 }
 
-// A table row of the five cells.
-std::string Row(std::string_view date, std::string_view rise, std::string_view set,
-                std::string_view tithi, std::string_view naksatra) {
+// A table row of the five cells, columns `widths`.
+std::string Row(const ColumnWidths& widths, std::string_view date, std::string_view rise,
+                std::string_view set, std::string_view tithi, std::string_view naksatra) {
   std::string line(1, kVertical);
-  line += Fit(date, kColumnWidths[0]) + kVertical + Fit(rise, kColumnWidths[1]) + kVertical +
-          Fit(set, kColumnWidths[2]) + kVertical + Fit(tithi, kColumnWidths[3]) + kVertical +
-          Fit(naksatra, kColumnWidths[4]) + kVertical;
+  line += Fit(date, widths[0]) + kVertical + Fit(rise, widths[1]) + kVertical +
+          Fit(set, widths[2]) + kVertical + Fit(tithi, widths[3]) + kVertical +
+          Fit(naksatra, widths[4]) + kVertical;
   return line;
 }
 
 // A note row: blank date, sunrise and sunset cells, the text across the last two.
-std::string NoteRow(std::string_view text) {
+std::string NoteRow(const ColumnWidths& widths, std::string_view text) {
   std::string line(1, kVertical);
-  line += Fit("", kColumnWidths[0]) + kVertical + Fit("", kColumnWidths[1]) + kVertical +
-          Fit("", kColumnWidths[2]) + kVertical + Fit(text, kNoteWidth) + kVertical;
+  line += Fit("", widths[0]) + kVertical + Fit("", widths[1]) + kVertical +
+          Fit("", widths[2]) + kVertical + Fit(text, kNoteWidth) + kVertical;
   return line;
 }
 
@@ -111,17 +115,7 @@ std::string ClockText(const LocalInstant& at) {
 // Days from `day` to the local date of `at` (rounded to the minute as ClockText shows it).
 int DaysAfter(const LocalDate& day, const LocalInstant& at) {
   const LocalInstant rounded{at.utJd + 30.0 / 86400.0, at.offsetSeconds};
-  const LocalDate date = LocalDateOf(rounded);
-  const auto serial = [](const LocalDate& d) {
-    // Days from civil: enough to compare two dates a few days apart.
-    const int y = d.month <= 2 ? d.year - 1 : d.year;
-    const int era = (y >= 0 ? y : y - 399) / 400;
-    const int yoe = y - era * 400;
-    const int doy = (153 * (d.month + (d.month > 2 ? -3 : 9)) + 2) / 5 + d.day - 1;
-    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe;
-  };
-  return serial(date) - serial(day);
+  return static_cast<int>((SysDaysOf(LocalDateOf(rounded)) - SysDaysOf(day)).count());
 }
 
 // "hh:mm", with "+N" when it falls N local dates after `day`.
@@ -183,19 +177,6 @@ std::string NaksatraCharacter(const DayExportContext& c, std::int16_t index) {
   return slot.size() > 16 ? Trimmed(std::string_view(slot).substr(16)) : "";
 }
 
-// The heading text of period `p` of month `m`, code page bytes, not centred.
-std::string HeadingOf(const Month& month, const Period& period) {
-  const auto& name = period.kind == PeriodKind::IntercalaryMonth ? month.intercalaryName
-                                                                 : month.monthName;
-  return Trimmed(std::string_view(name.data(), name.size())) + ", Gaurabda" +
-         NumberText(month.gaurabdaYear);
-}
-
-// The month number of a period as the exports give it: 1..12, 13 for the intercalary month.
-int MonthNumberOf(const Month& month, const Period& period) {
-  return period.kind == PeriodKind::IntercalaryMonth ? 13 : month.monthIndex;
-}
-
 // The text of a day in the UTF-8 outputs.
 std::string Utf8(const DayExportContext& c, std::string_view bytes) {
   return CodePageToUtf8(bytes, c.codePage);
@@ -222,12 +203,17 @@ std::vector<DayGroup> GroupsOf(const DayCalendar& days) {
   return groups;
 }
 
-// "lost" cell texts: each lost division as "name P end" (tithis) or "name end".
-std::string LostCell(const DayExportContext& c, const DayRecord& day, const Division& d) {
-  std::string text = Fit(DivisionName(c, d), d.kind == EventKind::Tithi ? 11 : 16);
-  if (d.kind == EventKind::Tithi) text += std::string(" ") + d.paksa;
-  text += " " + EndText(day.date, *d.end);
-  return text;
+// A tithi or naksatra cell: "name P end" (tithis) or "name end", the end "" when unknown. The
+// name is cut to 11 (tithis) or 16 bytes, and further where the end's day marker needs the
+// room, so that the end and its marker are never cut.
+std::string DivisionCell(const DayExportContext& c, const DayRecord& day, const Division& d) {
+  const bool tithi = d.kind == EventKind::Tithi;
+  const std::string end = d.end ? EndText(day.date, *d.end) : "";
+  const int cell = kColumnWidths[tithi ? 3 : 4];
+  const int room = cell - static_cast<int>(end.size()) - (tithi ? 3 : 1);
+  std::string text = Fit(DivisionName(c, d), std::min(tithi ? 11 : 16, std::max(room, 0)));
+  if (tithi) text += std::string(" ") + d.paksa;
+  return text + " " + end;
 }
 
 }  // namespace
@@ -268,9 +254,13 @@ std::string RenderDayText(const LunarCalendar& lunar, const DayCalendar& days,
   };
   for (const std::string& line : DayHeaderLines(c)) put(line);
   put("");
-  const std::string top = Border('\xDA', '\xC2', '\xBF');
-  const std::string middle = Border('\xC3', '\xC5', '\xB4');
-  const std::string bottom = Border('\xC0', '\xC1', '\xD9');
+  // A sunset on a later date than its day widens the sunset column for its "+1".
+  ColumnWidths widths = kColumnWidths;
+  for (const DayRecord& day : days.days)
+    if (day.sunset && DaysAfter(day.date, *day.sunset) != 0) widths[2] = kMarkedSetWidth;
+  const std::string top = Border(widths, '\xDA', '\xC2', '\xBF');
+  const std::string middle = Border(widths, '\xC3', '\xC5', '\xB4');
+  const std::string bottom = Border(widths, '\xC0', '\xC1', '\xD9');
   for (const DayGroup& g : GroupsOf(days)) {
     const Month& month = lunar.months[g.month];
     const Period& period = month.periods[g.period];
@@ -278,28 +268,23 @@ std::string RenderDayText(const LunarCalendar& lunar, const DayCalendar& days,
                                                                    : month.monthName;
     put(TrimRight(HeadingText(std::string(name.data(), name.size()), month.gaurabdaYear)));
     put(top);
-    put(Row("Date       Wd", "Rise", "Set", "Tithi         P Ends", "Naksatra         Ends"));
+    put(Row(widths, "Date       Wd", "Rise", "Set", "Tithi         P Ends", "Naksatra         Ends"));
     put(middle);
     bool marked = false;
     for (std::size_t i = g.first; i < g.end; ++i) {
       const DayRecord& day = days.days[i];
       const std::string date = DateText(day.date) + " " + WeekdayBytes(c, day.date);
-      const std::string set = day.sunset ? ClockText(*day.sunset) : "  -";
+      const std::string set = day.sunset ? EndText(day.date, *day.sunset) : "  -";
       if (!day.sunrise) {
-        put(Row(date, "  -", set, "no sunrise", ""));
+        put(Row(widths, date, "  -", set, "no sunrise", ""));
       } else {
-        const Division& t = *day.tithi;
-        const Division& n = *day.naksatra;
-        const std::string tithi = Fit(DivisionName(c, t), 11) + " " + t.paksa + " " +
-                                  (t.end ? EndText(day.date, *t.end) : "");
-        const std::string naksatra =
-            Fit(DivisionName(c, n), 16) + " " + (n.end ? EndText(day.date, *n.end) : "");
-        put(Row(date, ClockText(*day.sunrise), set, tithi, naksatra));
-        // Lost tithis and naksatras, one row each, in time order.
-        for (const Division& d : day.lost) {
-          if (d.kind == EventKind::Tithi) put(Row("", "", "", LostCell(c, day, d), ""));
-          if (d.kind == EventKind::Naksatra) put(Row("", "", "", "", LostCell(c, day, d)));
-        }
+        put(Row(widths, date, ClockText(*day.sunrise), set, DivisionCell(c, day, *day.tithi),
+                DivisionCell(c, day, *day.naksatra)));
+      }
+      // Lost tithis and naksatras, one row each, in time order.
+      for (const Division& d : day.lost) {
+        if (d.kind == EventKind::Tithi) put(Row(widths, "", "", "", DivisionCell(c, day, d), ""));
+        if (d.kind == EventKind::Naksatra) put(Row(widths, "", "", "", "", DivisionCell(c, day, d)));
       }
       std::vector<std::string> notes;
       if (day.fast) notes.push_back(day.fast->line + (day.fast->nearBoundary ? " *" : ""));
@@ -316,7 +301,7 @@ std::string RenderDayText(const LunarCalendar& lunar, const DayCalendar& days,
       for (const std::string& note : day.notes) notes.push_back(note);
       for (const std::string& note : notes) {
         marked = marked || note.find(kNearMark) != std::string::npos;
-        for (const std::string& line : Wrapped(note, kNoteWidth)) put(NoteRow(line));
+        for (const std::string& line : Wrapped(note, kNoteWidth)) put(NoteRow(widths, line));
       }
     }
     put(bottom);
@@ -362,9 +347,9 @@ std::string RenderDayCsv(const LunarCalendar& lunar, const DayCalendar& days,
       lost += std::string(KindName(d.kind)) + ":" + std::to_string(d.index);
     }
     field(lost);
-    field(Utf8(c, HeadingOf(month, period)));
+    field(Utf8(c, MonthHeading(month, period)));
     field(std::to_string(month.gaurabdaYear));
-    field(std::to_string(MonthNumberOf(month, period)));
+    field(std::to_string(MonthSlotOf(month, period)));
     field(period.kind == PeriodKind::IntercalaryMonth ? "1" : "0");
     field(day.fast ? day.fast->name : "");
     field(day.fast ? day.fast->kind : "");
@@ -438,8 +423,8 @@ std::string RenderDayJson(const LunarCalendar& lunar, const DayCalendar& days,
     }
     Json p = Json::object();
     p["period"] = static_cast<int>(g.period) + 1;
-    p["heading"] = Utf8(c, HeadingOf(month, period));
-    p["month_number"] = MonthNumberOf(month, period);
+    p["heading"] = Utf8(c, MonthHeading(month, period));
+    p["month_number"] = MonthSlotOf(month, period);
     p["intercalary"] = period.kind == PeriodKind::IntercalaryMonth;
     Json list = Json::array();
     for (std::size_t i = g.first; i < g.end; ++i) {

@@ -3,6 +3,7 @@
 
 #include "calendar/number_text.h"
 #include "calendar/zone.h"
+#include "days/day_calendar.h"
 #include "report/encoding.h"
 #include "report/exports.h"
 
@@ -29,6 +30,12 @@ std::string_view ExportRow::Character() const {
   if (kind != EventKind::Naksatra) return {};
   const std::string_view slot(event->name.data(), event->name.size());
   return TrimRight(slot.substr(NaksatraCharacterColumn));
+}
+
+std::string MonthHeading(const Month& month, const Period& period) {
+  const bool intercalary = period.kind == PeriodKind::IntercalaryMonth;
+  return std::string(Trimmed(intercalary ? month.intercalaryName : month.monthName)) +
+         ", Gaurabda" + NumberText(month.gaurabdaYear);
 }
 
 std::string_view KindName(EventKind kind) {
@@ -60,12 +67,9 @@ ExportTable ExportRows(const LunarCalendar& calendar) {
     for (const Period& period : month.periods) {
       const bool intercalary = period.kind == PeriodKind::IntercalaryMonth;
       ExportPeriod& p = table.periods.emplace_back();
-      // The heading as the report centres it: the name slot, ", Gaurabda", the year's
-      // number text (with its leading blank).
-      p.heading = std::string(Trimmed(intercalary ? month.intercalaryName : month.monthName)) +
-                  ", Gaurabda" + NumberText(month.gaurabdaYear);
+      p.heading = MonthHeading(month, period);
       p.gaurabdaYear = month.gaurabdaYear;
-      p.monthNumber = intercalary ? 13 : month.monthIndex;
+      p.monthNumber = MonthSlotOf(month, period);
       p.intercalary = intercalary;
       p.period = ++number;
       for (const Event& event : period.events) {

@@ -3,6 +3,8 @@
 // missing sunrises, near-boundary margins and the published Saphala Ekadasi of 2024.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -453,6 +455,35 @@ TEST(FastRules, PolarDaysLeaveThePaksaUndetermined) {
   TimelineBuilder unmilani = Paksa(DarkEkadasi, "2 03:00", "3 07:00", "4 05:00");
   unmilani.NoSunrise(1);
   EXPECT_EQ(DecideOne(unmilani.Build(), smarta).kind, FastKind::Unmilani);
+}
+
+// The tithi ending the paksa (Amavasya, day 5 22:36 to day 6 21:24) falls in a midnight sun
+// from day 6: the dates of the polar day hold no sunrise for the Paksavardhini test, which
+// fails, and the fast is decided; days merely lacking their sunrise leave it undetermined.
+TEST(FastRules, PolarDatesHoldNoSunriseForPaksavardhini) {
+  for (const bool polar : {true, false}) {
+    SCOPED_TRACE(polar ? "polar dates" : "missing sunrises");
+    TimelineBuilder b = Paksa(DarkEkadasi, "2 03:00", "3 02:00", "4 01:00");
+    for (int day = 6; day < 10; ++day) {
+      if (polar)
+        b.PolarDate(day);
+      else
+        b.NoSunrise(day);
+    }
+    const PaksaFast fast = DecideOne(b.Build());
+    if (!polar) {
+      EXPECT_EQ(fast.kind, FastKind::Undetermined);
+      EXPECT_EQ(fast.missingDay, std::optional<std::size_t>(6));
+      continue;
+    }
+    EXPECT_EQ(fast.kind, FastKind::Ekadasi);
+    EXPECT_EQ(fast.fastDay, std::optional<std::size_t>(2));
+    const auto paksavardhini =
+        std::find_if(fast.checks.begin(), fast.checks.end(),
+                     [](const RuleCheck& c) { return c.test == RuleTest::Paksavardhini; });
+    ASSERT_NE(paksavardhini, fast.checks.end());
+    EXPECT_FALSE(paksavardhini->holds);
+  }
 }
 
 // Decisions within 5 minutes of flipping are marked.

@@ -321,10 +321,8 @@ TEST(Sunrise, NewDelhiWorkedCase) {
   SunHorizon h(SunEphemerisKind::Precise, {28.61, 77.21}, SunriseDefinition::UpperLimb);
   const double istOffset = 5.5 / 24;
   const double dec26 = JulianDay(2024, 12, 26) - istOffset, dec27 = dec26 + 1;
-  const HorizonCrossing previous = h.Find(HorizonDirection::Rising, dec26, dec27, 69.2, 1.0);
   const HorizonCrossing rise = h.Find(HorizonDirection::Rising, dec27, dec27 + 1, 69.2, 1.0);
   const HorizonCrossing set = h.Find(HorizonDirection::Setting, dec27, dec27 + 1, 69.2, 1.0);
-  ASSERT_EQ(previous.status, CrossingStatus::Found);
   ASSERT_EQ(rise.status, CrossingStatus::Found);
   ASSERT_EQ(set.status, CrossingStatus::Found);
   // Minutes after local midnight, rounded to the minute.
@@ -333,7 +331,6 @@ TEST(Sunrise, NewDelhiWorkedCase) {
   EXPECT_EQ(ist(rise.utJd), 7 * 60 + 12);
   EXPECT_EQ(ist(rise.utJd + daytime / 5), 9 * 60 + 16);
   EXPECT_EQ(ist(rise.utJd + daytime / 3), 10 * 60 + 39);
-  EXPECT_EQ(ist(ArunodayaStartUtJd(previous.utJd, rise.utJd)), 5 * 60 + 36);
   std::printf("New Delhi 2024-12-27: sunrise %.2f, sunset %.2f min after midnight IST\n",
               (rise.utJd - dec27) * 1440, (set.utJd - dec27) * 1440);
 }

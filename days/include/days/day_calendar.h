@@ -3,6 +3,8 @@
 // karana present at that sunrise.
 #pragma once
 
+#include <date/date.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,6 +12,7 @@
 
 #include "calendar/zone.h"
 #include "data/fault.h"
+#include "days/division_timeline.h"
 #include "ephemeris/sunrise.h"
 #include "events/ephemeris_method.h"
 #include "events/lunar_calendar.h"
@@ -45,6 +48,15 @@ struct LocalDate {
 
 // The local date of instant `at` on its clock.
 LocalDate LocalDateOf(const LocalInstant& at);
+// The date `days` after 1970-01-01, with its weekday.
+LocalDate LocalDateOf(date::sys_days days);
+// The days from 1970-01-01 to `d` (its weekday is not read).
+date::sys_days SysDaysOf(const LocalDate& d);
+
+// The name slot of the intercalary month (the twelve months are 1..12).
+inline constexpr int IntercalaryMonthSlot = 13;
+// The name slot of `period` of `month`: its month index 1..12, or IntercalaryMonthSlot.
+int MonthSlotOf(const Month& month, const Period& period);
 
 // One tithi, naksatra, yoga or karana of a day: its index and the instants it begins and
 // ends (a begin before the calendar's opening is unknown).
@@ -82,10 +94,14 @@ struct DayParana {
 // One civil day at the place.
 struct DayRecord {
   LocalDate date;                          // the local date of its sunrise (or of its noon)
-  std::optional<LocalInstant> sunrise;     // none: the Sun does not rise on this date
+  std::optional<LocalInstant> sunrise;     // none: a date of a polar day or night
   std::optional<LocalInstant> sunset;      // the first setting after sunrise (or in the date)
   std::optional<LocalInstant> arunodaya;   // the last 4/60 of the night before sunrise
-  std::optional<LocalInstant> nextSunrise; // the sunrise that ends the day, if any
+  // The sunrise that ends the day; none when it is more than MaxCivilDayHours away (the day
+  // then ends with its local date).
+  std::optional<LocalInstant> nextSunrise;
+  // A date without sunrise (a polar day or night): the local midnight ending it.
+  std::optional<LocalInstant> dateEnd;
   // Present at sunrise; none on a day without sunrise.
   std::optional<Division> tithi, naksatra, yoga, karana;
   // Divisions that begin and end between this sunrise and the next (a lost tithi), in time
@@ -96,6 +112,7 @@ struct DayRecord {
   std::vector<std::string> notes;   // further lines under the day (an undetermined paksa)
   std::size_t month = 0;   // index into LunarCalendar::months of the month holding the day
   std::size_t period = 0;  // index into that month's periods
+  int monthSlot = 0;       // that period's name slot, MonthSlotOf
 };
 
 // What the day calendar is computed for.
@@ -108,20 +125,28 @@ struct DayCalendarSettings {
 
 // The civil days of a calendar.
 struct DayCalendar {
-  std::vector<DayRecord> days;  // in date order
+  std::vector<DayRecord> days;  // in the order of their sunrises (of their noons)
+  DivisionTimeline divisions;   // the calendar's divisions, for the queries of later steps
 };
 
-// Days scanned beyond the calendar's span at each end, for the sunrise before the first
+// Days searched beyond the calendar's span at each end, for the sunrise before the first
 // day and after the last.
 inline constexpr int DayMarginDays = 2;
 // Sunrises and sunsets are fixed to this, seconds.
 inline constexpr double SunriseToleranceSeconds = 0.5;
 
 // The civil days whose sunrise lies from the opening full moon of `lunar` to its closing
-// full moon (exclusive), with what is present at each sunrise. `lunar` must have been
-// computed with its day divisions (yogas and karanas) and `method` is the method that
-// computed it (its Delta T turns ephemeris time into Universal Time). A day without sunrise
-// is kept when its local noon lies in the span. NotConverged when a sunrise search passes its
+// full moon (exclusive), with what is present at each sunrise. The days come from the run of
+// real sunrises, each searched from a quarter day after the one before (two risings lie more
+// than half a day apart, a maximum and a minimum of the altitude between them), so that none
+// is skipped or found twice whatever the clock: a day runs from a sunrise to the next and is
+// dated by its sunrise's local date (two days may share a date; a date may have none).
+// Where the next sunrise is more than MaxCivilDayHours away (a polar day or night), the day
+// ends with its local date and each following date without a sunrise is a day without
+// sunrise, kept when its local noon lies in the span; the divisions wholly in such a
+// stretch are listed on the date each begins. `lunar` must have been computed with its day
+// divisions (yogas and karanas) and `method` is the method that computed it (its Delta T
+// turns ephemeris time into Universal Time). NotConverged when a sunrise search passes its
 // cap.
 struct DayCalendarResult {
   DayCalendar calendar;

@@ -6,14 +6,15 @@
 
 #include "data/fault.h"
 #include "days/day_calendar.h"
+#include "days/division_timeline.h"
 #include "days/fast_rules.h"
 
 namespace tithi {
 
-// The timeline of the fast rules for `days` of `lunar`: the days' sunrises and sunsets, and
-// the tithi and naksatra spans of the calendar (the first naksatra from the calendar's
-// opening).
-DayTimeline FastTimelineOf(const LunarCalendar& lunar, const DayCalendar& days);
+// The timeline of the fast rules for `days` of the calendar whose divisions are `divisions`:
+// the days' sunrises and sunsets, and the tithi and naksatra spans (the first naksatra from
+// the first tithi start).
+DayTimeline FastTimelineOf(const DivisionTimeline& divisions, const DayCalendar& days);
 
 // Decides the fasts of every paksa of `days` with `options` and writes them onto the days:
 // the fast (its name from the month table, its kind, line and margin) on the fast day, or an

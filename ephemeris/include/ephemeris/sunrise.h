@@ -173,16 +173,6 @@ class SunHorizon {
   int nextSlot_ = 0;
 };
 
-// Start of arunodaya, the dawn before a sunrise, UT Julian day: the last `ghatikas` sixtieths
-// of the interval from the previous sunrise to this one (4 ghatikas, about 96 minutes; the
-// interval about one day, so the result lies about 0.067 day before `sunriseUtJd`).
-// Reference: P. V. Kane, History of Dharmasastra vol. V, on Ekadasi (the Garuda and Bhavisya
-//  Puranas: 4 ghatikas before sunrise).
-inline double ArunodayaStartUtJd(double previousSunriseUtJd, double sunriseUtJd,
-                                 double ghatikas = 4) {
-  return sunriseUtJd - (sunriseUtJd - previousSunriseUtJd) * ghatikas / 60;
-}
-
 // Refraction at the horizon of the UpperLimb definition, degrees (34').
 inline constexpr double HorizonRefractionDegrees = 34.0 / 60;
 // The Sun's semidiameter at 1 AU, arcseconds (IAU 1976 / Astronomical Almanac).

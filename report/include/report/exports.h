@@ -74,6 +74,11 @@ struct ExportTable {
 // The table of `calendar`, whose fields its rows view.
 ExportTable ExportRows(const LunarCalendar& calendar);
 
+// The heading of `period` of `month`, code page bytes, not centred: its name slot (the
+// intercalary month's for an intercalary period) without trailing blanks, ", Gaurabda" and
+// the year's number text (with its leading blank).
+std::string MonthHeading(const Month& month, const Period& period);
+
 // The kind's name in the exports: "tithi", "naksatra", "rasi", "sankranti", "yoga",
 // "karana".
 std::string_view KindName(EventKind kind);
