@@ -298,12 +298,6 @@ std::optional<std::string> ReadSmallFile(const std::string& path) {
   return bytes;
 }
 
-// The folder zone names are read from: TZDIR when set and not empty, else Debian's.
-std::string ZoneFolder() {
-  const char* tzdir = std::getenv("TZDIR");
-  return tzdir != nullptr && *tzdir != '\0' ? std::string(tzdir) : "/usr/share/zoneinfo";
-}
-
 // Whether `name` has the shape of a zone name: "/"-separated parts, none empty, "." or "..",
 // of letters, digits, "_", "-" and "+". Rejects absolute paths and climbs out of the folder.
 bool IsZoneNameShape(std::string_view name) {
@@ -359,6 +353,11 @@ std::string LinkTarget(const std::string& path) {
 
 }  // namespace
 
+std::string ZoneDatabaseFolder() {
+  const char* tzdir = std::getenv("TZDIR");
+  return tzdir != nullptr && *tzdir != '\0' ? std::string(tzdir) : "/usr/share/zoneinfo";
+}
+
 ZoneLookup ParseZoneFile(std::string_view bytes, std::string name) {
   std::optional<SystemTimeZone::Loaded> zone = DecodeZoneFile(bytes);
   if (!zone) return {nullptr, Fault::MalformedZoneFile};
@@ -374,7 +373,7 @@ SystemTimeZone::~SystemTimeZone() = default;
 
 ZoneLookup FindSystemTimeZone(const std::string& name) {
   if (!IsZoneNameShape(name)) return {nullptr, Fault::UnknownTimeZone};
-  const std::string folder = ZoneFolder();
+  const std::string folder = ZoneDatabaseFolder();
   std::unique_ptr<SystemTimeZone> zone = Load(folder + "/" + name, name);
   if (zone) return {std::move(zone), std::nullopt};
   // A folder that cannot be read refuses every name.
