@@ -121,7 +121,6 @@ class TerminalProgress : public ProgressDisplay {
   int shown_ = -1;
 };
 
-
 // The program a batch run speaks for: its edition, its name in messages and the data
 // search of its environment.
 struct BatchProgram {
@@ -170,33 +169,36 @@ RunSetup SetupFor(const BatchArguments& options, const std::optional<std::string
   return setup;
 }
 
+// The intercalary months of a prepared plan, or the exit status that ends the run.
+struct PreparedPlan {
+  std::optional<RunPlan::Months> months;
+  int exitStatus = 0;  // without months: 1 a file fault, 2 a refusal
+};
+
 // Prepares `plan` for its calculation: the zone looked up (once: the calculation asks it
 // about every event), every refusal of the options reported (exit status 2), the warnings
 // of the options written, the names read (1), the intercalary months read (1: a table the
 // user named must be read; one searched for and missing is read as zero records, as the
 // program has always read it, with a warning; the precise method computes the months
-// itself and reads no table). The months, or the exit status.
-std::optional<RunPlan::Months> PreparePlan(RunPlan& plan, const BatchArguments& options,
-                                          const BatchProgram& program, int& status) {
+// itself and reads no table).
+PreparedPlan PreparePlan(RunPlan& plan, const BatchArguments& options,
+                         const BatchProgram& program) {
   std::vector<std::string> refusals = options.refusals;
   if (const std::optional<RunFault> fault = plan.ResolveZone())
     refusals.push_back("--tz: " + RunFaultText(*fault) + std::string(ZoneChoicesText));
-  status = 2;
   for (const std::string& line : refusals) program.Say(line);
-  if (!refusals.empty()) return std::nullopt;
+  if (!refusals.empty()) return {std::nullopt, 2};
   for (const std::string& line : options.warnings) program.Warn(line);
-  status = 1;
   if (const std::optional<RunFault> fault = plan.LoadNames()) {
     program.Say(RunFaultText(*fault));
-    return std::nullopt;
+    return {std::nullopt, 1};
   }
   RunPlan::Months months = plan.ReadMonths();
   if (months.fault) {
     program.Say(RunFaultText(*months.fault));
-    return std::nullopt;
+    return {std::nullopt, 1};
   }
-  status = 0;
-  return months;
+  return {std::move(months), 0};
 }
 
 // The context of the exports of a run of `edition` made at `stampUnixSeconds`.
@@ -221,7 +223,8 @@ RunRequest RequestFor(const BatchArguments& options, const std::optional<DayPlac
       TransitionRendererFor(options.format, ExportContextFor(program.edition, stampUnixSeconds));
   request.out = options.toStandardOutput ? stdout : nullptr;
   // The CSV and JSON exports hold the yogas and karanas too; the report and iCalendar not.
-  request.dayDivisions = options.format == ExportFormat::Csv || options.format == ExportFormat::Json;
+  request.dayDivisions =
+      options.format == ExportFormat::Csv || options.format == ExportFormat::Json;
   if (!options.days || !place) return request;
   const LocalClock clock{plan.Zone(), CalendarRequestOf(options.inputs).utcOffsetHours};
   if (!options.dateGiven) {
@@ -273,7 +276,8 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
   std::optional<DayPlace> place;
   DayZone zone{options.zoneName, std::nullopt, std::nullopt};
   if (options.days && options.place) {
-    DayPlaceLookup lookup = ResolveDayPlace(*options.place, options.placesFile, program.environment);
+    DayPlaceLookup lookup =
+        ResolveDayPlace(*options.place, options.placesFile, program.environment);
     if (lookup.refusal) {
       program.Say("--place: " + lookup.refusal->message);
       return lookup.refusal->exitStatus;
@@ -282,13 +286,14 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
     zone = ResolveDayZone(options, *place);
     if (zone.warning) program.Warn(*zone.warning);
   }
-  RunPlan plan(edition, SetupFor(options, zone.zoneName), DataSearchFor(edition, program.environment));
+  RunPlan plan(edition, SetupFor(options, zone.zoneName),
+               DataSearchFor(edition, program.environment));
   if (zone.systemZone) plan.UseZone(std::move(*zone.systemZone));
-  int status = 0;
-  const std::optional<RunPlan::Months> months = PreparePlan(plan, options, program, status);
-  if (!months) return status;
+  const PreparedPlan prepared = PreparePlan(plan, options, program);
+  if (!prepared.months) return prepared.exitStatus;
   const auto now = static_cast<std::int64_t>(std::time(nullptr));
-  return RunAndReport(plan, RequestFor(options, place, plan, program, now), *months, program);
+  return RunAndReport(plan, RequestFor(options, place, plan, program, now), *prepared.months,
+                      program);
 }
 
 }  // namespace tithi

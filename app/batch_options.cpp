@@ -16,9 +16,10 @@ namespace {
 
 // The value options, by name without "--".
 constexpr const char* ValueOptions[] = {
-    "date",   "tz",      "months",     "output", "names", "table",
-    "ephemeris", "format", "place", "places", "sunrise", "vedha",
-    "parana-end", "harivasara", "naksatra-mahadvadasi", "week-start"};
+    "date",      "tz",        "months",     "output",     "names",
+    "table",     "ephemeris", "format",     "place",      "places",
+    "sunrise",   "vedha",     "parana-end", "harivasara", "naksatra-mahadvadasi",
+    "week-start"};
 
 // A value of an option's enum and the option value that names it.
 template <typename Value>

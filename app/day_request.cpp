@@ -32,9 +32,9 @@ DayPlaceLookup ResolveDayPlace(const std::string& text,
   }
   const NamedPlace& named = *found.place;
   if (named.source == PlaceSource::ZoneTable) {
-    out.place = DayPlace{named.place, named.name, "tz table",
-                         "principal city of " + named.zoneName + " in the tz database",
-                         named.zoneName};
+    out.place =
+        DayPlace{named.place, named.name, "tz table",
+                 "principal city of " + named.zoneName + " in the tz database", named.zoneName};
   } else {
     out.place = DayPlace{named.place, named.name, "places file", "", named.zoneName};
   }
@@ -96,8 +96,7 @@ DayExportContext DayContextFor(const BatchArguments& options, const DayPlace& pl
   return context;
 }
 
-DayRequest DayRequestFor(const BatchArguments& options, const DayPlace& place,
-                         DayRenderer render) {
+DayRequest DayRequestFor(const BatchArguments& options, const DayPlace& place, DayRenderer render) {
   DayRequest request;
   request.place = place.place;
   request.sunrise = options.sunrise;

@@ -2,10 +2,9 @@
 // the closing POSIX TZ rule of each file applied after its last listed transition.
 #include "files/time_zone.h"
 
+#include <date/date.h>
 #include <dirent.h>
 #include <unistd.h>
-
-#include <date/date.h>
 
 #include <algorithm>
 #include <array>
@@ -73,9 +72,9 @@ std::int64_t RuleDayOfYear(const RuleDay& day, int year) {
   const date::year_month month = civilYear / date::month{static_cast<unsigned>(day.month)};
   const date::weekday weekday{static_cast<unsigned>(day.weekday)};
   const date::sys_days ruleDay =
-      day.week == 5 ? date::sys_days{month / date::weekday_last{weekday}}
-                    : date::sys_days{month / date::weekday_indexed{
-                                                 weekday, static_cast<unsigned>(day.week)}};
+      day.week == 5
+          ? date::sys_days{month / date::weekday_last{weekday}}
+          : date::sys_days{month / date::weekday_indexed{weekday, static_cast<unsigned>(day.week)}};
   return ruleDay.time_since_epoch().count();
 }
 

@@ -24,10 +24,10 @@ using OptionValues = std::map<std::string, std::string>;
 
 // The command line split into options, before any value is checked.
 struct OptionSet {
-  OptionValues values;  // each value option given, the last of a repeated one
-  bool help = false;     // --help (or -h)
-  bool version = false;  // --version (or -V)
-  bool days = false;     // --days
+  OptionValues values;                    // each value option given, the last of a repeated one
+  bool help = false;                      // --help (or -h)
+  bool version = false;                   // --version (or -V)
+  bool days = false;                      // --days
   std::optional<std::string> usageError;  // set when the arguments cannot be understood
 };
 
@@ -51,9 +51,9 @@ struct BatchArguments {
   std::optional<std::string> place;       // --place LAT,LON or NAME, not yet looked up
   std::optional<std::string> placesFile;  // --places
   SunriseDefinition sunrise = SunriseDefinition::UpperLimb;  // --sunrise
-  FastOptions fasts;                      // --vedha, --parana-end, --harivasara,
-                                          // --naksatra-mahadvadasi
-  WeekStart weekStart = WeekStart::Sunday;  // --week-start
+  FastOptions fasts;                                         // --vedha, --parana-end, --harivasara,
+                                                             // --naksatra-mahadvadasi
+  WeekStart weekStart = WeekStart::Sunday;                   // --week-start
   bool dateGiven = false;
   bool zoneGiven = false;
   bool ephemerisGiven = false;

@@ -21,9 +21,9 @@ namespace tithi {
 // The place of a day calendar, as --place names it.
 struct DayPlace {
   GeoPlace place{};
-  std::string name;    // the coordinates as given, or the place's name ("Kolkata")
-  std::string source;  // "coordinates", "places file" or "tz table"
-  std::string note;    // "principal city of Asia/Kolkata in the tz database"; "" if none
+  std::string name;      // the coordinates as given, or the place's name ("Kolkata")
+  std::string source;    // "coordinates", "places file" or "tz table"
+  std::string note;      // "principal city of Asia/Kolkata in the tz database"; "" if none
   std::string zoneName;  // the zone of a named place's clocks; "" for coordinates
 };
 
@@ -72,7 +72,6 @@ DayExportContext DayContextFor(const BatchArguments& options, const DayPlace& pl
 
 // What the run computes for the days at `place`: the place, the sunrise definition and the
 // fast rules of `options`, written by `render`.
-DayRequest DayRequestFor(const BatchArguments& options, const DayPlace& place,
-                         DayRenderer render);
+DayRequest DayRequestFor(const BatchArguments& options, const DayPlace& place, DayRenderer render);
 
 }  // namespace tithi
