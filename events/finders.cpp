@@ -1,6 +1,7 @@
 // The transition finders: tithis, naksatras, the Moon's rasis and sankrantis, and the
 // two divisions of the day, yogas and karanas.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -183,26 +184,33 @@ std::optional<Fault> AddFortnight(SearchContext& c, int16 first, double t0) {
   return std::nullopt;
 }
 
+// The fortnights of a period, in the order searched: the first tithi of each (1, the dark
+// fortnight after a full moon; 16, the bright one after a new moon) and whether it begins
+// at the period's middle rather than its start; `count` of them (1 or 2).
+struct PeriodFortnights {
+  int16 first[2];
+  bool fromMiddle[2];
+  int count;
+};
+
+// The fortnights of each PeriodKind, in the enum's order.
+constexpr std::array<PeriodFortnights, 4> FortnightsOfKind = {{
+    {{1, 16}, {false, true}, 2},   // WholeMonth: full moon, new moon, full moon
+    {{1, 0}, {false, false}, 1},   // FirstPiece: the fortnight after the opening full moon
+    {{16, 1}, {false, true}, 2},   // IntercalaryMonth: new moon, full moon, new moon
+    {{16, 0}, {false, false}, 1},  // LastPiece: the fortnight before the closing full moon
+}};
+
 std::optional<Fault> FindTithiChanges(SearchContext& c) {
   const PeriodState& p = c.period;
-  std::optional<Fault> fault;
-  switch (p.kind) {
-    case PeriodKind::WholeMonth:
-      fault = AddFortnight(c, 1, p.PeriodStartJd);
-      if (!fault) fault = AddFortnight(c, 16, p.PeriodMidJd);
-      break;
-    case PeriodKind::FirstPiece:
-      fault = AddFortnight(c, 1, p.PeriodStartJd);
-      break;
-    case PeriodKind::IntercalaryMonth:
-      fault = AddFortnight(c, 16, p.PeriodStartJd);
-      if (!fault) fault = AddFortnight(c, 1, p.PeriodMidJd);
-      break;
-    case PeriodKind::LastPiece:
-      fault = AddFortnight(c, 16, p.PeriodStartJd);
-      break;
+  const PeriodFortnights& fortnights = FortnightsOfKind[static_cast<std::size_t>(p.kind)];
+  for (int i = 0; i < fortnights.count; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    const double start = fortnights.fromMiddle[at] ? p.PeriodMidJd : p.PeriodStartJd;
+    if (const std::optional<Fault> fault = AddFortnight(c, fortnights.first[at], start))
+      return fault;
   }
-  return fault;
+  return std::nullopt;
 }
 
 std::optional<Fault> FindNaksatraChanges(SearchContext& c) {
