@@ -3,29 +3,19 @@
 
 #include <unistd.h>
 
-#include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
-#include <map>
-#include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
+#include <utility>
 #include <vector>
 
-#include "app/export_options.h"
-#include "app/input_rules.h"
-#include "app/option_values.h"
+#include "app/day_request.h"
 #include "app/run_plan.h"
 #include "app/version.h"
 #include "files/data_paths.h"
-#include "files/places.h"
-#include "files/time_zone.h"
-#include "report/day_exports.h"
-#include "report/encoding.h"
-#include "report/exports.h"
-#include "report/text_report.h"
+#include "report/render_choice.h"
 
 namespace tithi {
 
@@ -97,140 +87,6 @@ std::string UsageText(const std::string& program, const std::string& dataSearch)
          "Report problems as the README describes (installed as share/doc/tithi/README.md).\n";
 }
 
-// The options as given: name (without "--") to value. Flags have an empty value.
-struct ParsedArguments {
-  std::map<std::string, std::string> values;
-  bool help = false;
-  bool version = false;
-  bool days = false;  // --days
-  std::optional<std::string> usageError;  // set when the arguments cannot be understood
-};
-
-// The value options, by name without "--".
-constexpr const char* ValueOptions[] = {
-    "date",   "tz",      "months",     "output", "names", "table",
-    "ephemeris", "format", "place", "places", "sunrise", "vedha",
-    "parana-end", "harivasara", "naksatra-mahadvadasi", "week-start"};
-
-// The usage error of the arguments CLI11 left over, `extras` in their order: the first
-// unknown option (a text beginning with "--", named without its "=" value) or argument (any
-// other, and everything after "--" ends the options); nullopt when there are none.
-std::optional<std::string> ExtraArgumentError(const std::vector<std::string>& extras) {
-  bool optionsEnded = false;
-  for (const std::string& extra : extras) {
-    if (!optionsEnded && extra == "--") {
-      optionsEnded = true;
-      continue;
-    }
-    if (!optionsEnded && extra.starts_with("--"))
-      return "unknown option \"" + extra.substr(0, extra.find('=')) + "\"";
-    return "unexpected argument \"" + extra + "\"";
-  }
-  return std::nullopt;
-}
-
-// Splits `arguments` (the program's, without its name, "--name=" already split) into
-// options with CLI11. Each value option takes the next argument (which may begin with "-",
-// as a time zone does) or the text after "="; the last of a repeated option wins; "--" ends
-// the options. Every fault is worded here, not by CLI11.
-ParsedArguments ParseArgumentList(const std::vector<std::string>& arguments) {
-  ParsedArguments parsed;
-  CLI::App app;
-  app.allow_extras();
-  app.set_help_flag();
-  std::map<std::string, std::string> values;
-  std::map<std::string, CLI::Option*> options;
-  for (const char* option : ValueOptions)
-    options[option] = app.add_option("--" + std::string(option), values[option])
-                          ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  app.add_flag("-h,--help", parsed.help);
-  app.add_flag("-V,--version", parsed.version);
-  app.add_flag("--days", parsed.days);
-  // CLI11 takes its arguments last first.
-  std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
-  try {
-    app.parse(reversed);
-  } catch (const CLI::ArgumentMismatch&) {
-    // Only the last argument can miss its value (an option takes the next one, whatever
-    // it is); an earlier fault comes first.
-    std::vector<std::string> before(arguments.begin(), arguments.end() - 1);
-    parsed = ParseArgumentList(before);
-    if (!parsed.usageError) parsed.usageError = "option \"" + arguments.back() + "\" needs a value";
-    return parsed;
-  } catch (const CLI::ParseError&) {
-    // A flag given a value ("--help=x"): not an option the program has.
-    for (const std::string& argument : arguments)
-      if (argument.starts_with("--help=") || argument.starts_with("--version=") ||
-          argument.starts_with("--days="))
-        parsed.usageError = "unknown option \"" + argument.substr(0, argument.find('=')) + "\"";
-    if (!parsed.usageError) parsed.usageError = "the arguments cannot be read";
-    return parsed;
-  }
-  parsed.usageError = ExtraArgumentError(app.remaining());
-  for (const auto& [name, option] : options)
-    if (option->count() > 0) parsed.values[name] = values[name];
-  return parsed;
-}
-
-// ParseArgumentList of argv[1..argc-1]. "--name=" with nothing after the "=" is the option
-// with an empty value, as the next argument "" would be (CLI11 would take it for a missing
-// value).
-ParsedArguments ParseArguments(int argc, const char* const* argv) {
-  std::vector<std::string> arguments;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    bool split = false;
-    for (const char* option : ValueOptions)
-      if (!split && argument == "--" + std::string(option) + "=") {
-        arguments.emplace_back(argument.substr(0, argument.size() - 1));
-        arguments.emplace_back();
-        split = true;
-      }
-    if (!split) arguments.emplace_back(argument);
-  }
-  return ParseArgumentList(arguments);
-}
-
-// What a refused --tz zone is told it could be.
-constexpr std::string_view ZoneChoicesText =
-    " (choices: a zone of the system's time-zone database, such as Asia/Kolkata, or hours "
-    "-12..12)";
-
-// The refusal of a --tz or --months value that is not a plain decimal.
-std::string NotANumber(const std::string& value) {
-  return "\"" + value + "\" is not a number";
-}
-
-// Whether `text` holds anything but blanks after its third number (the year): "01.03.1997x"
-// and "1.3.1997.5" do. Numbers are runs of digits, as ParseNumbers reads them.
-bool TextAfterYear(std::string_view text) {
-  int numbers = 0;
-  bool inNumber = false;
-  std::size_t end = text.size();
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const bool digit = text[i] >= '0' && text[i] <= '9';
-    if (inNumber && !digit && ++numbers == 3) {
-      end = i;
-      break;
-    }
-    inNumber = digit;
-  }
-  return text.find_first_not_of(' ', end) != std::string_view::npos;
-}
-
-// The warning for a date the form accepts but the calendar does not have (31.02.1997): the
-// calculation takes it as the day that many days after the month's first, as the form
-// does; nullopt for a date of the calendar.
-std::optional<std::string> DateTakenAsWarning(int16 day, int16 month, int16 year) {
-  const CivilDate taken = CalendarDate(JulianDay(year, month, static_cast<double>(day)));
-  if (taken.day == day && taken.month == month && taken.year == year) return std::nullopt;
-  char text[96];
-  std::snprintf(text, sizeof text,
-                "%02d.%02d.%04d is not a date of the calendar; taken as %02d.%02d.%04d", day, month,
-                year, taken.day, taken.month, taken.year);
-  return std::string(text);
-}
-
 // Flushes standard output after --help or --version: 0, or 1 with a message on standard
 // error when it could not be written (a full disk, a closed descriptor).
 int FinishStandardOutput(const std::string& program) {
@@ -265,369 +121,179 @@ class TerminalProgress : public ProgressDisplay {
   int shown_ = -1;
 };
 
-}  // namespace
+// The program a batch run speaks for: its edition, its name in messages and the data
+// search of its environment.
+struct BatchProgram {
+  const Edition& edition;
+  std::string name;  // "tithi" or "tithi-ru"
+  DataEnvironment environment;
 
-std::string_view SunriseDefinitionName(SunriseDefinition definition) {
-  return definition == SunriseDefinition::Centre ? "centre" : "upper-limb";
-}
+  // Writes "NAME: LINE" on standard error.
+  void Say(const std::string& line) const {
+    std::fprintf(stderr, "%s: %s\n", name.c_str(), line.c_str());
+  }
+  // Writes "NAME: warning: LINE" on standard error.
+  void Warn(const std::string& line) const { Say("warning: " + line); }
+};
 
-std::string UnknownEphemerisText(const std::string& name) {
-  return "unknown method \"" + name + "\"; the methods are \"" +
-         std::string(EphemerisKindName(EphemerisKind::Classical)) + "\" and \"" +
-         std::string(EphemerisKindName(EphemerisKind::Precise)) + "\"";
-}
-
-std::optional<EphemerisKind> InteractiveEphemeris(int argc, const char* const* argv) {
-  const ParsedArguments parsed = ParseArguments(argc, argv);
-  if (parsed.help || parsed.version || parsed.days || parsed.usageError ||
-      parsed.values.size() != 1)
-    return std::nullopt;
-  const auto it = parsed.values.find("ephemeris");
-  if (it == parsed.values.end()) return std::nullopt;
-  return EphemerisKindNamed(it->second);
-}
-
-BatchArguments ReadBatchArguments(int argc, const char* const* argv) {
-  BatchArguments read;
-  const ParsedArguments parsed = ParseArguments(argc, argv);
-  read.help = parsed.help;
-  read.version = parsed.version;
-  read.usageError = parsed.usageError;
-  // The value given for option `name`, or nullopt when it was not given.
-  auto option = [&](const char* name) -> std::optional<std::string> {
-    const auto it = parsed.values.find(name);
-    if (it == parsed.values.end()) return std::nullopt;
-    return it->second;
-  };
-  read.namesFile = option("names");
-  read.tableFile = option("table");
-
-  // The form's initial inputs stand for options not given; each given one is checked with
-  // the form's rule, and every refusal is reported.
-  CalculationInputs& inputs = read.inputs;
-  // Records the refusal of option `name` with the form's `message`.
-  auto refuse = [&](const char* name, const std::string& message) {
-    read.refusals.push_back("--" + std::string(name) + ": " + message);
-  };
-  read.days = parsed.days;
-  read.dateGiven = option("date").has_value();
-  read.zoneGiven = option("tz").has_value();
-  read.ephemerisGiven = option("ephemeris").has_value();
-  if (const auto date = option("date")) {
-    const DateCheck check = CheckDate(ParseNumbers(*date));
-    if (check.error) {
-      refuse("date", PlainMessage(RefusalMessage(*check.error)));
-    } else if (TextAfterYear(*date)) {
-      refuse("date", PlainMessage(RefusalMessage(InputRefusal::DateOutOfRange)));
-    } else {
-      inputs.StartDay = check.day;
-      inputs.StartMonth = check.month;
-      inputs.StartYear = check.year;
-      if (const std::optional<std::string> warning =
-              DateTakenAsWarning(inputs.StartDay, inputs.StartMonth, inputs.StartYear))
-        read.warnings.push_back("--date: " + *warning);
-    }
+// The answer to arguments that ask for no calculation: the help, the version or the usage
+// error, with the exit status (0, 1 when standard output fails, 2 for a usage error);
+// nullopt when a calculation is asked for.
+std::optional<int> AnswerWithoutRun(const BatchArguments& options, const BatchProgram& program) {
+  if (options.help) {
+    const std::string search =
+        DataSearchHelpText(program.environment, program.edition.nameFileFolder);
+    std::fputs(UsageText(program.name, search).c_str(), stdout);
+    return FinishStandardOutput(program.name);
   }
-  if (const auto zone = option("tz")) {
-    const ZoneValue value = ClassifyZoneValue(*zone);
-    if (value.kind == ZoneValueKind::ZoneName) {
-      read.zoneName = *zone;  // looked up by RunBatch, in the system's zone database
-    } else if (value.kind == ZoneValueKind::NotAZoneName) {
-      refuse("tz", "\"" + *zone + "\" is not a zone name" + std::string(ZoneChoicesText));
-    } else if (value.kind == ZoneValueKind::NotANumber) {
-      refuse("tz", NotANumber(*zone));
-    } else {
-      inputs.TimeZone = value.hours;
-      if (const auto error = CheckTimeZone(inputs.TimeZone))
-        refuse("tz", PlainMessage(RefusalMessage(*error)));
-    }
+  if (options.version) {
+    std::printf("%s %s\n%s\n", program.name.c_str(), TITHI_VERSION, CopyrightText);
+    return FinishStandardOutput(program.name);
   }
-  if (const auto months = option("months"); months && !PlainDecimalValue(*months)) {
-    refuse("months", NotANumber(*months));
-  } else if (months) {
-    // Rounded as the form rounds its field (halves to even).
-    inputs.MonthCount = MonthCountFor(*months);
-    if (const auto error = CheckMonthCount(inputs.MonthCount))
-      refuse("months", PlainMessage(RefusalMessage(*error)));
-  }
-  if (const auto name = option("format")) {
-    if (const std::optional<ExportFormat> named = ExportFormatNamed(*name)) {
-      read.format = *named;
-    } else {
-      refuse("format", "Unknown format: " + *name + " (choices: " + ExportFormatChoices() + ")");
-    }
-  }
-  // An iCalendar object needs one component at least (RFC 5545, 3.6): no months, no file.
-  if (read.format == ExportFormat::Ics && inputs.MonthCount == 0)
-    refuse("months", "0 months give no event, and an iCalendar file must hold one");
-  // The day calendar's options, each checked against its choices; they belong to --days.
-  read.place = option("place");
-  read.placesFile = option("places");
-  const auto choose = [&](const char* name, auto parse, auto& into, const char* choices) {
-    const auto value = option(name);
-    if (!value) return;
-    if (!read.days) {
-      refuse(name, "belongs to the day calendar: give --days too");
-      return;
-    }
-    if (const auto parsedValue = parse(*value)) {
-      into = *parsedValue;
-    } else {
-      refuse(name, "unknown value \"" + *value + "\" (choices: " + choices + ")");
-    }
-  };
-  choose("sunrise", [](std::string_view t) -> std::optional<SunriseDefinition> {
-    if (t == "upper-limb") return SunriseDefinition::UpperLimb;
-    if (t == "centre") return SunriseDefinition::Centre;
-    return std::nullopt;
-  }, read.sunrise, "upper-limb, centre");
-  choose("vedha", ParseVedha, read.fasts.vedha, "arunodaya, sunrise");
-  choose("parana-end", ParseParanaEnd, read.fasts.paranaEnd, "third, fifth");
-  choose("harivasara", ParseHarivasara, read.fasts.harivasara, "off, on");
-  choose("naksatra-mahadvadasi", ParseNaksatraMahadvadasi, read.fasts.naksatraMahadvadasi,
-         "hemadri, nirnayasindhu, off");
-  choose("week-start", [](std::string_view t) -> std::optional<WeekStart> {
-    if (t == "sunday") return WeekStart::Sunday;
-    if (t == "monday") return WeekStart::Monday;
-    return std::nullopt;
-  }, read.weekStart, "sunday, monday");
-  for (const char* name : {"place", "places"})
-    if (option(name) && !read.days) refuse(name, "belongs to the day calendar: give --days too");
-  if (read.days && !read.place)
-    refuse("days", "needs --place LAT,LON (degrees, north and east positive) or --place NAME");
-  if (read.format == ExportFormat::Html && !read.days)
-    refuse("format", "html is the day calendar's month grid: give --days too");
-  const std::string output = option("output").value_or(read.days ? "DAYS" : "T");
-  read.toStandardOutput = IsStandardOutput(output);
-  if (!read.toStandardOutput) {
-    if (const std::optional<std::string> path = ExportPathFor(output, read.format)) {
-      inputs.OutputFileName = *path;
-    } else {
-      refuse("output", PlainMessage(RefusalMessage(InputRefusal::FileNameBlank)));
-    }
-  }
-  if (read.days && !read.ephemerisGiven) read.ephemeris = EphemerisKind::Precise;
-  if (const auto name = option("ephemeris")) {
-    if (const std::optional<EphemerisKind> named = EphemerisKindNamed(*name)) {
-      read.ephemeris = *named;
-    } else {
-      refuse("ephemeris", UnknownEphemerisText(*name));
-    }
-  }
-  return read;
-}
-
-int RunBatch(int argc, char** argv, const Edition& edition) {
-  const std::string program(edition.programName);
-  const std::string nameSubfolder(edition.nameFileFolder);
-  const DataEnvironment dataEnvironment = ProcessDataEnvironment();
-  const BatchArguments parsed = ReadBatchArguments(argc, argv);
-  if (parsed.help) {
-    std::fputs(UsageText(program, DataSearchHelpText(dataEnvironment, nameSubfolder)).c_str(),
-               stdout);
-    return FinishStandardOutput(program);
-  }
-  if (parsed.version) {
-    std::printf("%s %s\n%s\n", program.c_str(), TITHI_VERSION, CopyrightText);
-    return FinishStandardOutput(program);
-  }
-  if (parsed.usageError) {
-    std::fprintf(stderr, "%s: %s\nTry \"%s --help\".\n", program.c_str(),
-                 parsed.usageError->c_str(), program.c_str());
+  if (options.usageError) {
+    std::fprintf(stderr, "%s: %s\nTry \"%s --help\".\n", program.name.c_str(),
+                 options.usageError->c_str(), program.name.c_str());
     return 2;
   }
-  // The day calendar's place, and the zone and date it brings when they are not given.
-  CalculationInputs inputs = parsed.inputs;
-  DayExportContext dayContext;
-  GeoPlace dayPlace{};
-  std::optional<std::string> zoneName = parsed.zoneName;
-  std::optional<ZoneLookup> systemZone;
-  // Without --place the refusal recorded for --days is reported below, with the others.
-  if (parsed.days && parsed.place) {
-    const std::string& text = *parsed.place;
-    if (LooksLikeCoordinates(text)) {
-      const CoordinateReading reading = ReadCoordinates(text);
-      if (reading.fault) {
-        std::fprintf(stderr, "%s: --place: \"%s\": %s\n", program.c_str(), text.c_str(),
-                     std::string(CoordinateFaultText(*reading.fault)).c_str());
-        return 2;
-      }
-      dayPlace = reading.place;
-      dayContext.placeName = text;
-      dayContext.placeSource = "coordinates";
-    } else {
-      std::optional<std::string> placesPath = parsed.placesFile;
-      if (!placesPath)
-        placesPath = FindDataFile(PlacesFileName, DataFolders(dataEnvironment));
-      const PlaceLookup found = FindPlace(text, placesPath, SystemZoneTablePath());
-      if (!found.place) {
-        const bool fileFault = found.fault != PlaceFault::UnknownPlace &&
-                               found.fault != PlaceFault::AmbiguousPlace;
-        std::fprintf(stderr, "%s: --place: %s\n", program.c_str(),
-                     PlaceLookupMessage(found, text).c_str());
-        return fileFault ? 1 : 2;
-      }
-      dayPlace = found.place->place;
-      dayContext.placeName = found.place->name;
-      if (found.place->source == PlaceSource::ZoneTable) {
-        dayContext.placeSource = "tz table";
-        dayContext.placeNote =
-            "principal city of " + found.place->zoneName + " in the tz database";
-      } else {
-        dayContext.placeSource = "places file";
-      }
-      if (!parsed.zoneGiven) zoneName = found.place->zoneName;
-    }
-    // Without --tz or a named place's zone: the system's zone, as date and cal take it.
-    if (!parsed.zoneGiven && !zoneName) {
-      ZoneLookup lookup = SystemDefaultZone();
-      if (!lookup.zone) {
-        std::fprintf(stderr, "%s: warning: the system's time zone cannot be read (%s); UTC used\n",
-                     program.c_str(), std::string(FaultText(lookup.fault.value_or(Fault::UnknownTimeZone))).c_str());
-      } else {
-        systemZone = std::move(lookup);
-      }
-    }
-  }
+  return std::nullopt;
+}
+
+// What stays the same over the run of `options` with the zone `zoneName`.
+RunSetup SetupFor(const BatchArguments& options, const std::optional<std::string>& zoneName) {
   RunSetup setup;
-  setup.ephemeris = parsed.ephemeris;
-  setup.namesFile = parsed.namesFile;
-  setup.tableFile = parsed.tableFile;
+  setup.ephemeris = options.ephemeris;
+  setup.namesFile = options.namesFile;
+  setup.tableFile = options.tableFile;
   setup.zoneName = zoneName;
-  if (parsed.days) setup.kind = RunKind::Days;
-  RunPlan plan(edition, setup, DataSearchFor(edition, dataEnvironment));
-  if (systemZone) plan.UseZone(std::move(*systemZone));
-  // A zone name is looked up once, here; the calculation asks it about every event.
-  std::vector<std::string> refusals = parsed.refusals;
+  if (options.days) setup.kind = RunKind::Days;
+  return setup;
+}
+
+// The intercalary months of a prepared plan, or the exit status that ends the run.
+struct PreparedPlan {
+  std::optional<RunPlan::Months> months;
+  int exitStatus = 0;  // without months: 1 a file fault, 2 a refusal
+};
+
+// Prepares `plan` for its calculation: the zone looked up (once: the calculation asks it
+// about every event), every refusal of the options reported (exit status 2), the warnings
+// of the options written, the names read (1), the intercalary months read (1: a table the
+// user named must be read; one searched for and missing is read as zero records, as the
+// program has always read it, with a warning; the precise method computes the months
+// itself and reads no table).
+PreparedPlan PreparePlan(RunPlan& plan, const BatchArguments& options,
+                         const BatchProgram& program) {
+  std::vector<std::string> refusals = options.refusals;
   if (const std::optional<RunFault> fault = plan.ResolveZone())
     refusals.push_back("--tz: " + RunFaultText(*fault) + std::string(ZoneChoicesText));
-  if (!refusals.empty()) {
-    for (const std::string& line : refusals)
-      std::fprintf(stderr, "%s: %s\n", program.c_str(), line.c_str());
-    return 2;
-  }
-  for (const std::string& line : parsed.warnings)
-    std::fprintf(stderr, "%s: warning: %s\n", program.c_str(), line.c_str());
+  for (const std::string& line : refusals) program.Say(line);
+  if (!refusals.empty()) return {std::nullopt, 2};
+  for (const std::string& line : options.warnings) program.Warn(line);
   if (const std::optional<RunFault> fault = plan.LoadNames()) {
-    std::fprintf(stderr, "%s: %s\n", program.c_str(), RunFaultText(*fault).c_str());
-    return 1;
+    program.Say(RunFaultText(*fault));
+    return {std::nullopt, 1};
   }
-  // A table the user named must be read; one searched for and missing is read as zero
-  // records, as the program has always read it, with a warning. The precise method computes
-  // the months itself and reads no table.
-  const RunPlan::Months months = plan.ReadMonths();
+  RunPlan::Months months = plan.ReadMonths();
   if (months.fault) {
-    std::fprintf(stderr, "%s: %s\n", program.c_str(), RunFaultText(*months.fault).c_str());
-    return 1;
+    program.Say(RunFaultText(*months.fault));
+    return {std::nullopt, 1};
   }
+  return {std::move(months), 0};
+}
 
+// The context of the exports of a run of `edition` made at `stampUnixSeconds`.
+ExportContext ExportContextFor(const Edition& edition, std::int64_t stampUnixSeconds) {
+  ExportContext context;
+  context.codePage = edition.codePage;
+  context.edition = std::string(edition.programName);
+  context.version = TITHI_VERSION;
+  context.stampUnixSeconds = stampUnixSeconds;
+  return context;
+}
+
+// The calculation `options` ask `plan` for, made at `stampUnixSeconds`: the transitions in
+// the chosen format or, with `place`, the civil days there (from today on the place's
+// clock when no --date was given).
+RunRequest RequestFor(const BatchArguments& options, const std::optional<DayPlace>& place,
+                      const RunPlan& plan, const BatchProgram& program,
+                      std::int64_t stampUnixSeconds) {
+  RunRequest request;
+  request.inputs = options.inputs;
+  request.render =
+      TransitionRendererFor(options.format, ExportContextFor(program.edition, stampUnixSeconds));
+  request.out = options.toStandardOutput ? stdout : nullptr;
+  // The CSV and JSON exports hold the yogas and karanas too; the report and iCalendar not.
+  request.dayDivisions =
+      options.format == ExportFormat::Csv || options.format == ExportFormat::Json;
+  if (!options.days || !place) return request;
+  const LocalClock clock{plan.Zone(), CalendarRequestOf(options.inputs).utcOffsetHours};
+  if (!options.dateGiven) {
+    const LocalDate today = TodayAt(clock, stampUnixSeconds);
+    request.inputs.StartDay = static_cast<int16>(today.day);
+    request.inputs.StartMonth = static_cast<int16>(today.month);
+    request.inputs.StartYear = static_cast<int16>(today.year);
+  }
+  const DayExportContext context =
+      DayContextFor(options, *place, program.edition, plan.Names(), clock, stampUnixSeconds);
+  request.kind = RunKind::Days;
+  request.days =
+      DayRequestFor(options, *place, DayRendererFor(options.format, context, options.weekStart));
+  return request;
+}
+
+// Runs `request` with `months` on `plan`, showing the percentage on a terminal, and reports
+// the outcome: the missing table's warning first, then the fault (exit status 1) or the
+// other warnings (0).
+int RunAndReport(RunPlan& plan, RunRequest request, const RunPlan::Months& months,
+                 const BatchProgram& program) {
   TerminalProgress terminal;
   const bool showProgress = isatty(STDERR_FILENO) != 0;
   ProgressState progress;
   progress.Begin();
   ProgressBar bar(progress, showProgress ? &terminal : nullptr);
-  ExportContext context;
-  context.codePage = edition.codePage;
-  context.edition = program;
-  context.version = TITHI_VERSION;
-  context.stampUnixSeconds = static_cast<std::int64_t>(std::time(nullptr));
-  const ExportFormat format = parsed.format;
-  const CalendarRenderer render = [format, &context](const LunarCalendar& computed) {
-    switch (format) {
-      case ExportFormat::Text:
-        break;
-      case ExportFormat::Utf8:
-        return RenderUtf8(RenderTextReport(computed), context.codePage);
-      case ExportFormat::Csv:
-        return RenderCsv(computed, context);
-      case ExportFormat::Json:
-        return RenderJson(computed, context);
-      case ExportFormat::Ics:
-        return RenderIcs(computed, context);
-      case ExportFormat::Html:  // refused without --days
-        break;
-    }
-    return RenderTextReport(computed);
-  };
-  RunRequest request;
-  if (parsed.days) {
-    // Today's local date on the run's clock, when no --date was given.
-    if (!parsed.dateGiven) {
-      const std::int64_t now = context.stampUnixSeconds;
-      const std::int64_t offset =
-          plan.Zone() != nullptr
-              ? plan.Zone()->OffsetSecondsAt(now)
-              : static_cast<std::int64_t>(CalendarRequestOf(inputs).utcOffsetHours * 3600.0);
-      const LocalDate today =
-          LocalDateOf({UnixEpochJd + static_cast<double>(now) / 86400.0, static_cast<std::int32_t>(offset)});
-      inputs.StartDay = static_cast<int16>(today.day);
-      inputs.StartMonth = static_cast<int16>(today.month);
-      inputs.StartYear = static_cast<int16>(today.year);
-    }
-    dayContext.codePage = edition.codePage;
-    dayContext.weekdays = edition.weekdays;
-    dayContext.names = &plan.Names();
-    dayContext.edition = program;
-    dayContext.version = TITHI_VERSION;
-    dayContext.stampUnixSeconds = context.stampUnixSeconds;
-    dayContext.latitudeDegrees = dayPlace.latitudeDegrees;
-    dayContext.longitudeDegrees = dayPlace.longitudeDegrees;
-    if (plan.Zone() != nullptr) {
-      dayContext.zoneName = plan.Zone()->Name();
-    } else {
-      dayContext.utcOffsetHours = CalendarRequestOf(inputs).utcOffsetHours;
-    }
-    dayContext.ephemeris = std::string(EphemerisKindName(parsed.ephemeris));
-    dayContext.sunrise = std::string(SunriseDefinitionName(parsed.sunrise));
-    dayContext.rules = {{"vedha", std::string(OptionName(parsed.fasts.vedha))},
-                        {"parana-end", std::string(OptionName(parsed.fasts.paranaEnd))},
-                        {"harivasara", std::string(OptionName(parsed.fasts.harivasara))},
-                        {"naksatra-mahadvadasi",
-                         std::string(OptionName(parsed.fasts.naksatraMahadvadasi))}};
-    request.kind = RunKind::Days;
-    request.days.place = dayPlace;
-    request.days.sunrise = parsed.sunrise;
-    request.days.fasts = parsed.fasts;
-    const WeekStart weekStart = parsed.weekStart;
-    request.days.render = [format, weekStart, &dayContext](const LunarCalendar& lunar,
-                                                          const DayCalendar& days) {
-      switch (format) {
-        case ExportFormat::Text:
-          break;
-        case ExportFormat::Utf8:
-          return ReportToUtf8(RenderDayText(lunar, days, dayContext), dayContext.codePage);
-        case ExportFormat::Csv:
-          return RenderDayCsv(lunar, days, dayContext);
-        case ExportFormat::Json:
-          return RenderDayJson(lunar, days, dayContext);
-        case ExportFormat::Ics:
-          return RenderDayIcs(lunar, days, dayContext);
-        case ExportFormat::Html:
-          return RenderDayHtml(lunar, days, dayContext, weekStart);
-      }
-      return RenderDayText(lunar, days, dayContext);
-    };
-  }
-  request.inputs = inputs;
-  request.render = render;
-  request.out = parsed.toStandardOutput ? stdout : nullptr;
   request.progress = &bar;
-  // The CSV and JSON exports hold the yogas and karanas too; the report and iCalendar not.
-  request.dayDivisions =
-      parsed.format == ExportFormat::Csv || parsed.format == ExportFormat::Json;
   const RunOutcome outcome = plan.Run(request, months);
   if (showProgress) terminal.Clear();
   for (const RunWarning& warning : outcome.warnings)
-    if (warning.kind == RunWarningKind::MissingTable)
-      std::fprintf(stderr, "%s: warning: %s\n", program.c_str(), RunWarningText(warning).c_str());
+    if (warning.kind == RunWarningKind::MissingTable) program.Warn(RunWarningText(warning));
   if (outcome.fault) {
-    std::fprintf(stderr, "%s: %s\n", program.c_str(), RunFaultText(*outcome.fault).c_str());
+    program.Say(RunFaultText(*outcome.fault));
     return 1;
   }
   for (const RunWarning& warning : outcome.warnings)
-    if (warning.kind != RunWarningKind::MissingTable)
-      std::fprintf(stderr, "%s: warning: %s\n", program.c_str(), RunWarningText(warning).c_str());
+    if (warning.kind != RunWarningKind::MissingTable) program.Warn(RunWarningText(warning));
   return 0;
+}
+
+}  // namespace
+
+int RunBatch(int argc, char** argv, const Edition& edition) {
+  const BatchProgram program{edition, std::string(edition.programName), ProcessDataEnvironment()};
+  const BatchArguments options = ReadBatchArguments(argc, argv);
+  if (const std::optional<int> status = AnswerWithoutRun(options, program)) return *status;
+  // The day calendar's place, and the zone it brings when --tz is not given. Without
+  // --place the refusal recorded for --days is reported with the others.
+  std::optional<DayPlace> place;
+  DayZone zone{options.zoneName, std::nullopt, std::nullopt};
+  if (options.days && options.place) {
+    DayPlaceLookup lookup =
+        ResolveDayPlace(*options.place, options.placesFile, program.environment);
+    if (lookup.refusal) {
+      program.Say("--place: " + lookup.refusal->message);
+      return lookup.refusal->exitStatus;
+    }
+    place = std::move(lookup.place);
+    zone = ResolveDayZone(options, *place);
+    if (zone.warning) program.Warn(*zone.warning);
+  }
+  RunPlan plan(edition, SetupFor(options, zone.zoneName),
+               DataSearchFor(edition, program.environment));
+  if (zone.systemZone) plan.UseZone(std::move(*zone.systemZone));
+  const PreparedPlan prepared = PreparePlan(plan, options, program);
+  if (!prepared.months) return prepared.exitStatus;
+  const auto now = static_cast<std::int64_t>(std::time(nullptr));
+  return RunAndReport(plan, RequestFor(options, place, plan, program, now), *prepared.months,
+                      program);
 }
 
 }  // namespace tithi

@@ -14,8 +14,6 @@ namespace tithi {
 namespace {
 
 constexpr double SecondsPerDay = 86400.0;
-// Julian day of 1970-01-01 0 h UT.
-constexpr double UnixEpochUtJd = 2440587.5;
 // The next rising is searched from this long after a sunrise, days: two risings lie more than
 // half a day apart (a maximum and a minimum of the Sun's altitude lie between them), and the
 // search's test for a crossing earlier than its first solution looks 0.1 day before the
@@ -38,7 +36,7 @@ char PaksaOf(std::int16_t index) {
 // Days since 1970-01-01 of the local date of `at`.
 date::sys_days LocalDays(const LocalInstant& at) {
   const double localSeconds =
-      (at.utJd - UnixEpochUtJd) * SecondsPerDay + static_cast<double>(at.offsetSeconds);
+      (at.utJd - UnixEpochJd) * SecondsPerDay + static_cast<double>(at.offsetSeconds);
   const auto days = static_cast<std::int64_t>(std::floor(localSeconds / SecondsPerDay));
   return date::sys_days{date::days{days}};
 }
@@ -47,7 +45,7 @@ date::sys_days LocalDays(const LocalInstant& at) {
 // one in force at that midnight (asked twice, so that a change during the night is met).
 double LocalMidnightUtJd(date::sys_days day, const LocalClock& clock) {
   const double localJd =
-      UnixEpochUtJd + static_cast<double>(day.time_since_epoch().count());  // as if UT
+      UnixEpochJd + static_cast<double>(day.time_since_epoch().count());  // as if UT
   double ut = localJd - clock.OffsetSecondsAt(localJd) / SecondsPerDay;
   ut = localJd - clock.OffsetSecondsAt(ut) / SecondsPerDay;
   return ut;
@@ -220,7 +218,7 @@ std::vector<Division> LostIn(const DivisionTimeline& timeline, const std::vector
 
 std::int32_t LocalClock::OffsetSecondsAt(double utJd) const {
   if (zone != nullptr) return zone->OffsetSecondsAt(UnixSeconds(utJd));
-  return static_cast<std::int32_t>(std::nearbyint(utcOffsetHours * 3600.0));
+  return UtcOffsetSeconds(utcOffsetHours);
 }
 
 LocalDate LocalDateOf(date::sys_days days) {

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "data/plain_decimal.h"
 #include "files/regular_file.h"
+#include "files/time_zone.h"
 
 namespace tithi {
 
@@ -25,6 +25,29 @@ std::string_view Trim(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
+// The lines of `bytes`: each "\n" ends one, and text after the last "\n" is one more (the
+// line ends are not part of the lines).
+std::vector<std::string_view> LinesOf(std::string_view bytes) {
+  std::vector<std::string_view> lines;
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    const std::size_t end = std::min(bytes.find('\n', pos), bytes.size());
+    lines.push_back(bytes.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  return lines;
+}
+
+// The fields of `line` between its `separator`s, as they stand (n separators give n + 1
+// fields, empty ones too).
+std::vector<std::string_view> FieldsOf(std::string_view line, char separator) {
+  std::vector<std::string_view> fields;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = line.find(separator, start);
+    fields.push_back(line.substr(start, end == std::string_view::npos ? end : end - start));
+    if (end == std::string_view::npos) return fields;
+    start = end + 1;
+  }
+}
 
 // One part of a coordinate text: its degrees, with a letter `positive` or `negative` for the
 // sign; `otherLetters` are the other axis's letters (refused as WrongLetter).
@@ -155,29 +178,18 @@ bool LooksLikeCoordinates(std::string_view text) {
 }
 
 std::string SystemZoneTablePath() {
-  const char* dir = std::getenv("TZDIR");
-  const std::string folder = dir != nullptr && *dir != '\0' ? dir : "/usr/share/zoneinfo";
-  return folder + "/zone1970.tab";
+  return ZoneDatabaseFolder() + "/zone1970.tab";
 }
 
 PlacesFileRead ParsePlacesFile(std::string_view bytes, const std::string& path) {
   PlacesFileRead out;
   int number = 0;
-  std::size_t pos = 0;
-  while (pos < bytes.size()) {
-    std::size_t end = bytes.find('\n', pos);
-    if (end == std::string_view::npos) end = bytes.size();
-    const std::string_view line = Trim(bytes.substr(pos, end - pos));
-    pos = end + 1;
+  for (const std::string_view text : LinesOf(bytes)) {
+    const std::string_view line = Trim(text);
     ++number;
     if (line.empty() || line.front() == '#') continue;
-    std::vector<std::string_view> fields;
-    for (std::size_t start = 0;;) {
-      const std::size_t semicolon = line.find(';', start);
-      fields.push_back(Trim(line.substr(start, semicolon == std::string_view::npos ? std::string_view::npos : semicolon - start)));
-      if (semicolon == std::string_view::npos) break;
-      start = semicolon + 1;
-    }
+    std::vector<std::string_view> fields = FieldsOf(line, ';');
+    for (std::string_view& field : fields) field = Trim(field);
     const auto bad = [&](std::string problem) {
       out.badLine = number;
       out.problem = std::move(problem);
@@ -197,20 +209,9 @@ PlacesFileRead ParsePlacesFile(std::string_view bytes, const std::string& path) 
 
 std::vector<NamedPlace> ParseZoneTable(std::string_view bytes, const std::string& path) {
   std::vector<NamedPlace> out;
-  std::size_t pos = 0;
-  while (pos < bytes.size()) {
-    std::size_t end = bytes.find('\n', pos);
-    if (end == std::string_view::npos) end = bytes.size();
-    const std::string_view line = bytes.substr(pos, end - pos);
-    pos = end + 1;
+  for (const std::string_view line : LinesOf(bytes)) {
     if (line.empty() || line.front() == '#') continue;
-    std::vector<std::string_view> fields;
-    for (std::size_t start = 0;;) {
-      const std::size_t tab = line.find('\t', start);
-      fields.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
-      if (tab == std::string_view::npos) break;
-      start = tab + 1;
-    }
+    const std::vector<std::string_view> fields = FieldsOf(line, '\t');
     if (fields.size() < 3) continue;
     const std::string_view coordinates = fields[1];
     const std::size_t split = coordinates.find_first_of("+-", 1);

@@ -188,13 +188,23 @@ struct FileCase {
 
 TEST(SystemTimeZone, ZoneFilesAnswerFromTransitionsThenTheirClosingRule) {
   // The rules' days worked by hand: J60 is 1 March in every year; the zero-based day 60 is
-  // 1 March of a leap year and 2 March of a common one; M3.2.0 of 2100 is 14 March.
+  // 1 March of a leap year and 2 March of a common one; M3.2.0 of 2100 is 14 March; the
+  // last Sundays (week 5) of March and October 2100 are 28 March and 31 October.
   const std::vector<std::int32_t> lmtThenOne = {1800, 3600};
   const FileCase cases[] = {
       {"no transitions: the rule, EST", TzifBytes('2', {}, {-18000}, "EST5EDT,M3.2.0,M11.1.0"),
        Utc(2100, 3, 14, 6, 59, 59), -18000},
       {"no transitions: the rule, EDT", TzifBytes('2', {}, {-18000}, "EST5EDT,M3.2.0,M11.1.0"),
        Utc(2100, 3, 14, 7), -14400},
+      {"week 5: before the last Sunday of March",
+       TzifBytes('2', {}, {3600}, "CET-1CEST,M3.5.0,M10.5.0/3"), Utc(2100, 3, 28, 0, 59, 59), 3600},
+      {"week 5: from the last Sunday of March",
+       TzifBytes('2', {}, {3600}, "CET-1CEST,M3.5.0,M10.5.0/3"), Utc(2100, 3, 28, 1), 7200},
+      {"week 5: a month's last day that is the weekday",
+       TzifBytes('2', {}, {3600}, "CET-1CEST,M3.5.0,M10.5.0/3"), Utc(2100, 10, 31, 0, 59, 59),
+       7200},
+      {"week 5: standard time again from 31 October",
+       TzifBytes('2', {}, {3600}, "CET-1CEST,M3.5.0,M10.5.0/3"), Utc(2100, 10, 31, 1), 3600},
       {"Jn before 1 March 02:00", TzifBytes('2', {}, {3600}, "AAA-1BBB,J60,J300"),
        Utc(2023, 3, 1, 0, 59, 59), 3600},
       {"Jn from 1 March 02:00", TzifBytes('2', {}, {3600}, "AAA-1BBB,J60,J300"), Utc(2024, 3, 1, 1),

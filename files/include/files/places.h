@@ -84,8 +84,8 @@ std::string PlaceLookupMessage(const PlaceLookup& lookup, std::string_view name)
 // The user's places file name, found by the data-file search.
 inline constexpr std::string_view PlacesFileName = "places.txt";
 
-// The zone table of the system database: $TZDIR/zone1970.tab, else
-// /usr/share/zoneinfo/zone1970.tab.
+// The zone table of the system database: zone1970.tab in ZoneDatabaseFolder() ($TZDIR,
+// else /usr/share/zoneinfo).
 std::string SystemZoneTablePath();
 
 // Looks `name` up: first in the places file `placesPath` (when given; a given file that

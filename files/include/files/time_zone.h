@@ -28,6 +28,10 @@ struct ZoneLookup {
   std::optional<Fault> fault;
 };
 
+// The folder of the system's time-zone database, where zone names and the zone table are
+// read: TZDIR when set and not empty, else /usr/share/zoneinfo.
+std::string ZoneDatabaseFolder();
+
 // The zone named `name` of zone file bytes `bytes` (TZif, RFC 8536, versions 1 to 4), the
 // reader behind every look-up below, without the file system: the version 2+ data block
 // (64-bit times) and its closing POSIX TZ rule when the file has them, else the version 1
