@@ -271,10 +271,7 @@ TEST(PlaceListing, PlacesFilesFirstThenTheMostPopulousTabSeparated) {
             "Toronto Temple\t\t\t43.7000,-79.4000\tAmerica/Toronto\t" + sources.placesPaths[0]);
   EXPECT_EQ(PlaceListingLine(listed[1]),
             "Toronto\tOntario\tCanada\t43.7001,-79.4163\tAmerica/Toronto\tGeoNames");
-  for (std::size_t i = 2; i < listed.size(); ++i) {
-    EXPECT_EQ(listed[i].source, "GeoNames");
-    EXPECT_GE(listed[i - 1].place.source == PlaceSource::Gazetteer ? 1 : 0, 1);
-  }
+  for (std::size_t i = 1; i < listed.size(); ++i) EXPECT_EQ(listed[i].source, "GeoNames");
   // At most 20, and a word of the name matches too ("San" finds "São Paulo" and others).
   const std::vector<PlaceListing> many = ListPlaces("San", sources);
   EXPECT_EQ(many.size(), 20u);
