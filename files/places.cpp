@@ -523,7 +523,7 @@ PlaceLookup FindPlace(std::string_view name, const PlaceSources& sources) {
   if (sources.gazetteer != nullptr) {
     const Gazetteer& g = *sources.gazetteer;
     for (std::size_t i = 0; i < g.Cities().size(); ++i)
-      candidates.push_back({g.FoldedNames()[i], PlaceTitle(g.Cities()[i].name, "", g.Cities()[i].country)});
+      candidates.push_back({g.FoldedNames()[i], g.Cities()[i].name + " (" + g.Cities()[i].country + ")"});
   }
   out.suggestions = ClosestNames(wanted, candidates);
   if (sources.placesPaths.empty()) out.searchedFolders = sources.searchedFolders;
