@@ -96,8 +96,13 @@ std::vector<const GazetteerCity*> Gazetteer::Named(std::string_view name) const 
   for (std::size_t i = 0; i < cities_.size(); ++i) {
     if (folded_[i] != city) continue;
     const GazetteerCity& c = cities_[i];
-    if (FoldName(c.region) == qualifier || FoldName(c.country) == qualifier ||
-        FoldName(c.countryCode) == qualifier)
+    // The whole region or country, its first letters (two at least: "ON" for Ontario, "ID"
+    // for Idaho), or the country code.
+    const auto names = [&](const std::string& part) {
+      const std::string folded = FoldName(part);
+      return folded == qualifier || (qualifier.size() >= 2 && folded.starts_with(qualifier));
+    };
+    if (names(c.region) || names(c.country) || FoldName(c.countryCode) == qualifier)
       out.push_back(&c);
   }
   return out;

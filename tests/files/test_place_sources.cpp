@@ -104,6 +104,9 @@ TEST(Gazetteer, CitiesByFoldedNameTheMostPopulousFirstWithRegionAndCountry) {
       {"Sao Paulo", "São Paulo, Brazil", "America/Sao_Paulo"},  // region = city, left out
       {"Moscow", "Moscow, Russia", "Europe/Moscow"},            // not Moscow, Idaho
       {"Moscow, Idaho", "Moscow, Idaho, United States of America", "America/Los_Angeles"},
+      {"Moscow, ID", "Moscow, Idaho, United States of America", "America/Los_Angeles"},
+      {"Toronto, ON", "Toronto, Ontario, Canada", "America/Toronto"},
+      {"London, CA", "London, Ontario, Canada", "America/Toronto"},
       {"Puri", "Puri, Odisha, India", "Asia/Kolkata"},
       {"Washington, D.C.", "Washington D.C., District of Columbia, United States of America",
        "America/New_York"},

@@ -49,8 +49,9 @@ class Gazetteer {
 
   // The cities named `name`, the most populous first. A name matches when it folds
   // (FoldName) to the city's folded name; "NAME, QUALIFIER" (split at the last comma) also
-  // matches a city NAME whose region, country or country code folds to QUALIFIER
-  // ("Moscow, Idaho", "London, CA", "Washington, D.C." by its whole name).
+  // matches a city NAME whose region or country folds to QUALIFIER or begins with it (two
+  // letters at least), or whose country code is QUALIFIER ("Moscow, Idaho", "Moscow, ID",
+  // "Toronto, ON", "London, CA"; "Washington, D.C." matches by its whole name).
   std::vector<const GazetteerCity*> Named(std::string_view name) const;
 
   // Up to `limit` cities whose folded name begins with folded `text` or has a word that
