@@ -25,7 +25,8 @@ std::string HexEscape(unsigned value) {
 
 // Whether code point `c` separates words of a name (blanks, "_", "-", ",").
 bool IsSeparator(gunichar c) {
-  return g_unichar_isspace(c) || c == '_' || c == '-' || c == ',' || c == 0x2010 || c == 0x2013;
+  return g_unichar_isspace(c) || c == '\v' || c == '_' || c == '-' || c == ',' || c == 0x2010 ||
+         c == 0x2013;
 }
 
 // Whether code point `c` is dropped from a folded name: punctuation other than the
@@ -50,25 +51,34 @@ bool IsDropped(gunichar c) {
   }
 }
 
-// ASCII fallback of FoldName for bytes that are not UTF-8.
+// FoldName of ASCII text, and the fallback for bytes that are not UTF-8 (kept as they
+// are): the ASCII part of the Unicode rules, so that both give one result for ASCII.
+// ASCII blanks and "_", "-", "," separate words; the other characters of Unicode's
+// punctuation categories and the controls are dropped; letters are lowered.
 std::string FoldBytes(std::string_view text) {
+  constexpr std::string_view Punctuation = "!\"#%&'()*./:;?@[\\]{}";
   std::string out;
+  bool pendingSpace = false;
   for (const char c : text) {
-    const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    const bool separator = c == ' ' || c == '\t' || c == '_' || c == '-' || c == ',';
-    if (separator) {
-      if (!out.empty() && out.back() != ' ') out += ' ';
-    } else if (c != '.' && c != '\'') {
-      out += lower;
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == ' ' || (c >= '\t' && c <= '\r') || c == '_' || c == '-' || c == ',') {
+      pendingSpace = !out.empty();
+      continue;
     }
+    if (byte < 0x20 || byte == 0x7F || Punctuation.find(c) != std::string_view::npos) continue;
+    if (pendingSpace) out += ' ';
+    pendingSpace = false;
+    out += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
   }
-  while (!out.empty() && out.back() == ' ') out.pop_back();
   return out;
 }
 
 }  // namespace
 
 std::string FoldName(std::string_view text) {
+  bool ascii = true;
+  for (const char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (ascii) return FoldBytes(text);
   if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr) ||
       text.find('\0') != std::string_view::npos)
     return FoldBytes(text);

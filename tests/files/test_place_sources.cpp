@@ -61,6 +61,12 @@ TEST(FoldName, SpellingsOfOneNameFoldAlikeAndOthersDoNot) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(FoldName(c.a) == FoldName(c.b), c.same) << c.a << " / " << c.b;
+  // ASCII text has a quicker path: every ASCII character folds there as the Unicode rules
+  // fold it beside an accented letter.
+  for (int c = 1; c < 128; ++c) {
+    const std::string middle(1, static_cast<char>(c));
+    EXPECT_EQ(FoldName("\u00E9" + middle + "B"), FoldName("e" + middle + "B")) << "character " << c;
+  }
 }
 
 TEST(VisibleText, ControlCharactersAreEscapedAndTextIsKept) {
