@@ -516,6 +516,10 @@ PlaceLookup FindPlace(std::string_view name, const PlaceSources& sources) {
     const std::vector<const GazetteerCity*> named = sources.gazetteer->Named(Trim(name));
     if (!named.empty()) {
       out.place = GazetteerPlace(*named.front());
+      // The gazetteer may give a zone by an old name ("Europe/Kiev"): the present one.
+      for (const auto& [link, target] :
+           ParseZoneLinks(ReadSmallFile(sources.zoneLinksPath, ZoneLinksMaxBytes)))
+        if (link == out.place->zoneName) out.place->zoneName = target;
       return out;
     }
   }

@@ -162,7 +162,8 @@ constexpr const char* kUserPlaces =
     "Tab\tName;1;2;Etc/UTC\n";
 constexpr const char* kLinks = "Z Asia/Kolkata 5:53:28 - LMT 1854 Jun 28\n"
                                "L Asia/Kolkata Asia/Calcutta\n"
-                               "L Europe/Moscow W-SU\n";
+                               "L Europe/Moscow W-SU\n"
+                               "L Europe/Kyiv Europe/Kiev\n";
 
 TEST(PlaceLookup, EverySourceInItsOrder) {
   const Folder folder;
@@ -188,6 +189,7 @@ TEST(PlaceLookup, EverySourceInItsOrder) {
       {"Montréal", PlaceSource::Gazetteer, "Montreal", "America/Toronto", 0},
       {"Brampton", PlaceSource::Gazetteer, "Brampton", "America/Toronto", 0},
       {"Nabadwip", PlaceSource::Gazetteer, "Nabadwip", "Asia/Kolkata", 0},
+      {"Kharkiv", PlaceSource::Gazetteer, "Kharkiv", "Europe/Kyiv", 0},  // the zone's new name
       {"Asia/Kolkata", PlaceSource::ZoneTable, "Kolkata", "Asia/Kolkata", 0},
       {"Calcutta", PlaceSource::ZoneTable, "Kolkata", "Asia/Kolkata", 0},       // old name
       {"Asia/Calcutta", PlaceSource::ZoneTable, "Kolkata", "Asia/Kolkata", 0},  // old zone

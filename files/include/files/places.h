@@ -137,7 +137,8 @@ std::vector<std::string> FindPlacesFiles(const std::vector<std::string>& folders
 // Looks `name` up in `sources`: each places file in turn (the first that names it wins; a
 // file that cannot be read, is over PlacesFileMaxBytes or has a malformed line is a fault,
 // as is the chosen line's zone when the system's database does not know it), then the
-// gazetteer (by FoldName; the most populous of equal names), then the zone table's
+// gazetteer (by FoldName; the most populous of equal names; its zone by its present name
+// when the zone links name it by an old one, "Europe/Kiev" -> "Europe/Kyiv"), then the zone table's
 // principal cities ("Kolkata", "New_York", or a whole zone name "Asia/Kolkata"), then the
 // old names of the zone links ("Calcutta", "Asia/Calcutta", "Kiev": the gazetteer's city of
 // that name, else the principal city of the link's zone). An empty name is EmptyName; an
