@@ -452,8 +452,7 @@ bool FindInPlacesFiles(const std::string& wanted, const PlaceSources& sources, P
 }
 
 // The look-up in the zone table and its links: true when it decides it.
-bool FindInZoneTable(std::string_view name, const std::string& wanted,
-                     const PlaceSources& sources, PlaceLookup& out,
+bool FindInZoneTable(const std::string& wanted, const PlaceSources& sources, PlaceLookup& out,
                      std::vector<Candidate>& candidates) {
   std::string bytes;
   if (const std::optional<Fault> fault =
@@ -476,7 +475,6 @@ bool FindInZoneTable(std::string_view name, const std::string& wanted,
     }
     candidates.push_back({FoldName(p.name), p.name});
   }
-  const std::string trimmed(Trim(name));
   for (const auto& [link, target] : ParseZoneLinks(ReadSmallFile(sources.zoneLinksPath, ZoneLinksMaxBytes))) {
     const std::size_t slash = link.rfind('/');
     const std::string city = link.substr(slash == std::string::npos ? 0 : slash + 1);
@@ -523,7 +521,7 @@ PlaceLookup FindPlace(std::string_view name, const PlaceSources& sources) {
       return out;
     }
   }
-  if (FindInZoneTable(name, wanted, sources, out, candidates)) return out;
+  if (FindInZoneTable(wanted, sources, out, candidates)) return out;
   if (sources.gazetteer != nullptr) {
     const Gazetteer& g = *sources.gazetteer;
     for (std::size_t i = 0; i < g.Cities().size(); ++i)
