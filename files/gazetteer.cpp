@@ -73,11 +73,15 @@ Gazetteer Gazetteer::Load() {
   return Gazetteer(std::move(cities));
 }
 
-Gazetteer::Gazetteer(std::vector<GazetteerCity> cities) : cities_(std::move(cities)) {
-  std::stable_sort(cities_.begin(), cities_.end(),
-                   [](const GazetteerCity& a, const GazetteerCity& b) {
-                     return a.population > b.population;
-                   });
+Gazetteer::Gazetteer(std::vector<GazetteerCity> cities) {
+  // Sorted by index, so that each city is moved once.
+  std::vector<std::size_t> order(cities.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return cities[a].population > cities[b].population;
+  });
+  cities_.reserve(cities.size());
+  for (const std::size_t i : order) cities_.push_back(std::move(cities[i]));
   folded_.reserve(cities_.size());
   for (const GazetteerCity& city : cities_) folded_.push_back(FoldName(city.name));
 }
