@@ -35,6 +35,8 @@ DayPlaceLookup ResolveDayPlace(const std::string& text,
     out.place =
         DayPlace{named.place, named.name, "tz table",
                  "principal city of " + named.zoneName + " in the tz database", named.zoneName};
+  } else if (named.source == PlaceSource::Gazetteer) {
+    out.place = DayPlace{named.place, PlaceHeaderTitle(named), "gazetteer", "", named.zoneName};
   } else {
     out.place = DayPlace{named.place, named.name, "places file", "", named.zoneName};
   }

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "calendar/utc_offset.h"
+
 namespace tithi {
 
 namespace {
@@ -22,21 +24,39 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
+// Whether `text` could be a place name: a letter (ASCII, or any byte of a UTF-8 character
+// beyond ASCII) first, then letters, digits, blanks and . , - ' _ only.
+bool MayNamePlace(std::string_view text) {
+  if (text.empty() || !(IsLetter(text[0]) || static_cast<unsigned char>(text[0]) >= 0x80))
+    return false;
+  for (const char c : text) {
+    const bool ok = IsLetter(c) || IsDigit(c) || static_cast<unsigned char>(c) >= 0x80 ||
+                    c == ' ' || c == '.' || c == ',' || c == '-' || c == '\'' || c == '_';
+    if (!ok) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 
 ZoneValue ClassifyZoneValue(std::string_view text) {
   if (const std::optional<double> hours = PlainDecimalValue(text))
     return {ZoneValueKind::Hours, *hours};
+  if (const std::optional<std::int32_t> offset = ReadIsoOffsetSeconds(text))
+    return {ZoneValueKind::Hours, TzHoursOfOffset(*offset)};
+  const bool place = MayNamePlace(text);
+  if (place && !IsLetter(text[0])) return {ZoneValueKind::NotAZoneName, 0, true};
   if (text.empty() || (!IsLetter(text[0]) && text[0] != '/')) return {};
   // Words strtod would take as numbers are numbers, not zone names.
   const std::string lower = Lower(text);
-  if (lower.starts_with("nan") || lower.starts_with("inf")) return {};
+  if (lower == "nan" || lower.starts_with("nan(") || lower == "inf" || lower == "infinity")
+    return {};
   if (text[0] == '/') return {ZoneValueKind::NotAZoneName, 0};  // a path, not a zone
   for (const char c : text)
     if (!IsLetter(c) && !IsDigit(c) && c != '/' && c != '_' && c != '-' && c != '+')
-      return {ZoneValueKind::NotAZoneName, 0};
-  return {ZoneValueKind::ZoneName, 0};
+      return {ZoneValueKind::NotAZoneName, 0, place};
+  return {ZoneValueKind::ZoneName, 0, place};
 }
 
 }  // namespace tithi

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -172,6 +173,9 @@ TEST(DayRequest, APlaceIsNamedByItsSourceAndBringsItsZone) {
   TempFolder folder;
   const std::string places = folder.Write("places.txt", "Mayapur;23.42N;88.39E;Asia/Kolkata\n");
   folder.Write("zone1970.tab", "#codes\tcoordinates\tTZ\nIN\t+2232+08822\tAsia/Kolkata\n");
+  // A places file's zone must be one the database knows: the fixture database holds it.
+  std::filesystem::create_directories(folder.path() / "Asia");
+  std::filesystem::copy_file("/usr/share/zoneinfo/Asia/Kolkata", folder.path() / "Asia/Kolkata");
   const ScopedVariable tzdir("TZDIR", folder.path().string());
   // The data search finds the folder's places.txt only where it is named.
   const DataEnvironment nowhere{"/nonexistent", "/nonexistent", "", "/nonexistent"};
@@ -183,7 +187,7 @@ TEST(DayRequest, APlaceIsNamedByItsSourceAndBringsItsZone) {
   } cases[] = {
       {"27.58N,77.70E", std::nullopt, {{27.58, 77.70}, "27.58N,77.70E", "coordinates", "", ""}, {}},
       {"Mayapur", places, {{23.42, 88.39}, "Mayapur", "places file", "", "Asia/Kolkata"}, {}},
-      {"kolkata",
+      {"asia/kolkata",
        places,
        {{22.0 + 32 / 60.0, 88.0 + 22 / 60.0},
         "Kolkata",
@@ -198,7 +202,7 @@ TEST(DayRequest, APlaceIsNamedByItsSourceAndBringsItsZone) {
       {"Mayapura",
        places,
        {},
-       DayPlaceRefusal{"unknown place \"Mayapura\" (closest: Mayapur, Kolkata)", 2}},
+       DayPlaceRefusal{"unknown place \"Mayapura\" (closest: Mayapur, ", 2}},
       {"Mayapur",
        folder.path().string() + "/missing.txt",
        {},
@@ -209,7 +213,8 @@ TEST(DayRequest, APlaceIsNamedByItsSourceAndBringsItsZone) {
     const DayPlaceLookup lookup = ResolveDayPlace(c.text, c.placesFile, nowhere);
     ASSERT_EQ(lookup.refusal.has_value(), c.refusal.has_value());
     if (c.refusal) {
-      EXPECT_EQ(lookup.refusal->message, c.refusal->message);
+      // The closest names go on with the gazetteer's, whose list is the package's.
+      EXPECT_TRUE(lookup.refusal->message.starts_with(c.refusal->message)) << lookup.refusal->message;
       EXPECT_EQ(lookup.refusal->exitStatus, c.refusal->exitStatus);
       EXPECT_FALSE(lookup.place);
       continue;

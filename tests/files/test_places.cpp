@@ -58,6 +58,8 @@ TEST(Coordinates, RefusedForms) {
   EXPECT_TRUE(LooksLikeCoordinates("-33.8,151"));
   EXPECT_FALSE(LooksLikeCoordinates("Mayapur"));
   EXPECT_TRUE(LooksLikeCoordinates("nan,5"));  // refused as coordinates, not looked up
+  // A word is no hemisphere letter: "nan" is not a number, not an "N" on the longitude.
+  EXPECT_EQ(ReadCoordinates("0,nan").fault, CoordinateFault::NotANumber);
 }
 
 TEST(PlacesFile, LinesCommentsAndTheFirstMalformedLine) {
@@ -118,8 +120,10 @@ TEST(ZoneTable, PrincipalCitiesByCityOrZoneName) {
       {"Asia/Kolkata", "Asia/Kolkata", 22 + 32 / 60.0, 88 + 22 / 60.0},
       {"SYDNEY", "Australia/Sydney", -(33 + 52 / 60.0), 151 + 13 / 60.0},
   };
+  PlaceSources zoneTableOnly;
+  zoneTableOnly.zoneTablePath = kSampleTable;
   for (const Case& c : cases) {
-    const PlaceLookup found = FindPlace(c.name, std::nullopt, kSampleTable);
+    const PlaceLookup found = FindPlace(c.name, zoneTableOnly);
     ASSERT_TRUE(found.place) << c.name << ": " << PlaceLookupMessage(found, c.name);
     EXPECT_EQ(found.place->zoneName, c.zone);
     EXPECT_EQ(found.place->source, PlaceSource::ZoneTable);

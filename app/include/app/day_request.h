@@ -21,8 +21,10 @@ namespace tithi {
 // The place of a day calendar, as --place names it.
 struct DayPlace {
   GeoPlace place{};
-  std::string name;      // the coordinates as given, or the place's name ("Kolkata")
-  std::string source;    // "coordinates", "places file" or "tz table"
+  std::string name;      // the coordinates as given, the place's name ("Mayapur"), or a
+                         // gazetteer city with its region and country ("Montreal, Quebec,
+                         // Canada")
+  std::string source;    // "coordinates", "places file", "gazetteer" or "tz table"
   std::string note;      // "principal city of Asia/Kolkata in the tz database"; "" if none
   std::string zoneName;  // the zone of a named place's clocks; "" for coordinates
 };

@@ -13,7 +13,8 @@ namespace tithi {
 
 // What a --tz value is.
 enum class ZoneValueKind {
-  Hours,         // a plain decimal: hours, negative East of Greenwich
+  Hours,         // a plain decimal: hours, negative East of Greenwich; or an ISO 8601
+                 // offset, positive East ("UTC+5:30", "UTC-05:00"), read as those hours
   ZoneName,      // shaped as a zone name: a letter first, then letters, digits, "/", "_",
                  // "-", "+" ("Asia/Kolkata", "Etc/GMT+5"), and not a word for a number
   NotAZoneName,  // begins as a zone name does (a letter or "/") but is none: holds other
@@ -24,9 +25,13 @@ enum class ZoneValueKind {
 struct ZoneValue {
   ZoneValueKind kind = ZoneValueKind::NotANumber;
   double hours = 0;  // for Hours
+  // The text may name a place of --place ("Toronto", "New Delhi", "São Paulo": letters of
+  // any script, blanks, ".", ",", "-", "'"): a ZoneName that is no zone of the database,
+  // or a NotAZoneName, is then looked up as a place (PlaceZoneName) before it is refused.
+  bool mayNamePlace = false;
 };
 
-// Classifies a --tz value.
+// Classifies a --tz value. "UTC+5:30" gives the hours -5.5, as "--tz -5.5" does.
 ZoneValue ClassifyZoneValue(std::string_view text);
 
 }  // namespace tithi
