@@ -51,8 +51,7 @@ double CoarseSiderealSun(double jd) {
   constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
   const double n = jd - 2451545.0;
   const double g = (357.528 + 0.9856003 * n) * kRadiansPerDegree;
-  const double longitude =
-      280.460 + 0.9856474 * n + 1.915 * std::sin(g) + 0.020 * std::sin(2 * g);
+  const double longitude = 280.460 + 0.9856474 * n + 1.915 * std::sin(g) + 0.020 * std::sin(2 * g);
   return longitude - PreciseEphemeris::MeanAyanamsa(jd);
 }
 
@@ -65,8 +64,7 @@ std::optional<int> PreciseSunSignAtNewMoon(PreciseEphemeris& ephemeris, float k)
 PreciseIntercalaryRecords ComputePreciseIntercalaryRecords(PreciseEphemeris& ephemeris,
                                                            bool screen) {
   PreciseIntercalaryRecords out;
-  ApplyIntercalaryRule(
-      [&](float k) { return SignAtNewMoon(ephemeris, k, screen, out); }, out);
+  ApplyIntercalaryRule([&](float k) { return SignAtNewMoon(ephemeris, k, screen, out); }, out);
   return out;
 }
 

@@ -193,10 +193,10 @@ TEST(PreciseIntercalary, ScreeningChangesNothing) {
     worstClassical = std::max(worstClassical, error(SunLongitude(jd).value() - ayanamsa, precise));
     worstCoarse = std::max(worstCoarse, error(CoarseSiderealSun(jd), precise));
   }
-  std::printf("worst estimate error: classical %.4f deg, coarse %.4f deg (%d classical, %d "
-              "precise of the new moons)\n",
-              worstClassical, worstCoarse, Computed().classicalEstimates,
-              Computed().preciseNewMoons);
+  std::printf(
+      "worst estimate error: classical %.4f deg, coarse %.4f deg (%d classical, %d "
+      "precise of the new moons)\n",
+      worstClassical, worstCoarse, Computed().classicalEstimates, Computed().preciseNewMoons);
   RecordProperty("worst_estimate_error_deg", std::to_string(worstClassical));
   RecordProperty("worst_coarse_estimate_error_deg", std::to_string(worstCoarse));
   EXPECT_LT(worstClassical, ScreeningMargin / 5);

@@ -461,13 +461,14 @@ TEST(Sunrise, SharedEvaluatorGivesTheSameCrossings) {
     double fromUtJd;
   };
   const Case cases[] = {
-      {{23.42, 88.39}, JulianDay(1800, 1, 1)},   // Mayapur, the first year
-      {{51.5, -0.12}, JulianDay(2099, 3, 1)},    // London, the last
-      {{69.6, 18.9}, JulianDay(2022, 1, 1)},     // Tromso: polar night and day, grazing days
-      {{-33.9, 151.2}, JulianDay(1963, 6, 1)},   // Sydney
+      {{23.42, 88.39}, JulianDay(1800, 1, 1)},  // Mayapur, the first year
+      {{51.5, -0.12}, JulianDay(2099, 3, 1)},   // London, the last
+      {{69.6, 18.9}, JulianDay(2022, 1, 1)},    // Tromso: polar night and day, grazing days
+      {{-33.9, 151.2}, JulianDay(1963, 6, 1)},  // Sydney
   };
   for (const Case& c : cases) {
-    PreciseEphemeris shared(PreciseOptions{.fitSun = true, .cacheNutation = false, .fitMoon = true});
+    PreciseEphemeris shared(
+        PreciseOptions{.fitSun = true, .cacheNutation = false, .fitMoon = true});
     // Lunar months over the same days: new and full moons, and the Moon in between.
     const double k0 = std::floor((c.fromUtJd - 2415020.75933) / 29.53058868);
     for (double k = k0 - 1; k < k0 + 15; k += 0.5) ASSERT_TRUE(shared.NewMoon(k).has_value());
@@ -478,7 +479,8 @@ TEST(Sunrise, SharedEvaluatorGivesTheSameCrossings) {
     int found = 0;
     for (int day = 0; day < 400; ++day) {
       const double from = c.fromUtJd + day;
-      for (const HorizonDirection direction : {HorizonDirection::Rising, HorizonDirection::Setting}) {
+      for (const HorizonDirection direction :
+           {HorizonDirection::Rising, HorizonDirection::Setting}) {
         const HorizonCrossing a = own.Find(direction, from, from + 1, 69.2, 0.5, from + 0.3);
         const HorizonCrossing b = onShared.Find(direction, from, from + 1, 69.2, 0.5, from + 0.3);
         ASSERT_EQ(a.status, b.status) << c.place.latitudeDegrees << " day " << day;
