@@ -87,7 +87,7 @@ struct SunEquatorial {
 
 // The Sun's altitude at a place against the horizon of a sunrise definition, and the search
 // for its crossings. Keeps the caches of its ephemeris: use one per thread. Cheap to build
-// (no computation until the first call; about 1 KiB).
+// (no computation until the first call; under 1 KiB).
 class SunHorizon {
  public:
   // `interpolatePrecise` false evaluates the precise Sun and nutation at every instant (the
@@ -99,7 +99,8 @@ class SunHorizon {
   // (the lunar months of the same days): the Sun's and the Moon's windows are then fitted
   // once for both. The results are those of the constructor above (the evaluator's values
   // never depend on the order of its calls). `shared` must outlive the horizon and be used
-  // on the horizon's thread only.
+  // on the horizon's thread only; an instant outside its years (RangeFault) marks it for
+  // its other users too.
   SunHorizon(PreciseEphemeris& shared, GeoPlace place, SunriseDefinition definition);
 
   // The first crossing of `direction` in the Universal Time window [fromUtJd, toUtJd) (meant
