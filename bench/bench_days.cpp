@@ -1,13 +1,25 @@
 // The day calendar's cost: twelve lunar months of days at one place (the lunar calendar with
 // its yogas and karanas, the sunrises and sunsets, what each sunrise names), with and
-// without the fast decisions, and every day of 1800-2099 at one place.
+// without the fast decisions, and every day of 1800-2099 at one place; the sunrises of a year
+// on the lunar months' evaluator and on one of their own; and the program itself as a whole
+// process (start-up, data files, intercalary months, output): a year of days, every day of
+// 1800-2099, and the classical report.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "calendar/precise_intercalary.h"
 #include "data/tables.h"
 #include "days/day_calendar.h"
 #include "days/day_fasts.h"
 #include "events/calculation.h"
+#include "events/ephemeris_method.h"
 
 namespace tithi {
 namespace {
@@ -94,6 +106,117 @@ void BM_DaysWholeRangeLunarMonthsOnly(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DaysWholeRangeLunarMonthsOnly)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The sunrises and sunsets of the days of twelve lunar months from 1 January 2025 at
+// Kolkata, after the lunar months (not timed): on a horizon of its own (0) or on the lunar
+// months' precise evaluator (1, HorizonFor), whose Sun and Moon windows are then fitted once.
+void BM_SunrisesAfterLunarMonths(benchmark::State& state) {
+  const bool shared = state.range(0) == 1;
+  std::int64_t sunFits = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto method = MakeEphemerisMethod(EphemerisKind::Precise);
+    CalendarRequest request;
+    request.startDay = 1;
+    request.startMonth = 1;
+    request.startYear = 2025;
+    request.utcOffsetHours = 5.5;
+    request.monthCount = 13;
+    CalculationEnvironment environment{BenchNames(), WeekdayNamesEnglish, ComputedTable()};
+    environment.ephemeris = method.get();
+    environment.dayDivisions = true;
+    const CalculationResult lunar = ComputeCalendar(request, environment);
+    const std::int64_t before = method->SharedPrecise()->Calls().epv00;
+    state.ResumeTiming();
+    constexpr GeoPlace kolkata{22.5726, 88.3639};
+    SunHorizon horizon = shared ? HorizonFor(*method, SunEphemerisKind::Precise, kolkata,
+                                             SunriseDefinition::UpperLimb)
+                                : SunHorizon(SunEphemerisKind::Precise, kolkata,
+                                             SunriseDefinition::UpperLimb);
+    const double first = lunar.calendar.months.front().periods.front().startEt - 1;
+    std::optional<double> rise, set;
+    for (int day = 0; day < 400; ++day) {
+      const double from = first + day;
+      const HorizonCrossing r = horizon.Find(HorizonDirection::Rising, from, from + 1, 69.2, 0.5,
+                                             rise ? std::optional(*rise + 1) : std::nullopt);
+      const HorizonCrossing s = horizon.Find(HorizonDirection::Setting, r.utJd, r.utJd + 1, 69.2,
+                                             0.5, set ? std::optional(*set + 1) : std::nullopt);
+      rise = r.utJd;
+      set = s.utJd;
+      benchmark::DoNotOptimize(s.utJd);
+    }
+    sunFits = method->SharedPrecise()->Calls().epv00 - before;
+  }
+  state.counters["epv00_calls_of_the_lunar_evaluator"] = static_cast<double>(sunFits);
+}
+BENCHMARK(BM_SunrisesAfterLunarMonths)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The built program `arguments` run as a whole process in the English run folder of the
+// build, its streams to /dev/null; false when it cannot start or does not exit with 0.
+bool RunProgram(const std::vector<std::string>& arguments) {
+  std::vector<char*> argv;
+  std::string program = TITHI_BINARY_DIR "/tithi";
+  argv.push_back(program.data());
+  std::vector<std::string> copies = arguments;
+  for (std::string& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const pid_t child = fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    if (null < 0 || chdir(TITHI_BINARY_DIR "/run-en") != 0) _exit(126);
+    dup2(null, 1);
+    dup2(null, 2);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string BenchOutput(const char* name) {
+  return (std::filesystem::temp_directory_path() / name).string();
+}
+
+// A year of days at one place as a whole process: twelve lunar months from 1 January 2025 at
+// Mayapur in the precise method, written as CSV.
+void BM_ProcessYearOfDays(benchmark::State& state) {
+  const std::vector<std::string> arguments = {
+      "--days", "--place", "23.42N,88.39E", "--tz", "Asia/Kolkata", "--ephemeris", "precise",
+      "--date", "01.01.2025", "--months", "12", "--format", "csv", "--output",
+      BenchOutput("bench_year_of_days")};
+  for (auto _ : state)
+    if (!RunProgram(arguments)) state.SkipWithError("the program failed");
+}
+BENCHMARK(BM_ProcessYearOfDays)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Every day of 1800-2099 at one place as whole processes: 38 runs of 99 lunar months (the
+// longest a run takes), 8 years apart, precise method, CSV.
+void BM_ProcessDaysWholeRange(benchmark::State& state) {
+  for (auto _ : state) {
+    for (int year = 1800; year < 2100; year += 8) {
+      const std::vector<std::string> arguments = {
+          "--days", "--place", "23.42N,88.39E", "--tz", "Asia/Kolkata", "--ephemeris",
+          "precise", "--date", "01.01." + std::to_string(year), "--months", "99", "--format",
+          "csv", "--output", BenchOutput("bench_days_range")};
+      if (!RunProgram(arguments)) state.SkipWithError("the program failed");
+    }
+  }
+}
+BENCHMARK(BM_ProcessDaysWholeRange)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+// The classical report as a whole process: 99 months from 1 March 1997 (and 12 months from
+// 1 January 2025), the default text format.
+void BM_ProcessClassicalReport(benchmark::State& state) {
+  const bool long99 = state.range(0) == 99;
+  const std::vector<std::string> arguments = {
+      "--date", long99 ? "01.03.1997" : "01.01.2025", "--months", long99 ? "99" : "12",
+      "--output", BenchOutput("bench_classical")};
+  for (auto _ : state)
+    if (!RunProgram(arguments)) state.SkipWithError("the program failed");
+}
+BENCHMARK(BM_ProcessClassicalReport)->Arg(12)->Arg(99)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace tithi

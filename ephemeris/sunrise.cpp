@@ -9,6 +9,7 @@
 #include <limits>
 #include <numbers>
 
+#include "data/angles.h"
 #include "ephemeris/constants.h"
 #include "ephemeris/ephemeris.h"
 #include "horizon_search.h"
@@ -54,6 +55,18 @@ SunHorizon::SunHorizon(SunEphemerisKind kind, GeoPlace place, SunriseDefinition 
   // harmlessly, at that weight.
 }
 
+SunHorizon::SunHorizon(PreciseEphemeris& shared, GeoPlace place, SunriseDefinition definition)
+    : SunHorizon(SunEphemerisKind::Precise, place, definition) {
+  shared_ = &shared;
+}
+
+PrecisePosition SunHorizon::PreciseSun(double ttJd) {
+  if (shared_ == nullptr) return own_.Sun(ttJd);
+  PrecisePosition p = shared_->MeanEquinoxSun(ttJd);
+  p.longitude = ZeroTo360(p.longitude + own_.NutationInLongitude(ttJd));
+  return p;
+}
+
 // The precise Sun's apparent longitude, the true obliquity (eraObl06 + the IAU 2000B nutation
 // in obliquity of eraNut00b) and the equation of the equinoxes (eraEe00: dpsi cos(epsA) plus
 // the complementary terms) at `ttJd`.
@@ -64,7 +77,7 @@ SunHorizon::SunNode SunHorizon::Direct(double ttJd) {
   const double epsa = eraObl06(ttJd, 0.0);
   SunNode node;
   node.valid = true;
-  node.longitudeDegrees = precise_.Sun(ttJd).longitude;
+  node.longitudeDegrees = PreciseSun(ttJd).longitude;
   node.obliquityRadians = epsa + deps;
   node.equationOfEquinoxesRadians = eraEe00(ttJd, 0.0, epsa, dpsi);
   return node;
@@ -94,7 +107,7 @@ SunEquatorial SunHorizon::Equatorial(double utJd, double deltaTSeconds) {
   if (kind_ == SunEphemerisKind::Precise && !interpolatePrecise_) {
     const SunNode node = Direct(ttJd);
     longitude = node.longitudeDegrees * kRadiansPerDegree;
-    longitudeRate = precise_.Sun(ttJd).dailyMotion * kRadiansPerDegree;
+    longitudeRate = PreciseSun(ttJd).dailyMotion * kRadiansPerDegree;
     obliquity = node.obliquityRadians;
     equationOfEquinoxes = node.equationOfEquinoxesRadians;
     distanceAu = SunDistanceAu(ttJd);

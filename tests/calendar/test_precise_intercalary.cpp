@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -170,26 +171,36 @@ TEST(PreciseIntercalary, EveryGaurabdaYearBeginsAtTheFullMoonOfPhalguna) {
 }
 
 // The screening changes nothing: the same records as the precise sign at every new moon,
-// and the classical estimate stays far inside the screening margin.
+// and both estimates stay far inside their margins (tolerance: a fifth of each margin).
 TEST(PreciseIntercalary, ScreeningChangesNothing) {
   PreciseEphemeris e;
   const PreciseIntercalaryRecords exact = ComputePreciseIntercalaryRecords(e, false);
   EXPECT_EQ(exact.records, Computed().records);
   EXPECT_EQ(exact.lost, Computed().lost);
   EXPECT_EQ(exact.skipped, Computed().skipped);
-  EXPECT_LT(Computed().preciseNewMoons, 60);
-  double worst = 0;
+  // The coarse estimate settles most months, the classical one most of the rest.
+  EXPECT_LT(Computed().classicalEstimates, 400);
+  EXPECT_LT(Computed().preciseNewMoons, 30);
+  double worstClassical = 0, worstCoarse = 0;
+  const auto error = [](double estimate, double precise) {
+    return std::fabs(std::remainder(estimate - precise, 360.0));
+  };
   for (float k = GaurabdaFirstLunation + 0.5f; k < Table().back() + 2; k += 1.0f) {
     const double jd = NewMoon(k);
     const double ayanamsa =
         PreciseEphemeris::MeanAyanamsa(jd) + Nutation((jd - 2415020.0) / 36525.0) / 3600.0;
-    const double estimate = SunLongitude(jd).value() - ayanamsa;
     const double precise = e.SiderealSun(e.NewMoon(k).value()).longitude;
-    double d = std::fmod(estimate - precise + 540.0, 360.0) - 180.0;
-    worst = std::max(worst, std::fabs(d));
+    worstClassical = std::max(worstClassical, error(SunLongitude(jd).value() - ayanamsa, precise));
+    worstCoarse = std::max(worstCoarse, error(CoarseSiderealSun(jd), precise));
   }
-  RecordProperty("worst_estimate_error_deg", std::to_string(worst));
-  EXPECT_LT(worst, ScreeningMargin / 5);
+  std::printf(
+      "worst estimate error: classical %.4f deg, coarse %.4f deg (%d classical, %d "
+      "precise of the new moons)\n",
+      worstClassical, worstCoarse, Computed().classicalEstimates, Computed().preciseNewMoons);
+  RecordProperty("worst_estimate_error_deg", std::to_string(worstClassical));
+  RecordProperty("worst_coarse_estimate_error_deg", std::to_string(worstCoarse));
+  EXPECT_LT(worstClassical, ScreeningMargin / 5);
+  EXPECT_LT(worstCoarse, CoarseScreeningMargin / 5);
 }
 
 }  // namespace

@@ -449,6 +449,47 @@ TEST(Sunrise, PolarNightAndDayBoundaries) {
 
 // A guess (the previous day's crossing plus a day) gives the same crossing as the hour-angle
 // guess, and the first one of a window of 1.5 days holding two.
+// A horizon on a shared evaluator, built as the precise method builds its own (no nutation
+// cache) and used first for the lunar months' searches, gives the crossings of a horizon
+// with an evaluator of its own to the last bit, and fits none of the Sun's windows again.
+TEST(Sunrise, SharedEvaluatorGivesTheSameCrossings) {
+  struct Case {
+    GeoPlace place;
+    double fromUtJd;
+  };
+  const Case cases[] = {
+      {{23.42, 88.39}, JulianDay(1800, 1, 1)},  // Mayapur, the first year
+      {{51.5, -0.12}, JulianDay(2099, 3, 1)},   // London, the last
+      {{69.6, 18.9}, JulianDay(2022, 1, 1)},    // Tromso: polar night and day, grazing days
+      {{-33.9, 151.2}, JulianDay(1963, 6, 1)},  // Sydney
+  };
+  for (const Case& c : cases) {
+    PreciseEphemeris shared(
+        PreciseOptions{.fitSun = true, .cacheNutation = false, .fitMoon = true});
+    // Lunar months over the same days: new and full moons, and the Moon in between.
+    const double k0 = std::floor((c.fromUtJd - 2415020.75933) / 29.53058868);
+    for (double k = k0 - 1; k < k0 + 15; k += 0.5) ASSERT_TRUE(shared.NewMoon(k).has_value());
+    for (double jd = c.fromUtJd; jd < c.fromUtJd + 420; jd += 0.3) shared.SiderealMoon(jd);
+    const std::int64_t sunFits = shared.Calls().epv00;
+    SunHorizon own(SunEphemerisKind::Precise, c.place, SunriseDefinition::UpperLimb);
+    SunHorizon onShared(shared, c.place, SunriseDefinition::UpperLimb);
+    int found = 0;
+    for (int day = 0; day < 400; ++day) {
+      const double from = c.fromUtJd + day;
+      for (const HorizonDirection direction :
+           {HorizonDirection::Rising, HorizonDirection::Setting}) {
+        const HorizonCrossing a = own.Find(direction, from, from + 1, 69.2, 0.5, from + 0.3);
+        const HorizonCrossing b = onShared.Find(direction, from, from + 1, 69.2, 0.5, from + 0.3);
+        ASSERT_EQ(a.status, b.status) << c.place.latitudeDegrees << " day " << day;
+        EXPECT_EQ(a.utJd, b.utJd) << c.place.latitudeDegrees << " day " << day;
+        found += a.status == CrossingStatus::Found;
+      }
+    }
+    EXPECT_GT(found, 400) << c.place.latitudeDegrees;
+    EXPECT_EQ(shared.Calls().epv00, sunFits) << c.place.latitudeDegrees;
+  }
+}
+
 TEST(Sunrise, GuessAndLongWindowsKeepTheFirstCrossing) {
   SunHorizon h(SunEphemerisKind::Precise, {51.51, -0.13}, SunriseDefinition::UpperLimb);
   const double from = JulianDay(2024, 3, 1);

@@ -68,6 +68,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace tithi {
 
@@ -153,7 +154,7 @@ struct PreciseCallCounts {
 };
 
 // Evaluator of the precise ephemeris with its caches. Not thread-safe; use one per thread.
-// Cheap to construct (no computation until the first call); about 8 KiB.
+// Cheap to construct (no computation and no allocation until the first call).
 class PreciseEphemeris {
  public:
   explicit PreciseEphemeris(PreciseOptions options = {});
@@ -234,7 +235,10 @@ class PreciseEphemeris {
   std::optional<SolveStatus> RangeFault() const { return rangeFault_; }
 
   // Cache windows: span in days, number of Chebyshev nodes (the series' degree + 1) and
-  // number of windows kept (the oldest is replaced).
+  // number of windows kept. Window n of a quantity (the n-th span from J2000) lives in slot
+  // n mod the slot count, so a lookup is one comparison and every window of the last 4096
+  // days stays kept: a run of 99 months and the sunrises over the same days (a second pass
+  // from its first day) fit each window once.
   static constexpr double SunWindowDays = 128.0;
   static constexpr int SunWindowNodes = 14;
   static constexpr double NutationWindowDays = 16.0;
@@ -250,11 +254,14 @@ class PreciseEphemeris {
     bool valid = false;
     std::array<std::array<double, Degree>, Components> coefficients{};
   };
-  // The windows kept of one quantity.
+  static constexpr int SunWindowSlots = 32;
+  static constexpr int NutationWindowSlots = 256;
+  static constexpr int MoonWindowSlots = 256;
+  // The windows kept of one quantity: `Slots` of them, allocated on the first fit (about
+  // 290 KiB for the three quantities together).
   template <int Components, int Degree, int Slots>
   struct WindowCache {
-    std::array<Window<Components, Degree>, Slots> windows{};
-    int next = 0;
+    std::vector<Window<Components, Degree>> windows;
   };
 
  private:
@@ -287,9 +294,9 @@ class PreciseEphemeris {
   std::optional<SolveStatus> rangeFault_;
   MoonState moon_;
   FrameState frame_;
-  WindowCache<9, SunWindowNodes, 3> sunWindows_;
-  WindowCache<1, NutationWindowNodes, 4> nutationWindows_;
-  WindowCache<6, MoonWindowNodes, 8> moonWindows_;
+  WindowCache<9, SunWindowNodes, SunWindowSlots> sunWindows_;
+  WindowCache<1, NutationWindowNodes, NutationWindowSlots> nutationWindows_;
+  WindowCache<6, MoonWindowNodes, MoonWindowSlots> moonWindows_;
 };
 
 }  // namespace tithi

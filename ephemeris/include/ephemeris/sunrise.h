@@ -87,13 +87,21 @@ struct SunEquatorial {
 
 // The Sun's altitude at a place against the horizon of a sunrise definition, and the search
 // for its crossings. Keeps the caches of its ephemeris: use one per thread. Cheap to build
-// (no computation until the first call; about 9 KiB).
+// (no computation until the first call; under 1 KiB).
 class SunHorizon {
  public:
   // `interpolatePrecise` false evaluates the precise Sun and nutation at every instant (the
-  // reference of the interpolation test).
+  // reference of the interpolation test). The precise Sun comes from an evaluator of the
+  // horizon's own.
   SunHorizon(SunEphemerisKind kind, GeoPlace place, SunriseDefinition definition,
              bool interpolatePrecise = true);
+  // The precise method's horizon on `shared`, an evaluator that also serves other searches
+  // (the lunar months of the same days): the Sun's and the Moon's windows are then fitted
+  // once for both. The results are those of the constructor above (the evaluator's values
+  // never depend on the order of its calls). `shared` must outlive the horizon and be used
+  // on the horizon's thread only; an instant outside its years (RangeFault) marks it for
+  // its other users too.
+  SunHorizon(PreciseEphemeris& shared, GeoPlace place, SunriseDefinition definition);
 
   // The first crossing of `direction` in the Universal Time window [fromUtJd, toUtJd) (meant
   // for windows of a day or so; any length works, the cost growing with it on polar days),
@@ -168,7 +176,13 @@ class SunHorizon {
   double cosLatitude_;
   std::int64_t evaluations_ = 0;
   bool interpolatePrecise_;
-  PreciseEphemeris precise_;
+  // The precise Sun's apparent longitude and rate at `ttJd`: own_.Sun, or the shared
+  // evaluator's mean-equinox Sun plus own_'s cached nutation in longitude (the same sum as
+  // PreciseEphemeris::Sun, whatever nutation option the shared evaluator was built with).
+  PrecisePosition PreciseSun(double ttJd);
+
+  PreciseEphemeris own_;                // the evaluator (its nutation only, when one is shared)
+  PreciseEphemeris* shared_ = nullptr;  // the shared evaluator, if any
   SunNode nodes_[NodeSlots];
   int nextSlot_ = 0;
 };
