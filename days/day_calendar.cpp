@@ -61,7 +61,7 @@ struct Rising {
 class SunSearch {
  public:
   SunSearch(const DayCalendarSettings& settings, EphemerisMethod& method)
-      : horizon_(settings.sun, settings.place, settings.sunrise), method_(method),
+      : horizon_(HorizonFor(method, settings.sun, settings.place, settings.sunrise)), method_(method),
         clock_(settings.clock) {}
 
   // The local date of `utJd` on the clock.
