@@ -1,6 +1,6 @@
 // Shared fixtures of the engine tests: recognisable name tables, a still ephemeris, the
 // built intercalary table and calculation requests. The report's helpers are in
-// tests/report/fixtures.h.
+// report_fixtures.h.
 #pragma once
 
 #include <bit>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../events/fixtures.h"
+#include "support/engine_fixtures.h"
 #include "data/tables.h"
 #include "report/text_report.h"
 
