@@ -1,7 +1,7 @@
-// Helpers shared by the test programs: CSV records, file bytes, table file bytes, shell quoting and
-// commands, temporary folders, and a working folder in which the built programs run as a
-// script would run them. The faulty file systems are in file_ops.h, the screen helpers in
-// screens.h.
+// Helpers shared by the test programs: CSV records, file bytes, table file bytes, shell
+// quoting and commands, temporary folders, and a working folder in which the built programs
+// run as a script would run them. The faulty file systems are in file_ops.h, the screen
+// helpers in screens.h.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -157,17 +157,20 @@ class TempFolder {
   fs::path path_;
 };
 
-// Empty data folders of the test program in place of the user's and the system's: HOME,
-// XDG_DATA_HOME and XDG_DATA_DIRS of the test process, and so of every program a test runs,
-// name empty folders of their own, so that no test sees the data files of an installed
-// tithi. Set before main; the folders are removed at exit.
+// Empty folders of the test program in place of the user's and the system's: HOME, the XDG
+// data and configuration folders and the installed data folder (TITHI_INSTALLED_DATA_DIR)
+// of the test process, and so of every program a test runs, name empty folders of their
+// own, so that no test sees the user's files or those of an installed tithi. CTest sets the
+// same variables (tests/CMakeLists.txt); this covers a test program run by hand. Set before
+// main; the folders are removed at exit.
 class CleanDataEnvironment {
  public:
   CleanDataEnvironment() {
     std::string pattern = (fs::temp_directory_path() / "tithi_env_XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     root_ = pattern;
-    for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS"}) {
+    for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME",
+                             "XDG_CONFIG_DIRS", "TITHI_INSTALLED_DATA_DIR"}) {
       const fs::path folder = root_ / name;
       fs::create_directory(folder);
       setenv(name, folder.c_str(), 1);
