@@ -22,6 +22,10 @@ A year of days at Kolkata (twelve lunar months, thirteen Gregorian months) in bo
 The same checks run on three lunar months of 2026 that hold an intercalary month, whose
 days must each be a cell marked as intercalary.
 
+The browser jobs (each paper's print, each screen size, the broken copy) run side by side,
+$TITHI_HTML_JOBS at a time (default: the processors available, at most 8); their findings are
+printed in a fixed order.
+
 The overflow check is a script injected into a copy of the page; it writes its findings
 into the DOM, which Chromium's --dump-dom prints. Tolerance: 1 CSS px (rounding of layout
 boxes). The pages are those of `tithi --days --place Kolkata --date 01.01.2025 --months 12
