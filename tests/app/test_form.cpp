@@ -87,10 +87,14 @@ struct FieldPlace {
 
 FieldPlace PlaceOf(Field field) {
   switch (field) {
-    case Field::Date: return {8, 35, 10, 0, 2, '\0'};
-    case Field::Zone: return {9, 35, 4, 1, 3, 'h'};
-    case Field::Count: return {10, 35, 2, 2, 4, '\0'};
-    case Field::Name: return {11, 43, 8, 3, 5, '\0'};
+    case Field::Date:
+      return {8, 35, 10, 0, 2, '\0'};
+    case Field::Zone:
+      return {9, 35, 4, 1, 3, 'h'};
+    case Field::Count:
+      return {10, 35, 2, 2, 4, '\0'};
+    case Field::Name:
+      return {11, 43, 8, 3, 5, '\0'};
   }
   return {};
 }
@@ -103,9 +107,15 @@ std::string StoredValue(Field field, const CalculationInputs& inputs) {
     case Field::Date:
       out << inputs.StartDay << '.' << inputs.StartMonth << '.' << inputs.StartYear;
       break;
-    case Field::Zone: out << inputs.TimeZone; break;
-    case Field::Count: out << inputs.MonthCount; break;
-    case Field::Name: out << inputs.OutputFileName; break;
+    case Field::Zone:
+      out << inputs.TimeZone;
+      break;
+    case Field::Count:
+      out << inputs.MonthCount;
+      break;
+    case Field::Name:
+      out << inputs.OutputFileName;
+      break;
   }
   return out.str();
 }
@@ -159,75 +169,91 @@ std::string CaseName(const ::testing::TestParamInfo<FieldCase>& param) {
   return std::string(fields[static_cast<int>(param.param.field)]) + param.param.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Form, FieldEntry, ::testing::ValuesIn(std::vector<FieldCase>{
-    {Field::Date, "RightThreeTimesReplacesOnlyTheFourthCharacter", [](ScriptedKeys& k) { k.Right(3).Type("1"); }, "01.11.1990", "", "1.11.1990"},
-    {Field::Date, "RightTwiceReplacesTheSeparator", [](ScriptedKeys& k) { k.Right(2).Type("5"); }, "01501.1990", DateError, "1.1.1990"},
-    {Field::Date, "TypingAtTheFirstPositionStartsAfresh", Typing("3"), "3         ", DateError, "1.1.1990"},
-    {Field::Date, "FirstThreeOfMoreNumbers", Typing("1.2.1991.7"), "01.02.1991", "", "1.2.1991"},
-    {Field::Date, "SlashesSeparate", Typing("5/3/1997"), "05.03.1997", "", "5.3.1997"},
-    {Field::Date, "BlanksSeparate", Typing("05 03 1997"), "05.03.1997", "", "5.3.1997"},
-    {Field::Date, "MinusRestartsTheNumber", Typing("5-3-1990"), "5-3-1990  ", DateError, "1.1.1990"},
-    {Field::Date, "Year1799Refused", Typing("31.12.1799"), "31.12.1799", YearError, "1.1.1990"},
-    {Field::Date, "Year1800Accepted", Typing("01.01.1800"), "01.01.1800", "", "1.1.1800"},
-    {Field::Date, "Year2099Accepted", Typing("31.12.2099"), "31.12.2099", "", "31.12.2099"},
-    {Field::Date, "Year2100Refused", Typing("01.01.2100"), "01.01.2100", YearError, "1.1.1990"},
-    {Field::Date, "February31Accepted", Typing("31.02.1997"), "31.02.1997", "", "31.2.1997"},
-    {Field::Date, "DayZeroRefused", Typing("00.01.1990"), "00.01.1990", DateError, "1.1.1990"},
-    {Field::Date, "Day32Refused", Typing("32.01.1990"), "32.01.1990", DateError, "1.1.1990"},
-    {Field::Date, "Month13Refused", Typing("01.13.1990"), "01.13.1990", DateError, "1.1.1990"},
-    {Field::Date, "LeftFromTheFirstGoesToTheLast", [](ScriptedKeys& k) { k.Left().Type("5"); }, "01.01.1995", "", "1.1.1995"},
-    {Field::Date, "RightFromTheLastGoesToTheFirst", [](ScriptedKeys& k) { k.Right(10).Type("7"); }, "7         ", DateError, "1.1.1990"},
-    {Field::Date, "TypingTheLastPositionWrapsToTheFirst", Typing("05.03.19972"), "2         ", DateError, "1.1.1990"},
-    {Field::Date, "ControlAndOtherKeysIgnored",
-     [](ScriptedKeys& k) {
-       k.Add(KeyEnter).Add(KeyTab).Add(KeyBackspace).Add(1).Add(31).Add(240).Add(255);
-       k.Add(KeyExtended).Add(59);  // F1
-       k.Type("4");
-     },
-     "4         ", DateError, "1.1.1990"},
-    {Field::Date, "Codes128To239AreTyped", [](ScriptedKeys& k) { k.Add(128).Add(239); }, "\x80\xEF        ", DateError, "1.1.1990"},
-    {Field::Date, "SixNumberSlotsAreHarmless", Typing("1.2.3.4.5."), "1.2.3.4.5.", YearError, "1.1.1990"},
-    {Field::Zone, "Minus12Accepted", Typing("-12"), "-12 ", "", "-12"},
-    {Field::Zone, "Plus12Accepted", Typing("12"), "12  ", "", "12"},
-    {Field::Zone, "Plus13RefusedButKept", Typing("13"), "13  ", ZoneError, "13"},
-    {Field::Zone, "Minus13RefusedButKept", Typing("-13"), "-13 ", ZoneError, "-13"},
-    {Field::Zone, "HalfHourEastFitsTheField", Typing("-5.5"), "-5.5", "", "-5.5"},
-    {Field::Zone, "PointFiveShownWithoutZero", Typing(".5"), ".5  ", "", "0.5"},
-    {Field::Zone, "LeadingZeroDropped", Typing("0.5"), ".5  ", "", "0.5"},
-    {Field::Zone, "PlusSignDropped", Typing("+5"), "5   ", "", "5"},
-    {Field::Zone, "TwelveAndAHalfRefused", Typing("12.5"), "12.5", ZoneError, "12.5"},
-    // A text that is no plain decimal is refused, with the number it
-    // would once have read kept until it is corrected.
-    {Field::Zone, "LettersRefused", Typing("abc"), "abc ", ZoneNotDecimal, "0"},
-    {Field::Zone, "CommaRefused", Typing("5,5"), "5,5 ", ZoneNotDecimal, "5"},
-    {Field::Zone, "ExponentRefused", Typing("1e1"), "1e1 ", ZoneNotDecimal, "1"},
-    {Field::Zone, "SignAloneRefused", Typing("-"), "-   ", ZoneNotDecimal, "0"},
-    {Field::Zone, "BlanksAroundAccepted", Typing(" 5 "), "5   ", "", "5"},
-    {Field::Zone, "TrailingPointAccepted", Typing("5."), "5   ", "", "5"},
-    {Field::Zone, "BlankFieldIsZero", Typing("    "), "0   ", "", "0"},
-    {Field::Count, "ZeroAccepted", Typing("0"), "0 ", "", "0"},
-    {Field::Count, "PointFiveRoundsToZero", Typing(".5"), "0 ", "", "0"},
-    {Field::Count, "MinusOneRefused", Typing("-1"), "-1", CountError, "-1"},
-    {Field::Count, "TwelveShownWhole", Typing("12"), "12", "", "12"},
-    {Field::Count, "NinetyNineAccepted", Typing("99"), "99", "", "99"},
-    {Field::Count, "MinusZeroIsZero", Typing("-0"), "0 ", "", "0"},
-    {Field::Name, "UpperCasedWithExtension", Typing("cal"), "CAL     ", "", "CAL.TXT"},
-    {Field::Name, "CutAtTheFirstPoint", Typing("a.b.c"), "A.B.C   ", "", "A.TXT"},
-    // An empty stem would write a hidden ".TXT": refused like a blank name.
-    {Field::Name, "PointFirstRefused", Typing(".x"), ".x      ", NameError, "OLD.TXT"},
-    {Field::Name, "DotDotRefused", Typing(".."), "..      ", NameError, "OLD.TXT"},
-    {Field::Name, "FolderAndPointRefused", Typing("r/.cal"), "r/.cal  ", NameError, "OLD.TXT"},
-    {Field::Name, "LeadingBlanksDropped", Typing(" ab"), "AB      ", "", "AB.TXT"},
-    {Field::Name, "BlankNameRefused", Typing(" "), "        ", NameError, "OLD.TXT"},
-    // Code page 437 alpha and e acute: shown as typed, written in UTF-8.
-    {Field::Name, "OnlyLettersAToZAreUpperCasedAndTheNameIsUtf8", [](ScriptedKeys& k) { k.Add(224).Add(130).Type("z1"); }, "\xE0\x82Z1    ", "", "\xCE\xB1\xC3\xA9Z1.TXT"},
-    {Field::Name, "NinthCharacterStartsAfresh", Typing("abcdefghij"), "IJ      ", "", "IJ.TXT"},
-    {Field::Name, "LeftWithoutTypingKeepsTheNameShown", [](ScriptedKeys&) {}, "OLD     ", "", "OLD.TXT"},
-    {Field::Name, "FolderKeptAsTyped", Typing("r/x"), "r/X     ", "", "r/X.TXT"},
-    {Field::Name, "PointOnlyCutsTheLastPart", Typing("r.d/x.y"), "r.d/X.Y ", "", "r.d/X.TXT"},
-    {Field::Name, "LastSlashCounts", Typing("a/b/cd"), "a/b/CD  ", "", "a/b/CD.TXT"},
-    {Field::Name, "FolderWithoutNameRefused", Typing("r/"), "r/      ", NameError, "OLD.TXT"},
-}), CaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Form, FieldEntry,
+    ::testing::ValuesIn(std::vector<FieldCase>{
+        {Field::Date, "RightThreeTimesReplacesOnlyTheFourthCharacter",
+         [](ScriptedKeys& k) { k.Right(3).Type("1"); }, "01.11.1990", "", "1.11.1990"},
+        {Field::Date, "RightTwiceReplacesTheSeparator",
+         [](ScriptedKeys& k) { k.Right(2).Type("5"); }, "01501.1990", DateError, "1.1.1990"},
+        {Field::Date, "TypingAtTheFirstPositionStartsAfresh", Typing("3"), "3         ", DateError,
+         "1.1.1990"},
+        {Field::Date, "FirstThreeOfMoreNumbers", Typing("1.2.1991.7"), "01.02.1991", "",
+         "1.2.1991"},
+        {Field::Date, "SlashesSeparate", Typing("5/3/1997"), "05.03.1997", "", "5.3.1997"},
+        {Field::Date, "BlanksSeparate", Typing("05 03 1997"), "05.03.1997", "", "5.3.1997"},
+        {Field::Date, "MinusRestartsTheNumber", Typing("5-3-1990"), "5-3-1990  ", DateError,
+         "1.1.1990"},
+        {Field::Date, "Year1799Refused", Typing("31.12.1799"), "31.12.1799", YearError, "1.1.1990"},
+        {Field::Date, "Year1800Accepted", Typing("01.01.1800"), "01.01.1800", "", "1.1.1800"},
+        {Field::Date, "Year2099Accepted", Typing("31.12.2099"), "31.12.2099", "", "31.12.2099"},
+        {Field::Date, "Year2100Refused", Typing("01.01.2100"), "01.01.2100", YearError, "1.1.1990"},
+        {Field::Date, "February31Accepted", Typing("31.02.1997"), "31.02.1997", "", "31.2.1997"},
+        {Field::Date, "DayZeroRefused", Typing("00.01.1990"), "00.01.1990", DateError, "1.1.1990"},
+        {Field::Date, "Day32Refused", Typing("32.01.1990"), "32.01.1990", DateError, "1.1.1990"},
+        {Field::Date, "Month13Refused", Typing("01.13.1990"), "01.13.1990", DateError, "1.1.1990"},
+        {Field::Date, "LeftFromTheFirstGoesToTheLast", [](ScriptedKeys& k) { k.Left().Type("5"); },
+         "01.01.1995", "", "1.1.1995"},
+        {Field::Date, "RightFromTheLastGoesToTheFirst",
+         [](ScriptedKeys& k) { k.Right(10).Type("7"); }, "7         ", DateError, "1.1.1990"},
+        {Field::Date, "TypingTheLastPositionWrapsToTheFirst", Typing("05.03.19972"), "2         ",
+         DateError, "1.1.1990"},
+        {Field::Date, "ControlAndOtherKeysIgnored",
+         [](ScriptedKeys& k) {
+           k.Add(KeyEnter).Add(KeyTab).Add(KeyBackspace).Add(1).Add(31).Add(240).Add(255);
+           k.Add(KeyExtended).Add(59);  // F1
+           k.Type("4");
+         },
+         "4         ", DateError, "1.1.1990"},
+        {Field::Date, "Codes128To239AreTyped", [](ScriptedKeys& k) { k.Add(128).Add(239); },
+         "\x80\xEF        ", DateError, "1.1.1990"},
+        {Field::Date, "SixNumberSlotsAreHarmless", Typing("1.2.3.4.5."), "1.2.3.4.5.", YearError,
+         "1.1.1990"},
+        {Field::Zone, "Minus12Accepted", Typing("-12"), "-12 ", "", "-12"},
+        {Field::Zone, "Plus12Accepted", Typing("12"), "12  ", "", "12"},
+        {Field::Zone, "Plus13RefusedButKept", Typing("13"), "13  ", ZoneError, "13"},
+        {Field::Zone, "Minus13RefusedButKept", Typing("-13"), "-13 ", ZoneError, "-13"},
+        {Field::Zone, "HalfHourEastFitsTheField", Typing("-5.5"), "-5.5", "", "-5.5"},
+        {Field::Zone, "PointFiveShownWithoutZero", Typing(".5"), ".5  ", "", "0.5"},
+        {Field::Zone, "LeadingZeroDropped", Typing("0.5"), ".5  ", "", "0.5"},
+        {Field::Zone, "PlusSignDropped", Typing("+5"), "5   ", "", "5"},
+        {Field::Zone, "TwelveAndAHalfRefused", Typing("12.5"), "12.5", ZoneError, "12.5"},
+        // A text that is no plain decimal is refused, with the number it
+        // would once have read kept until it is corrected.
+        {Field::Zone, "LettersRefused", Typing("abc"), "abc ", ZoneNotDecimal, "0"},
+        {Field::Zone, "CommaRefused", Typing("5,5"), "5,5 ", ZoneNotDecimal, "5"},
+        {Field::Zone, "ExponentRefused", Typing("1e1"), "1e1 ", ZoneNotDecimal, "1"},
+        {Field::Zone, "SignAloneRefused", Typing("-"), "-   ", ZoneNotDecimal, "0"},
+        {Field::Zone, "BlanksAroundAccepted", Typing(" 5 "), "5   ", "", "5"},
+        {Field::Zone, "TrailingPointAccepted", Typing("5."), "5   ", "", "5"},
+        {Field::Zone, "BlankFieldIsZero", Typing("    "), "0   ", "", "0"},
+        {Field::Count, "ZeroAccepted", Typing("0"), "0 ", "", "0"},
+        {Field::Count, "PointFiveRoundsToZero", Typing(".5"), "0 ", "", "0"},
+        {Field::Count, "MinusOneRefused", Typing("-1"), "-1", CountError, "-1"},
+        {Field::Count, "TwelveShownWhole", Typing("12"), "12", "", "12"},
+        {Field::Count, "NinetyNineAccepted", Typing("99"), "99", "", "99"},
+        {Field::Count, "MinusZeroIsZero", Typing("-0"), "0 ", "", "0"},
+        {Field::Name, "UpperCasedWithExtension", Typing("cal"), "CAL     ", "", "CAL.TXT"},
+        {Field::Name, "CutAtTheFirstPoint", Typing("a.b.c"), "A.B.C   ", "", "A.TXT"},
+        // An empty stem would write a hidden ".TXT": refused like a blank name.
+        {Field::Name, "PointFirstRefused", Typing(".x"), ".x      ", NameError, "OLD.TXT"},
+        {Field::Name, "DotDotRefused", Typing(".."), "..      ", NameError, "OLD.TXT"},
+        {Field::Name, "FolderAndPointRefused", Typing("r/.cal"), "r/.cal  ", NameError, "OLD.TXT"},
+        {Field::Name, "LeadingBlanksDropped", Typing(" ab"), "AB      ", "", "AB.TXT"},
+        {Field::Name, "BlankNameRefused", Typing(" "), "        ", NameError, "OLD.TXT"},
+        // Code page 437 alpha and e acute: shown as typed, written in UTF-8.
+        {Field::Name, "OnlyLettersAToZAreUpperCasedAndTheNameIsUtf8",
+         [](ScriptedKeys& k) { k.Add(224).Add(130).Type("z1"); }, "\xE0\x82Z1    ", "",
+         "\xCE\xB1\xC3\xA9Z1.TXT"},
+        {Field::Name, "NinthCharacterStartsAfresh", Typing("abcdefghij"), "IJ      ", "", "IJ.TXT"},
+        {Field::Name, "LeftWithoutTypingKeepsTheNameShown", [](ScriptedKeys&) {}, "OLD     ", "",
+         "OLD.TXT"},
+        {Field::Name, "FolderKeptAsTyped", Typing("r/x"), "r/X     ", "", "r/X.TXT"},
+        {Field::Name, "PointOnlyCutsTheLastPart", Typing("r.d/x.y"), "r.d/X.Y ", "", "r.d/X.TXT"},
+        {Field::Name, "LastSlashCounts", Typing("a/b/cd"), "a/b/CD  ", "", "a/b/CD.TXT"},
+        {Field::Name, "FolderWithoutNameRefused", Typing("r/"), "r/      ", NameError, "OLD.TXT"},
+    }),
+    CaseName);
 
 TEST_F(FormTest, OpensWithTheStartUpInputsInsideTheDoubleFrame) {
   keys.Add(KeyEsc);

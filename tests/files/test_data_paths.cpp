@@ -1,10 +1,9 @@
 // The search for the data files: the folders in their order, the first regular file, and
 // the line that names every folder tried.
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>

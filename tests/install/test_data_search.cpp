@@ -64,8 +64,12 @@ TEST(DataSearch, AMissingNameFileNamesEveryFolderTried) {
       // Batch mode and the interactive program (which stops before touching the terminal).
       for (const std::vector<std::string>& arguments :
            {std::vector<std::string>{"--months", "0"}, std::vector<std::string>{}}) {
-        std::vector<std::string> run = {"-u", "XDG_DATA_HOME", "-u", "TITHI_INSTALLED_DATA_DIR",
-                                        "HOME=" + folder.path().string(), "XDG_DATA_DIRS=/a:/b"};
+        std::vector<std::string> run = {"-u",
+                                        "XDG_DATA_HOME",
+                                        "-u",
+                                        "TITHI_INSTALLED_DATA_DIR",
+                                        "HOME=" + folder.path().string(),
+                                        "XDG_DATA_DIRS=/a:/b"};
         if (installed != Installed) run.push_back("TITHI_INSTALLED_DATA_DIR=" + installed);
         run.push_back(program);
         run.insert(run.end(), arguments.begin(), arguments.end());
