@@ -15,7 +15,7 @@ namespace tithi {
 namespace {
 
 using testing::FileBytes;
-using testing::CsvFields;
+using testing::CsvRecords;
 using testing::RunResult;
 using testing::WorkFolder;
 
@@ -109,20 +109,6 @@ TEST(Exports, Utf8IsTheReportAsTheCLibraryConvertsIt) {
   }
 }
 
-
-// The records of a CSV text with CR LF line ends, the header row first.
-std::vector<std::vector<std::string>> CsvRecords(const std::string& text) {
-  std::vector<std::vector<std::string>> records;
-  std::size_t begin = 0;
-  while (begin < text.size()) {
-    const std::size_t end = text.find("\r\n", begin);
-    EXPECT_NE(end, std::string::npos) << "a record without CR LF";
-    if (end == std::string::npos) break;
-    records.push_back(CsvFields(text.substr(begin, end - begin)));
-    begin = end + 2;
-  }
-  return records;
-}
 
 // CSV columns.
 enum Column {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../events/fixtures.h"
+#include "support/engine_fixtures.h"
 #include "app/data_checks.h"
 #include "app/run_plan.h"
 #include "calendar/precise_intercalary.h"

@@ -1,6 +1,7 @@
-// The intercalary-month table computed live from the precise ephemeris, against the
-// published record (tests/data/adhika.csv and kshaya.csv): the ten intercalary months of
-// 2001-2026, the lost months of 1822-23, 1963-64 and 1982-83, and the Gaurabda years.
+// What only the intercalary-month computation from the precise ephemeris has: its table
+// function, the lost months it finds and the months it skips after them, and its screening.
+// Its table against the published calendar, beside the classical one, is tested in
+// tests/tools/test_intercalary_table.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -53,16 +54,6 @@ Day IntercalaryMonthStart(float entry) {
   return FirstDayInIndia(PhaseUt(entry + 0.5));
 }
 
-// Lunation (whole + 0.5) of the precise full moon falling on `day` in UT.
-float FullMoonOn(Day day) {
-  const double jd = JulianDay(static_cast<int16>(day.year), static_cast<int16>(day.month), day.day);
-  const double estimate = std::floor((jd - 2415020.75933) / 29.53058868);
-  for (double k = estimate - 2.5; k <= estimate + 2.5; k += 1.0)
-    if (DayOf(PhaseUt(k)) == day) return static_cast<float>(k);
-  ADD_FAILURE() << "no full moon on " << day.year << "-" << day.month << "-" << day.day;
-  return 0;
-}
-
 int SunSign(double k) {
   return PreciseSunSignAtNewMoon(Ephemeris(), static_cast<float>(k)).value();
 }
@@ -70,29 +61,6 @@ int SunSign(double k) {
 TEST(PreciseIntercalary, TableFunctionGivesTheRecords) {
   EXPECT_EQ(PreciseIntercalaryTable(Ephemeris()), Table());
   EXPECT_EQ(PreciseIntercalaryTable(), Table());  // uncached: the same records
-}
-
-TEST(PreciseIntercalary, HoldsAscendingHalfLunationsFromMarch1799Into2102) {
-  const IntercalaryTable& table = Table();
-  ASSERT_EQ(Computed().records.size(), static_cast<std::size_t>(IntercalaryRecords));
-  for (int r = 0; r < IntercalaryRecords; ++r) {
-    EXPECT_EQ(table[r] - std::floor(table[r]), 0.5f) << "record " << r + 1;
-    if (r > 0) {
-      EXPECT_GE(table[r] - table[r - 1], 28.0f) << "record " << r + 1;
-      EXPECT_LE(table[r] - table[r - 1], 36.0f) << "record " << r + 1;
-    }
-  }
-  EXPECT_GE(table.front(), GaurabdaFirstLunation);
-  EXPECT_EQ(IntercalaryMonthStart(table.back()).year, 2102);
-}
-
-TEST(PreciseIntercalary, MatchesThePublishedIntercalaryMonthsOf2000To2027) {
-  std::vector<Day> listed;
-  for (const float entry : Table()) {
-    const Day start = IntercalaryMonthStart(entry);
-    if (start >= Day{2000, 1, 1} && start <= Day{2027, 12, 31}) listed.push_back(start);
-  }
-  EXPECT_EQ(listed, testing::PublishedIntercalaryMonths2000To2027);
 }
 
 // Exactly the three published lost months between 1799 and 2102 (the next is in 2124).
@@ -109,7 +77,9 @@ TEST(PreciseIntercalary, FindsThePublishedLostMonths) {
   EXPECT_EQ(Computed().skipped.size(), 3u);
 }
 
-TEST(PreciseIntercalary, ListsOnlyTheIntercalaryMonthBeforeEachLostMonth) {
+// After each lost month the month without a sankranti that the table leaves out is among
+// the months the computation skipped, within a year of the intercalary month before it.
+TEST(PreciseIntercalary, SkipsThePartnerOfEachLostMonth) {
   for (const testing::LostMonthCase& c : testing::PublishedLostMonths) {
     SCOPED_TRACE(c.what);
     std::vector<float> inRange;
@@ -119,55 +89,12 @@ TEST(PreciseIntercalary, ListsOnlyTheIntercalaryMonthBeforeEachLostMonth) {
     }
     ASSERT_EQ(inRange.size(), 1u);
     const double first = inRange.front() + 0.5;
-    EXPECT_EQ(IntercalaryMonthStart(inRange.front()).year, c.year);
-    EXPECT_EQ(SunSign(first), c.listedSign);
-    EXPECT_EQ(SunSign(first + 1), c.listedSign);
     const std::vector<float>& skipped = Computed().skipped;
     const bool partnerSkipped = std::any_of(skipped.begin(), skipped.end(), [&](float k) {
       return k > first && k < first + 13 && SunSign(k) == SunSign(k + 1);
     });
     EXPECT_TRUE(partnerSkipped);
   }
-}
-
-TEST(PreciseIntercalary, EveryListedMonthHasNoSankranti) {
-  for (const float entry : Table()) {
-    const double first = entry + 0.5;
-    const double a = Ephemeris().NewMoon(first).value(), b = Ephemeris().NewMoon(first + 1).value();
-    const Sankranti s = Ephemeris().NextSankranti(a).sankranti;
-    EXPECT_GT(s.jd, b) << "record " << entry;
-  }
-}
-
-TEST(PreciseIntercalary, NamesMonthsAsPrinted) {
-  for (const testing::GaurabdaNewYear& c : testing::PublishedGaurabdaNewYears) {
-    SCOPED_TRACE(c.year);
-    const float lunation = FullMoonOn(c.fullMoon);
-    const IntercalaryScan scan = ScanIntercalaryTable(Table(), lunation);
-    const GaurabdaMonth month = GaurabdaNumbers(scan.Lunation, scan.IntercalaryCount);
-    EXPECT_EQ(month.GaurabdaMonthNo, 1);
-    EXPECT_EQ(month.GaurabdaYear, c.year);
-    const IntercalaryScan before = ScanIntercalaryTable(Table(), lunation - 1.0f);
-    const GaurabdaMonth previous = GaurabdaNumbers(before.Lunation, before.IntercalaryCount);
-    EXPECT_EQ(previous.GaurabdaMonthNo, 12);
-    EXPECT_EQ(previous.GaurabdaYear, c.year - 1);
-  }
-}
-
-// Month 1 opens at Gaura Purnima, in the lunar month in which the Sun enters Mina.
-TEST(PreciseIntercalary, EveryGaurabdaYearBeginsAtTheFullMoonOfPhalguna) {
-  int years = 0;
-  for (float lunation = GaurabdaFirstLunation; lunation <= Table().back(); lunation += 1.0f) {
-    const IntercalaryScan scan = ScanIntercalaryTable(Table(), lunation);
-    if (scan.lowered) continue;
-    if (GaurabdaNumbers(scan.Lunation, scan.IntercalaryCount).GaurabdaMonthNo != 1) continue;
-    const double sidereal =
-        Ephemeris().SiderealSun(Ephemeris().NewMoon(lunation).value()).longitude;
-    EXPECT_GT(sidereal, 310.0) << "lunation " << lunation;
-    EXPECT_LT(sidereal, 350.0) << "lunation " << lunation;
-    ++years;
-  }
-  EXPECT_GE(years, 300);
 }
 
 // The screening changes nothing: the same records as the precise sign at every new moon,

@@ -22,6 +22,10 @@ A year of days at Kolkata (twelve lunar months, thirteen Gregorian months) in bo
 The same checks run on three lunar months of 2026 that hold an intercalary month, whose
 days must each be a cell marked as intercalary.
 
+The browser jobs (each paper's print, each screen size, the broken copy) run side by side,
+$TITHI_HTML_JOBS at a time (default: the processors available, at most 8); their findings are
+printed in a fixed order.
+
 The overflow check is a script injected into a copy of the page; it writes its findings
 into the DOM, which Chromium's --dump-dom prints. Tolerance: 1 CSS px (rounding of layout
 boxes). The pages are those of `tithi --days --place Kolkata --date 01.01.2025 --months 12
@@ -32,6 +36,7 @@ Exit status 0 when every check holds, 1 on a failure, 77 when Chromium, pdfinfo,
 or tidy is missing.
 """
 
+import concurrent.futures
 import datetime
 import json
 import os
@@ -153,16 +158,26 @@ CHECK_SCRIPT = r"""
 
 
 class Checks:
-    """Collects failures and the figures to print."""
+    """Collects the failures and the lines to print of one job; the jobs run side by side,
+    and their lines are printed in the order the jobs were listed."""
 
     def __init__(self):
         self.failures = []
+        self.lines = []
 
     def expect(self, condition, message):
         if not condition:
             self.failures.append(message)
-            print("FAIL: " + message)
+            self.say("FAIL: " + message)
         return condition
+
+    def say(self, line):
+        self.lines.append(line)
+
+    def take(self, other):
+        """Adds the failures and the lines of job `other` after those held."""
+        self.failures.extend(other.failures)
+        self.lines.extend(other.lines)
 
 
 def chromium(arguments, folder, timeout=120):
@@ -271,84 +286,84 @@ def days_of(json_text):
     return days
 
 
-def check_print(checks, html, label, months, fasts, folder):
-    """Prints `html` on each paper and judges the PDF and the print layout."""
-    for paper in PAPERS:
-        run = "%s %s" % (label, paper["name"])
-        path = os.path.join(folder, "%s-%s.html" % (label, paper["name"]))
-        with open(path, "w", encoding="utf-8") as out:
-            out.write(with_extra(html, head_extra="<style>@page{size:%s;margin:10mm}</style>"
-                                 % paper["size"]))
-        pdf = path[:-5] + ".pdf"
-        done = chromium(["--no-pdf-header-footer", "--print-to-pdf=" + pdf, file_url(path)], folder)
-        if not checks.expect(os.path.exists(pdf), "%s: no PDF (%s)" % (run, done.stderr[-500:])):
-            continue
-        sizes = pdf_pages(pdf)
-        checks.expect(len(sizes) == len(months), "%s: %d pages for %d Gregorian months"
-                      % (run, len(sizes), len(months)))
-        worst = 0.0
-        for w, h in sizes:
-            worst = max(worst, abs(w - paper["points"][0]), abs(h - paper["points"][1]))
-        checks.expect(worst <= POINT_TOLERANCE, "%s: a page differs from %s by %.1f pt"
-                      % (run, paper["size"], worst))
-        found, outside = 0, 0
-        for number, (y, m) in enumerate(months, start=1):
-            if number > len(sizes):
-                break
-            text = page_text(pdf, number)
-            heading = "%s %d" % (MONTH_NAMES[m - 1], y)
-            checks.expect(heading in text, "%s: page %d lacks its heading %s" % (run, number, heading))
-            checks.expect("Key:" in text, "%s: page %d lacks its footer key" % (run, number))
-            for fast in fasts:
-                if (fast["year"], fast["month"]) != (y, m):
-                    continue
-                if checks.expect(fast["text"] in text, "%s: page %d (%s) lacks the fast \"%s\" of %s"
-                                 % (run, number, heading, fast["text"], fast["date"])):
-                    found += 1
-            w, h = sizes[number - 1]
-            for x0, y0, x1, y1, word in page_words(pdf, number):
-                if x0 < 0 or y0 < 0 or x1 > w + 0.5 or y1 > h + 0.5:
-                    outside += 1
-                    checks.expect(False, "%s: page %d word %r at %.1f,%.1f-%.1f,%.1f leaves the page"
-                                  % (run, number, word, x0, y0, x1, y1))
-        print("%s: %d pages (%d Gregorian months), page size within %.2f pt of %s, "
-              "%d of %d fasts found on their month's page, %d words outside the page"
-              % (run, len(sizes), len(months), worst, paper["size"], found, len(fasts), outside))
-        # The same print rules laid out on screen at the content box's width.
-        width_px = int(round(paper["content_mm"][0] * PX_PER_MM))
-        height_px = paper["content_mm"][1] * PX_PER_MM
-        cells, count, findings = overflow_findings(print_layout(html, paper), folder,
-                                                   "%s-%s-layout" % (label, paper["name"]),
-                                                   width_px, 800, round(height_px, 1))
-        for finding in findings[:20]:
-            print("  " + finding)
-        checks.expect(not findings, "%s print layout: %d overflow findings" % (run, len(findings)))
-        tallest = TALLEST["%s-%s-layout" % (label, paper["name"])] / PX_PER_MM
-        print("%s print layout at %d px: %d cells in %d months, %d overflow findings; tallest "
-              "month %.1f mm of the %.1f mm the page gives it"
-              % (run, width_px, cells, count, len(findings), tallest, 188.0))
+def check_print(checks, html, label, months, fasts, folder, paper):
+    """Prints `html` on `paper` and judges the PDF and the print layout."""
+    run = "%s %s" % (label, paper["name"])
+    path = os.path.join(folder, "%s-%s.html" % (label, paper["name"]))
+    with open(path, "w", encoding="utf-8") as out:
+        out.write(with_extra(html, head_extra="<style>@page{size:%s;margin:10mm}</style>"
+                             % paper["size"]))
+    pdf = path[:-5] + ".pdf"
+    done = chromium(["--no-pdf-header-footer", "--print-to-pdf=" + pdf, file_url(path)], folder)
+    if not checks.expect(os.path.exists(pdf), "%s: no PDF (%s)" % (run, done.stderr[-500:])):
+        return
+    sizes = pdf_pages(pdf)
+    checks.expect(len(sizes) == len(months), "%s: %d pages for %d Gregorian months"
+                  % (run, len(sizes), len(months)))
+    worst = 0.0
+    for w, h in sizes:
+        worst = max(worst, abs(w - paper["points"][0]), abs(h - paper["points"][1]))
+    checks.expect(worst <= POINT_TOLERANCE, "%s: a page differs from %s by %.1f pt"
+                  % (run, paper["size"], worst))
+    found, outside = 0, 0
+    for number, (y, m) in enumerate(months, start=1):
+        if number > len(sizes):
+            break
+        text = page_text(pdf, number)
+        heading = "%s %d" % (MONTH_NAMES[m - 1], y)
+        checks.expect(heading in text, "%s: page %d lacks its heading %s" % (run, number, heading))
+        checks.expect("Key:" in text, "%s: page %d lacks its footer key" % (run, number))
+        for fast in fasts:
+            if (fast["year"], fast["month"]) != (y, m):
+                continue
+            if checks.expect(fast["text"] in text, "%s: page %d (%s) lacks the fast \"%s\" of %s"
+                             % (run, number, heading, fast["text"], fast["date"])):
+                found += 1
+        w, h = sizes[number - 1]
+        for x0, y0, x1, y1, word in page_words(pdf, number):
+            if x0 < 0 or y0 < 0 or x1 > w + 0.5 or y1 > h + 0.5:
+                outside += 1
+                checks.expect(False, "%s: page %d word %r at %.1f,%.1f-%.1f,%.1f leaves the page"
+                              % (run, number, word, x0, y0, x1, y1))
+    checks.say("%s: %d pages (%d Gregorian months), page size within %.2f pt of %s, "
+               "%d of %d fasts found on their month's page, %d words outside the page"
+               % (run, len(sizes), len(months), worst, paper["size"], found, len(fasts), outside))
+    # The same print rules laid out on screen at the content box's width.
+    width_px = int(round(paper["content_mm"][0] * PX_PER_MM))
+    height_px = paper["content_mm"][1] * PX_PER_MM
+    cells, count, findings = overflow_findings(print_layout(html, paper), folder,
+                                               "%s-%s-layout" % (label, paper["name"]),
+                                               width_px, 800, round(height_px, 1))
+    for finding in findings[:20]:
+        checks.say("  " + finding)
+    checks.expect(not findings, "%s print layout: %d overflow findings" % (run, len(findings)))
+    tallest = TALLEST["%s-%s-layout" % (label, paper["name"])] / PX_PER_MM
+    checks.say("%s print layout at %d px: %d cells in %d months, %d overflow findings; tallest "
+               "month %.1f mm of the %.1f mm the page gives it"
+               % (run, width_px, cells, count, len(findings), tallest, 188.0))
 
 
-def check_screens(checks, html, label, folder):
-    for width, height in SCREENS:
-        cells, count, findings = overflow_findings(html, folder, "%s-%d" % (label, width), width, height)
-        for finding in findings[:20]:
-            print("  " + finding)
-        checks.expect(not findings, "%s at %dx%d: %d overflow findings"
-                      % (label, width, height, len(findings)))
-        print("%s screen %dx%d: %d cells in %d months, %d overflow findings"
-              % (label, width, height, cells, count, len(findings)))
-        if (width, height) in SHOTS:
-            path = os.path.join(folder, label + ".html")
-            shot = os.path.join(folder, "%s-%s.png" % (label, SHOTS[(width, height)]))
-            chromium(["--window-size=%d,%d" % (width, height), "--hide-scrollbars",
-                      "--screenshot=" + shot, file_url(path)], folder)
-            ok = os.path.exists(shot)
-            if ok:
-                with open(shot, "rb") as png:
-                    head = png.read(24)
-                ok = head[:8] == b"\x89PNG\r\n\x1a\n" and struct.unpack(">II", head[16:24]) == (width, height)
-            checks.expect(ok, "%s: no %dx%d PNG screenshot" % (label, width, height))
+def check_screen(checks, html, label, folder, width, height):
+    """Lays `html` out in a window of width x height CSS px and judges it; takes the
+    screenshot of the sizes SHOTS names (from the page copied to LABEL.html)."""
+    cells, count, findings = overflow_findings(html, folder, "%s-%d" % (label, width), width, height)
+    for finding in findings[:20]:
+        checks.say("  " + finding)
+    checks.expect(not findings, "%s at %dx%d: %d overflow findings"
+                  % (label, width, height, len(findings)))
+    checks.say("%s screen %dx%d: %d cells in %d months, %d overflow findings"
+               % (label, width, height, cells, count, len(findings)))
+    if (width, height) in SHOTS:
+        path = os.path.join(folder, label + ".html")
+        shot = os.path.join(folder, "%s-%s.png" % (label, SHOTS[(width, height)]))
+        chromium(["--window-size=%d,%d" % (width, height), "--hide-scrollbars",
+                  "--screenshot=" + shot, file_url(path)], folder)
+        ok = os.path.exists(shot)
+        if ok:
+            with open(shot, "rb") as png:
+                head = png.read(24)
+            ok = head[:8] == b"\x89PNG\r\n\x1a\n" and struct.unpack(">II", head[16:24]) == (width, height)
+        checks.expect(ok, "%s: no %dx%d PNG screenshot" % (label, width, height))
 
 
 def check_broken(checks, html, folder):
@@ -362,7 +377,7 @@ def check_broken(checks, html, folder):
     _, _, print_findings = overflow_findings(print_layout(broken, PAPERS[0]), folder,
                                              "broken-print", 1047, 800, 718)
     checks.expect(print_findings, "the overflow check missed a deliberately broken print layout")
-    print("broken page: %d findings on screen, %d in the print layout (both must be > 0)"
+    checks.say("broken page: %d findings on screen, %d in the print layout (both must be > 0)"
           % (len(findings), len(print_findings)))
 
 
@@ -372,7 +387,7 @@ def check_tidy(checks, path, label):
     errors = [line for line in done.stderr.splitlines() if "Error:" in line]
     checks.expect(done.returncode < 2 and not errors,
                   "%s: tidy exit %d: %s" % (label, done.returncode, done.stderr[:2000]))
-    print("%s: tidy exit status %d, %d errors, %d warnings"
+    checks.say("%s: tidy exit status %d, %d errors, %d warnings"
           % (label, done.returncode, len(errors), done.stderr.count("Warning:")))
 
 
@@ -425,6 +440,15 @@ def generate(arguments, folder):
     return out
 
 
+def jobs_wanted():
+    """How many Chromium jobs run side by side: $TITHI_HTML_JOBS, else the processors this
+    process may use, at most 8 (each job is one or two headless browsers)."""
+    wanted = os.environ.get("TITHI_HTML_JOBS", "")
+    if wanted.isdigit() and int(wanted) > 0:
+        return int(wanted)
+    return max(1, min(8, len(os.sched_getaffinity(0))))
+
+
 def main():
     missing = [name for name, path in TOOLS.items() if not path or not os.path.exists(path)]
     if missing:
@@ -436,6 +460,9 @@ def main():
     checks = Checks()
     keep = os.environ.get("TITHI_HTML_KEEP")  # a folder to keep the pages, PDFs and PNGs in
     with tempfile.TemporaryDirectory() as folder:
+        # The checks of the pages without a browser here; those with one listed as jobs, each
+        # (function, arguments) filling a Checks of its own.
+        jobs = []
         for label, path, json_path in generate(sys.argv[1:], folder):
             with open(json_path, encoding="utf-8") as source:
                 days = days_of(source.read())
@@ -449,8 +476,8 @@ def main():
             with open(json_path, encoding="utf-8") as source:
                 intercalary = sum(len(period["days"]) for month in json.load(source)["months"]
                                   for period in month["periods"] if period["intercalary"])
-            print("%s: %d days, %d Gregorian months, %d fasts, %d intercalary days"
-                  % (label, len(days), len(months), len(fasts), intercalary))
+            checks.say("%s: %d days, %d Gregorian months, %d fasts, %d intercalary days"
+                       % (label, len(days), len(months), len(fasts), intercalary))
             with open(path, encoding="utf-8") as source:
                 html = source.read()
             if label.startswith("en-"):
@@ -467,18 +494,34 @@ def main():
             else:
                 check_self_contained(checks, html, label, "en", ">Su<")
             check_tidy(checks, path, label)
-            check_print(checks, html, label, months, fasts, folder)
             shutil.copy(path, os.path.join(folder, label + ".html"))
-            check_screens(checks, html, label, folder)
+            for paper in PAPERS:
+                jobs.append((check_print, (html, label, months, fasts, folder, paper)))
+            for width, height in SCREENS:
+                jobs.append((check_screen, (html, label, folder, width, height)))
             if label == "en":
-                check_broken(checks, html, folder)
+                jobs.append((check_broken, (html, folder)))
+
+        def run(job):
+            function, arguments = job
+            own = Checks()
+            function(own, *arguments)
+            return own
+
+        workers = jobs_wanted()
+        with concurrent.futures.ThreadPoolExecutor(max_workers=workers) as pool:
+            for done in pool.map(run, jobs):
+                checks.take(done)
+        checks.say("%d browser jobs, %d side by side" % (len(jobs), workers))
         if keep:
             os.makedirs(keep, exist_ok=True)
             for name in os.listdir(folder):
                 if name.endswith((".pdf", ".png", ".html", ".json")):
                     shutil.copy(os.path.join(folder, name), keep)
     lowest = min(c for c in CONTRAST if not c[1].startswith("broken"))
-    print("lowest text contrast %.2f:1 (%s); 4.5:1 required" % lowest)
+    checks.say("lowest text contrast %.2f:1 (%s); 4.5:1 required" % lowest)
+    for line in checks.lines:
+        print(line)
     if checks.failures:
         print("%d failures" % len(checks.failures))
         return 1

@@ -9,6 +9,7 @@
 
 #include "data/tables.h"
 #include "report/day_exports.h"
+#include "support/support.h"
 
 namespace tithi {
 namespace {
@@ -147,32 +148,13 @@ TEST(DayCsv, OneRowPerDayWithTheFastAndParanaColumns) {
   Fixture f;
   const std::vector<std::string> lines = Lines(RenderDayCsv(f.lunar, f.days, f.context), "\r\n");
   ASSERT_EQ(lines.size(), 3u);  // header and two days
-  // RFC 4180 fields: quoted ones may hold commas, with doubled quotes inside.
-  const auto split = [](const std::string& line) {
-    std::vector<std::string> fields(1);
-    bool quoted = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-      const char ch = line[i];
-      if (quoted && ch == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-        fields.back() += '"';
-        ++i;
-      } else if (ch == '"') {
-        quoted = !quoted;
-      } else if (ch == ',' && !quoted) {
-        fields.emplace_back();
-      } else {
-        fields.back() += ch;
-      }
-    }
-    return fields;
-  };
-  const std::vector<std::string> header = split(lines[0]);
+  const std::vector<std::string> header = testing::CsvFields(lines[0]);
   ASSERT_EQ(header.size(), 32u);
   const auto column = [&](const std::vector<std::string>& row, const std::string& name) {
     const auto at = std::find(header.begin(), header.end(), name) - header.begin();
     return row.at(static_cast<std::size_t>(at));
   };
-  const std::vector<std::string> day1 = split(lines[1]), day2 = split(lines[2]);
+  const std::vector<std::string> day1 = testing::CsvFields(lines[1]), day2 = testing::CsvFields(lines[2]);
   ASSERT_EQ(day1.size(), header.size());
   ASSERT_EQ(day2.size(), header.size());
   EXPECT_EQ(column(day1, "date"), "2024-12-25");
