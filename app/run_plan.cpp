@@ -175,38 +175,21 @@ RunOutcome RunPlan::Run(const RunRequest& request, const Months& months) {
                                                                : SunEphemerisKind::Classical;
       settings.clock.zone = zone_.zone.get();
       settings.clock.utcOffsetHours = CalendarRequestOf(request.inputs).utcOffsetHours;
-      DayCalendarResult days = ComputeDayCalendar(lunar, *method_, settings);
-      if (days.fault) return days.fault;
-      if (const std::optional<Fault> fault =
-              AttachFasts(lunar, days.calendar, request.days.fasts, settings.clock))
-        return fault;
-      // The month computed beyond the request (its days decide the last paksa's fast and
-      // parana) is left out of what is shown; its first events end the last month's.
-      const std::size_t shown = static_cast<std::size_t>(std::max<int16>(request.inputs.MonthCount, 0));
-      LunarCalendar visible = lunar;
-      visible.monthCount = request.inputs.MonthCount;
-      if (visible.months.size() > shown) {
-        visible.following.clear();
-        for (const Event& e : visible.months[shown].periods.front().events) {
-          const bool seen = std::any_of(visible.following.begin(), visible.following.end(),
-                                        [&e](const Event& f) { return f.kind == e.kind; });
-          if (!seen) visible.following.push_back(e);
-        }
-        visible.endLunation = visible.months[shown].lunation;
-        visible.months.resize(shown);
-      }
-      std::erase_if(days.calendar.days, [shown](const DayRecord& d) { return d.month >= shown; });
-      bytes = request.days.render(visible, days.calendar);
-      outcome.days = std::move(days.calendar);
+      ShownDays shown = ComputeShownDays(lunar, request.inputs.MonthCount, *method_, settings,
+                                         request.days.fasts);
+      if (shown.fault) return shown.fault;
+      bytes = request.days.render(shown.lunar, shown.days);
+      outcome.days = std::move(shown.days);
       return std::nullopt;
     };
   } else {
     render = AsFallible(request.render ? request.render : CalendarRenderer(RenderTextReport));
   }
-  // A day calendar computes one lunar month more than it shows, for the fasts of its last
+  // A day calendar computes lunar months beyond those it shows, for the fasts of its last
   // paksa (their parana, and the sunrises after the closing full moon).
   CalculationInputs inputs = request.inputs;
-  if (request.kind == RunKind::Days) inputs.MonthCount = static_cast<int16>(inputs.MonthCount + 1);
+  if (request.kind == RunKind::Days)
+    inputs.MonthCount = static_cast<int16>(inputs.MonthCount + DayCalendarExtraMonths);
   const std::optional<Fault> fault =
       request.out != nullptr
           ? RunCalculationTo(request.out, inputs, environment, render, &outcome.calendar)

@@ -230,6 +230,76 @@ std::string LostCell(const DayExportContext& c, const DayRecord& day, const Divi
   return text;
 }
 
+
+// The place in identifiers: the coordinates to four decimals, which name it for good.
+std::string PlaceId(const DayExportContext& c) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%+.4f%+.4f", c.latitudeDegrees, c.longitudeDegrees);
+  return text;
+}
+
+// "yyyymmdd".
+std::string CompactDate(const LocalDate& d) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d%02d%02d", d.year, d.month, d.day);
+  return text;
+}
+
+// The date after the fast day `i` ends: the next day's date, or (the last day, or a next
+// day on the same date) the local date a day after its sunrise.
+LocalDate FastEventEnd(const DayCalendar& days, std::size_t i) {
+  const DayRecord& day = days.days[i];
+  if (i + 1 < days.days.size() && !(days.days[i + 1].date == day.date)) return days.days[i + 1].date;
+  const LocalInstant dayLater{(day.sunrise ? day.sunrise->utJd : 0) + 1.0,
+                              day.sunrise ? day.sunrise->offsetSeconds : 0};
+  return LocalDateOf(dayLater);
+}
+
+// The fast of day `i` as an all-day event, its parana (on one of the next two days) in its
+// description.
+void AppendFastEvent(std::string& out, const DayCalendar& days, std::size_t i,
+                     const std::string& placeId, std::string_view stamp, const DayExportContext& c) {
+  const DayRecord& day = days.days[i];
+  const DayFast& f = *day.fast;
+  const DayWords& words = *c.words;
+  const std::string date = CompactDate(day.date);
+  const std::string uid = "fast-" + std::string(FastKindName(f.kind)) + "-" + date + placeId + "@tithi";
+  const std::string start = ";VALUE=DATE:" + date;
+  const std::string end = ";VALUE=DATE:" + CompactDate(FastEventEnd(days, i));
+  const std::string line = FastLine(words, f);
+  const std::string summary = EkadasiNameOf(f).empty() ? line : EkadasiTitle(words, f);
+  std::string text = line + "; kind " + std::string(FastKindName(f.kind));
+  char margin[48];
+  std::snprintf(margin, sizeof margin, "; margin %.1f min", f.marginMinutes);
+  text += margin;
+  if (f.nearBoundary) text += words.nearBoundary;
+  for (std::size_t j = i + 1; j < days.days.size() && j <= i + 2; ++j) {
+    if (!days.days[j].parana) continue;
+    const DayParana& p = *days.days[j].parana;
+    text += "; break fast " + IsoOf(p.start) + " to " + IsoOf(p.end) + " (" +
+            std::string(BoundText(words, p.endReason)) + ")";
+    break;
+  }
+  text += "; " + c.placeName;
+  AppendIcsEvent(out, {uid, start, end, summary, text, "fast"}, stamp);
+}
+
+// The parana window of `day` as a timed event in UTC.
+void AppendParanaEvent(std::string& out, const DayRecord& day, const std::string& placeId,
+                       std::string_view stamp, const DayExportContext& c) {
+  const DayParana& p = *day.parana;
+  const DayWords& words = *c.words;
+  const std::string uid = "parana-" + CompactDate(day.date) + placeId + "@tithi";
+  const std::string start = ":" + IcsUtc(UnixSeconds(p.start.utJd));
+  const std::string end = ":" + IcsUtc(UnixSeconds(std::max(p.end.utJd, p.start.utJd)));
+  std::string text = std::string(words.from) + std::string(BoundText(words, p.startReason)) +
+                     std::string(words.to) + std::string(BoundText(words, p.endReason));
+  if (p.dvadasiEndedBeforeSunrise) text += words.dvadasiEnded;
+  if (p.empty) text += words.windowEmpty;
+  text += "; " + c.placeName;
+  AppendIcsEvent(out, {uid, start, end, words.breakFast, text, "parana"}, stamp);
+}
+
 }  // namespace
 
 std::string CoordinatesText(double latitudeDegrees, double longitudeDegrees) {
@@ -302,18 +372,20 @@ std::string RenderDayText(const LunarCalendar& lunar, const DayCalendar& days,
         }
       }
       std::vector<std::string> notes;
-      if (day.fast) notes.push_back(day.fast->line + (day.fast->nearBoundary ? " *" : ""));
+      const DayWords& words = *c.words;
+      if (day.fast) notes.push_back(FastLine(words, *day.fast) + (day.fast->nearBoundary ? " *" : ""));
       if (day.parana) {
-        std::string line = "Break fast " + ClockText(day.parana->start) + "-" +
-                           ClockText(day.parana->end) + " (" + day.parana->endReason + ")";
-        if (day.parana->startReason != "sunrise")
-          line += ", from " + day.parana->startReason;
-        if (day.parana->empty) line += ", no time left";
-        if (day.parana->dvadasiEndedBeforeSunrise) line += "; Dvadasi ended before sunrise";
+        std::string line = std::string(words.breakFast) + " " + ClockText(day.parana->start) + "-" +
+                           ClockText(day.parana->end) + " (" +
+                           std::string(BoundText(words, day.parana->endReason)) + ")";
+        if (day.parana->startReason != BoundReason::Sunrise)
+          line.append(words.fromBound).append(BoundText(words, day.parana->startReason));
+        if (day.parana->empty) line += words.noTimeLeft;
+        if (day.parana->dvadasiEndedBeforeSunrise) line += words.dvadasiEnded;
         if (day.parana->nearBoundary) line += " *";
         notes.push_back(line);
       }
-      for (const std::string& note : day.notes) notes.push_back(note);
+      for (const DayFast& note : day.notes) notes.push_back(FastLine(words, note));
       for (const std::string& note : notes) {
         marked = marked || note.find(kNearMark) != std::string::npos;
         for (const std::string& line : Wrapped(note, kNoteWidth)) put(NoteRow(line));
@@ -366,12 +438,12 @@ std::string RenderDayCsv(const LunarCalendar& lunar, const DayCalendar& days,
     field(std::to_string(month.gaurabdaYear));
     field(std::to_string(MonthNumberOf(month, period)));
     field(period.kind == PeriodKind::IntercalaryMonth ? "1" : "0");
-    field(day.fast ? day.fast->name : "");
-    field(day.fast ? day.fast->kind : "");
+    field(day.fast ? EkadasiNameOf(*day.fast) : "");
+    field(day.fast ? FastKindName(day.fast->kind) : "");
     field(day.parana ? IsoOf(day.parana->start) : "");
     field(day.parana ? IsoOf(day.parana->end) : "");
-    field(day.parana ? day.parana->startReasonName : "");
-    field(day.parana ? day.parana->endReasonName : "");
+    field(day.parana ? BoundReasonName(day.parana->startReason) : "");
+    field(day.parana ? BoundReasonName(day.parana->endReason) : "");
     char margin[32] = "";
     if (day.fast) std::snprintf(margin, sizeof margin, "%.1f", day.fast->marginMinutes);
     else if (day.parana) std::snprintf(margin, sizeof margin, "%.1f", day.parana->marginMinutes);
@@ -464,9 +536,9 @@ std::string RenderDayJson(const LunarCalendar& lunar, const DayCalendar& days,
       d["lost"] = lost;
       if (day.fast) {
         Json f = Json::object();
-        f["name"] = day.fast->name;
-        f["kind"] = day.fast->kind;
-        f["text"] = day.fast->line;
+        f["name"] = EkadasiNameOf(*day.fast);
+        f["kind"] = FastKindName(day.fast->kind);
+        f["text"] = FastLine(*c.words, *day.fast);
         f["margin_minutes"] = day.fast->marginMinutes;
         f["near_boundary"] = day.fast->nearBoundary;
         d["fast"] = f;
@@ -477,8 +549,8 @@ std::string RenderDayJson(const LunarCalendar& lunar, const DayCalendar& days,
         Json f = Json::object();
         f["start"] = IsoOf(day.parana->start);
         f["end"] = IsoOf(day.parana->end);
-        f["start_reason"] = day.parana->startReasonName;
-        f["end_reason"] = day.parana->endReasonName;
+        f["start_reason"] = BoundReasonName(day.parana->startReason);
+        f["end_reason"] = BoundReasonName(day.parana->endReason);
         f["dvadasi_ended_before_sunrise"] = day.parana->dvadasiEndedBeforeSunrise;
         f["empty"] = day.parana->empty;
         f["margin_minutes"] = day.parana->marginMinutes;
@@ -487,7 +559,9 @@ std::string RenderDayJson(const LunarCalendar& lunar, const DayCalendar& days,
       } else {
         d["parana"] = nullptr;
       }
-      d["notes"] = day.notes;
+      Json notes = Json::array();
+      for (const DayFast& note : day.notes) notes.push_back(FastLine(*c.words, note));
+      d["notes"] = notes;
       list.push_back(d);
     }
     p["days"] = list;
@@ -506,83 +580,15 @@ std::string RenderDayIcs(const LunarCalendar& lunar, const DayCalendar& days,
                          const DayExportContext& c) {
   (void)lunar;
   std::string out;
-  std::string line;
-  const auto put = [&out](std::string_view content) { AppendIcsLine(out, content); };
   std::string stamp = "DTSTAMP:";
   AppendIcsUtc(stamp, c.stampUnixSeconds);
-  // The place in identifiers: the coordinates to four decimals, which name it for good.
-  char placeId[48];
-  std::snprintf(placeId, sizeof placeId, "%+.4f%+.4f", c.latitudeDegrees, c.longitudeDegrees);
-  put("BEGIN:VCALENDAR");
-  put("VERSION:2.0");
-  put(line.assign("PRODID:-//tithi//Vaishnava lunar calendar ").append(c.version).append("//EN"));
-  put("CALSCALE:GREGORIAN");
-  const auto compact = [](const LocalDate& d) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d%02d%02d", d.year, d.month, d.day);
-    return std::string(text);
-  };
+  const std::string placeId = PlaceId(c);
+  AppendIcsCalendarStart(out, c.version);
   for (std::size_t i = 0; i < days.days.size(); ++i) {
-    const DayRecord& day = days.days[i];
-    if (day.fast) {
-      const DayFast& f = *day.fast;
-      LocalDate next = day.date;
-      if (i + 1 < days.days.size()) next = days.days[i + 1].date;
-      if (i + 1 >= days.days.size() || next == day.date) {
-        const LocalInstant noon{(day.sunrise ? day.sunrise->utJd : 0) + 1.0,
-                                day.sunrise ? day.sunrise->offsetSeconds : 0};
-        next = LocalDateOf(noon);
-      }
-      put("BEGIN:VEVENT");
-      put(line.assign("UID:fast-").append(f.kind).append("-").append(compact(day.date)).append(placeId).append("@tithi"));
-      put(stamp);
-      put(line.assign("DTSTART;VALUE=DATE:").append(compact(day.date)));
-      put(line.assign("DTEND;VALUE=DATE:").append(compact(next)));
-      line.assign("SUMMARY:");
-      AppendIcsText(line, f.name.empty() ? f.line : f.name + " Ekadasi");
-      put(line);
-      std::string text = f.line + "; kind " + f.kind;
-      char margin[48];
-      std::snprintf(margin, sizeof margin, "; margin %.1f min", f.marginMinutes);
-      text += margin;
-      if (f.nearBoundary) text += " (near a boundary)";
-      for (std::size_t j = i + 1; j < days.days.size() && j <= i + 2; ++j) {
-        if (!days.days[j].parana) continue;
-        const DayParana& p = *days.days[j].parana;
-        text += "; break fast " + IsoOf(p.start) + " to " + IsoOf(p.end) + " (" + p.endReason + ")";
-        break;
-      }
-      text += "; " + c.placeName;
-      line.assign("DESCRIPTION:");
-      AppendIcsText(line, text);
-      put(line);
-      put("CATEGORIES:fast");
-      put("TRANSP:TRANSPARENT");
-      put("END:VEVENT");
-    }
-    if (day.parana) {
-      const DayParana& p = *day.parana;
-      put("BEGIN:VEVENT");
-      put(line.assign("UID:parana-").append(compact(day.date)).append(placeId).append("@tithi"));
-      put(stamp);
-      put(line.assign("DTSTART:").append(IcsUtc(UnixSeconds(p.start.utJd))));
-      put(line.assign("DTEND:").append(IcsUtc(UnixSeconds(std::max(p.end.utJd, p.start.utJd)))));
-      line.assign("SUMMARY:");
-      AppendIcsText(line, "Break fast");
-      put(line);
-      std::string text = "From " + p.startReason + " to " + p.endReason;
-      if (p.dvadasiEndedBeforeSunrise) text += "; Dvadasi ended before sunrise";
-      if (p.empty) text += "; the window is empty";
-      text += "; " + c.placeName;
-      line.assign("DESCRIPTION:");
-      AppendIcsText(line, text);
-      put(line);
-      put("CATEGORIES:parana");
-      put("TRANSP:TRANSPARENT");
-      put("END:VEVENT");
-    }
+    if (days.days[i].fast) AppendFastEvent(out, days, i, placeId, stamp, c);
+    if (days.days[i].parana) AppendParanaEvent(out, days.days[i], placeId, stamp, c);
   }
-  put("END:VCALENDAR");
+  AppendIcsCalendarEnd(out);
   return out;
 }
 

@@ -306,18 +306,18 @@ std::string RenderDayHtml(const LunarCalendar& lunar, const DayCalendar& days,
             const bool near = day->fast->nearBoundary;
             anyNear = anyNear || near;
             body += "<span class=\"x" + std::string(near ? " near" : "") + "\"" + en + ">" +
-                    Escaped(day->fast->line) + (near ? "<span class=\"vh\"> (near a boundary)</span>" : "") +
+                    Escaped(FastLine(*c.words, *day->fast)) + (near ? "<span class=\"vh\"> (near a boundary)</span>" : "") +
                     "</span>";
           }
           if (day->parana) {
             const bool near = day->parana->nearBoundary;
             anyNear = anyNear || near;
             body += "<span class=\"b" + std::string(near ? " near" : "") + "\"" + en +
-                    ">Break fast " + Clock(day->parana->start) + "\xE2\x80\x93" + Clock(day->parana->end) +
+                    ">" + std::string(c.words->breakFast) + " " + Clock(day->parana->start) + "\xE2\x80\x93" + Clock(day->parana->end) +
                     (near ? "<span class=\"vh\"> (near a boundary)</span>" : "") + "</span>";
           }
-          for (const std::string& note : day->notes)
-            body += "<span class=\"p\"" + en + ">" + Escaped(note) + "</span>";
+          for (const DayFast& note : day->notes)
+            body += "<span class=\"p\"" + en + ">" + Escaped(FastLine(*c.words, note)) + "</span>";
           previous = day;
         }
         if (!classes.empty() && classes.front() == ' ') classes.erase(0, 1);

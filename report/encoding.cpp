@@ -249,4 +249,40 @@ void AppendIcsLine(std::string& out, std::string_view line) {
   }
 }
 
+void AppendIcsEvent(std::string& out, const IcsEvent& event, std::string_view stampLine) {
+  std::string line;
+  const auto property = [&](std::string_view name, std::string_view value) {
+    line.assign(name).append(value);
+    AppendIcsLine(out, line);
+  };
+  const auto text = [&](std::string_view name, std::string_view value) {
+    line.assign(name);
+    AppendIcsText(line, value);
+    AppendIcsLine(out, line);
+  };
+  AppendIcsLine(out, "BEGIN:VEVENT");
+  property("UID:", event.uid);
+  AppendIcsLine(out, stampLine);
+  property("DTSTART", event.start);
+  if (!event.end.empty()) property("DTEND", event.end);
+  text("SUMMARY:", event.summary);
+  text("DESCRIPTION:", event.description);
+  property("CATEGORIES:", event.category);
+  AppendIcsLine(out, "TRANSP:TRANSPARENT");
+  AppendIcsLine(out, "END:VEVENT");
+}
+
+void AppendIcsCalendarStart(std::string& out, std::string_view version) {
+  AppendIcsLine(out, "BEGIN:VCALENDAR");
+  AppendIcsLine(out, "VERSION:2.0");
+  std::string line = "PRODID:-//tithi//Vaishnava lunar calendar ";
+  line.append(version).append("//EN");
+  AppendIcsLine(out, line);
+  AppendIcsLine(out, "CALSCALE:GREGORIAN");
+}
+
+void AppendIcsCalendarEnd(std::string& out) {
+  AppendIcsLine(out, "END:VCALENDAR");
+}
+
 }  // namespace tithi

@@ -78,19 +78,17 @@ struct Fixture {
     // The second day: tithi 12 lies between the two sunrises of day 1.
     days.days[0].lost.push_back(Div(EventKind::Tithi, 12, kDay1SunriseUt + 0.2, kDay1SunriseUt + 0.95));
     DayFast fast;
-    fast.name = "Saphala";
-    fast.kind = "ekadasi";
-    fast.line = "Saphala Ekadasi: fast";
+    fast.monthSlot = 10;  // Narayana: Saphala in the dark paksa
+    fast.brightPaksa = false;
+    fast.kind = FastKind::Ekadasi;
     fast.marginMinutes = 3.5;
     fast.nearBoundary = true;
     days.days[0].fast = fast;
     DayParana parana;
     parana.start = At(kDay1SunriseUt + 1);
     parana.end = At(kDay1SunriseUt + 1 + 0.15);
-    parana.startReason = "sunrise";
-    parana.endReason = "one third of daytime";
-    parana.startReasonName = "sunrise";
-    parana.endReasonName = "third-of-daytime";
+    parana.startReason = BoundReason::Sunrise;
+    parana.endReason = BoundReason::ThirdOfDaytime;
     parana.marginMinutes = 40;
     days.days[1].parana = parana;
     context.names = &names;

@@ -12,6 +12,7 @@
 #include "days/day_calendar.h"
 #include "events/lunar_calendar.h"
 #include "events/names.h"
+#include "report/day_words.h"
 
 namespace tithi {
 
@@ -21,6 +22,7 @@ struct DayExportContext {
   CodePage codePage = CodePage::Cp437;  // of the names and weekdays: 866 for tithi-ru
   const WeekdayTable* weekdays = &WeekdayNamesEnglish;
   const NameTables* names = nullptr;    // the name file's tithi, naksatra and month names
+  const DayWords* words = &EnglishDayWords;  // the fasts' and paranas' wording
   std::string edition = "tithi";        // "tithi" or "tithi-ru"
   std::string version;                  // of the program
   std::int64_t stampUnixSeconds = 0;    // iCalendar DTSTAMP (UT)

@@ -74,4 +74,27 @@ std::string IcsText(std::string_view text);
 // never splits a UTF-8 character. Reference: RFC 5545, 3.1.
 void AppendIcsLine(std::string& out, std::string_view line);
 
+// One event of a published calendar (no METHOD, no ORGANIZER). Reference: RFC 5545, 3.6.1.
+struct IcsEvent {
+  std::string_view uid;          // the UID value, globally unique and stable
+  std::string_view start;        // DTSTART after the property name: ":19970309T011500Z",
+                                 // ";VALUE=DATE:20250101"
+  std::string_view end;          // DTEND likewise; empty: none (the event is an instant)
+  std::string_view summary;      // SUMMARY text (UTF-8), escaped here
+  std::string_view description;  // DESCRIPTION text (UTF-8), escaped here
+  std::string_view category;     // CATEGORIES value (one plain word)
+};
+
+// Appends the folded content lines of `event`: BEGIN:VEVENT, UID, `stampLine` (the whole
+// "DTSTAMP:..." line, the same for every event of a file), DTSTART, DTEND, SUMMARY,
+// DESCRIPTION, CATEGORIES, TRANSP:TRANSPARENT (a calendar of observances blocks no time),
+// END:VEVENT. Reference: RFC 5545, 3.6.1 and 3.8.2.7.
+void AppendIcsEvent(std::string& out, const IcsEvent& event, std::string_view stampLine);
+
+// Appends the calendar's opening lines: BEGIN:VCALENDAR, VERSION:2.0, the PRODID of the
+// program at `version`, CALSCALE:GREGORIAN. Reference: RFC 5545, 3.4 and 3.7.
+void AppendIcsCalendarStart(std::string& out, std::string_view version);
+// Appends END:VCALENDAR.
+void AppendIcsCalendarEnd(std::string& out);
+
 }  // namespace tithi
