@@ -495,12 +495,13 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
   setup.tableFile = parsed.tableFile;
   setup.zoneName = zoneName;
   if (parsed.days) setup.kind = RunKind::Days;
-  RunPlan plan(edition, setup, DataSearchFor(edition, dataEnvironment));
-  if (systemZone) plan.UseZone(std::move(*systemZone));
   // A zone name is looked up once, here; the calculation asks it about every event.
+  std::variant<RunPlan, RunFault> prepared = RunPlan::Prepare(
+      edition, setup, DataSearchFor(edition, dataEnvironment), nullptr, std::move(systemZone));
+  const RunFault* unprepared = std::get_if<RunFault>(&prepared);
   std::vector<std::string> refusals = parsed.refusals;
-  if (const std::optional<RunFault> fault = plan.ResolveZone())
-    refusals.push_back("--tz: " + RunFaultText(*fault) + std::string(ZoneChoicesText));
+  if (unprepared != nullptr && unprepared->kind == RunFaultKind::Zone)
+    refusals.push_back("--tz: " + RunFaultText(*unprepared) + std::string(ZoneChoicesText));
   if (!refusals.empty()) {
     for (const std::string& line : refusals)
       std::fprintf(stderr, "%s: %s\n", program.c_str(), line.c_str());
@@ -508,10 +509,11 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
   }
   for (const std::string& line : parsed.warnings)
     std::fprintf(stderr, "%s: warning: %s\n", program.c_str(), line.c_str());
-  if (const std::optional<RunFault> fault = plan.LoadNames()) {
-    std::fprintf(stderr, "%s: %s\n", program.c_str(), RunFaultText(*fault).c_str());
+  if (unprepared != nullptr) {
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), RunFaultText(*unprepared).c_str());
     return 1;
   }
+  RunPlan& plan = std::get<RunPlan>(prepared);
   // A table the user named must be read; one searched for and missing is read as zero
   // records, as the program has always read it, with a warning. The precise method computes
   // the months itself and reads no table.

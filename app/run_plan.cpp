@@ -24,26 +24,54 @@ std::string ChooseDataFile(const std::string& name, const std::optional<std::str
   return FindDataFile(name, folders).value_or(name);
 }
 
-// The fault `fault` of file `path`, of kind `kind`; `folders` the folders searched when the
-// file was found nowhere (none when it was named or read as given).
-RunFault FileFaultOf(RunFaultKind kind, Fault fault, const std::string& path,
-                     const std::vector<std::string>& folders, const std::string& home) {
-  RunFault out;
-  out.kind = kind;
-  out.fault = fault;
-  out.path = path;
-  if (fault == Fault::FileNotFound) {
-    out.foldersTried = folders;
-    out.home = home;
-  }
-  return out;
-}
-
 }  // namespace
 
 DataSearch DataSearchFor(const Edition& edition, const DataEnvironment& environment) {
   return {DataFolders(environment, edition.nameFileFolder), DataFolders(environment),
           environment.home};
+}
+
+RunFault RunFault::File(RunFaultKind kind, Fault fault, std::string path,
+                        std::vector<std::string> folders, std::string home) {
+  RunFault out;
+  out.kind = kind;
+  out.fault = fault;
+  out.path = std::move(path);
+  if (fault == Fault::FileNotFound) {
+    out.foldersTried = std::move(folders);
+    out.home = std::move(home);
+  }
+  return out;
+}
+
+RunFault RunFault::TableRecord(Fault fault, std::string path, int record, float value) {
+  RunFault out = File(RunFaultKind::TableFile, fault, std::move(path));
+  out.record = record;
+  out.value = value;
+  return out;
+}
+
+RunFault RunFault::Zone(Fault fault, std::string name) {
+  RunFault out;
+  out.kind = RunFaultKind::Zone;
+  out.fault = fault;
+  out.path = std::move(name);
+  return out;
+}
+
+RunFault RunFault::Report(Fault fault, std::string path) {
+  RunFault out;
+  out.kind = RunFaultKind::Report;
+  out.fault = fault;
+  out.path = std::move(path);
+  return out;
+}
+
+RunFault RunFault::Calculation(Fault fault) {
+  RunFault out;
+  out.kind = fault == Fault::TimelineOutOfOrder ? RunFaultKind::FastRules : RunFaultKind::NotConverged;
+  out.fault = fault;
+  return out;
 }
 
 std::string RunFaultText(const RunFault& fault) {
@@ -63,6 +91,7 @@ std::string RunFaultText(const RunFault& fault) {
     case RunFaultKind::Zone:
       return std::string(FaultText(fault.fault)) + ": " + fault.path;
     case RunFaultKind::NotConverged:
+    case RunFaultKind::FastRules:
       return std::string(FaultText(fault.fault));
     case RunFaultKind::Report:
       break;
@@ -74,6 +103,16 @@ std::string RunWarningText(const RunWarning& warning) {
   if (warning.kind == RunWarningKind::MissingTable)
     return MissingTableWarning(warning.table + ": " + std::string(FaultText(Fault::FileNotFound)));
   return TableEndText(warning.table, warning.records);
+}
+
+std::variant<RunPlan, RunFault> RunPlan::Prepare(const Edition& edition, RunSetup setup,
+                                                 DataSearch search, EphemerisMethod* method,
+                                                 std::optional<ZoneLookup> zone) {
+  RunPlan plan(edition, std::move(setup), std::move(search), method);
+  if (zone) plan.zone_ = std::move(*zone);
+  if (std::optional<RunFault> fault = plan.ResolveZone()) return std::move(*fault);
+  if (std::optional<RunFault> fault = plan.LoadNames()) return std::move(*fault);
+  return plan;
 }
 
 RunPlan::RunPlan(const Edition& edition, RunSetup setup, DataSearch search, EphemerisMethod* method)
@@ -88,20 +127,16 @@ std::optional<RunFault> RunPlan::ResolveZone() {
   if (!setup_.zoneName || zone_.zone) return std::nullopt;
   zone_ = FindSystemTimeZone(*setup_.zoneName);
   if (zone_.zone) return std::nullopt;
-  RunFault fault;
-  fault.kind = RunFaultKind::Zone;
-  fault.fault = zone_.fault.value_or(Fault::UnknownTimeZone);
-  fault.path = *setup_.zoneName;
-  return fault;
+  return RunFault::Zone(zone_.fault.value_or(Fault::UnknownTimeZone), *setup_.zoneName);
 }
 
 std::optional<RunFault> RunPlan::LoadNames() {
   const std::string path = ChooseDataFile("TITHI.NAM", setup_.namesFile, search_.nameFolders);
   const std::optional<Fault> fault = LoadNameFile(path, names_);
   if (!fault) return std::nullopt;
-  return FileFaultOf(RunFaultKind::NameFile, *fault, path,
-                     setup_.namesFile ? std::vector<std::string>{} : search_.nameFolders,
-                     search_.home);
+  return RunFault::File(RunFaultKind::NameFile, *fault, path,
+                        setup_.namesFile ? std::vector<std::string>{} : search_.nameFolders,
+                        search_.home);
 }
 
 IntercalarySource RunPlan::PlannedSource() const {
@@ -117,10 +152,7 @@ RunPlan::Months RunPlan::ReadMonths() {
     months.path = ComputedTableName;
     if (!computedTable_) {
       // A precise new moon of the table did not converge: no calculation may run.
-      RunFault fault;
-      fault.kind = RunFaultKind::NotConverged;
-      fault.fault = Fault::NotConverged;
-      months.fault = fault;
+      months.fault = RunFault::Calculation(Fault::NotConverged);
       return months;
     }
     months.table = *computedTable_;
@@ -134,10 +166,7 @@ RunPlan::Months RunPlan::ReadMonths() {
   if (read.fault == Fault::FileNotFound && !setup_.tableFile) {
     months.source = IntercalarySource::MissingTableFile;  // the zero records of a missing file
   } else if (read.fault) {
-    RunFault fault = FileFaultOf(RunFaultKind::TableFile, *read.fault, months.path, {}, "");
-    fault.record = read.record;
-    fault.value = read.value;
-    months.fault = fault;
+    months.fault = RunFault::TableRecord(*read.fault, months.path, read.record, read.value);
   }
   return months;
 }
@@ -197,19 +226,12 @@ RunOutcome RunPlan::Run(const RunRequest& request, const Months& months) {
                            request.fileOps != nullptr ? *request.fileOps : PosixFileOps(),
                            &outcome.calendar);
   if (fault == Fault::NotConverged || fault == Fault::TimelineOutOfOrder) {
-    outcome.fault = RunFault{RunFaultKind::NotConverged, *fault, "", {}, "", 0, 0, ""};
+    outcome.fault = RunFault::Calculation(*fault);
     return outcome;
   }
   if (fault) {
     outcome.fault =
-        RunFault{RunFaultKind::Report,
-                 *fault,
-                 request.out != nullptr ? "standard output" : request.inputs.OutputFileName,
-                 {},
-                 "",
-                 0,
-                 0,
-                 ""};
+        RunFault::Report(*fault, request.out != nullptr ? "standard output" : request.inputs.OutputFileName);
     return outcome;
   }
   if (months.source != IntercalarySource::MissingTableFile &&
