@@ -31,22 +31,17 @@ std::string_view ExportRow::Character() const {
   return TrimRight(slot.substr(NaksatraCharacterColumn));
 }
 
-std::string_view KindName(EventKind kind) {
-  switch (kind) {
-    case EventKind::Tithi:
-      return "tithi";
-    case EventKind::Naksatra:
-      return "naksatra";
-    case EventKind::Rasi:
-      return "rasi";
-    case EventKind::Sankranti:
-      return "sankranti";
-    case EventKind::Yoga:
-      return "yoga";
-    case EventKind::Karana:
-      return "karana";
-  }
-  return "tithi";
+int MonthNumberOf(const Month& month, const Period& period) {
+  return period.kind == PeriodKind::IntercalaryMonth ? IntercalaryMonthNumber : month.monthIndex;
+}
+
+const std::array<char, 23>& PeriodNameSlot(const Month& month, const Period& period) {
+  return period.kind == PeriodKind::IntercalaryMonth ? month.intercalaryName : month.monthName;
+}
+
+std::string ExportHeading(const Month& month, const Period& period) {
+  return std::string(Trimmed(PeriodNameSlot(month, period))) + ", Gaurabda" +
+         NumberText(month.gaurabdaYear);
 }
 
 ExportTable ExportRows(const LunarCalendar& calendar) {
@@ -58,15 +53,11 @@ ExportTable ExportRows(const LunarCalendar& calendar) {
   for (const Month& month : calendar.months) {
     int number = 0;
     for (const Period& period : month.periods) {
-      const bool intercalary = period.kind == PeriodKind::IntercalaryMonth;
       ExportPeriod& p = table.periods.emplace_back();
-      // The heading as the report centres it: the name slot, ", Gaurabda", the year's
-      // number text (with its leading blank).
-      p.heading = std::string(Trimmed(intercalary ? month.intercalaryName : month.monthName)) +
-                  ", Gaurabda" + NumberText(month.gaurabdaYear);
+      p.heading = ExportHeading(month, period);
       p.gaurabdaYear = month.gaurabdaYear;
-      p.monthNumber = intercalary ? 13 : month.monthIndex;
-      p.intercalary = intercalary;
+      p.monthNumber = MonthNumberOf(month, period);
+      p.intercalary = period.kind == PeriodKind::IntercalaryMonth;
       p.period = ++number;
       for (const Event& event : period.events) {
         ExportRow row;

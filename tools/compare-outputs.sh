@@ -8,6 +8,8 @@
 # OLD_BIN and NEW_BIN are tithi programs; each runs in the run-en folder beside it (run-ru
 # for the tithi-ru beside it), which holds its TITHI.NAM and TITHI.PUR, as a build folder
 # has them. Exit status: 0 when every output agrees, 1 when one differs, 2 on bad usage.
+# With COMPARE_POLAR=1 a polar night and day (undetermined fasts, days without sunrise) are
+# compared too: their days change wherever the sunrises themselves are computed anew.
 set -u
 
 if [ $# -ne 2 ] || [ ! -x "$1" ] || [ ! -x "$2" ]; then
@@ -50,6 +52,11 @@ invocations() {
 52.52N,13.40E Europe/Berlin 01.11.2045
 23.13S,43.17W America/Sao_Paulo 01.04.1975
 PLACES
+  if [ "${COMPARE_POLAR:-0}" = 1 ]; then
+    for format in text json; do
+      echo "en $days --place 69.65N,18.96E --tz Europe/Oslo --date 01.11.2024 --format $format"
+    done
+  fi
   # The classical report and its exports.
   for format in text utf8 csv json ics; do
     echo "en --date 01.03.1997 --tz -5.5 --months 13 --format $format --output -"
