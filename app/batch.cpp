@@ -268,7 +268,7 @@ class TerminalProgress : public ProgressDisplay {
 }  // namespace
 
 std::string_view SunriseDefinitionName(SunriseDefinition definition) {
-  return definition == SunriseDefinition::Centre ? "centre" : "upper-limb";
+  return NameOf(SunriseDefinitionNames, definition);
 }
 
 std::string UnknownEphemerisText(const std::string& name) {
@@ -376,21 +376,15 @@ BatchArguments ReadBatchArguments(int argc, const char* const* argv) {
       refuse(name, "unknown value \"" + *value + "\" (choices: " + choices + ")");
     }
   };
-  choose("sunrise", [](std::string_view t) -> std::optional<SunriseDefinition> {
-    if (t == "upper-limb") return SunriseDefinition::UpperLimb;
-    if (t == "centre") return SunriseDefinition::Centre;
-    return std::nullopt;
-  }, read.sunrise, "upper-limb, centre");
+  choose("sunrise", [](std::string_view t) { return ValueNamed(SunriseDefinitionNames, t); },
+         read.sunrise, "upper-limb, centre");
   choose("vedha", ParseVedha, read.fasts.vedha, "arunodaya, sunrise");
   choose("parana-end", ParseParanaEnd, read.fasts.paranaEnd, "third, fifth");
   choose("harivasara", ParseHarivasara, read.fasts.harivasara, "off, on");
   choose("naksatra-mahadvadasi", ParseNaksatraMahadvadasi, read.fasts.naksatraMahadvadasi,
          "hemadri, nirnayasindhu, off");
-  choose("week-start", [](std::string_view t) -> std::optional<WeekStart> {
-    if (t == "sunday") return WeekStart::Sunday;
-    if (t == "monday") return WeekStart::Monday;
-    return std::nullopt;
-  }, read.weekStart, "sunday, monday");
+  choose("week-start", [](std::string_view t) { return ValueNamed(WeekStartNames, t); },
+         read.weekStart, "sunday, monday");
   for (const char* name : {"place", "places"})
     if (option(name) && !read.days) refuse(name, "belongs to the day calendar: give --days too");
   if (read.days && !read.place)

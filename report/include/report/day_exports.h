@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/code_pages.h"
+#include "data/name_table.h"
 #include "data/tables.h"
 #include "days/day_calendar.h"
 #include "events/lunar_calendar.h"
@@ -66,6 +67,18 @@ std::string RenderDayIcs(const LunarCalendar& lunar, const DayCalendar& days,
 
 // The first column of the month grid.
 enum class WeekStart { Sunday, Monday };
+
+// The option values of the grid's first column and of the sunrise definition, as the
+// command line and the header name them.
+inline constexpr NameTable<WeekStart, 2> WeekStartNames = {{
+    {WeekStart::Sunday, "sunday"},
+    {WeekStart::Monday, "monday"},
+}};
+inline constexpr NameTable<SunriseDefinition, 2> SunriseDefinitionNames = {{
+    {SunriseDefinition::UpperLimb, "upper-limb"},
+    {SunriseDefinition::Centre, "centre"},
+}};
+static_assert(ListsValuesInOrder(WeekStartNames) && ListsValuesInOrder(SunriseDefinitionNames));
 
 // HTML5 (one self-contained file): one Gregorian month a page, a grid of weeks whose cells
 // give the tithi at sunrise, the naksatra, the sunrise, the phases, the fasts and the
