@@ -27,7 +27,7 @@ constexpr int kColumnWidths[] = {13, 5, 5, 21, 24};
 constexpr int kNoteWidth = 21 + 1 + 24;  // a note spans the tithi and naksatra columns
 // Widths of a division's name before its end, in the tithi and naksatra cells.
 constexpr int kTithiNameWidth = 11;
-constexpr int kNaksatraNameWidth = 16;
+constexpr int kNaksatraNameWidth = static_cast<int>(NaksatraCharacterColumn);  // the name part
 // A mark on a decision taken within NearBoundaryMinutes of a boundary, and its key.
 constexpr std::string_view kNearMark = " *";
 constexpr std::string_view kNearKey =

@@ -38,8 +38,8 @@ LocalDate FastEventEnd(const DayCalendar& days, std::size_t i) {
 
 // The fast of day `i` as an all-day event, its parana (on one of the next two days) in its
 // description.
-void AppendFastEvent(std::string& out, const DayCalendar& days, std::size_t i,
-                     const std::string& placeId, std::string_view stamp, const DayExportContext& c) {
+void AppendFastEvent(IcsWriter& writer, const DayCalendar& days, std::size_t i,
+                     const std::string& placeId, const DayExportContext& c) {
   const DayRecord& day = days.days[i];
   const DayFast& f = *day.fast;
   const DayWords& words = *c.words;
@@ -62,12 +62,12 @@ void AppendFastEvent(std::string& out, const DayCalendar& days, std::size_t i,
     break;
   }
   text += "; " + c.placeName;
-  AppendIcsEvent(out, {uid, start, end, summary, text, "fast"}, stamp);
+  writer.Event({uid, start, end, summary, text, "fast"});
 }
 
 // The parana window of `day` as a timed event in UTC.
-void AppendParanaEvent(std::string& out, const DayRecord& day, const std::string& placeId,
-                       std::string_view stamp, const DayExportContext& c) {
+void AppendParanaEvent(IcsWriter& writer, const DayRecord& day, const std::string& placeId,
+                       const DayExportContext& c) {
   const DayParana& p = *day.parana;
   const DayWords& words = *c.words;
   const std::string uid = "parana-" + CompactDate(day.date) + placeId + "@tithi";
@@ -78,7 +78,7 @@ void AppendParanaEvent(std::string& out, const DayRecord& day, const std::string
   if (p.dvadasiEndedBeforeSunrise) text += words.dvadasiEnded;
   if (p.empty) text += words.windowEmpty;
   text += "; " + c.placeName;
-  AppendIcsEvent(out, {uid, start, end, words.breakFast, text, "parana"}, stamp);
+  writer.Event({uid, start, end, words.breakFast, text, "parana"});
 }
 
 }  // namespace
@@ -90,12 +90,12 @@ std::string RenderDayIcs(const LunarCalendar& lunar, const DayCalendar& days,
   std::string stamp = "DTSTAMP:";
   AppendIcsUtc(stamp, c.stampUnixSeconds);
   const std::string placeId = PlaceId(c);
-  AppendIcsCalendarStart(out, c.version);
+  IcsWriter writer(out, c.version, stamp);
   for (std::size_t i = 0; i < days.days.size(); ++i) {
-    if (days.days[i].fast) AppendFastEvent(out, days, i, placeId, stamp, c);
-    if (days.days[i].parana) AppendParanaEvent(out, days.days[i], placeId, stamp, c);
+    if (days.days[i].fast) AppendFastEvent(writer, days, i, placeId, c);
+    if (days.days[i].parana) AppendParanaEvent(writer, days.days[i], placeId, c);
   }
-  AppendIcsCalendarEnd(out);
+  writer.End();
   return out;
 }
 

@@ -249,40 +249,38 @@ void AppendIcsLine(std::string& out, std::string_view line) {
   }
 }
 
-void AppendIcsEvent(std::string& out, const IcsEvent& event, std::string_view stampLine) {
-  std::string line;
-  const auto property = [&](std::string_view name, std::string_view value) {
-    line.assign(name).append(value);
-    AppendIcsLine(out, line);
-  };
-  const auto text = [&](std::string_view name, std::string_view value) {
-    line.assign(name);
-    AppendIcsText(line, value);
-    AppendIcsLine(out, line);
-  };
-  AppendIcsLine(out, "BEGIN:VEVENT");
-  property("UID:", event.uid);
-  AppendIcsLine(out, stampLine);
-  property("DTSTART", event.start);
-  if (!event.end.empty()) property("DTEND", event.end);
-  text("SUMMARY:", event.summary);
-  text("DESCRIPTION:", event.description);
-  property("CATEGORIES:", event.category);
-  AppendIcsLine(out, "TRANSP:TRANSPARENT");
-  AppendIcsLine(out, "END:VEVENT");
+IcsWriter::IcsWriter(std::string& out, std::string_view version, std::string_view stampLine)
+    : out_(out), stampLine_(stampLine) {
+  AppendIcsLine(out_, "BEGIN:VCALENDAR");
+  AppendIcsLine(out_, "VERSION:2.0");
+  Property("PRODID:-//tithi//Vaishnava lunar calendar ", std::string(version) + "//EN");
+  AppendIcsLine(out_, "CALSCALE:GREGORIAN");
 }
 
-void AppendIcsCalendarStart(std::string& out, std::string_view version) {
-  AppendIcsLine(out, "BEGIN:VCALENDAR");
-  AppendIcsLine(out, "VERSION:2.0");
-  std::string line = "PRODID:-//tithi//Vaishnava lunar calendar ";
-  line.append(version).append("//EN");
-  AppendIcsLine(out, line);
-  AppendIcsLine(out, "CALSCALE:GREGORIAN");
+void IcsWriter::Property(std::string_view name, std::string_view value, bool text) {
+  line_.assign(name);
+  if (text)
+    AppendIcsText(line_, value);
+  else
+    line_.append(value);
+  AppendIcsLine(out_, line_);
 }
 
-void AppendIcsCalendarEnd(std::string& out) {
-  AppendIcsLine(out, "END:VCALENDAR");
+void IcsWriter::Event(const IcsEvent& event) {
+  AppendIcsLine(out_, "BEGIN:VEVENT");
+  Property("UID:", event.uid);
+  AppendIcsLine(out_, stampLine_);
+  Property("DTSTART", event.start);
+  if (!event.end.empty()) Property("DTEND", event.end);
+  Property("SUMMARY:", event.summary, true);
+  Property("DESCRIPTION:", event.description, true);
+  Property("CATEGORIES:", event.category);
+  AppendIcsLine(out_, "TRANSP:TRANSPARENT");
+  AppendIcsLine(out_, "END:VEVENT");
+}
+
+void IcsWriter::End() {
+  AppendIcsLine(out_, "END:VCALENDAR");
 }
 
 }  // namespace tithi

@@ -1,8 +1,7 @@
 // The calendar flattened into the rows the CSV, JSON and iCalendar exports share.
-#include <cmath>
-
 #include "calendar/number_text.h"
 #include "calendar/zone.h"
+#include "days/day_calendar.h"
 #include "report/encoding.h"
 #include "report/exports.h"
 
@@ -66,7 +65,8 @@ ExportTable ExportRows(const LunarCalendar& calendar) {
         row.index = event.index;
         row.event = &event;
         row.startUnix = UnixSeconds(event.instantUt);
-        row.offsetSeconds = static_cast<std::int32_t>(std::nearbyint(event.utcOffsetHours * 3600));
+        // The event's offset (a named zone's is whole seconds / 3600) back in seconds.
+        row.offsetSeconds = LocalClock{nullptr, event.utcOffsetHours}.OffsetSecondsAt(event.instantUt);
         table.rows.push_back(row);
         if (event.kind == EventKind::Naksatra && event.rasi != 0) {
           // The Moon enters rasi 1, 5 or 9 with naksatra 1, 10 or 19.

@@ -86,7 +86,7 @@ std::string RenderIcs(const LunarCalendar& calendar, const ExportContext& contex
 
   std::string out;
   out.reserve(rows.size() * 480 + 200);  // about 450 bytes an event
-  AppendIcsCalendarStart(out, context.version);
+  IcsWriter writer(out, context.version, stamp);
   std::string uid, start, end, description;
   // The events in time order, as the rows come: each period's rows are in order, and each
   // period begins where the one before it ended.
@@ -108,9 +108,9 @@ std::string RenderIcs(const LunarCalendar& calendar, const ExportContext& contex
     std::string& name = names[static_cast<std::size_t>(row.kind)][static_cast<std::size_t>(row.index)];
     if (name.empty()) name = CodePageToUtf8(row.Name(), context.codePage);
     AppendDescription(description, table, row, zoneText, context.codePage);
-    AppendIcsEvent(out, {uid, start, end, name, description, kind}, stamp);
+    writer.Event({uid, start, end, name, description, kind});
   }
-  AppendIcsCalendarEnd(out);
+  writer.End();
   return out;
 }
 

@@ -85,16 +85,30 @@ struct IcsEvent {
   std::string_view category;     // CATEGORIES value (one plain word)
 };
 
-// Appends the folded content lines of `event`: BEGIN:VEVENT, UID, `stampLine` (the whole
-// "DTSTAMP:..." line, the same for every event of a file), DTSTART, DTEND, SUMMARY,
-// DESCRIPTION, CATEGORIES, TRANSP:TRANSPARENT (a calendar of observances blocks no time),
-// END:VEVENT. Reference: RFC 5545, 3.6.1 and 3.8.2.7.
-void AppendIcsEvent(std::string& out, const IcsEvent& event, std::string_view stampLine);
+// Writes a published calendar into `out`: its opening lines, its events, its end. One
+// buffer for the content lines is kept over the events.
+class IcsWriter {
+ public:
+  // Appends BEGIN:VCALENDAR, VERSION:2.0, the PRODID of the program at `version` and
+  // CALSCALE:GREGORIAN; `stampLine` (the whole "DTSTAMP:..." line, the time the file is
+  // made) is written into every event. Reference: RFC 5545, 3.4 and 3.7.
+  IcsWriter(std::string& out, std::string_view version, std::string_view stampLine);
 
-// Appends the calendar's opening lines: BEGIN:VCALENDAR, VERSION:2.0, the PRODID of the
-// program at `version`, CALSCALE:GREGORIAN. Reference: RFC 5545, 3.4 and 3.7.
-void AppendIcsCalendarStart(std::string& out, std::string_view version);
-// Appends END:VCALENDAR.
-void AppendIcsCalendarEnd(std::string& out);
+  // Appends the folded content lines of `event`: BEGIN:VEVENT, UID, DTSTAMP, DTSTART,
+  // DTEND, SUMMARY, DESCRIPTION, CATEGORIES, TRANSP:TRANSPARENT (a calendar of observances
+  // blocks no time), END:VEVENT. Reference: RFC 5545, 3.6.1 and 3.8.2.7.
+  void Event(const IcsEvent& event);
+
+  // Appends END:VCALENDAR.
+  void End();
+
+ private:
+  // Appends the content line `name` + `value`, the value escaped as TEXT when `text`.
+  void Property(std::string_view name, std::string_view value, bool text = false);
+
+  std::string& out_;
+  std::string_view stampLine_;
+  std::string line_;
+};
 
 }  // namespace tithi
