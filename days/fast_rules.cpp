@@ -180,8 +180,9 @@ class PaksaDecider {
  private:
   enum class Lack { None, Missing, Outside };
 
-  // Notes the first lack; the instant it stands for is none.
-  std::optional<double> Note(Lack lack, std::size_t day, std::optional<UndeterminedReason> reason) {
+  // Notes the first lack; the instant it stands for is none. Rare: kept out of the way of
+  // the accessors' common path.
+  [[gnu::cold]] [[gnu::noinline]] std::optional<double> Note(Lack lack, std::size_t day, std::optional<UndeterminedReason> reason) {
     if (lack_ == Lack::None) {
       lack_ = lack;
       lackDay_ = day;
