@@ -31,12 +31,17 @@ DataSearch DataSearchFor(const Edition& edition, const DataEnvironment& environm
           environment.home};
 }
 
-RunFault RunFault::File(RunFaultKind kind, Fault fault, std::string path,
-                        std::vector<std::string> folders, std::string home) {
+RunFault RunFault::Of(RunFaultKind kind, Fault fault, std::string path) {
   RunFault out;
   out.kind = kind;
   out.fault = fault;
   out.path = std::move(path);
+  return out;
+}
+
+RunFault RunFault::File(RunFaultKind kind, Fault fault, std::string path,
+                        std::vector<std::string> folders, std::string home) {
+  RunFault out = Of(kind, fault, std::move(path));
   if (fault == Fault::FileNotFound) {
     out.foldersTried = std::move(folders);
     out.home = std::move(home);
@@ -45,33 +50,23 @@ RunFault RunFault::File(RunFaultKind kind, Fault fault, std::string path,
 }
 
 RunFault RunFault::TableRecord(Fault fault, std::string path, int record, float value) {
-  RunFault out = File(RunFaultKind::TableFile, fault, std::move(path));
+  RunFault out = Of(RunFaultKind::TableFile, fault, std::move(path));
   out.record = record;
   out.value = value;
   return out;
 }
 
 RunFault RunFault::Zone(Fault fault, std::string name) {
-  RunFault out;
-  out.kind = RunFaultKind::Zone;
-  out.fault = fault;
-  out.path = std::move(name);
-  return out;
+  return Of(RunFaultKind::Zone, fault, std::move(name));
 }
 
 RunFault RunFault::Report(Fault fault, std::string path) {
-  RunFault out;
-  out.kind = RunFaultKind::Report;
-  out.fault = fault;
-  out.path = std::move(path);
-  return out;
+  return Of(RunFaultKind::Report, fault, std::move(path));
 }
 
 RunFault RunFault::Calculation(Fault fault) {
-  RunFault out;
-  out.kind = fault == Fault::TimelineOutOfOrder ? RunFaultKind::FastRules : RunFaultKind::NotConverged;
-  out.fault = fault;
-  return out;
+  return Of(fault == Fault::TimelineOutOfOrder ? RunFaultKind::FastRules : RunFaultKind::NotConverged,
+            fault, "");
 }
 
 std::string RunFaultText(const RunFault& fault) {

@@ -126,6 +126,10 @@ struct RunFault {
   bool OfCalculation() const {
     return kind == RunFaultKind::NotConverged || kind == RunFaultKind::FastRules;
   }
+
+ private:
+  // The fault of `kind`, `fault` and `path` alone.
+  static RunFault Of(RunFaultKind kind, Fault fault, std::string path);
 };
 
 // The words of `fault`, the same in both modes (without the program's name): "PATH: FAULT",
