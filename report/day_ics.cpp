@@ -49,15 +49,16 @@ void AppendFastEvent(IcsWriter& writer, const DayCalendar& days, std::size_t i,
   const std::string end = ";VALUE=DATE:" + CompactDate(FastEventEnd(days, i));
   const std::string line = FastLine(words, f);
   const std::string summary = EkadasiNameOf(f).empty() ? line : EkadasiTitle(words, f);
-  std::string text = line + "; kind " + std::string(FastKindName(f.kind));
-  char margin[48];
-  std::snprintf(margin, sizeof margin, "; margin %.1f min", f.marginMinutes);
-  text += margin;
+  char margin[32];
+  std::snprintf(margin, sizeof margin, "%.1f", f.marginMinutes);
+  std::string text = line;
+  text.append(words.kindLabel).append(FastKindName(f.kind));
+  text.append(words.marginLabel).append(margin).append(words.minutes);
   if (f.nearBoundary) text += words.nearBoundary;
   for (std::size_t j = i + 1; j < days.days.size() && j <= i + 2; ++j) {
     if (!days.days[j].parana) continue;
     const DayParana& p = *days.days[j].parana;
-    text += "; break fast " + IsoOf(p.start) + " to " + IsoOf(p.end) + " (" +
+    text += std::string(words.breakFastLabel) + IsoOf(p.start) + std::string(words.to) + IsoOf(p.end) + " (" +
             std::string(BoundText(words, p.endReason)) + ")";
     break;
   }

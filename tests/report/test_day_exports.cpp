@@ -314,6 +314,10 @@ DayWords OtherWords() {
   words.fromBound = " FROM ";
   words.from = "FROM ";
   words.to = " TO ";
+  words.kindLabel = "; KIND ";
+  words.marginLabel = "; MARGIN ";
+  words.minutes = "M";
+  words.breakFastLabel = "; PARANA ";
   return words;
 }
 
@@ -341,6 +345,13 @@ TEST(DayWords, AnEditionsWordsReachEveryOutputAndTheValuesStay) {
   EXPECT_NE(ics.find("SUMMARY:Saphala EK\r\n"), std::string::npos);
   EXPECT_NE(ics.find("SUMMARY:PARANA\r\n"), std::string::npos);
   EXPECT_NE(ics.find("DESCRIPTION:FROM EK-END TO THIRD"), std::string::npos);
+  // Content lines unfolded (RFC 5545, 3.1).
+  std::string unfolded = ics;
+  for (std::size_t at = unfolded.find("\r\n "); at != std::string::npos; at = unfolded.find("\r\n ", at))
+    unfolded.erase(at, 3);
+  EXPECT_NE(unfolded.find("DESCRIPTION:Saphala EK = FAST\\; KIND ekadasi\\; MARGIN 3.5M (near a boundary)"
+                          "\\; PARANA 2024-12-26T06:30:00+05:30 TO 2024-12-26T10:06:00+05:30 (THIRD)"),
+            std::string::npos);
   for (const std::string* output : {&text, &html, &ics}) {
     EXPECT_EQ(output->find("Break fast"), std::string::npos);
     EXPECT_EQ(output->find("Ekadasi"), std::string::npos);

@@ -35,6 +35,12 @@ struct DayWords {
   std::string_view windowEmpty;      // an empty window, in the calendar file
   std::string_view from;             // the calendar file's parana: "From " START
   std::string_view to;               // " to " END
+  // The calendar file's fast: LINE "; kind " KIND "; margin " MINUTES " min"
+  // "; break fast " START " to " END " (" REASON ")".
+  std::string_view kindLabel;
+  std::string_view marginLabel;
+  std::string_view minutes;
+  std::string_view breakFastLabel;
 };
 
 inline constexpr DayWords EnglishDayWords = {
@@ -83,6 +89,10 @@ inline constexpr DayWords EnglishDayWords = {
     "; the window is empty",
     "From ",
     " to ",
+    "; kind ",
+    "; margin ",
+    " min",
+    "; break fast ",
 };
 static_assert(ListsValuesInOrder(EnglishDayWords.kinds) &&
               ListsValuesInOrder(EnglishDayWords.undeterminedReasons) &&
