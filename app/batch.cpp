@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "app/day_request.h"
@@ -175,25 +176,26 @@ struct PreparedPlan {
   int exitStatus = 0;  // without months: 1 a file fault, 2 a refusal
 };
 
-// Prepares `plan` for its calculation: the zone looked up (once: the calculation asks it
-// about every event), every refusal of the options reported (exit status 2), the warnings
-// of the options written, the names read (1), the intercalary months read (1: a table the
-// user named must be read; one searched for and missing is read as zero records, as the
-// program has always read it, with a warning; the precise method computes the months
-// itself and reads no table).
-PreparedPlan PreparePlan(RunPlan& plan, const BatchArguments& options,
+// Reports what kept `made` from being a plan, and the plan's calculation ready: the zone
+// looked up (once: the calculation asks it about every event), every refusal of the options
+// reported (exit status 2), the warnings of the options written, the names read (1), the
+// intercalary months read (1: a table the user named must be read; one searched for and
+// missing is read as zero records, as the program has always read it, with a warning; the
+// precise method computes the months itself and reads no table).
+PreparedPlan PreparePlan(std::variant<RunPlan, RunFault>& made, const BatchArguments& options,
                          const BatchProgram& program) {
+  const RunFault* unmade = std::get_if<RunFault>(&made);
   std::vector<std::string> refusals = options.refusals;
-  if (const std::optional<RunFault> fault = plan.ResolveZone())
-    refusals.push_back("--tz: " + RunFaultText(*fault) + std::string(ZoneChoicesText));
+  if (unmade != nullptr && unmade->kind == RunFaultKind::Zone)
+    refusals.push_back("--tz: " + RunFaultText(*unmade) + std::string(ZoneChoicesText));
   for (const std::string& line : refusals) program.Say(line);
   if (!refusals.empty()) return {std::nullopt, 2};
   for (const std::string& line : options.warnings) program.Warn(line);
-  if (const std::optional<RunFault> fault = plan.LoadNames()) {
-    program.Say(RunFaultText(*fault));
+  if (unmade != nullptr) {
+    program.Say(RunFaultText(*unmade));
     return {std::nullopt, 1};
   }
-  RunPlan::Months months = plan.ReadMonths();
+  RunPlan::Months months = std::get<RunPlan>(made).ReadMonths();
   if (months.fault) {
     program.Say(RunFaultText(*months.fault));
     return {std::nullopt, 1};
@@ -286,11 +288,13 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
     zone = ResolveDayZone(options, *place);
     if (zone.warning) program.Warn(*zone.warning);
   }
-  RunPlan plan(edition, SetupFor(options, zone.zoneName),
-               DataSearchFor(edition, program.environment));
-  if (zone.systemZone) plan.UseZone(std::move(*zone.systemZone));
-  const PreparedPlan prepared = PreparePlan(plan, options, program);
+  std::variant<RunPlan, RunFault> made =
+      RunPlan::Prepare(edition, SetupFor(options, zone.zoneName),
+                       DataSearchFor(edition, program.environment), nullptr,
+                       std::move(zone.systemZone));
+  const PreparedPlan prepared = PreparePlan(made, options, program);
   if (!prepared.months) return prepared.exitStatus;
+  RunPlan& plan = std::get<RunPlan>(made);
   const auto now = static_cast<std::int64_t>(std::time(nullptr));
   return RunAndReport(plan, RequestFor(options, place, plan, program, now), *prepared.months,
                       program);

@@ -9,6 +9,9 @@
 
 #include "app/input_rules.h"
 #include "app/option_values.h"
+#include "data/name_table.h"
+#include "days/fast_rules.h"
+#include "report/day_exports.h"
 
 namespace tithi {
 
@@ -21,43 +24,15 @@ constexpr const char* ValueOptions[] = {
     "sunrise",   "vedha",     "parana-end", "harivasara", "naksatra-mahadvadasi",
     "week-start"};
 
-// A value of an option's enum and the option value that names it.
-template <typename Value>
-struct NamedValue {
-  std::string_view name;
-  Value value;
-};
-
-// The values of --sunrise, in the order the choices are listed.
-constexpr std::array<NamedValue<SunriseDefinition>, 2> SunriseDefinitionNames = {{
-    {"upper-limb", SunriseDefinition::UpperLimb},
-    {"centre", SunriseDefinition::Centre},
-}};
-
-// The values of --week-start, in the order the choices are listed.
-constexpr std::array<NamedValue<WeekStart>, 2> WeekStartNames = {{
-    {"sunday", WeekStart::Sunday},
-    {"monday", WeekStart::Monday},
-}};
-
-// The value of `table` named exactly `name`; nullopt for any other text.
-template <typename Value, std::size_t Size>
-std::optional<Value> ValueNamed(const std::array<NamedValue<Value>, Size>& table,
-                                std::string_view name) {
-  for (const NamedValue<Value>& entry : table)
-    if (entry.name == name) return entry.value;
-  return std::nullopt;
-}
-
 // The parser of the names of `table` (a table of static storage): ValueNamed in it.
 template <typename Value, std::size_t Size>
-auto ValueNamedIn(const std::array<NamedValue<Value>, Size>& table) {
+auto ValueNamedIn(const NameTable<Value, Size>& table) {
   return [&table](std::string_view text) { return ValueNamed(table, text); };
 }
 
 // The names of `table` joined by ", ": "upper-limb, centre".
 template <typename Value, std::size_t Size>
-std::string ChoicesOf(const std::array<NamedValue<Value>, Size>& table) {
+std::string ChoicesOf(const NameTable<Value, Size>& table) {
   std::string choices;
   for (const NamedValue<Value>& entry : table)
     choices += (choices.empty() ? "" : ", ") + std::string(entry.name);
@@ -239,11 +214,13 @@ class OptionChecks {
     read_.placesFile = Given("places");
     Choose("sunrise", ValueNamedIn(SunriseDefinitionNames), read_.sunrise,
            ChoicesOf(SunriseDefinitionNames));
-    Choose("vedha", ParseVedha, read_.fasts.vedha, "arunodaya, sunrise");
-    Choose("parana-end", ParseParanaEnd, read_.fasts.paranaEnd, "third, fifth");
-    Choose("harivasara", ParseHarivasara, read_.fasts.harivasara, "off, on");
-    Choose("naksatra-mahadvadasi", ParseNaksatraMahadvadasi, read_.fasts.naksatraMahadvadasi,
-           "hemadri, nirnayasindhu, off");
+    Choose("vedha", ValueNamedIn(VedhaNames), read_.fasts.vedha, ChoicesOf(VedhaNames));
+    Choose("parana-end", ValueNamedIn(ParanaEndNames), read_.fasts.paranaEnd,
+           ChoicesOf(ParanaEndNames));
+    Choose("harivasara", ValueNamedIn(HarivasaraNames), read_.fasts.harivasara,
+           ChoicesOf(HarivasaraNames));
+    Choose("naksatra-mahadvadasi", ValueNamedIn(NaksatraMahadvadasiNames),
+           read_.fasts.naksatraMahadvadasi, ChoicesOf(NaksatraMahadvadasiNames));
     Choose("week-start", ValueNamedIn(WeekStartNames), read_.weekStart, ChoicesOf(WeekStartNames));
     for (const char* name : {"place", "places"})
       if (Given(name) && !read_.days) Refuse(name, "belongs to the day calendar: give --days too");
@@ -352,9 +329,7 @@ BatchArguments ReadBatchArguments(int argc, const char* const* argv) {
 }
 
 std::string_view SunriseDefinitionName(SunriseDefinition definition) {
-  for (const NamedValue<SunriseDefinition>& entry : SunriseDefinitionNames)
-    if (entry.value == definition) return entry.name;
-  return SunriseDefinitionNames.front().name;  // not reached: the table names every one
+  return NameOf(SunriseDefinitionNames, definition);
 }
 
 std::string UnknownEphemerisText(const std::string& name) {

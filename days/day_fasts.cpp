@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "data/ekadasi_names.h"
 
@@ -10,31 +11,8 @@ namespace tithi {
 
 namespace {
 
-// The text of a parana bound's reason.
-std::string ReasonText(BoundReason reason) {
-  switch (reason) {
-    case BoundReason::Sunrise:
-      return "sunrise";
-    case BoundReason::EndOfEkadasi:
-      return "end of Ekadasi";
-    case BoundReason::EndOfHarivasara:
-      return "end of Hari-vasara";
-    case BoundReason::ThirdOfDaytime:
-      return "one third of daytime";
-    case BoundReason::FifthOfDaytime:
-      return "one fifth of daytime";
-    case BoundReason::EndOfDvadasi:
-      return "end of Dvadasi";
-  }
-  return "";
-}
-
-// The kind's word in the fast line: "Vyanjuli Mahadvadasi" and so on.
-std::string KindWords(FastKind kind) {
-  std::string name(FastKindName(kind));
-  if (!name.empty()) name[0] = static_cast<char>(name[0] - 'a' + 'A');
-  return name + " Mahadvadasi";
-}
+static_assert(IntercalaryMonthSlot == static_cast<int>(EkadasiNames.size()),
+              "the intercalary month's Ekadasis are the last row of the names table");
 
 // The index of the last day of `days` dated on or before `date`; `fallback` when `date`
 // precedes them all. Dates compare as (year, month, day); a linear scan of at most
@@ -78,6 +56,38 @@ DayTimeline FastTimelineOf(const DivisionTimeline& divisions, const DayCalendar&
   return timeline;
 }
 
+namespace {
+
+// The margin of a paksa's decision: the smallest of its checks' (0 without checks), and
+// whether any of them lay near a boundary.
+void SetMargin(const PaksaFast& paksa, DayFast& fast) {
+  double margin = std::numeric_limits<double>::infinity();
+  bool near = false;
+  for (const RuleCheck& check : paksa.checks) {
+    margin = std::min(margin, check.margin.minutes);
+    near = near || check.margin.nearBoundary;
+  }
+  fast.marginMinutes = paksa.checks.empty() ? 0 : margin;
+  fast.nearBoundary = near;
+}
+
+// The parana window `p` on the local clock `local`.
+template <typename Local>
+DayParana ParanaOf(const Parana& p, const Local& local) {
+  DayParana parana;
+  parana.start = local(p.start.utJd);
+  parana.end = local(p.end.utJd);
+  parana.startReason = p.start.reason;
+  parana.endReason = p.end.reason;
+  parana.dvadasiEndedBeforeSunrise = p.noDvadasiBound;
+  parana.empty = p.empty;
+  parana.marginMinutes = std::min(p.start.margin.minutes, p.end.margin.minutes);
+  parana.nearBoundary = p.start.margin.nearBoundary || p.end.margin.nearBoundary;
+  return parana;
+}
+
+}  // namespace
+
 std::optional<Fault> AttachFasts(const LunarCalendar& lunar, DayCalendar& days, const FastOptions& options,
                                  const LocalClock& clock) {
   const DayTimeline timeline = FastTimelineOf(days.divisions, days);
@@ -99,58 +109,56 @@ std::optional<Fault> AttachFasts(const LunarCalendar& lunar, DayCalendar& days, 
             : DayOfDate(days, LocalDateOf(local(paksa.ekadasi.startUtJd)), paksa.ekadasiDay);
     const DayRecord& ekadasiDay = days.days[shownOn];
     const Month& month = lunar.months[ekadasiDay.month];
-    const bool intercalary = month.periods[ekadasiDay.period].kind == PeriodKind::IntercalaryMonth;
-    const int slot = intercalary ? IntercalaryMonthSlot : month.monthIndex;
     DayFast fast;
-    fast.name = std::string(EkadasiName(slot, paksa.brightPaksa).value_or(""));
-    fast.kind = std::string(FastKindName(paksa.kind));
-    double margin = 1e9;
-    bool near = false;
-    for (const RuleCheck& check : paksa.checks) {
-      margin = std::min(margin, check.margin.minutes);
-      near = near || check.margin.nearBoundary;
-    }
-    fast.marginMinutes = paksa.checks.empty() ? 0 : margin;
-    fast.nearBoundary = near;
-    const std::string ekadasi = fast.name + " Ekadasi";
+    fast.monthSlot = MonthSlotOf(month, month.periods[ekadasiDay.period]);
+    fast.brightPaksa = paksa.brightPaksa;
+    fast.kind = paksa.fastDay ? paksa.kind : FastKind::Undetermined;
+    fast.undetermined = paksa.undetermined;
+    SetMargin(paksa, fast);
     if (!paksa.fastDay) {
-      fast.line = ekadasi + ": undetermined";
-      if (paksa.undetermined) fast.line += " (" + std::string(UndeterminedReasonText(*paksa.undetermined)) + ")";
-      // A day already holding a fast takes the line as a note.
+      // A day already holding a fast shows this one under it.
       if (days.days[shownOn].fast)
-        days.days[shownOn].notes.push_back(fast.line);
+        days.days[shownOn].notes.push_back(fast);
       else
         days.days[shownOn].fast = fast;
       continue;
     }
-    switch (paksa.kind) {
-      case FastKind::Ekadasi:
-        fast.line = ekadasi + ": fast";
-        break;
-      case FastKind::Viddha:
-        fast.line = ekadasi + " viddha by Dasami: fast on Dvadasi";
-        break;
-      default:
-        fast.line = KindWords(paksa.kind) + ": fast (" + ekadasi + ")";
-        break;
-    }
     days.days[*paksa.fastDay].fast = fast;
-    if (!paksa.parana) continue;
-    const Parana& p = *paksa.parana;
-    DayParana parana;
-    parana.start = local(p.start.utJd);
-    parana.end = local(p.end.utJd);
-    parana.startReason = ReasonText(p.start.reason);
-    parana.endReason = ReasonText(p.end.reason);
-    parana.startReasonName = std::string(BoundReasonName(p.start.reason));
-    parana.endReasonName = std::string(BoundReasonName(p.end.reason));
-    parana.dvadasiEndedBeforeSunrise = p.noDvadasiBound;
-    parana.empty = p.empty;
-    parana.marginMinutes = std::min(p.start.margin.minutes, p.end.margin.minutes);
-    parana.nearBoundary = p.start.margin.nearBoundary || p.end.margin.nearBoundary;
-    days.days[p.day].parana = parana;
+    if (paksa.parana) days.days[paksa.parana->day].parana = ParanaOf(*paksa.parana, local);
   }
   return std::nullopt;
+}
+
+ShownDays ComputeShownDays(const LunarCalendar& computed, int shownMonths, EphemerisMethod& method,
+                           const DayCalendarSettings& settings, const FastOptions& options) {
+  ShownDays shown;
+  DayCalendarResult days = ComputeDayCalendar(computed, method, settings);
+  if (days.fault) {
+    shown.fault = days.fault;
+    return shown;
+  }
+  if (const std::optional<Fault> fault = AttachFasts(computed, days.calendar, options, settings.clock)) {
+    shown.fault = fault;
+    return shown;
+  }
+  const std::size_t count = static_cast<std::size_t>(std::max(shownMonths, 0));
+  shown.lunar = computed;
+  shown.lunar.monthCount = static_cast<int16>(shownMonths);
+  if (shown.lunar.months.size() > count) {
+    // The first event of each kind in the month after the last shown ends that month's last.
+    LunarCalendar& lunar = shown.lunar;
+    lunar.following.clear();
+    for (const Event& e : lunar.months[count].periods.front().events) {
+      const bool seen = std::any_of(lunar.following.begin(), lunar.following.end(),
+                                    [&e](const Event& f) { return f.kind == e.kind; });
+      if (!seen) lunar.following.push_back(e);
+    }
+    lunar.endLunation = lunar.months[count].lunation;
+    lunar.months.resize(count);
+  }
+  std::erase_if(days.calendar.days, [count](const DayRecord& d) { return d.month >= count; });
+  shown.days = std::move(days.calendar);
+  return shown;
 }
 
 }  // namespace tithi

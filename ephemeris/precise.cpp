@@ -188,7 +188,7 @@ void PreciseEphemeris::SunBarycentricPartExact(double jd, double out[9]) {
   // EpvAcceptedEndJd (the accuracy notes in precise.h).
   const bool accepted =
       status == 0 || (status == 1 && jd >= EpvAcceptedFirstJd && jd < EpvAcceptedEndJd);
-  if (!accepted) rangeFault_ = SolveStatus::OutsideRange;
+  if (!accepted) rangeFault_.Latch(SolveStatus::OutsideRange);
   eraMoon98(J2000, jd - J2000, moon);
   ++calls_.epv00;
   ++calls_.moon98;
@@ -365,7 +365,7 @@ PreciseCrossing PreciseEphemeris::SolveCrossing(PreciseQuantity q, double target
     }
     if (std::isnan(step)) break;  // no residual: no step will settle
   }
-  if (rangeFault_) c.status = *rangeFault_;
+  if (const std::optional<SolveStatus> fault = rangeFault_.Value()) c.status = *fault;
   return c;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "calendar/precise_intercalary.h"
+#include "data/ekadasi_names.h"
 #include "data/tables.h"
 #include "days/day_calendar.h"
 #include "days/day_fasts.h"
@@ -303,9 +304,9 @@ TEST(DayCalendar, FastFallsOnTheSameSunriseOnEveryClock) {
       ASSERT_FALSE(AttachFasts(c.lunar, c.days, {}, LocalClock{nullptr, offset}));
       const DayRecord* fast = nullptr;
       for (const DayRecord& d : c.days.days)
-        if (d.fast && d.fast->name == k.name) fast = &d;
+        if (d.fast && EkadasiName(d.fast->monthSlot, d.fast->brightPaksa) == k.name) fast = &d;
       ASSERT_NE(fast, nullptr);
-      EXPECT_EQ(fast->fast->kind, "ekadasi") << fast->fast->line;
+      EXPECT_EQ(fast->fast->kind, FastKind::Ekadasi) << NameOf(FastKindNames, fast->fast->kind);
       ASSERT_TRUE(fast->sunrise);
       if (sunrise) {
         EXPECT_EQ(fast->sunrise->utJd, *sunrise);

@@ -437,7 +437,6 @@ TEST(FastRules, PolarDaysLeaveThePaksaUndetermined) {
     EXPECT_EQ(fast.missingDay, std::optional<std::size_t>(static_cast<std::size_t>(c.day)));
     EXPECT_FALSE(fast.fastDay.has_value());
     EXPECT_FALSE(fast.parana.has_value());
-    EXPECT_FALSE(UndeterminedReasonText(c.reason).empty());
   }
   // A polar night over the whole paksa, days 0 to 9.
   TimelineBuilder night = Paksa(DarkEkadasi, "2 03:00", "3 02:00", "4 01:00");

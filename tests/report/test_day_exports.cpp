@@ -79,19 +79,17 @@ struct Fixture {
     // The second day: tithi 12 lies between the two sunrises of day 1.
     days.days[0].lost.push_back(Div(EventKind::Tithi, 12, kDay1SunriseUt + 0.2, kDay1SunriseUt + 0.95));
     DayFast fast;
-    fast.name = "Saphala";
-    fast.kind = "ekadasi";
-    fast.line = "Saphala Ekadasi: fast";
+    fast.monthSlot = 10;  // Narayana: Saphala in the dark paksa
+    fast.brightPaksa = false;
+    fast.kind = FastKind::Ekadasi;
     fast.marginMinutes = 3.5;
     fast.nearBoundary = true;
     days.days[0].fast = fast;
     DayParana parana;
     parana.start = At(kDay1SunriseUt + 1);
     parana.end = At(kDay1SunriseUt + 1 + 0.15);
-    parana.startReason = "sunrise";
-    parana.endReason = "one third of daytime";
-    parana.startReasonName = "sunrise";
-    parana.endReasonName = "third-of-daytime";
+    parana.startReason = BoundReason::Sunrise;
+    parana.endReason = BoundReason::ThirdOfDaytime;
     parana.marginMinutes = 40;
     days.days[1].parana = parana;
     context.names = &names;
@@ -247,6 +245,107 @@ TEST(DayHtml, OneSectionPerGregorianMonthWithTheFastSetApart) {
   EXPECT_NE(russian.find("<th scope=\"col\" abbr=\"Monday\"><span lang=\"ru\">\xD0\x9F\xD0\xBD</span>"),
             std::string::npos);
   EXPECT_NE(russian.find("<span class=\"r\" lang=\"en\">Sunrise 06:30</span>"), std::string::npos);
+}
+
+// A fast as the model holds it.
+DayFast FastOf(FastKind kind, int monthSlot, bool bright,
+               std::optional<UndeterminedReason> reason = std::nullopt) {
+  DayFast fast;
+  fast.kind = kind;
+  fast.monthSlot = monthSlot;
+  fast.brightPaksa = bright;
+  fast.undetermined = reason;
+  return fast;
+}
+
+TEST(DayWords, EachKindOfFastIsWordedFromItsValues) {
+  const struct {
+    DayFast fast;
+    const char* line;
+  } cases[] = {
+      {FastOf(FastKind::Ekadasi, 10, false), "Saphala Ekadasi: fast"},
+      {FastOf(FastKind::Viddha, 1, true), "Kamada Ekadasi viddha by Dasami: fast on Dvadasi"},
+      {FastOf(FastKind::Vyanjuli, 13, false), "Vyanjuli Mahadvadasi: fast (Parama Ekadasi)"},
+      {FastOf(FastKind::Papanasini, 12, true), "Papanasini Mahadvadasi: fast (Amalaki Ekadasi)"},
+      {FastOf(FastKind::Undetermined, 3, true, UndeterminedReason::MissingSunset),
+       "Pandava Nirjala Ekadasi: undetermined (the Sun does not set on a day whose daytime the "
+       "decision needs)"},
+      {FastOf(FastKind::Undetermined, 4, false), "Yogini Ekadasi: undetermined"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FastLine(EnglishDayWords, c.fast), c.line);
+}
+
+// The words of another edition, every piece of them unlike the English ones.
+DayWords OtherWords() {
+  DayWords words = EnglishDayWords;
+  words.ekadasi = " EK";
+  words.fast = " = FAST";
+  words.undetermined = " = OPEN";
+  words.reasonOpen = " [";
+  words.reasonClose = "]";
+  words.undeterminedReasons = {{{UndeterminedReason::MissingSunrise, "NO-RISE"},
+                                {UndeterminedReason::MissingSunset, "NO-SET"},
+                                {UndeterminedReason::MissingNaksatra, "NO-STAR"}}};
+  words.bounds = {{{BoundReason::Sunrise, "RISE"},
+                   {BoundReason::EndOfEkadasi, "EK-END"},
+                   {BoundReason::EndOfHarivasara, "HV-END"},
+                   {BoundReason::ThirdOfDaytime, "THIRD"},
+                   {BoundReason::FifthOfDaytime, "FIFTH"},
+                   {BoundReason::EndOfDvadasi, "DV-END"}}};
+  words.breakFast = "PARANA";
+  words.fromBound = " FROM ";
+  words.from = "FROM ";
+  words.to = " TO ";
+  words.kindLabel = "; KIND ";
+  words.marginLabel = "; MARGIN ";
+  words.minutes = "M";
+  words.breakFastLabel = "; PARANA ";
+  return words;
+}
+
+TEST(DayWords, AnEditionsWordsReachEveryOutputAndTheValuesStay) {
+  Fixture f;
+  f.days.days[1].parana->startReason = BoundReason::EndOfEkadasi;
+  f.days.days[0].notes.push_back(FastOf(FastKind::Undetermined, 10, true, UndeterminedReason::MissingSunrise));
+  const std::string english = RenderDayText(f.lunar, f.days, f.context);
+  // Notes wrap at blanks within the 46 bytes of the last two cells.
+  EXPECT_NE(english.find("Break fast 06:30-10:06 (one third of daytime),"), std::string::npos);
+  EXPECT_NE(english.find("from end of Ekadasi"), std::string::npos);
+  EXPECT_NE(english.find("Putrada Ekadasi: undetermined (the Sun does"), std::string::npos);
+
+  const DayWords other = OtherWords();
+  f.context.words = &other;
+  const std::string text = RenderDayText(f.lunar, f.days, f.context);
+  EXPECT_NE(text.find("Saphala EK = FAST *"), std::string::npos);
+  EXPECT_NE(text.find("PARANA 06:30-10:06 (THIRD) FROM EK-END"), std::string::npos);
+  EXPECT_NE(text.find("Putrada EK = OPEN [NO-RISE]"), std::string::npos);
+  const std::string html = RenderDayHtml(f.lunar, f.days, f.context, WeekStart::Sunday);
+  EXPECT_NE(html.find(">Saphala EK = FAST<"), std::string::npos);
+  EXPECT_NE(html.find(">PARANA 06:30"), std::string::npos);
+  EXPECT_NE(html.find(">Putrada EK = OPEN [NO-RISE]<"), std::string::npos);
+  const std::string ics = RenderDayIcs(f.lunar, f.days, f.context);
+  EXPECT_NE(ics.find("SUMMARY:Saphala EK\r\n"), std::string::npos);
+  EXPECT_NE(ics.find("SUMMARY:PARANA\r\n"), std::string::npos);
+  EXPECT_NE(ics.find("DESCRIPTION:FROM EK-END TO THIRD"), std::string::npos);
+  // Content lines unfolded (RFC 5545, 3.1).
+  std::string unfolded = ics;
+  for (std::size_t at = unfolded.find("\r\n "); at != std::string::npos; at = unfolded.find("\r\n ", at))
+    unfolded.erase(at, 3);
+  EXPECT_NE(unfolded.find("DESCRIPTION:Saphala EK = FAST\\; KIND ekadasi\\; MARGIN 3.5M (near a boundary)"
+                          "\\; PARANA 2024-12-26T06:30:00+05:30 TO 2024-12-26T10:06:00+05:30 (THIRD)"),
+            std::string::npos);
+  for (const std::string* output : {&text, &html, &ics}) {
+    EXPECT_EQ(output->find("Break fast"), std::string::npos);
+    EXPECT_EQ(output->find("Ekadasi"), std::string::npos);
+  }
+  // The values of the exports do not change with the words.
+  const nlohmann::json doc = nlohmann::json::parse(RenderDayJson(f.lunar, f.days, f.context));
+  const auto& days = doc["months"][0]["periods"][0]["days"];
+  EXPECT_EQ(days[0]["fast"]["name"], "Saphala");
+  EXPECT_EQ(days[0]["fast"]["kind"], "ekadasi");
+  EXPECT_EQ(days[0]["fast"]["text"], "Saphala EK = FAST");
+  EXPECT_EQ(days[0]["notes"][0], "Putrada EK = OPEN [NO-RISE]");
+  EXPECT_EQ(days[1]["parana"]["start_reason"], "end-of-ekadasi");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "calendar/zone.h"
 #include "data/fault.h"
 #include "days/division_timeline.h"
+#include "days/fast_rules.h"
 #include "ephemeris/sunrise.h"
 #include "events/ephemeris_method.h"
 #include "events/lunar_calendar.h"
@@ -68,27 +69,26 @@ struct Division {
   std::optional<LocalInstant> end;  // known for every division of a computed day
 };
 
-// The Ekadasi fast kept on a day, as the outputs show it.
+// The Ekadasi fast kept on a day, as values: the renderers word it for their edition.
 struct DayFast {
-  std::string name;        // the Ekadasi's name ("Saphala")
-  std::string kind;        // "ekadasi", "viddha", "unmilani", ... "undetermined"
-  std::string line;        // the text line: "Saphala Ekadasi: fast"
-  double marginMinutes = 0;  // minutes between the instants that decided it
-  bool nearBoundary = false; // margin under 5 minutes
+  int monthSlot = 0;         // the Ekadasi's month: 1..12 (Visnu .. Govinda), 13 intercalary
+  bool brightPaksa = false;  // the Ekadasi of the bright paksa (else the dark one)
+  FastKind kind = FastKind::Undetermined;
+  std::optional<UndeterminedReason> undetermined;  // kind Undetermined: why, when known
+  double marginMinutes = 0;   // minutes between the instants that decided it
+  bool nearBoundary = false;  // margin under NearBoundaryMinutes
 };
 
 // The window for breaking the fast, on the day after it.
 struct DayParana {
   LocalInstant start;
   LocalInstant end;
-  std::string startReason;  // "sunrise", "end of Ekadasi", "end of Hari-vasara", ...
-  std::string endReason;    // "one third of daytime", "one fifth of daytime", "end of Dvadasi"
-  std::string startReasonName;  // the same as a value: "sunrise", "ekadasi_end", ...
-  std::string endReasonName;
+  BoundReason startReason = BoundReason::Sunrise;
+  BoundReason endReason = BoundReason::ThirdOfDaytime;
   bool dvadasiEndedBeforeSunrise = false;  // no Dvadasi bound: it ended before this sunrise
   bool empty = false;                      // the end is not after the start
-  double marginMinutes = 0;
-  bool nearBoundary = false;
+  double marginMinutes = 0;   // minutes to the nearest bound that did not decide
+  bool nearBoundary = false;  // margin under NearBoundaryMinutes
 };
 
 // One civil day at the place.
@@ -109,7 +109,8 @@ struct DayRecord {
   std::vector<Division> lost;
   std::optional<DayFast> fast;      // the fast kept on this day
   std::optional<DayParana> parana;  // the fast broken on this day
-  std::vector<std::string> notes;   // further lines under the day (an undetermined paksa)
+  std::vector<DayFast> notes;       // further fasts shown under the day: an undetermined
+                                    // paksa's, on a day that already holds a fast
   std::size_t month = 0;   // index into LunarCalendar::months of the month holding the day
   std::size_t period = 0;  // index into that month's periods
   int monthSlot = 0;       // that period's name slot, MonthSlotOf

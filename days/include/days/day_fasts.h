@@ -17,10 +17,29 @@ namespace tithi {
 DayTimeline FastTimelineOf(const DivisionTimeline& divisions, const DayCalendar& days);
 
 // Decides the fasts of every paksa of `days` with `options` and writes them onto the days:
-// the fast (its name from the month table, its kind, line and margin) on the fast day, or an
+// the fast (its month slot and paksa, its kind and margin) on the fast day, or an
 // undetermined one on the Ekadasi's day; the parana window on the day after. Local times on
-// `clock`. A fault of the rules (an unordered timeline) is returned.
+// `clock`. A fault of the rules (Fault::TimelineOutOfOrder) is returned.
 std::optional<Fault> AttachFasts(const LunarCalendar& lunar, DayCalendar& days, const FastOptions& options,
                                  const LocalClock& clock);
+
+// Lunar months a day calendar computes beyond those it shows: the days of the one after the
+// last shown decide the last paksa's fast and parana.
+inline constexpr int DayCalendarExtraMonths = 1;
+
+// The day calendar of a request, as shown: the lunar months and their days.
+struct ShownDays {
+  LunarCalendar lunar;  // the shown months; `following` from the first events of the next one
+  DayCalendar days;     // the days of the shown months, with their fasts
+  std::optional<Fault> fault;  // NotConverged (a sunrise search), TimelineOutOfOrder
+};
+
+// The day calendar of `shownMonths` (>= 0) lunar months at the place of `settings`, from
+// `computed`: a calculation of shownMonths + DayCalendarExtraMonths months with its day
+// divisions, by `method`. Computes the days and their fasts (with `options`) over all of
+// `computed`, then cuts the extra months off, their first events becoming the `following`
+// of the last shown month.
+ShownDays ComputeShownDays(const LunarCalendar& computed, int shownMonths, EphemerisMethod& method,
+                           const DayCalendarSettings& settings, const FastOptions& options);
 
 }  // namespace tithi

@@ -153,6 +153,21 @@ struct PreciseCallCounts {
   std::int64_t nut00b = 0;
 };
 
+// A status that, once set, stays for the life of the object holding it: no request resets
+// it, so that a fault met while fitting a window shared by later requests is never lost.
+class LatchedStatus {
+ public:
+  // Latches `status` unless one is latched already (the first one is kept).
+  void Latch(SolveStatus status) {
+    if (!status_) status_ = status;
+  }
+  // The latched status, or nullopt.
+  std::optional<SolveStatus> Value() const { return status_; }
+
+ private:
+  std::optional<SolveStatus> status_;
+};
+
 // Evaluator of the precise ephemeris with its caches. Not thread-safe; use one per thread.
 // Cheap to construct (no computation and no allocation until the first call).
 class PreciseEphemeris {
@@ -232,7 +247,7 @@ class PreciseEphemeris {
   // OutsideRange once eraEpv00 was called at an instant outside EpvAcceptedFirstJd ..
   // EpvAcceptedEndJd (directly or to fit a window) or gave a status other than 0 or +1;
   // it stays for the evaluator's life (make a new one). nullopt otherwise.
-  std::optional<SolveStatus> RangeFault() const { return rangeFault_; }
+  std::optional<SolveStatus> RangeFault() const { return rangeFault_.Value(); }
 
   // Cache windows: span in days, number of Chebyshev nodes (the series' degree + 1) and
   // number of windows kept. Window n of a quantity (the n-th span from J2000) lives in slot
@@ -283,7 +298,7 @@ class PreciseEphemeris {
   // Geocentric Sun direction as seen from the barycentre, light time applied (AU), and the
   // barycentre's barycentric velocity (AU/day), fitted or exact.
   void SunBarycentricPart(double jd, double s[3], double ds[3], double v[3]);
-  // Also sets rangeFault_ per the status of eraEpv00.
+  // Also latches rangeFault_ per the status of eraEpv00.
   void SunBarycentricPartExact(double jd, double out[9]);
   double NutationExact(double jd);
   PrecisePosition MeanSun(double jd, const MoonState& moon);
@@ -291,7 +306,7 @@ class PreciseEphemeris {
 
   PreciseOptions options_;
   PreciseCallCounts calls_;
-  std::optional<SolveStatus> rangeFault_;
+  LatchedStatus rangeFault_;  // OutsideRange, for the evaluator's life
   MoonState moon_;
   FrameState frame_;
   WindowCache<9, SunWindowNodes, SunWindowSlots> sunWindows_;

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "data/code_pages.h"
+#include "data/name_table.h"
 #include "data/tables.h"
 #include "days/day_calendar.h"
 #include "events/lunar_calendar.h"
 #include "events/names.h"
+#include "report/day_words.h"
 
 namespace tithi {
 
@@ -21,6 +23,7 @@ struct DayExportContext {
   CodePage codePage = CodePage::Cp437;  // of the names and weekdays: 866 for tithi-ru
   const WeekdayTable* weekdays = &WeekdayNamesEnglish;
   const NameTables* names = nullptr;    // the name file's tithi, naksatra and month names
+  const DayWords* words = &EnglishDayWords;  // the fasts' and paranas' wording
   std::string edition = "tithi";        // "tithi" or "tithi-ru"
   std::string version;                  // of the program
   std::int64_t stampUnixSeconds = 0;    // iCalendar DTSTAMP (UT)
@@ -64,6 +67,18 @@ std::string RenderDayIcs(const LunarCalendar& lunar, const DayCalendar& days,
 
 // The first column of the month grid.
 enum class WeekStart { Sunday, Monday };
+
+// The option values of the grid's first column and of the sunrise definition, as the
+// command line and the header name them.
+inline constexpr NameTable<WeekStart, 2> WeekStartNames = {{
+    {WeekStart::Sunday, "sunday"},
+    {WeekStart::Monday, "monday"},
+}};
+inline constexpr NameTable<SunriseDefinition, 2> SunriseDefinitionNames = {{
+    {SunriseDefinition::UpperLimb, "upper-limb"},
+    {SunriseDefinition::Centre, "centre"},
+}};
+static_assert(ListsValuesInOrder(WeekStartNames) && ListsValuesInOrder(SunriseDefinitionNames));
 
 // HTML5 (one self-contained file): one Gregorian month a page, a grid of weeks whose cells
 // give the tithi at sunrise, the naksatra, the sunrise, the phases, the fasts and the

@@ -1,0 +1,165 @@
+// The day calendar as one JSON document: the inputs, then the months with their periods and
+// days, one line a month.
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+
+#include "day_pieces.h"
+#include "report/day_exports.h"
+#include "report/exports.h"
+
+namespace tithi {
+
+using namespace day_pieces;
+
+namespace {
+
+using Json = nlohmann::ordered_json;  // members in the order written
+
+// The ISO 8601 local text of `at`, or null.
+Json IsoOrNull(const std::optional<LocalInstant>& at) {
+  return at ? Json(IsoOf(at)) : Json(nullptr);
+}
+
+// The inputs: the first date, the months, the edition, the method, the place, the zone, the
+// sunrise definition and the fast rules.
+Json InputsJson(const LunarCalendar& lunar, const DayExportContext& c) {
+  Json inputs = Json::object();
+  char date[32];
+  std::snprintf(date, sizeof date, "%04d-%02d-%02d", lunar.startYear, lunar.startMonth, lunar.startDay);
+  inputs["date"] = date;
+  inputs["months"] = lunar.monthCount;
+  inputs["edition"] = c.edition;
+  inputs["ephemeris"] = c.ephemeris;
+  Json place = Json::object();
+  place["name"] = Utf8(c, c.placeName);
+  place["latitude"] = c.latitudeDegrees;
+  place["longitude"] = c.longitudeDegrees;
+  place["source"] = c.placeSource;
+  place["note"] = c.placeNote.empty() ? Json(nullptr) : Json(c.placeNote);
+  inputs["place"] = place;
+  Json zone = Json::object();
+  zone["name"] = c.zoneName.empty() ? Json(nullptr) : Json(c.zoneName);
+  zone["hours"] = c.zoneName.empty() ? Json(-c.utcOffsetHours) : Json(nullptr);  // negative East
+  inputs["zone"] = zone;
+  inputs["sunrise"] = c.sunrise;
+  Json rules = Json::object();
+  for (const auto& [name, value] : c.rules) rules[name] = value;
+  inputs["rules"] = rules;
+  return inputs;
+}
+
+// A division: index, name, a tithi's paksa, a naksatra's character, end; null for none.
+Json DivisionJson(const DayExportContext& c, const std::optional<Division>& d) {
+  if (!d) return Json(nullptr);
+  Json j = Json::object();
+  j["index"] = d->index;
+  j["name"] = Utf8(c, DivisionName(c, *d));
+  if (d->kind == EventKind::Tithi) j["paksa"] = std::string(1, d->paksa);
+  if (d->kind == EventKind::Naksatra) j["character"] = Utf8(c, NaksatraCharacter(c, d->index));
+  j["end"] = IsoOrNull(d->end);
+  return j;
+}
+
+// The fast: its Ekadasi's name, kind, text line and margin; null for none.
+Json FastJson(const DayExportContext& c, const std::optional<DayFast>& fast) {
+  if (!fast) return Json(nullptr);
+  Json f = Json::object();
+  f["name"] = EkadasiNameOf(*fast);
+  f["kind"] = FastKindName(fast->kind);
+  f["text"] = FastLine(*c.words, *fast);
+  f["margin_minutes"] = fast->marginMinutes;
+  f["near_boundary"] = fast->nearBoundary;
+  return f;
+}
+
+// The parana window: its bounds and their reasons, marks and margin; null for none.
+Json ParanaJson(const std::optional<DayParana>& parana) {
+  if (!parana) return Json(nullptr);
+  Json f = Json::object();
+  f["start"] = IsoOf(parana->start);
+  f["end"] = IsoOf(parana->end);
+  f["start_reason"] = BoundReasonName(parana->startReason);
+  f["end_reason"] = BoundReasonName(parana->endReason);
+  f["dvadasi_ended_before_sunrise"] = parana->dvadasiEndedBeforeSunrise;
+  f["empty"] = parana->empty;
+  f["margin_minutes"] = parana->marginMinutes;
+  f["near_boundary"] = parana->nearBoundary;
+  return f;
+}
+
+// One civil day.
+Json DayJson(const DayExportContext& c, const DayRecord& day) {
+  Json d = Json::object();
+  d["date"] = IsoDate(day.date);
+  d["weekday"] = Utf8(c, WeekdayBytes(c, day.date));
+  d["sunrise"] = IsoOrNull(day.sunrise);
+  d["sunset"] = IsoOrNull(day.sunset);
+  d["arunodaya"] = IsoOrNull(day.arunodaya);
+  d["tithi"] = DivisionJson(c, day.tithi);
+  d["naksatra"] = DivisionJson(c, day.naksatra);
+  d["yoga"] = DivisionJson(c, day.yoga);
+  d["karana"] = DivisionJson(c, day.karana);
+  Json lost = Json::array();
+  for (const Division& l : day.lost) {
+    Json j = DivisionJson(c, l);
+    j["kind"] = std::string(KindName(l.kind));
+    j["start"] = IsoOrNull(l.start);
+    lost.push_back(j);
+  }
+  d["lost"] = lost;
+  d["fast"] = FastJson(c, day.fast);
+  d["parana"] = ParanaJson(day.parana);
+  Json notes = Json::array();
+  for (const DayFast& note : day.notes) notes.push_back(FastLine(*c.words, note));
+  d["notes"] = notes;
+  return d;
+}
+
+// A lunar month without its periods yet.
+Json MonthJson(const Month& month) {
+  Json m = Json::object();
+  m["lunation"] = month.lunation;
+  m["gaurabda_year"] = month.gaurabdaYear;
+  m["month_number"] = month.monthIndex;
+  m["holds_intercalary"] = month.intercalary;
+  m["periods"] = Json::array();
+  return m;
+}
+
+// A period with its days.
+Json PeriodJson(const LunarCalendar& lunar, const DayCalendar& days, const DayExportContext& c,
+                const DayGroup& g) {
+  const Month& month = lunar.months[g.month];
+  const Period& period = month.periods[g.period];
+  Json p = Json::object();
+  p["period"] = static_cast<int>(g.period) + 1;
+  p["heading"] = Utf8(c, ExportHeading(month, period));
+  p["month_number"] = MonthSlotOf(month, period);
+  p["intercalary"] = period.kind == PeriodKind::IntercalaryMonth;
+  Json list = Json::array();
+  for (std::size_t i = g.first; i < g.end; ++i) list.push_back(DayJson(c, days.days[i]));
+  p["days"] = list;
+  return p;
+}
+
+}  // namespace
+
+std::string RenderDayJson(const LunarCalendar& lunar, const DayCalendar& days,
+                          const DayExportContext& c) {
+  Json months = Json::array();
+  for (const DayGroup& g : GroupsOf(days)) {
+    const Month& month = lunar.months[g.month];
+    if (months.empty() || months.back()["lunation"] != month.lunation) months.push_back(MonthJson(month));
+    months.back()["periods"].push_back(PeriodJson(lunar, days, c, g));
+  }
+  std::string out = "{\n  \"inputs\": " + InputsJson(lunar, c).dump() + ",\n  \"months\": [";
+  for (std::size_t m = 0; m < months.size(); ++m) {
+    out += m == 0 ? "\n    " : ",\n    ";
+    out += months[m].dump();
+  }
+  out += "\n  ]\n}\n";
+  return out;
+}
+
+}  // namespace tithi
