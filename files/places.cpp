@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "data/plain_decimal.h"
+#include "files/closest_name.h"
 #include "files/regular_file.h"
 
 namespace tithi {
@@ -57,22 +58,6 @@ std::string Lower(std::string_view text) {
     if (c == '_') c = ' ';
   }
   return out;
-}
-
-// Levenshtein distance of two short texts.
-std::size_t EditDistance(std::string_view a, std::string_view b) {
-  std::vector<std::size_t> row(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    std::size_t diagonal = row[0];
-    row[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
 }
 
 // Degrees of an ISO 6709 part: a sign, then DD[D]MM or DD[D]MMSS with `degreeDigits` (2 or
