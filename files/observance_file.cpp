@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <set>
 
@@ -38,6 +39,89 @@ std::vector<std::string_view> ChoicesOf(std::initializer_list<Value> values, Nam
   std::vector<std::string_view> out;
   for (const Value v : values) out.push_back(name(v));
   return out;
+}
+
+// Whether toml++ 3.3's whitespace test reaches its "unreachable" branch for code point `c`
+// (its table of non-ASCII blanks misses the blocks at U+00A1..U+0499, U+2C6E..U+3067 and
+// U+FBFE..U+FEFE, and the test is undefined behaviour there). Such code points are safe
+// inside one-line strings and comments, where the parser asks no whitespace question.
+bool UnsafeForWhitespaceTest(char32_t c) {
+  if (c <= 0xA0 || c >= 0xFEFF || c == 0x3000) return false;
+  const char32_t block = (c - 0xA0) / 0x3FA;
+  return block == 0 || block == 11 || block == 63;
+}
+
+// Where the scan of UnsafeCodePoint is: outside strings, in a comment, in a string.
+enum class ScanState { Normal, Comment, Basic, Literal, MultiBasic, MultiLiteral };
+
+// The state after ASCII byte `i` of `bytes` in `state`; `i` moves past the delimiters and
+// escapes it consumes.
+ScanState NextState(ScanState state, std::string_view bytes, std::size_t& i) {
+  const char byte = bytes[i];
+  const std::string_view rest = bytes.substr(i);
+  const std::string_view basic3 = "\"\"\"", literal3 = "'''";
+  switch (state) {
+    case ScanState::Normal:
+      if (byte == '#') return ScanState::Comment;
+      if (rest.starts_with(basic3)) return i += 2, ScanState::MultiBasic;
+      if (rest.starts_with(literal3)) return i += 2, ScanState::MultiLiteral;
+      if (byte == '"') return ScanState::Basic;
+      if (byte == '\'') return ScanState::Literal;
+      return state;
+    case ScanState::Basic:
+    case ScanState::MultiBasic:
+      if (byte == '\\' && i + 1 < bytes.size() && bytes[i + 1] != '\n') return ++i, state;
+      if (state == ScanState::Basic && byte == '"') return ScanState::Normal;
+      if (rest.starts_with(basic3)) return i += 2, ScanState::Normal;
+      return state;
+    case ScanState::Literal:
+      return byte == '\'' ? ScanState::Normal : state;
+    case ScanState::MultiLiteral:
+      if (rest.starts_with(literal3)) return i += 2, ScanState::Normal;
+      return state;
+    case ScanState::Comment:
+      return state;
+  }
+  return state;
+}
+
+// The first code point of `bytes` that UnsafeForWhitespaceTest refuses outside a one-line
+// basic or literal string or a comment, as a fault at its line and column (1-based, the
+// column in bytes); nullopt when there is none. Bytes that are no UTF-8 are left to the parser.
+std::optional<ObservanceFileFault> UnsafeCodePoint(std::string_view bytes, const std::string& path) {
+  ScanState state = ScanState::Normal;
+  int line = 1;
+  std::size_t lineStart = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (byte == '\n') {
+      ++line;
+      lineStart = i + 1;
+      if (state == ScanState::Comment || state == ScanState::Basic || state == ScanState::Literal)
+        state = ScanState::Normal;
+      continue;
+    }
+    if (byte < 0x80) {
+      state = NextState(state, bytes, i);
+      continue;
+    }
+    const std::size_t at = i;
+    const int extra = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
+    char32_t c = byte & (0x3Fu >> extra);
+    for (int k = 0; k < extra && i + 1 < bytes.size(); ++k)
+      c = (c << 6) | (static_cast<unsigned char>(bytes[++i]) & 0x3Fu);
+    const bool safe = state == ScanState::Comment || state == ScanState::Basic ||
+                      state == ScanState::Literal;
+    if (!safe && UnsafeForWhitespaceTest(c)) {
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+      return ObservanceFileFault{Fault::ObservanceSyntax, path, line,
+                                 static_cast<int>(at - lineStart) + 1, "",
+                                 std::string("the character ") + code +
+                                     " is read only in a one-line string or a comment"};
+    }
+  }
+  return std::nullopt;
 }
 
 // Reads one [[observance]] table into `rule`; the first fault, if any.
@@ -281,6 +365,8 @@ std::string ObservanceFaultMessage(const ObservanceFileFault& fault) {
 
 ObservanceFileRead ParseObservanceFile(std::string_view bytes, const std::string& path) {
   ObservanceFileRead out;
+  out.fault = UnsafeCodePoint(bytes, path);
+  if (out.fault) return out;
   toml::parse_result parsed = toml::parse(bytes, std::string_view(path));
   if (!parsed) {
     const toml::parse_error& error = parsed.error();

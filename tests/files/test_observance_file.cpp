@@ -76,6 +76,11 @@ TEST(ObservanceFile, FaultsNameFileLineAndKey) {
     const char* detail;  // a part of the detail
   } cases[] = {
       {"malformed", Row("a", "month = \"Govinda\ntithi = 30\n"), Fault::ObservanceSyntax, 4, "", ""},
+      // A letter outside a string, where the parser would ask whether it is a blank.
+      {"letter-outside-string", Row("a", "sankranti = 1 Ж\n"), Fault::ObservanceSyntax, 4, "",
+       "U+0416"},
+      {"letter-in-multiline-string", Row("a", "source = \"\"\"\\\n  Ж\"\"\"\nsankranti = 1\n"),
+       Fault::ObservanceSyntax, 5, "", "U+0416"},
       {"unknown-key", Row("a", "month = \"Govinda\"\ntihti = 30\n"), Fault::ObservanceUnknownKey, 5,
        "tihti", "closest: tithi"},
       {"unknown-top-key", "observances = 1\n", Fault::ObservanceUnknownKey, 1, "observances",
