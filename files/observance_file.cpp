@@ -380,11 +380,13 @@ ObservanceFileRead ParseObservanceFile(std::string_view bytes, const std::string
     if (key.str() != "observance") {
       out.fault = FaultAt(Fault::ObservanceUnknownKey, path, key.source(), key.str(),
                           "closest: observance");
+      out.rules.clear();
       return out;
     }
     if (!node.is_array_of_tables()) {
       out.fault = FaultAt(Fault::ObservanceWrongType, path, node.source(), key.str(),
                           "one [[observance]] table per observance");
+      out.rules.clear();
       return out;
     }
     for (const toml::node& element : *node.as_array()) {

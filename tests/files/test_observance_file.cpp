@@ -85,6 +85,8 @@ TEST(ObservanceFile, FaultsNameFileLineAndKey) {
        "tihti", "closest: tithi"},
       {"unknown-top-key", "observances = 1\n", Fault::ObservanceUnknownKey, 1, "observances",
        "closest: observance"},
+      {"key-after-rows", Row("a", "sankranti = 1\n") + "[other]\n", Fault::ObservanceUnknownKey, 5,
+       "other", "closest: observance"},
       {"not-tables", "observance = 5\n", Fault::ObservanceWrongType, 1, "observance", ""},
       {"wrong-type", Row("a", "month = \"Govinda\"\ntithi = \"30\"\n"), Fault::ObservanceWrongType,
        5, "tithi", "integer"},
