@@ -36,11 +36,26 @@ struct Around {
   bool complete = true;     // no day between them lacks a sunrise
 };
 
-// The days around [s, e) on `days` (linear in the days).
+// A day index at or before every day whose sunrise is at or after `t`, near it: days are
+// consecutive dates and a sunrise lies within its own date, so sunrises of days d0 and d differ
+// by d - d0 days +- 1.
+std::size_t ScanStart(const std::vector<ObservanceDay>& days, double t) {
+  std::size_t d0 = 0;
+  while (d0 < days.size() && !days[d0].sunriseUtJd) ++d0;
+  if (d0 == days.size() || t <= *days[d0].sunriseUtJd) return 0;
+  const double ahead = std::floor(t - *days[d0].sunriseUtJd) - 2;
+  if (ahead <= 0) return d0;
+  return std::min(days.size() - 1, d0 + static_cast<std::size_t>(ahead));
+}
+
+// The days around [s, e) on `days` (a scan of the few days near s and e).
 Around DaysAround(const std::vector<ObservanceDay>& days, double s, double e) {
   Around out;
   std::optional<std::size_t> before, after;
-  for (std::size_t d = 0; d < days.size(); ++d) {
+  const std::size_t start = ScanStart(days, s);
+  for (std::size_t d = start; d-- > 0 && !before;)  // the days of a polar night before
+    if (days[d].sunriseUtJd && *days[d].sunriseUtJd < s) before = d;
+  for (std::size_t d = start; d < days.size(); ++d) {
     const std::optional<double>& sunrise = days[d].sunriseUtJd;
     if (!sunrise) continue;
     if (*sunrise < s) before = d;
@@ -175,7 +190,8 @@ DayPick SmartaDay(const std::vector<ObservanceDay>& days, double s, double e, Da
 // The day of `timeline` whose span [sunrise, next sunrise) holds instant `t`.
 DayPick DayHolding(const std::vector<ObservanceDay>& days, double t) {
   DayPick pick;
-  for (std::size_t d = 0; d < days.size(); ++d) {
+  const std::size_t start = ScanStart(days, t);
+  for (std::size_t d = start > 0 ? start - 1 : 0; d < days.size(); ++d) {
     const ObservanceDay& day = days[d];
     if (!day.sunriseUtJd || !day.nextSunriseUtJd) continue;
     if (*day.sunriseUtJd <= t && t < *day.nextSunriseUtJd) {
@@ -257,7 +273,11 @@ std::vector<std::size_t> Occurrences(const std::vector<MonthTithiSpan>& tithis,
       // Held in the intercalary month in place of this one when that month splits this one
       // (its tithi lies within 45 days).
       bool replaced = false;
-      for (std::size_t j = 0; j < tithis.size() && !replaced; ++j)
+      const auto near = std::lower_bound(
+          tithis.begin(), tithis.end(), span.startUtJd - 45,
+          [](const MonthTithiSpan& other, double at) { return other.startUtJd < at; });
+      for (auto j = static_cast<std::size_t>(near - tithis.begin());
+           j < tithis.size() && tithis[j].startUtJd < span.startUtJd + 45 && !replaced; ++j)
         replaced = tithis[j].monthSlot == IntercalaryMonthSlot && tithis[j].tithi == rule.tithi &&
                    SplitMonth(tithis, j) == span.monthSlot &&
                    std::fabs(tithis[j].startUtJd - span.startUtJd) < 45;
@@ -293,8 +313,13 @@ std::size_t SpanEnd(const ObservanceTimeline& t, const ObservanceRule& rule, std
   if (rule.durationDays)
     return std::min(t.days.size() - 1, day + static_cast<std::size_t>(*rule.durationDays) - 1);
   if (!rule.untilTithi || !t.days[day].sunriseUtJd) return day;
-  for (const MonthTithiSpan& span : t.tithis) {
-    if (span.tithi != *rule.untilTithi || span.endUtJd <= *t.days[day].sunriseUtJd) continue;
+  const double sunrise = *t.days[day].sunriseUtJd;
+  const auto first = std::lower_bound(
+      t.tithis.begin(), t.tithis.end(), sunrise,
+      [](const MonthTithiSpan& span, double at) { return span.endUtJd <= at; });
+  for (auto it = first; it != t.tithis.end(); ++it) {
+    const MonthTithiSpan& span = *it;
+    if (span.tithi != *rule.untilTithi) continue;
     const DayPick end = TithiDay(t.days, span, rule, options);
     if (end.day && *end.day >= day) return *end.day;
     if (!end.day && !end.gap) break;
