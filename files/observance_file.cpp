@@ -55,13 +55,22 @@ bool UnsafeForWhitespaceTest(char32_t c) {
 enum class ScanState { Normal, Comment, Basic, Literal, MultiBasic, MultiLiteral };
 
 // The state after ASCII byte `i` of `bytes` in `state`; `i` moves past the delimiters and
-// escapes it consumes.
-ScanState NextState(ScanState state, std::string_view bytes, std::size_t& i) {
+// escapes it consumes. Outside strings a quote opens one only where a key or a value may
+// begin (after `previous`, the last byte that is no blank: a line end, "=", "[", ",", "{" or
+// "."); elsewhere the parser reads it as part of a bare value, asking of each code point
+// after it whether it ends the value.
+ScanState NextState(ScanState state, std::string_view bytes, std::size_t& i, char& previous) {
   const char byte = bytes[i];
   const std::string_view rest = bytes.substr(i);
   const std::string_view basic3 = "\"\"\"", literal3 = "'''";
   switch (state) {
     case ScanState::Normal:
+      if (byte == ' ' || byte == '\t' || byte == '\r') return state;
+      if (std::string_view("\n=[,{.").find(previous) == std::string_view::npos) {
+        previous = byte;
+        return byte == '#' ? ScanState::Comment : state;
+      }
+      previous = byte;
       if (byte == '#') return ScanState::Comment;
       if (rest.starts_with(basic3)) return i += 2, ScanState::MultiBasic;
       if (rest.starts_with(literal3)) return i += 2, ScanState::MultiLiteral;
@@ -90,6 +99,7 @@ ScanState NextState(ScanState state, std::string_view bytes, std::size_t& i) {
 // column in bytes); nullopt when there is none. Bytes that are no UTF-8 are left to the parser.
 std::optional<ObservanceFileFault> UnsafeCodePoint(std::string_view bytes, const std::string& path) {
   ScanState state = ScanState::Normal;
+  char previous = '\n';
   int line = 1;
   std::size_t lineStart = 0;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -99,12 +109,14 @@ std::optional<ObservanceFileFault> UnsafeCodePoint(std::string_view bytes, const
       lineStart = i + 1;
       if (state == ScanState::Comment || state == ScanState::Basic || state == ScanState::Literal)
         state = ScanState::Normal;
+      if (state == ScanState::Normal) previous = '\n';
       continue;
     }
     if (byte < 0x80) {
-      state = NextState(state, bytes, i);
+      state = NextState(state, bytes, i, previous);
       continue;
     }
+    if (state == ScanState::Normal) previous = 'x';  // a non-ASCII code point: no delimiter
     const std::size_t at = i;
     const int extra = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
     char32_t c = byte & (0x3Fu >> extra);

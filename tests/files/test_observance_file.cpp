@@ -81,6 +81,8 @@ TEST(ObservanceFile, FaultsNameFileLineAndKey) {
        "U+0416"},
       {"letter-in-multiline-string", Row("a", "source = \"\"\"\\\n  Ж\"\"\"\nsankranti = 1\n"),
        Fault::ObservanceSyntax, 5, "", "U+0416"},
+      {"letter-after-bare-value", Row("a", "sankranti = 1\nsource = 0\"Ж\"\n"),
+       Fault::ObservanceSyntax, 5, "", "U+0416"},
       {"unknown-key", Row("a", "month = \"Govinda\"\ntihti = 30\n"), Fault::ObservanceUnknownKey, 5,
        "tihti", "closest: tithi"},
       {"unknown-top-key", "observances = 1\n", Fault::ObservanceUnknownKey, 1, "observances",
