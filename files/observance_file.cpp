@@ -369,7 +369,8 @@ std::string ObservanceFaultMessage(const ObservanceFileFault& fault) {
   std::string out = fault.file;
   if (fault.line > 0) out += ":" + std::to_string(fault.line) + ":" + std::to_string(fault.column);
   out += ": ";
-  if (!fault.key.empty()) out += "key \"" + fault.key + "\": ";
+  // Every fault of a line but malformed TOML is a key's (an empty quoted key too).
+  if (fault.line > 0 && fault.fault != Fault::ObservanceSyntax) out += "key \"" + fault.key + "\": ";
   out += FaultText(fault.fault);
   if (!fault.detail.empty()) out += " (" + fault.detail + ")";
   return out;

@@ -354,10 +354,12 @@ Finding ObservanceFile(const std::uint8_t* data, std::size_t size) {
     const auto lines = static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
     if (f.file != "fuzz.toml" || f.line < 1 || f.line > lines || f.column < 1)
       return "a fault outside the file: line " + std::to_string(f.line);
-    if (f.key.empty() != (f.fault == Fault::ObservanceSyntax))
-      return "a fault without its key, or malformed TOML with one";
-    if (ObservanceFaultMessage(f).rfind("fuzz.toml:" + std::to_string(f.line) + ":", 0) != 0)
+    const std::string message = ObservanceFaultMessage(f);
+    if (message.rfind("fuzz.toml:" + std::to_string(f.line) + ":", 0) != 0)
       return "a message that does not begin with the file and line";
+    if (f.fault == Fault::ObservanceSyntax ? !f.key.empty()
+                                           : message.find("key \"" + f.key + "\": ") == std::string::npos)
+      return "a message without its key, or malformed TOML with one";
     return std::nullopt;
   }
   std::vector<std::string_view> ids;

@@ -32,7 +32,8 @@ struct ObservanceFileFault {
   std::string file;
   int line = 0;      // 1-based; 0 for a fault of the whole file (it cannot be read)
   int column = 0;    // 1-based; 0 with line 0
-  std::string key;   // the key at fault; "" for malformed TOML and unreadable files
+  std::string key;   // the key at fault (it may be the empty quoted key); "" for malformed
+                     // TOML and unreadable files
   std::string detail;  // the value found, the range or choices, the closest name, the parser's
                        // own description of malformed TOML
 };
