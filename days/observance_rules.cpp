@@ -307,7 +307,8 @@ struct Occurrence {
 };
 
 // The last day of a span that starts on `day`: the day of the next `until` tithi decided on
-// or after it, or `day` + duration - 1 (within the timeline); `day` itself for a single day.
+// or after it (outside the intercalary month unless the span begins in it), or `day` +
+// duration - 1 (within the timeline); `day` itself for a single day.
 std::size_t SpanEnd(const ObservanceTimeline& t, const ObservanceRule& rule, std::size_t day,
                     const ObservanceOptions& options) {
   if (rule.durationDays)
@@ -317,9 +318,13 @@ std::size_t SpanEnd(const ObservanceTimeline& t, const ObservanceRule& rule, std
   const auto first = std::lower_bound(
       t.tithis.begin(), t.tithis.end(), sunrise,
       [](const MonthTithiSpan& span, double at) { return span.endUtJd <= at; });
+  // A span begun outside the intercalary month runs through one that falls inside it.
+  const bool fromIntercalary = first != t.tithis.end() && first->startUtJd <= sunrise &&
+                               first->monthSlot == IntercalaryMonthSlot;
   for (auto it = first; it != t.tithis.end(); ++it) {
     const MonthTithiSpan& span = *it;
     if (span.tithi != *rule.untilTithi) continue;
+    if (span.monthSlot == IntercalaryMonthSlot && !fromIntercalary) continue;
     const DayPick end = TithiDay(t.days, span, rule, options);
     if (end.day && *end.day >= day) return *end.day;
     if (!end.day && !end.gap) break;

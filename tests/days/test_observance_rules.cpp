@@ -236,18 +236,29 @@ TEST(ObservanceRules, IntercalaryMonth) {
   ObservanceRule both = MonthRow("both", 5, 25);
   both.intercalary = IntercalaryRule::Both;
   ObservanceRule every = MonthRow("every", EveryMonthSlot, 10);
-  const std::vector<ObservanceRule> rows = {
+  std::vector<ObservanceRule> rows = {
       MonthRow("dark", 5, 10),  MonthRow("purnima", 5, 30), MonthRow("nija", 5, 25), adhika, both,
       MonthRow("purusottama", IntercalaryMonthSlot, 20), every};
+  ObservanceRule vow = MonthRow("vow", 5, 10);
+  vow.untilTithi = 30;
+  rows.push_back(vow);
   const ObservanceDecisions d = Decide(t, rows);
   EXPECT_EQ(DaysOf(d, 0), std::vector<std::size_t>{10});   // before the intercalary month
+  // A span runs through the intercalary month to Sridhara's own Purnima (not the
+  // intercalary one, day 30).
+  for (const ObservanceDecision& o : d.observances) {
+    if (o.rule == 7) {
+      EXPECT_EQ(o.lastDay, 60u);
+    }
+  }
   EXPECT_EQ(DaysOf(d, 1), std::vector<std::size_t>{60});   // after it
   EXPECT_EQ(DaysOf(d, 2), std::vector<std::size_t>{55});
   EXPECT_EQ(DaysOf(d, 3), std::vector<std::size_t>{25});   // in the intercalary month
   EXPECT_EQ(DaysOf(d, 4), (std::vector<std::size_t>{25, 55}));
   EXPECT_EQ(DaysOf(d, 5), std::vector<std::size_t>{20});
   EXPECT_EQ(DaysOf(d, 6), (std::vector<std::size_t>{10}));  // not its intercalary 10 (day 40)
-  for (const ObservanceDecision& o : d.observances) EXPECT_EQ(o.inIntercalaryMonth, o.day == 25 || o.day == 20);
+  for (const ObservanceDecision& o : d.observances)
+    EXPECT_EQ(o.inIntercalaryMonth, o.day == 25 || o.day == 20) << rows[o.rule].id;
   ASSERT_EQ(d.intercalaryDays.size(), 2u);
   EXPECT_EQ(d.intercalaryDays[0].day, 16u);
   EXPECT_TRUE(d.intercalaryDays[0].first);
