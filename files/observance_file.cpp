@@ -79,7 +79,10 @@ ScanState NextState(ScanState state, std::string_view bytes, std::size_t& i, cha
       return state;
     case ScanState::Basic:
     case ScanState::MultiBasic:
-      if (byte == '\\' && i + 1 < bytes.size() && bytes[i + 1] != '\n') return ++i, state;
+      // An escape skips the ASCII byte after it; a code point after it is judged as any other.
+      if (byte == '\\' && i + 1 < bytes.size() && bytes[i + 1] != '\n' &&
+          static_cast<unsigned char>(bytes[i + 1]) < 0x80)
+        return ++i, state;
       if (state == ScanState::Basic && byte == '"') return ScanState::Normal;
       if (rest.starts_with(basic3)) return i += 2, ScanState::Normal;
       return state;
