@@ -428,7 +428,9 @@ ObservanceFileRead ParseObservanceFile(std::string_view bytes, const std::string
 
 ObservanceFileRead LoadObservanceFile(const std::string& path) {
   std::string bytes;
-  if (const std::optional<Fault> fault = ReadRegularFile(path, ObservanceFileMaxBytes, bytes)) {
+  std::optional<Fault> fault = ReadRegularFile(path, ObservanceFileMaxBytes + 1, bytes);
+  if (!fault && bytes.size() > ObservanceFileMaxBytes) fault = Fault::ObservanceFileTooLarge;
+  if (fault) {
     ObservanceFileRead out;
     out.fault = ObservanceFileFault{*fault, path, 0, 0, "", ""};
     return out;

@@ -3,6 +3,8 @@
 // against the observances of the rules' table.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -156,6 +158,13 @@ TEST(ObservanceFile, UnreadableFile) {
   EXPECT_EQ(read.fault->fault, Fault::FileNotFound);
   EXPECT_EQ(ObservanceFaultMessage(*read.fault), Fixtures + "missing.toml: File not found");
   EXPECT_EQ(LoadObservanceFile(Fixtures).fault->fault, Fault::NotRegularFile);
+  // One byte past the size read: refused whole, not read in part.
+  const std::string big = std::string(TITHI_BINARY_DIR) + "/observances-too-large.toml";
+  std::ofstream(big) << std::string(ObservanceFileMaxBytes + 1, '#');
+  const ObservanceFileRead large = LoadObservanceFile(big);
+  std::filesystem::remove(big);
+  ASSERT_TRUE(large.fault);
+  EXPECT_EQ(large.fault->fault, Fault::ObservanceFileTooLarge);
 }
 
 // A later file's row replaces the earlier one in its place and records its file.

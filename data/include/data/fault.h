@@ -52,6 +52,7 @@ enum class Fault {
   ObservanceDuplicateId,      // an id given twice in one file
   ObservanceUnknownAfter,     // `after` names no observance of the table
   ObservanceAfterCycle,       // `after` leads back to the observance itself
+  ObservanceFileTooLarge,     // an observance file beyond the size read
 };
 
 // The message of `fault`, as the program prints it.
@@ -129,6 +130,8 @@ constexpr std::string_view FaultText(Fault fault) {
       return "names no observance";
     case Fault::ObservanceAfterCycle:
       return "makes a cycle";
+    case Fault::ObservanceFileTooLarge:
+      return "larger than 4 MiB";
   }
   return "Unknown fault";
 }

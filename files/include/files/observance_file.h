@@ -59,7 +59,8 @@ struct ObservanceFileRead {
 ObservanceFileRead ParseObservanceFile(std::string_view bytes, const std::string& path);
 
 // Reads the observance file at `path` (a regular file, at most ObservanceFileMaxBytes);
-// a file that cannot be read is a fault of line 0 (FileNotFound, PermissionDenied, ...).
+// a file that cannot be read is a fault of line 0 (FileNotFound, PermissionDenied, ...,
+// ObservanceFileTooLarge).
 ObservanceFileRead LoadObservanceFile(const std::string& path);
 
 // The merged table of several files, or the first fault.
