@@ -139,6 +139,13 @@ std::optional<ObservanceFileFault> UnsafeCodePoint(std::string_view bytes, const
   return std::nullopt;
 }
 
+// Whether `id` is lower case letters, digits and '-', not empty.
+bool WellFormedId(std::string_view id) {
+  return !id.empty() && std::all_of(id.begin(), id.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+  });
+}
+
 // Reads one [[observance]] table into `rule`; the first fault, if any.
 class RowReader {
  public:
@@ -261,6 +268,8 @@ void RowReader::ReadAnchor(ObservanceRule& rule) {
   } else {
     rule.anchor = AnchorKind::After;
     rule.after = Text("after").value_or("");
+    if (!fault_ && !WellFormedId(rule.after))
+      Refuse(Fault::ObservanceBadId, "after", "\"" + rule.after + "\"");
     const toml::source_region where = table_.get("after")->source();
     rule.afterPosition = {path_, static_cast<int>(where.begin.line),
                           static_cast<int>(where.begin.column)};
@@ -294,13 +303,6 @@ void RowReader::ReadPlace(ObservanceRule& rule) {
   }
   rule.place = ObservancePlace{*place, coordinates.place.latitudeDegrees,
                                coordinates.place.longitudeDegrees, *zone};
-}
-
-// Whether `id` is lower case letters, digits and '-', not empty.
-bool WellFormedId(std::string_view id) {
-  return !id.empty() && std::all_of(id.begin(), id.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
-  });
 }
 
 std::optional<ObservanceFileFault> RowReader::Read(ObservanceRule& rule) {

@@ -112,6 +112,7 @@ TEST(ObservanceFile, FaultsNameFileLineAndKey) {
        Fault::ObservanceDuplicateId, 6, "id", "defined at line 1"},
       {"id-syntax", Row("Gaura_Purnima", "sankranti = 1\n"), Fault::ObservanceBadId, 2, "id",
        "Gaura_Purnima"},
+      {"after-syntax", Row("a", "after = \"\"\n"), Fault::ObservanceBadId, 4, "after", "\"\""},
       {"fast", Row("a", "sankranti = 1\nfast = \"sunst\"\n"), Fault::ObservanceUnknownValue, 5,
        "fast", "closest: sunset"},
       {"smarta-at", Row("a", "sankranti = 1\nsmarta_at = \"nishita\"\n"),
