@@ -78,13 +78,10 @@ TEST(ObservanceFile, FaultsNameFileLineAndKey) {
     const char* detail;  // a part of the detail
   } cases[] = {
       {"malformed", Row("a", "month = \"Govinda\ntithi = 30\n"), Fault::ObservanceSyntax, 4, "", ""},
-      // A letter outside a string, where the parser would ask whether it is a blank.
-      {"letter-outside-string", Row("a", "sankranti = 1 Ж\n"), Fault::ObservanceSyntax, 4, "",
-       "U+0416"},
-      {"letter-in-multiline-string", Row("a", "source = \"\"\"\\\n  Ж\"\"\"\nsankranti = 1\n"),
-       Fault::ObservanceSyntax, 5, "", "U+0416"},
-      {"letter-after-bare-value", Row("a", "sankranti = 1\nsource = 0\"Ж\"\n"),
-       Fault::ObservanceSyntax, 5, "", "U+0416"},
+      // Letters where the parser looks for a blank (toml++ 3.3 could not classify these).
+      {"letter-after-value", Row("a", "sankranti = 1 Ж\n"), Fault::ObservanceSyntax, 4, "", ""},
+      {"letter-in-bare-value", Row("a", "sankranti = 1\nsource = 0\"Ж\"\n"),
+       Fault::ObservanceSyntax, 5, "", ""},
       {"unknown-key", Row("a", "month = \"Govinda\"\ntihti = 30\n"), Fault::ObservanceUnknownKey, 5,
        "tihti", "closest: tithi"},
       {"unknown-top-key", "observances = 1\n", Fault::ObservanceUnknownKey, 1, "observances",
@@ -151,6 +148,15 @@ TEST(ObservanceFile, FaultsNameFileLineAndKey) {
       EXPECT_NE(message.find("key \"" + std::string(c.key) + "\""), std::string::npos) << message;
     }
   }
+}
+
+// A letter after a line-ending backslash of a multi-line string, where the parser asks
+// whether it is a blank, is read as a letter.
+TEST(ObservanceFile, LettersAfterALineEndingBackslash) {
+  const ObservanceFileRead read = ParseObservanceFile(
+      Row("a", "sankranti = 1\nname_ru = \"\"\"\\\n  Ж ɕ ⱱ ﰀ\"\"\"\n"), "fix.toml");
+  ASSERT_FALSE(read.fault) << ObservanceFaultMessage(*read.fault);
+  EXPECT_EQ(read.rules.at(0).nameRu, "Ж ɕ ⱱ ﰀ");
 }
 
 TEST(ObservanceFile, UnreadableFile) {
