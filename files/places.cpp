@@ -8,6 +8,7 @@
 
 #include "data/plain_decimal.h"
 #include "files/data_paths.h"
+#include "files/closest_name.h"
 #include "files/regular_file.h"
 #include "files/text_fold.h"
 #include "files/time_zone.h"
@@ -94,22 +95,6 @@ std::optional<CoordinateFault> ReadPart(std::string_view text, char positive, ch
   if (!value) return CoordinateFault::NotANumber;
   degrees = sign * *value;
   return std::nullopt;
-}
-
-// Levenshtein distance of two short texts.
-std::size_t EditDistance(std::string_view a, std::string_view b) {
-  std::vector<std::size_t> row(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    std::size_t diagonal = row[0];
-    row[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
 }
 
 // Degrees of an ISO 6709 part: a sign, then DD[D]MM or DD[D]MMSS with `degreeDigits` (2 or

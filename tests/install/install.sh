@@ -17,7 +17,7 @@ prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
 DESTDIR="$tmp/root" cmake --install "$build" >"$tmp/install.log" 2>&1 ||
   { cat "$tmp/install.log"; fail "cmake --install"; exit 1; }
 root="$tmp/root$prefix"
-for file in bin/tithi bin/tithi-ru share/tithi/TITHI.NAM share/tithi/TITHI.PUR \
+for file in bin/tithi bin/tithi-ru share/tithi/TITHI.NAM share/tithi/TITHI.PUR share/tithi/observances.toml \
             share/tithi/ru/TITHI.NAM share/man/man1/tithi.1.gz share/man/man1/tithi-ru.1.gz \
             share/doc/tithi/LICENSE share/doc/tithi/README.md share/doc/tithi/copyright \
             share/doc/tithi/changelog.gz; do

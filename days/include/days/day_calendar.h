@@ -12,6 +12,7 @@
 
 #include "calendar/zone.h"
 #include "data/fault.h"
+#include "data/month_slots.h"
 #include "days/division_timeline.h"
 #include "days/fast_rules.h"
 #include "ephemeris/sunrise.h"
@@ -54,8 +55,6 @@ LocalDate LocalDateOf(date::sys_days days);
 // The days from 1970-01-01 to `d` (its weekday is not read).
 date::sys_days SysDaysOf(const LocalDate& d);
 
-// The name slot of the intercalary month (the twelve months are 1..12).
-inline constexpr int IntercalaryMonthSlot = 13;
 // The name slot of `period` of `month`: its month index 1..12, or IntercalaryMonthSlot.
 int MonthSlotOf(const Month& month, const Period& period);
 

@@ -1,0 +1,17 @@
+// The closest of a list of names to a text mistyped: for the messages that offer a correction.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+namespace tithi {
+
+// Levenshtein distance of two short texts (bytes), O(|a| |b|).
+std::size_t EditDistance(std::string_view a, std::string_view b);
+
+// The name of `names` closest to `text` by EditDistance (the first of equals); "" for an
+// empty list.
+std::string_view ClosestName(std::string_view text, const std::vector<std::string_view>& names);
+
+}  // namespace tithi
