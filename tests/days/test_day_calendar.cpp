@@ -343,18 +343,18 @@ TEST(DayCalendar, InstantsOfACivilDay) {
 
   // A day of 06:00 sunrise, 18:00 sunset and sunrises a day before and after (UT days).
   const double rise = 2460000.25, set = 2460000.75;
-  const CivilDay full{rise, set, rise - 1, rise + 1, std::nullopt};
+  const CivilDay full{rise, set, rise - 1, rise + 1, std::nullopt, std::nullopt, std::nullopt};
   struct Case {
     const char* title;
     CivilDay day;
     std::optional<double> arunodaya, noon, midnight;
   } const cases[] = {
       {"a full day", full, rise - 4.0 / 60, 2460000.5, 2460001.0},
-      {"no sunrise before (polar night behind)", {rise, set, std::nullopt, rise + 1, std::nullopt}, std::nullopt,
+      {"no sunrise before (polar night behind)", {rise, set, std::nullopt, rise + 1, std::nullopt, std::nullopt, std::nullopt}, std::nullopt,
        2460000.5, 2460001.0},
-      {"no sunset (midnight sun)", {rise, std::nullopt, rise - 1, std::nullopt, std::nullopt}, rise - 4.0 / 60,
+      {"no sunset (midnight sun)", {rise, std::nullopt, rise - 1, std::nullopt, std::nullopt, std::nullopt, std::nullopt}, rise - 4.0 / 60,
        std::nullopt, std::nullopt},
-      {"no sunrise", {std::nullopt, set, std::nullopt, std::nullopt, rise + 0.75}, std::nullopt, std::nullopt,
+      {"no sunrise", {std::nullopt, set, std::nullopt, std::nullopt, rise + 0.75, std::nullopt, std::nullopt}, std::nullopt, std::nullopt,
        std::nullopt},
   };
   for (const Case& k : cases) {
