@@ -192,6 +192,19 @@ class MoonSearch {
   MoonSearch(const DayCalendarSettings& settings, EphemerisMethod& method)
       : horizon_(MoonHorizonFor(method, settings.sun, settings.place)) {}
 
+  // The day's moonrise and moonset in [fromUt, toUt) into `record`, on `clock`.
+  // NotConverged when a search passes its cap.
+  std::optional<Fault> Fill(DayRecord& record, double fromUt, double toUt, double deltaTSeconds,
+                            const LocalClock& clock) {
+    std::optional<double> rise, set;
+    if (auto fault = Find(HorizonDirection::Rising, fromUt, toUt, deltaTSeconds, rise)) return fault;
+    if (auto fault = Find(HorizonDirection::Setting, fromUt, toUt, deltaTSeconds, set)) return fault;
+    if (rise) record.moonrise = LocalInstant{*rise, clock.OffsetSecondsAt(*rise)};
+    if (set) record.moonset = LocalInstant{*set, clock.OffsetSecondsAt(*set)};
+    return std::nullopt;
+  }
+
+ private:
   // The first crossing of `direction` in [fromUt, toUt), to SunriseToleranceSeconds, with
   // `deltaTSeconds` = TT - UT; nullopt in `out` when there is none. NotConverged when the
   // search passes its cap.
@@ -212,7 +225,6 @@ class MoonSearch {
     return std::nullopt;
   }
 
- private:
   // The mean interval between two moonrises (or moonsets), days: 24 h 50 min.
   static constexpr double MoonDayDays = 1.035;
   MoonHorizon horizon_;
@@ -358,19 +370,15 @@ DayCalendarResult ComputeDayCalendar(const LunarCalendar& lunar, EphemerisMethod
       record.dateEnd = local(row.listToUt);
     }
     record.lost = LostIn(timeline, risings, row.listFromUt, row.listToUt, clock);
+    // The Moon's span: from sunrise (a date without one: its local midnight) to the end of
+    // the day's list window, the next sunrise or the midnight ending the date.
     if (moon) {
-      const double from = record.sunrise ? record.sunrise->utJd : row.listFromUt;
-      const double deltaT = search.DeltaTSeconds(from);
-      std::optional<double> rise, set;
-      std::optional<Fault> fault =
-          moon->Find(HorizonDirection::Rising, from, row.listToUt, deltaT, rise);
-      if (!fault) fault = moon->Find(HorizonDirection::Setting, from, row.listToUt, deltaT, set);
-      if (fault) {
+      const double moonFrom = record.sunrise ? record.sunrise->utJd : row.listFromUt;
+      if (auto fault = moon->Fill(record, moonFrom, row.listToUt, search.DeltaTSeconds(moonFrom), clock)) {
+        result.calendar.days.clear();
         result.fault = fault;
         return result;
       }
-      if (rise) record.moonrise = local(*rise);
-      if (set) record.moonset = local(*set);
     }
     result.calendar.days.push_back(std::move(record));
   }
