@@ -1,6 +1,6 @@
 // The day calendar's cost: twelve lunar months of days at one place (the lunar calendar with
 // its yogas and karanas, the sunrises and sunsets, what each sunrise names), with and
-// without the fast decisions, and every day of 1800-2099 at one place; the sunrises of a year
+// without the moonrises and moonsets, with and without the fast decisions, and every day of 1800-2099 at one place; the sunrises of a year
 // on the lunar months' evaluator and on one of their own; and the program itself as a whole
 // process (start-up, data files, intercalary months, output): a year of days, every day of
 // 1800-2099, and the classical report.
@@ -43,8 +43,9 @@ const IntercalaryTable& ComputedTable() {
 
 // `months` lunar months of days from the given date at Kolkata, precise method; the number of
 // days computed.
-// What the day calendar costs beyond the lunar months it is built on.
-enum class DayWork { LunarOnly, Days, DaysAndFasts };
+// What the day calendar costs beyond the lunar months it is built on: Days with each day's
+// moonrise and moonset, DaysWithoutMoon without them.
+enum class DayWork { LunarOnly, DaysWithoutMoon, Days, DaysAndFasts };
 
 std::size_t DaysAtKolkata(int day, int month, int year, int months, DayWork work) {
   auto method = MakeEphemerisMethod(EphemerisKind::Precise);
@@ -62,6 +63,7 @@ std::size_t DaysAtKolkata(int day, int month, int year, int months, DayWork work
   DayCalendarSettings settings;
   settings.place = {22.5726, 88.3639};
   settings.clock.utcOffsetHours = 5.5;
+  settings.moonInstants = work != DayWork::DaysWithoutMoon;
   DayCalendarResult days = ComputeDayCalendar(lunar.calendar, *method, settings);
   if (work == DayWork::DaysAndFasts)
     AttachFasts(lunar.calendar, days.calendar, FastOptions{}, settings.clock);
@@ -77,6 +79,13 @@ void BM_DaysTwelveMonths(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(DaysAtKolkata(1, 1, 2025, 12, DayWork::Days));
 }
 BENCHMARK(BM_DaysTwelveMonths)->Unit(benchmark::kMillisecond);
+
+// The same days without their moonrises and moonsets: the moon instants' share is the
+// difference (meant to stay within half of this figure).
+void BM_DaysTwelveMonthsWithoutMoon(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(DaysAtKolkata(1, 1, 2025, 12, DayWork::DaysWithoutMoon));
+}
+BENCHMARK(BM_DaysTwelveMonthsWithoutMoon)->Unit(benchmark::kMillisecond);
 
 void BM_DaysTwelveMonthsWithFasts(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(DaysAtKolkata(1, 1, 2025, 12, DayWork::DaysAndFasts));

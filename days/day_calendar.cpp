@@ -185,6 +185,52 @@ std::optional<Fault> RowsOf(SunSearch& search, const std::vector<Rising>& rising
   return std::nullopt;
 }
 
+// The first moonrise and moonset of each day's span, [fromUt, toUt) (UT), chained: a search's
+// first guess is the crossing of the day before plus MoonDayDays, the mean lunar day.
+class MoonSearch {
+ public:
+  MoonSearch(const DayCalendarSettings& settings, EphemerisMethod& method)
+      : horizon_(MoonHorizonFor(method, settings.sun, settings.place)) {}
+
+  // The day's moonrise and moonset in [fromUt, toUt) into `record`, on `clock`.
+  // NotConverged when a search passes its cap.
+  std::optional<Fault> Fill(DayRecord& record, double fromUt, double toUt, double deltaTSeconds,
+                            const LocalClock& clock) {
+    std::optional<double> rise, set;
+    if (auto fault = Find(HorizonDirection::Rising, fromUt, toUt, deltaTSeconds, rise)) return fault;
+    if (auto fault = Find(HorizonDirection::Setting, fromUt, toUt, deltaTSeconds, set)) return fault;
+    if (rise) record.moonrise = LocalInstant{*rise, clock.OffsetSecondsAt(*rise)};
+    if (set) record.moonset = LocalInstant{*set, clock.OffsetSecondsAt(*set)};
+    return std::nullopt;
+  }
+
+ private:
+  // The first crossing of `direction` in [fromUt, toUt), to SunriseToleranceSeconds, with
+  // `deltaTSeconds` = TT - UT; nullopt in `out` when there is none. NotConverged when the
+  // search passes its cap.
+  std::optional<Fault> Find(HorizonDirection direction, double fromUt, double toUt,
+                            double deltaTSeconds, std::optional<double>& out) {
+    std::optional<double>& guess = guesses_[direction == HorizonDirection::Rising ? 0 : 1];
+    // A guess outside the window (after a day without the crossing) is no guess.
+    if (guess && !(*guess >= fromUt && *guess < toUt)) guess.reset();
+    const HorizonCrossing c =
+        horizon_.Find(direction, fromUt, toUt, deltaTSeconds, SunriseToleranceSeconds, guess);
+    if (c.status == CrossingStatus::NotConverged) return Fault::NotConverged;
+    out.reset();
+    guess.reset();
+    if (c.status == CrossingStatus::Found) {
+      out = c.utJd;
+      guess = c.utJd + MoonDayDays;
+    }
+    return std::nullopt;
+  }
+
+  // The mean interval between two moonrises (or moonsets), days: 24 h 50 min.
+  static constexpr double MoonDayDays = 1.035;
+  MoonHorizon horizon_;
+  std::optional<double> guesses_[2];  // rising, setting
+};
+
 // The divisions of `timeline` that begin in [fromUt, toUt) and end before the first sunrise at
 // or after their start (no sunrise lies in them: lost), in time order.
 std::vector<Division> LostIn(const DivisionTimeline& timeline, const std::vector<Rising>& risings,
@@ -300,6 +346,8 @@ DayCalendarResult ComputeDayCalendar(const LunarCalendar& lunar, EphemerisMethod
     return d;
   };
 
+  std::optional<MoonSearch> moon;
+  if (settings.moonInstants) moon.emplace(settings, method);
   for (const SunriseRow& row : rows) {
     if (row.anchorUt < openingUt || !(row.anchorUt < closingUt)) continue;
     DayRecord record;
@@ -322,6 +370,16 @@ DayCalendarResult ComputeDayCalendar(const LunarCalendar& lunar, EphemerisMethod
       record.dateEnd = local(row.listToUt);
     }
     record.lost = LostIn(timeline, risings, row.listFromUt, row.listToUt, clock);
+    // The Moon's span: from sunrise (a date without one: its local midnight) to the end of
+    // the day's list window, the next sunrise or the midnight ending the date.
+    if (moon) {
+      const double moonFrom = record.sunrise ? record.sunrise->utJd : row.listFromUt;
+      if (auto fault = moon->Fill(record, moonFrom, row.listToUt, search.DeltaTSeconds(moonFrom), clock)) {
+        result.calendar.days.clear();
+        result.fault = fault;
+        return result;
+      }
+    }
     result.calendar.days.push_back(std::move(record));
   }
   return result;

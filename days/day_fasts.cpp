@@ -37,6 +37,8 @@ DayTimeline FastTimelineOf(const DivisionTimeline& divisions, const DayCalendar&
     if (d.sunset) day.sunsetUtJd = d.sunset->utJd;
     if (d.nextSunrise) day.nextSunriseUtJd = d.nextSunrise->utJd;
     if (d.dateEnd) day.polarDateEndUtJd = d.dateEnd->utJd;
+    if (d.moonrise) day.moonriseUtJd = d.moonrise->utJd;
+    if (d.moonset) day.moonsetUtJd = d.moonset->utJd;
     if (i > 0 && d.sunrise && days.days[i - 1].nextSunrise &&
         days.days[i - 1].nextSunrise->utJd == d.sunrise->utJd)
       day.previousSunriseUtJd = days.days[i - 1].sunrise->utJd;

@@ -59,6 +59,11 @@ MoonHorizon::MoonHorizon(SunEphemerisKind kind, GeoPlace place)
   observerPolarKm_ = xyz[2] / 1000;
 }
 
+MoonHorizon::MoonHorizon(PreciseEphemeris& shared, GeoPlace place)
+    : MoonHorizon(SunEphemerisKind::Precise, place) {
+  shared_ = &shared;
+}
+
 // The rotation from the GCRS to the true equator and equinox of date, R = N P B from the
 // IAU 2006 Fukushima-Williams angles with the IAU 2000B nutation added (eraFw2m), and the
 // equation of the equinoxes (eraEe00), at TT Julian day k; kept in two slots.
@@ -83,7 +88,7 @@ const MoonHorizon::FrameNode& MoonHorizon::Frame(std::int64_t k) {
 // The precise Moon (eraMoon98 through the ephemeris's cache, light time applied) rotated to
 // the true equator and equinox of date by the frame of the nearest whole TT day.
 MoonHorizon::Geocentric MoonHorizon::PreciseGeocentric(double ttJd) {
-  const PreciseVector moon = precise_.MoonSeenGcrs(ttJd);
+  const PreciseVector moon = (shared_ != nullptr ? *shared_ : precise_).MoonSeenGcrs(ttJd);
   const FrameNode& frame = Frame(static_cast<std::int64_t>(std::floor(ttJd + 0.5)));
   Geocentric g{};
   for (int i = 0; i < 3; ++i) {

@@ -103,4 +103,10 @@ SunHorizon HorizonFor(EphemerisMethod& method, SunEphemerisKind kind, GeoPlace p
   return SunHorizon(kind, place, definition);
 }
 
+MoonHorizon MoonHorizonFor(EphemerisMethod& method, SunEphemerisKind kind, GeoPlace place) {
+  PreciseEphemeris* shared = method.SharedPrecise();
+  if (kind == SunEphemerisKind::Precise && shared != nullptr) return MoonHorizon(*shared, place);
+  return MoonHorizon(kind, place);
+}
+
 }  // namespace tithi

@@ -211,6 +211,9 @@ void AppendCsvDay(std::string& out, const LunarCalendar& lunar, const DayExportC
   Field(out, std::to_string(MonthSlotOf(month, period)));
   Field(out, period.kind == PeriodKind::IntercalaryMonth ? "1" : "0");
   FastFields(out, day);
+  out += ',';
+  Field(out, IsoOf(day.moonrise));
+  AppendCsvField(out, IsoOf(day.moonset));
   out += "\r\n";
 }
 
@@ -277,7 +280,8 @@ std::string RenderDayCsv(const LunarCalendar& lunar, const DayCalendar& days,
       "date,weekday,sunrise,sunset,arunodaya,tithi,tithi_name,paksa,tithi_end,naksatra,"
       "naksatra_name,naksatra_character,naksatra_end,yoga,yoga_name,yoga_end,karana,karana_name,"
       "karana_end,lost,month,gaurabda_year,month_number,intercalary,fast,fast_kind,parana_start,"
-      "parana_end,parana_start_reason,parana_end_reason,margin_minutes,near_boundary\r\n";
+      "parana_end,parana_start_reason,parana_end_reason,margin_minutes,near_boundary,moonrise,"
+      "moonset\r\n";
   for (const DayRecord& day : days.days) AppendCsvDay(out, lunar, c, day);
   return out;
 }

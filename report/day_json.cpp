@@ -96,6 +96,8 @@ Json DayJson(const DayExportContext& c, const DayRecord& day) {
   d["sunrise"] = IsoOrNull(day.sunrise);
   d["sunset"] = IsoOrNull(day.sunset);
   d["arunodaya"] = IsoOrNull(day.arunodaya);
+  d["moonrise"] = IsoOrNull(day.moonrise);
+  d["moonset"] = IsoOrNull(day.moonset);
   d["tithi"] = DivisionJson(c, day.tithi);
   d["naksatra"] = DivisionJson(c, day.naksatra);
   d["yoga"] = DivisionJson(c, day.yoga);

@@ -35,7 +35,7 @@ struct Computed {
 };
 
 Computed Compute(EphemerisKind kind, int day, int month, int year, int months, GeoPlace place,
-                 double utcOffsetHours) {
+                 double utcOffsetHours, bool moonInstants = true) {
   static const NameTables names = SlotNames();
   static const IntercalaryTable table = PreciseIntercalaryTable().value();
   Computed out;
@@ -56,6 +56,7 @@ Computed Compute(EphemerisKind kind, int day, int month, int year, int months, G
   settings.place = place;
   settings.sun = kind == EphemerisKind::Precise ? SunEphemerisKind::Precise : SunEphemerisKind::Classical;
   settings.clock.utcOffsetHours = utcOffsetHours;
+  settings.moonInstants = moonInstants;
   DayCalendarResult days = ComputeDayCalendar(out.lunar, *out.method, settings);
   EXPECT_FALSE(days.fault);
   out.days = std::move(days.calendar);
@@ -171,6 +172,73 @@ TEST(DayCalendar, PolarNightDaysHaveNoSunrise) {
   }
   EXPECT_GT(without, 40);
   EXPECT_GT(with, 10);
+}
+
+// The moonrise and moonset of each day lie in its span (sunrise to the next sunrise, or the
+// local date without one), a span without one is rare except at the polar place, the Moon's
+// searches leave the sunrises bit for bit as they are without them (they share the lunar
+// months' evaluator), and the fast rules' days carry them. The agreement of the instants with
+// PyEphem is the check_moon_days.py test's.
+TEST(DayCalendar, MoonInstantsLieInTheirDaysAndLeaveTheSunAlone) {
+  struct Case {
+    const char* title;
+    EphemerisKind kind;
+    GeoPlace place;
+    double utcOffsetHours;
+    int months;
+    int withoutRiseAtLeast, withoutRiseAtMost;  // days without moonrise
+  } const cases[] = {
+      {"Mayapur, precise", EphemerisKind::Precise, {23.42, 88.39}, 5.5, 12, 10, 14},
+      {"Mayapur, classical", EphemerisKind::Classical, {23.42, 88.39}, 5.5, 12, 10, 14},
+      {"Tromso, polar night and day", EphemerisKind::Precise, {69.6492, 18.9553}, 1.0, 12, 60, 250},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.title);
+    const Computed with = Compute(k.kind, 1, 1, 2025, k.months, k.place, k.utcOffsetHours);
+    const Computed without = Compute(k.kind, 1, 1, 2025, k.months, k.place, k.utcOffsetHours, false);
+    ASSERT_EQ(with.days.days.size(), without.days.days.size());
+    int withoutRise = 0, withoutSet = 0;
+    for (std::size_t i = 0; i < with.days.days.size(); ++i) {
+      const DayRecord& d = with.days.days[i];
+      const DayRecord& plain = without.days.days[i];
+      ASSERT_EQ(d.date, plain.date) << i;
+      ASSERT_EQ(d.sunrise.has_value(), plain.sunrise.has_value()) << i;
+      if (d.sunrise) {
+        EXPECT_EQ(d.sunrise->utJd, plain.sunrise->utJd) << i;
+      }
+      ASSERT_EQ(d.sunset.has_value(), plain.sunset.has_value()) << i;
+      if (d.sunset) {
+        EXPECT_EQ(d.sunset->utJd, plain.sunset->utJd) << i;
+      }
+      EXPECT_FALSE(plain.moonrise || plain.moonset) << i;
+      // The span: from sunrise (or the date's local midnight) to the next sunrise (or the
+      // midnight ending the date).
+      const double dateStart = UnixEpochJd +
+                               static_cast<double>(SysDaysOf(d.date).time_since_epoch().count()) -
+                               k.utcOffsetHours / 24;
+      const double from = d.sunrise ? d.sunrise->utJd : dateStart;
+      const double to = d.nextSunrise ? d.nextSunrise->utJd : dateStart + 1;
+      for (const auto& moon : {d.moonrise, d.moonset}) {
+        if (!moon) continue;
+        EXPECT_GE(moon->utJd, from) << i;
+        EXPECT_LT(moon->utJd, to) << i;
+        EXPECT_EQ(moon->offsetSeconds, static_cast<int>(k.utcOffsetHours * 3600)) << i;
+      }
+      withoutRise += !d.moonrise;
+      withoutSet += !d.moonset;
+    }
+    EXPECT_GE(withoutRise, k.withoutRiseAtLeast);
+    EXPECT_LE(withoutRise, k.withoutRiseAtMost);
+    EXPECT_GE(withoutSet, k.withoutRiseAtLeast);
+    EXPECT_LE(withoutSet, k.withoutRiseAtMost);
+    const DayTimeline timeline = FastTimelineOf(with.days.divisions, with.days);
+    ASSERT_EQ(timeline.days.size(), with.days.days.size());
+    for (std::size_t i = 0; i < timeline.days.size(); ++i) {
+      const DayRecord& d = with.days.days[i];
+      EXPECT_EQ(MoonriseOf(timeline.days[i]), d.moonrise ? std::optional(d.moonrise->utJd) : std::nullopt);
+      EXPECT_EQ(MoonsetOf(timeline.days[i]), d.moonset ? std::optional(d.moonset->utJd) : std::nullopt);
+    }
+  }
 }
 
 }  // namespace
@@ -343,18 +411,18 @@ TEST(DayCalendar, InstantsOfACivilDay) {
 
   // A day of 06:00 sunrise, 18:00 sunset and sunrises a day before and after (UT days).
   const double rise = 2460000.25, set = 2460000.75;
-  const CivilDay full{rise, set, rise - 1, rise + 1, std::nullopt};
+  const CivilDay full{rise, set, rise - 1, rise + 1, std::nullopt, std::nullopt, std::nullopt};
   struct Case {
     const char* title;
     CivilDay day;
     std::optional<double> arunodaya, noon, midnight;
   } const cases[] = {
       {"a full day", full, rise - 4.0 / 60, 2460000.5, 2460001.0},
-      {"no sunrise before (polar night behind)", {rise, set, std::nullopt, rise + 1, std::nullopt}, std::nullopt,
+      {"no sunrise before (polar night behind)", {rise, set, std::nullopt, rise + 1, std::nullopt, std::nullopt, std::nullopt}, std::nullopt,
        2460000.5, 2460001.0},
-      {"no sunset (midnight sun)", {rise, std::nullopt, rise - 1, std::nullopt, std::nullopt}, rise - 4.0 / 60,
+      {"no sunset (midnight sun)", {rise, std::nullopt, rise - 1, std::nullopt, std::nullopt, std::nullopt, std::nullopt}, rise - 4.0 / 60,
        std::nullopt, std::nullopt},
-      {"no sunrise", {std::nullopt, set, std::nullopt, std::nullopt, rise + 0.75}, std::nullopt, std::nullopt,
+      {"no sunrise", {std::nullopt, set, std::nullopt, std::nullopt, rise + 0.75, std::nullopt, std::nullopt}, std::nullopt, std::nullopt,
        std::nullopt},
   };
   for (const Case& k : cases) {

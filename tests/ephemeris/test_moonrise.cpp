@@ -299,5 +299,51 @@ TEST(Moonrise, ClassicalLatitudeAndParallaxAgreeWithErfa) {
       worstLatitude, worstParallax, worstRate);
 }
 
+// The Moon's horizon on an evaluator that has served the lunar months of the same days gives
+// the crossings of a horizon on an evaluator of its own, bit for bit, and fits no window of
+// the Moon that the months did not fit already.
+TEST(Moonrise, SharedEvaluatorGivesTheSameCrossings) {
+  struct Case {
+    GeoPlace place;
+    double fromUtJd;
+  };
+  const Case cases[] = {
+      {{23.42, 88.39}, JulianDay(1800, 1, 1)},  // Mayapur, the first year
+      {{51.5, -0.12}, JulianDay(2099, 3, 1)},   // London, the last
+      {{69.6, 18.9}, JulianDay(2025, 1, 1)},    // Tromso: the Moon up or down for days
+      {{-33.9, 151.2}, JulianDay(1963, 6, 1)},  // Sydney
+  };
+  for (const Case& c : cases) {
+    PreciseEphemeris shared(
+        PreciseOptions{.fitSun = true, .cacheNutation = false, .fitMoon = true});
+    // Lunar months over the same days: new and full moons, and the Moon in between.
+    const double k0 = std::floor((c.fromUtJd - 2415020.75933) / 29.53058868);
+    for (double k = k0 - 1; k < k0 + 15; k += 0.5) ASSERT_TRUE(shared.NewMoon(k).has_value());
+    for (double jd = c.fromUtJd - 2; jd < c.fromUtJd + 420; jd += 0.3) shared.SiderealMoon(jd);
+    const std::int64_t moonFits = shared.Calls().moon98;
+    MoonHorizon own(SunEphemerisKind::Precise, c.place);
+    MoonHorizon onShared(shared, c.place);
+    int found = 0;
+    for (int day = 0; day < 400; ++day) {
+      const double from = c.fromUtJd + day;
+      for (const HorizonDirection direction :
+           {HorizonDirection::Rising, HorizonDirection::Setting}) {
+        const HorizonCrossing a = own.Find(direction, from, from + 1, kDeltaT2025, 0.5);
+        const HorizonCrossing b = onShared.Find(direction, from, from + 1, kDeltaT2025, 0.5);
+        ASSERT_EQ(a.status, b.status) << c.place.latitudeDegrees << " day " << day;
+        EXPECT_EQ(a.utJd, b.utJd) << c.place.latitudeDegrees << " day " << day;
+        found += a.status == CrossingStatus::Found;
+      }
+    }
+    EXPECT_GT(found, c.place.latitudeDegrees > 60 ? 300 : 700) << c.place.latitudeDegrees;
+    EXPECT_EQ(shared.Calls().moon98, moonFits) << c.place.latitudeDegrees;
+    // And the horizon does take its Moon from the evaluator it is given.
+    PreciseEphemeris fresh;
+    MoonHorizon onFresh(fresh, c.place);
+    onFresh.Find(HorizonDirection::Rising, c.fromUtJd, c.fromUtJd + 1, kDeltaT2025, 0.5);
+    EXPECT_GT(fresh.Calls().moon98, 0) << c.place.latitudeDegrees;
+  }
+}
+
 }  // namespace
 }  // namespace tithi

@@ -77,6 +77,11 @@ struct Fixture {
       days.days.push_back(d);
     }
     // The second day: tithi 12 lies between the two sunrises of day 1.
+    // Day 1's moonrise at 21:30, its moonset the next night at 02:54; day 2 has no moonset
+    // (the Moon sets after the next sunrise).
+    days.days[0].moonrise = At(kDay1SunriseUt + 0.625);
+    days.days[0].moonset = At(kDay1SunriseUt + 0.85);
+    days.days[1].moonrise = At(kDay1SunriseUt + 1.65);
     days.days[0].lost.push_back(Div(EventKind::Tithi, 12, kDay1SunriseUt + 0.2, kDay1SunriseUt + 0.95));
     DayFast fast;
     fast.monthSlot = 10;  // Narayana: Saphala in the dark paksa
@@ -147,7 +152,12 @@ TEST(DayCsv, OneRowPerDayWithTheFastAndParanaColumns) {
   const std::vector<std::string> lines = Lines(RenderDayCsv(f.lunar, f.days, f.context), "\r\n");
   ASSERT_EQ(lines.size(), 3u);  // header and two days
   const std::vector<std::string> header = testing::CsvFields(lines[0]);
-  ASSERT_EQ(header.size(), 32u);
+  ASSERT_EQ(header.size(), 34u);
+  // The moon columns come after all the others, so that readers of the earlier ones keep
+  // working.
+  EXPECT_EQ(header[31], "near_boundary");
+  EXPECT_EQ(header[32], "moonrise");
+  EXPECT_EQ(header[33], "moonset");
   const auto column = [&](const std::vector<std::string>& row, const std::string& name) {
     const auto at = std::find(header.begin(), header.end(), name) - header.begin();
     return row.at(static_cast<std::size_t>(at));
@@ -173,6 +183,10 @@ TEST(DayCsv, OneRowPerDayWithTheFastAndParanaColumns) {
   EXPECT_EQ(column(day2, "parana_end_reason"), "third-of-daytime");
   EXPECT_EQ(column(day2, "fast"), "");
   EXPECT_EQ(column(day2, "month_number"), "10");
+  EXPECT_EQ(column(day1, "moonrise"), "2024-12-25T21:30:00+05:30");
+  EXPECT_EQ(column(day1, "moonset"), "2024-12-26T02:54:00+05:30");
+  EXPECT_EQ(column(day2, "moonrise"), "2024-12-26T22:06:00+05:30");
+  EXPECT_EQ(column(day2, "moonset"), "");
 }
 
 TEST(DayJson, TypedDaysUnderTheirMonthWithInputs) {
@@ -193,6 +207,9 @@ TEST(DayJson, TypedDaysUnderTheirMonthWithInputs) {
   EXPECT_TRUE(days[0]["fast"]["near_boundary"].get<bool>());
   EXPECT_TRUE(days[0]["parana"].is_null());
   EXPECT_EQ(days[1]["parana"]["end_reason"], "third-of-daytime");
+  EXPECT_EQ(days[0]["moonrise"], "2024-12-25T21:30:00+05:30");
+  EXPECT_EQ(days[1]["moonrise"], "2024-12-26T22:06:00+05:30");
+  EXPECT_TRUE(days[1]["moonset"].is_null());
 }
 
 TEST(DayIcs, AllDayFastAndTimedParanaWithStableIdentifiers) {

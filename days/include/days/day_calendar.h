@@ -101,6 +101,11 @@ struct DayRecord {
   std::optional<LocalInstant> nextSunrise;
   // A date without sunrise (a polar day or night): the local midnight ending it.
   std::optional<LocalInstant> dateEnd;
+  // The first moonrise and moonset in the day's span, [sunrise, the sunrise ending the day)
+  // or, on a date without sunrise, its local date; none when the Moon does not rise (set) in
+  // it (about once a month each) or when the calendar was computed without them.
+  std::optional<LocalInstant> moonrise;
+  std::optional<LocalInstant> moonset;
   // Present at sunrise; none on a day without sunrise.
   std::optional<Division> tithi, naksatra, yoga, karana;
   // Divisions that begin and end between this sunrise and the next (a lost tithi), in time
@@ -121,6 +126,8 @@ struct DayCalendarSettings {
   SunriseDefinition sunrise = SunriseDefinition::UpperLimb;
   SunEphemerisKind sun = SunEphemerisKind::Precise;
   LocalClock clock;
+  // Whether the days get their moonrise and moonset (the Moon of `sun`'s kind).
+  bool moonInstants = true;
 };
 
 // The civil days of a calendar.
@@ -146,8 +153,9 @@ inline constexpr double SunriseToleranceSeconds = 0.5;
 // sunrise, kept when its local noon lies in the span; the divisions wholly in such a
 // stretch are listed on the date each begins. `lunar` must have been computed with its day
 // divisions (yogas and karanas) and `method` is the method that computed it (its Delta T
-// turns ephemeris time into Universal Time). NotConverged when a sunrise search passes its
-// cap.
+// turns ephemeris time into Universal Time). With settings.moonInstants, each day gets the
+// first moonrise and moonset in its span, fixed to SunriseToleranceSeconds. NotConverged when
+// a sunrise, moonrise or moonset search passes its cap.
 struct DayCalendarResult {
   DayCalendar calendar;
   std::optional<Fault> fault;

@@ -19,6 +19,10 @@ struct CivilDay {
   // A date without sunrise in a polar day or night: the local midnight ending it. The Sun does
   // not rise on it at all (a day merely lacking its sunrise leaves this empty).
   std::optional<double> polarDateEndUtJd;
+  // The first moonrise and moonset in the day's span, from sunrise to the next sunrise (a
+  // date without sunrise: its local date); none when the Moon does not rise (set) in it.
+  std::optional<double> moonriseUtJd;
+  std::optional<double> moonsetUtJd;
 };
 
 // The longest civil day, hours: a next sunrise further away means a polar day or night, and
@@ -57,6 +61,11 @@ inline std::optional<double> MidnightOf(const CivilDay& day) {
   if (!day.sunsetUtJd || !day.nextSunriseUtJd) return std::nullopt;
   return (*day.sunsetUtJd + *day.nextSunriseUtJd) / 2;
 }
+
+// Moonrise.
+inline std::optional<double> MoonriseOf(const CivilDay& day) { return day.moonriseUtJd; }
+// Moonset.
+inline std::optional<double> MoonsetOf(const CivilDay& day) { return day.moonsetUtJd; }
 
 // An interval [startUtJd, endUtJd) of tithi or naksatra `index`.
 struct Span {

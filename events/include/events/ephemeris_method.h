@@ -9,6 +9,7 @@
 #include "calendar/gaurabda.h"
 #include "data/fault.h"
 #include "ephemeris/ephemeris.h"
+#include "ephemeris/moonrise.h"
 #include "ephemeris/precise.h"
 #include "ephemeris/sunrise.h"
 #include "events/lunar_calendar.h"
@@ -101,6 +102,12 @@ class PreciseEphemerisMethod final : public EphemerisMethod {
 // crossings are the same either way; `method` must outlive the horizon.
 SunHorizon HorizonFor(EphemerisMethod& method, SunEphemerisKind kind, GeoPlace place,
                       SunriseDefinition definition);
+
+// The moonrise horizon at `place` for the Moon of `kind`: on the precise evaluator of
+// `method` when the Moon is the precise one and the method has one (the Moon's windows then
+// serve the lunar months and the moonrises together), else on its own. The crossings are the
+// same either way; `method` must outlive the horizon.
+MoonHorizon MoonHorizonFor(EphemerisMethod& method, SunEphemerisKind kind, GeoPlace place);
 
 // The classical method's evaluator (stateless, shared).
 EphemerisMethod& ClassicalEphemeris();
