@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/day_request.h"
+#include "app/option_values.h"
 #include "app/places_run.h"
 #include "app/run_plan.h"
 #include "app/version.h"
@@ -45,13 +46,16 @@ std::string UsageText(const std::string& program, const std::string& dataSearch)
          "  --tz HOURS|ZONE time zone in hours, negative East of Greenwich, -12..12 (default 0),\n"
          "                  or a zone of the system's time-zone database (Asia/Kolkata,\n"
          "                  America/New_York), whose daylight saving each event follows\n"
-         "  --months N      number of lunar months, 0..99 (default 1)\n"
+         "  --months N      number of lunar months, 0..99 (default 1); a fraction is rounded to\n"
+         "                  the nearest whole number, a half to the even one (2.5 gives 2, 3.5\n"
+         "                  gives 4); --days takes whole numbers only\n"
          "  --format FORMAT text (the report, default), utf8 (the report as UTF-8 text),\n"
          "                  csv, json or ics (iCalendar)\n"
          "  --output NAME   report file; the name is upper-cased, cut at its first \".\" and\n"
          "                  given \".TXT\" (\".txt\", \".csv\", \".json\", \".ics\" for the other\n"
          "                  formats); a folder before the last \"/\" is kept as given\n"
-         "                  (default T.TXT); \"-\" writes to standard output\n"
+         "                  (default T.TXT, and DAYS.TXT for --days: DAYS.csv, DAYS.html ...);\n"
+         "                  \"-\" writes to standard output\n"
          "  --names FILE    name file (default TITHI.NAM, looked for as below)\n"
          "  --table FILE    intercalary-month table (default TITHI.PUR, looked for as below)\n"
          "  --ephemeris METHOD\n"
@@ -69,7 +73,15 @@ std::string UsageText(const std::string& program, const std::string& dataSearch)
          "                  the place: decimal degrees, NORTH and EAST POSITIVE (27.58,77.70 or\n"
          "                  27.58N,77.70E; the opposite of the --tz hours), or a name of the\n"
          "                  places file (places.txt) or a city of the tz database (Kolkata)\n"
+         "                  Given several times, each place's days go to a file of its own,\n"
+         "                  as with --places-run\n"
          "  --places FILE   the places file (name;latitude;longitude;zone lines)\n"
+         "  --places-run FILE\n"
+         "                  every place of places file FILE, each to a file of its own: its\n"
+         "                  name in upper-case ASCII letters, digits and \"_\" (Sao Paulo:\n"
+         "                  SAO_PAULO.TXT; a repeated name gets -2, -3), in the folder --output\n"
+         "                  names when it ends in \"/\" (--output calendars/), else the current\n"
+         "                  folder; the lunar months are computed once for all places\n"
          "  --sunrise DEF   upper-limb (default: the visible sunrise) or centre\n"
          "  --vedha WHEN    arunodaya (default) or sunrise: when Dasami pierces the Ekadasi\n"
          "  --parana-end P  third (default) or fifth of the daytime ends the parana\n"
@@ -192,7 +204,9 @@ PreparedPlan PreparePlan(std::variant<RunPlan, RunFault>& made, const BatchArgum
   const RunFault* unmade = std::get_if<RunFault>(&made);
   std::vector<std::string> refusals = options.refusals;
   if (unmade != nullptr && unmade->kind == RunFaultKind::Zone)
-    refusals.push_back("--tz: " + RunFaultText(*unmade) + std::string(ZoneChoicesText));
+    refusals.push_back("--tz: " + (unmade->fault == Fault::UnknownTimeZone
+                                       ? UnknownZoneText(unmade->path, SystemZoneNames())
+                                       : RunFaultText(*unmade) + std::string(ZoneChoicesText)));
   for (const std::string& line : refusals) program.Say(line);
   if (!refusals.empty()) return {std::nullopt, 2};
   for (const std::string& line : options.warnings) program.Warn(line);

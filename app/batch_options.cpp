@@ -10,6 +10,7 @@
 
 #include "app/input_rules.h"
 #include "app/option_values.h"
+#include "files/time_zone.h"
 #include "data/name_table.h"
 #include "days/fast_rules.h"
 #include "report/day_exports.h"
@@ -178,7 +179,7 @@ class OptionChecks {
         read_.zoneName = *zone;  // looked up with the run, in the system's zone database
         return;
       case ZoneValueKind::NotAZoneName:
-        return Refuse("tz", "\"" + *zone + "\" is not a zone name" + std::string(ZoneChoicesText));
+        return Refuse("tz", UnknownZoneText(*zone, SystemZoneNames()));
       case ZoneValueKind::NotANumber:
         return Refuse("tz", NotANumber(*zone));
       case ZoneValueKind::Hours:

@@ -90,7 +90,7 @@ std::string RunFaultText(const RunFault& fault) {
     case RunFaultKind::FastRules:
       return std::string(FaultText(fault.fault));
     case RunFaultKind::Report:
-      break;
+      return ReportFileFaultText(fault.path, fault.fault);
   }
   return fault.path + ": " + std::string(FaultText(fault.fault));
 }

@@ -96,22 +96,6 @@ std::optional<CoordinateFault> ReadPart(std::string_view text, char positive, ch
   return std::nullopt;
 }
 
-// Levenshtein distance of two short texts.
-std::size_t EditDistance(std::string_view a, std::string_view b) {
-  std::vector<std::size_t> row(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    std::size_t diagonal = row[0];
-    row[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
-}
-
 // Degrees of an ISO 6709 part: a sign, then DD[D]MM or DD[D]MMSS with `degreeDigits` (2 or
 // 3) digits of degrees, minutes and seconds 0..59, within `maxDegrees` (90 or 180) of zero;
 // nullopt for any other text. Reference: ISO 6709:2008, annex H (as zone1970.tab writes it).
