@@ -43,7 +43,7 @@ std::optional<DayPlaceRefusal> PlacesOfFile(const std::string& path, std::vector
   for (const NamedPlace& named : places) {
     if (std::optional<DayPlaceRefusal> refusal = RefusalOfLineZone(named)) return refusal;
     RunPlace place;
-    place.place = DayPlace{named.place, VisibleText(named.name), "places file", "", named.zoneName};
+    place.place = DayPlace{named.place, named.name, "places file", "", named.zoneName};
     place.line = named.line;
     out.push_back(std::move(place));
     names.push_back(named.name);
