@@ -433,7 +433,7 @@ std::vector<std::string> ClosestZoneNames(std::string_view wanted,
   std::vector<std::pair<std::size_t, std::size_t>> scored;  // (distance, index in names)
   for (std::size_t i = 0; i < names.size(); ++i) {
     const std::size_t distance = EditDistance(lowered, AsciiLower(names[i]));
-    const std::size_t limit = std::max<std::size_t>(2, std::max(wanted.size(), names[i].size()) / 3);
+    const std::size_t limit = std::max<std::size_t>(1, std::max(wanted.size(), names[i].size()) / 3);
     if (distance <= limit) scored.emplace_back(distance, i);
   }
   std::stable_sort(scored.begin(), scored.end(),

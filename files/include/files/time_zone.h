@@ -61,7 +61,7 @@ std::vector<std::string> SystemZoneNames();
 
 // Up to `count` of `names` closest to `wanted`, the closest first (ties in the order of
 // `names`): by the edit distance of their ASCII-lower-cased texts, so that a case slip
-// costs nothing, and only those within a third of the longer text's length (2 at least)
+// costs nothing, and only those within a third of the longer text's length (1 at least)
 // of it. For a zone name that is none: "Europe/london" gives Europe/London first.
 std::vector<std::string> ClosestZoneNames(std::string_view wanted,
                                           const std::vector<std::string>& names,
