@@ -26,7 +26,8 @@ std::optional<DayPlaceRefusal> RefusalOfLineZone(const NamedPlace& place) {
   const ZoneLookup zone = FindSystemTimeZone(place.zoneName);
   if (!zone.fault) return std::nullopt;
   std::string why = std::string(FaultText(*zone.fault));
-  if (*zone.fault == Fault::UnknownTimeZone) why = "no zone \"" + VisibleText(place.zoneName) + "\"";
+  if (*zone.fault == Fault::UnknownTimeZone)
+    why = "no zone \"" + VisibleText(place.zoneName) + "\"";
   return DayPlaceRefusal{place.sourcePath + ": line " + std::to_string(place.line) + ": " + why +
                              " in the system's time-zone database",
                          1};

@@ -18,12 +18,12 @@ using testing::RunResult;
 using testing::WorkFolder;
 
 const std::string English = std::string(TITHI_BINARY_DIR) + "/tithi";
-const std::vector<std::string> DayRun = {"--days", "--place", "27.58,77.70", "--date",
-                                         "01.12.2024", "--months", "1"};
+const std::vector<std::string> DayRun = {
+    "--days", "--place", "27.58,77.70", "--date", "01.12.2024", "--months", "1"};
 
 TEST(BatchMessages, EverySlipInAZoneNameIsSaidOnceWithTheClosestNames) {
-  for (const std::string slip : {" Europe/London", "./Europe/London", "Europe/london",
-                                 "Europe/London ", "Europe/Lodnon"}) {
+  for (const std::string slip :
+       {" Europe/London", "./Europe/London", "Europe/london", "Europe/London ", "Europe/Lodnon"}) {
     for (const bool days : {false, true}) {
       SCOPED_TRACE("\"" + slip + "\"" + (days ? " --days" : ""));
       WorkFolder folder;
@@ -90,8 +90,8 @@ TEST(BatchMessages, MonthsRoundHalvesToEvenForTheReportAndAreWholeForTheDays) {
   WorkFolder folder;
   // The report's months, as the help and the manual say: 2.5 is 2 months, 3.5 is 4.
   const auto report = [&](const char* months) {
-    const RunResult run = folder.Run(English, {"--date", "01.03.1997", "--months", months,
-                                               "--output", "-"});
+    const RunResult run =
+        folder.Run(English, {"--date", "01.03.1997", "--months", months, "--output", "-"});
     EXPECT_EQ(run.status, 0) << run.err;
     return run.out;
   };

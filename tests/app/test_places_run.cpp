@@ -26,21 +26,21 @@ TEST(PlacesRun, AStemIsThePlaceNameFoldedToAsciiCapitalsDigitsAndUnderscores) {
     const char* stem;
   } cases[] = {
       {"Mayapur", "MAYAPUR"},
-      {"São Paulo", "SAO_PAULO"},            // the accent folded away
-      {"Radha-kunda", "RADHA_KUNDA"},        // a hyphen is a word gap
-      {"Washington, D.C.", "WASHINGTON_DC"}, // the points dropped, one gap for ", "
-      {"100 Mile House", "100_MILE_HOUSE"},  // digits kept
-      {"  Puri  ", "PURI"},                  // no gap at either end
-      {"Köln\t(Cologne)", "KOLN_COLOGNE"},   // a tab, brackets
-      {"Москва", "PLACE"},                   // nothing of it is ASCII
-      {"../../etc/passwd", "ETCPASSWD"},     // no folder can be named through a stem
+      {"São Paulo", "SAO_PAULO"},             // the accent folded away
+      {"Radha-kunda", "RADHA_KUNDA"},         // a hyphen is a word gap
+      {"Washington, D.C.", "WASHINGTON_DC"},  // the points dropped, one gap for ", "
+      {"100 Mile House", "100_MILE_HOUSE"},   // digits kept
+      {"  Puri  ", "PURI"},                   // no gap at either end
+      {"Köln\t(Cologne)", "KOLN_COLOGNE"},    // a tab, brackets
+      {"Москва", "PLACE"},                    // nothing of it is ASCII
+      {"../../etc/passwd", "ETCPASSWD"},      // no folder can be named through a stem
   };
   for (const auto& c : cases) EXPECT_EQ(PlaceFileStem(c.name), c.stem) << c.name;
 }
 
 TEST(PlacesRun, ARepeatedStemIsNumberedFromTwoInTheOrderMet) {
-  const std::vector<std::string> names = {"Toronto", "Sao Paulo", "toronto", "São Paulo",
-                                          "TORONTO", "Toronto 2"};
+  const std::vector<std::string> names = {"Toronto",   "Sao Paulo", "toronto",
+                                          "São Paulo", "TORONTO",   "Toronto 2"};
   EXPECT_EQ(UniquePlaceStems(names),
             (std::vector<std::string>{"TORONTO", "SAO_PAULO", "TORONTO-2", "SAO_PAULO-2",
                                       "TORONTO-3", "TORONTO_2"}));
@@ -112,7 +112,7 @@ TEST(PlacesRun, RefusalsComeBeforeAnythingIsWritten) {
     std::vector<std::string> arguments;  // after --days and the date; PLACES is the good file
     const char* file;                    // the bytes of PLACES
     int status;
-    std::vector<const char*> message;    // parts of the message
+    std::vector<const char*> message;  // parts of the message
   } cases[] = {
       {{"--places-run", "PLACES", "--output", "-"}, good, 2, {"--output", "\"-\"", "folder"}},
       {{"--place", "0,0", "--place", "1,1", "--output", "-"}, good, 2, {"--output", "\"-\""}},
@@ -125,9 +125,13 @@ TEST(PlacesRun, RefusalsComeBeforeAnythingIsWritten) {
       {{"--places-run", "PLACES", "--output", "missing/"}, good, 1, {"missing/", "Path not found"}},
       {{"--places-run", "missing.txt"}, good, 1, {"--places-run", "missing.txt", "File not found"}},
       {{"--places-run", "PLACES"}, "# only a comment\n", 1, {"PLACES", "no place"}},
-      {{"--places-run", "PLACES"}, "Mayapur;23.42N;88.39E;Asia/Kolkata\nX;1N;2E;Asia/Nowhere\n",
-       1, {"PLACES", "line 2", "\"Asia/Nowhere\""}},
-      {{"--places-run", "PLACES"}, "Mayapur;23.42N;88.39E;Asia/Kolkata\nBad;north;2E;UTC\n", 1,
+      {{"--places-run", "PLACES"},
+       "Mayapur;23.42N;88.39E;Asia/Kolkata\nX;1N;2E;Asia/Nowhere\n",
+       1,
+       {"PLACES", "line 2", "\"Asia/Nowhere\""}},
+      {{"--places-run", "PLACES"},
+       "Mayapur;23.42N;88.39E;Asia/Kolkata\nBad;north;2E;UTC\n",
+       1,
        {"PLACES", "line 2"}},
   };
   for (const auto& c : cases) {
@@ -141,14 +145,16 @@ TEST(PlacesRun, RefusalsComeBeforeAnythingIsWritten) {
     const RunResult run = folder.Run(English, arguments);
     EXPECT_EQ(run.status, c.status) << run.err;
     EXPECT_EQ(run.out, "");
-    for (const char* part : c.message) EXPECT_NE(run.err.find(part), std::string::npos) << part << "\n" << run.err;
+    for (const char* part : c.message)
+      EXPECT_NE(run.err.find(part), std::string::npos) << part << "\n" << run.err;
     EXPECT_EQ(folder.ReportFiles(), std::vector<std::string>{"PLACES"});
   }
   // --places-run belongs to the day calendar.
   WorkFolder folder;
   const RunResult run = folder.Run(English, {"--places-run", folder.Write("PLACES", good)});
   EXPECT_EQ(run.status, 2);
-  EXPECT_NE(run.err.find("--places-run: belongs to the day calendar"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("--places-run: belongs to the day calendar"), std::string::npos)
+      << run.err;
 }
 
 TEST(PlacesRun, APlaceWhoseFileCannotBeWrittenIsSaidAndTheOthersAreWritten) {
