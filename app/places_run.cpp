@@ -3,7 +3,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <set>
+#include <string_view>
 #include <utility>
 
 #include "app/export_options.h"
@@ -18,6 +20,61 @@ namespace {
 // Whether `c` is kept in a file stem (ASCII letter or digit), as an upper-case letter.
 bool IsStemCharacter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// The Latin letters of the Cyrillic letters а..я (U+0430..U+044F, and А..Я U+0410..U+042F
+// in the same order), for the file stems of Russian names ("Москва" is "moskva"): the
+// BGN/PCGN romanization without its diacritics and apostrophes.
+// Reference: BGN/PCGN 1947 System for Russian (United Nations, 1987 edition).
+constexpr std::string_view CyrillicLatin[32] = {
+    "a", "b", "v", "g", "d", "e",  "zh", "z",  "i",  "y",    "k", "l", "m", "n", "o",  "p",
+    "r", "s", "t", "u", "f", "kh", "ts", "ch", "sh", "shch", "",  "y", "",  "e", "yu", "ya"};
+
+// The Latin letters of Cyrillic code point `code` (U+0400..U+04FF) of Russian and
+// Ukrainian (ё, і, ї, є, ґ too); nullopt for any other.
+std::optional<std::string_view> LatinOfCyrillicLetter(unsigned code) {
+  if (code >= 0x430 && code <= 0x44F) return CyrillicLatin[code - 0x430];
+  if (code >= 0x410 && code <= 0x42F) return CyrillicLatin[code - 0x410];
+  switch (code) {
+    case 0x401:
+    case 0x451:
+      return "e";  // Ё ё
+    case 0x406:
+    case 0x456:
+      return "i";  // І і
+    case 0x407:
+    case 0x457:
+      return "yi";  // Ї ї
+    case 0x404:
+    case 0x454:
+      return "ye";  // Є є
+    case 0x490:
+    case 0x491:
+      return "g";  // Ґ ґ
+    default:
+      return std::nullopt;
+  }
+}
+
+// UTF-8 `text` with its Russian and Ukrainian Cyrillic letters in Latin ones, before
+// folding (which would take й to и and ї to і); every other byte kept.
+std::string LatinOfCyrillic(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead >= 0xD0 && lead <= 0xD2 && i + 1 < text.size()) {
+      const auto next = static_cast<unsigned char>(text[i + 1]);
+      const unsigned code = ((lead & 0x1Fu) << 6) | (next & 0x3Fu);
+      if ((next & 0xC0u) == 0x80u)
+        if (const std::optional<std::string_view> latin = LatinOfCyrillicLetter(code)) {
+          out += *latin;
+          ++i;
+          continue;
+        }
+    }
+    out += text[i];
+  }
+  return out;
 }
 
 // The refusal of the zone of `place` (a line of the --places-run file) when the system's
@@ -72,7 +129,7 @@ std::string CoordinatesStem(GeoPlace place) {
 }  // namespace
 
 std::string PlaceFileStem(std::string_view name) {
-  const std::string folded = FoldName(name);
+  const std::string folded = FoldName(LatinOfCyrillic(name));
   std::string stem;
   bool gap = false;
   for (const char c : folded) {

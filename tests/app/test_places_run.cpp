@@ -32,8 +32,12 @@ TEST(PlacesRun, AStemIsThePlaceNameFoldedToAsciiCapitalsDigitsAndUnderscores) {
       {"100 Mile House", "100_MILE_HOUSE"},   // digits kept
       {"  Puri  ", "PURI"},                   // no gap at either end
       {"Köln\t(Cologne)", "KOLN_COLOGNE"},    // a tab, brackets
-      {"Москва", "PLACE"},                    // nothing of it is ASCII
-      {"../../etc/passwd", "ETCPASSWD"},      // no folder can be named through a stem
+      {"Москва", "MOSKVA"},                   // Cyrillic in Latin letters
+      {"Санкт-Петербург", "SANKT_PETERBURG"},
+      {"Нижний Новгород", "NIZHNIY_NOVGOROD"},  // й folded to и, written "i" then "y"
+      {"Київ", "KIYIV"},                        // Ukrainian ї
+      {"東京", "PLACE"},                        // nothing of it has Latin letters
+      {"../../etc/passwd", "ETCPASSWD"},        // no folder can be named through a stem
   };
   for (const auto& c : cases) EXPECT_EQ(PlaceFileStem(c.name), c.stem) << c.name;
 }

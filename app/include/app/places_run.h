@@ -15,9 +15,10 @@
 namespace tithi {
 
 // The file stem of the place named `name` (UTF-8): the name folded (FoldName: accents off,
-// "São Paulo" as "sao paulo"), then upper-case ASCII letters and digits kept, every other
-// run of characters one "_", none at either end ("SAO_PAULO", "WASHINGTON_DC",
-// "43_65_79_38"); "PLACE" when nothing is left (a name in another script).
+// "São Paulo" as "sao paulo"), Russian and Ukrainian Cyrillic letters in Latin ones
+// ("Москва" as "moskva"), then upper-case ASCII letters and digits kept, every other run
+// of characters one "_", none at either end ("SAO_PAULO", "WASHINGTON_DC", "MOSKVA");
+// "PLACE" when nothing is left (a name in another script).
 std::string PlaceFileStem(std::string_view name);
 
 // The file stems of `names`, in order: PlaceFileStem of each, a stem met before given
