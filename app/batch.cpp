@@ -1,18 +1,24 @@
 // The batch mode: one calculation from command-line arguments, written without the screen.
 #include "app/batch.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "app/day_request.h"
+#include "app/option_values.h"
+#include "app/places_run.h"
 #include "app/run_plan.h"
 #include "app/version.h"
 #include "files/data_paths.h"
@@ -40,13 +46,16 @@ std::string UsageText(const std::string& program, const std::string& dataSearch)
          "  --tz HOURS|ZONE time zone in hours, negative East of Greenwich, -12..12 (default 0),\n"
          "                  or a zone of the system's time-zone database (Asia/Kolkata,\n"
          "                  America/New_York), whose daylight saving each event follows\n"
-         "  --months N      number of lunar months, 0..99 (default 1)\n"
+         "  --months N      number of lunar months, 0..99 (default 1); a fraction is rounded to\n"
+         "                  the nearest whole number, a half to the even one (2.5 gives 2, 3.5\n"
+         "                  gives 4); --days takes whole numbers only\n"
          "  --format FORMAT text (the report, default), utf8 (the report as UTF-8 text),\n"
          "                  csv, json or ics (iCalendar)\n"
          "  --output NAME   report file; the name is upper-cased, cut at its first \".\" and\n"
          "                  given \".TXT\" (\".txt\", \".csv\", \".json\", \".ics\" for the other\n"
          "                  formats); a folder before the last \"/\" is kept as given\n"
-         "                  (default T.TXT); \"-\" writes to standard output\n"
+         "                  (default T.TXT, and DAYS.TXT for --days: DAYS.csv, DAYS.html ...);\n"
+         "                  \"-\" writes to standard output\n"
          "  --names FILE    name file (default TITHI.NAM, looked for as below)\n"
          "  --table FILE    intercalary-month table (default TITHI.PUR, looked for as below)\n"
          "  --ephemeris METHOD\n"
@@ -64,7 +73,15 @@ std::string UsageText(const std::string& program, const std::string& dataSearch)
          "                  the place: decimal degrees, NORTH and EAST POSITIVE (27.58,77.70 or\n"
          "                  27.58N,77.70E; the opposite of the --tz hours), or a name of the\n"
          "                  places file (places.txt) or a city of the tz database (Kolkata)\n"
+         "                  Given several times, each place's days go to a file of its own,\n"
+         "                  as with --places-run\n"
          "  --places FILE   the places file (name;latitude;longitude;zone lines)\n"
+         "  --places-run FILE\n"
+         "                  every place of places file FILE, each to a file of its own: its\n"
+         "                  name in upper-case ASCII letters, digits and \"_\" (Sao Paulo:\n"
+         "                  SAO_PAULO.TXT; a repeated name gets -2, -3), in the folder --output\n"
+         "                  names when it ends in \"/\" (--output calendars/), else the current\n"
+         "                  folder; the lunar months are computed once for all places\n"
          "  --sunrise DEF   upper-limb (default: the visible sunrise) or centre\n"
          "  --vedha WHEN    arunodaya (default) or sunrise: when Dasami pierces the Ekadasi\n"
          "  --parana-end P  third (default) or fifth of the daytime ends the parana\n"
@@ -187,7 +204,9 @@ PreparedPlan PreparePlan(std::variant<RunPlan, RunFault>& made, const BatchArgum
   const RunFault* unmade = std::get_if<RunFault>(&made);
   std::vector<std::string> refusals = options.refusals;
   if (unmade != nullptr && unmade->kind == RunFaultKind::Zone)
-    refusals.push_back("--tz: " + RunFaultText(*unmade) + std::string(ZoneChoicesText));
+    refusals.push_back("--tz: " + (unmade->fault == Fault::UnknownTimeZone
+                                       ? UnknownZoneText(unmade->path, SystemZoneNames())
+                                       : RunFaultText(*unmade) + std::string(ZoneChoicesText)));
   for (const std::string& line : refusals) program.Say(line);
   if (!refusals.empty()) return {std::nullopt, 2};
   for (const std::string& line : options.warnings) program.Warn(line);
@@ -215,10 +234,11 @@ ExportContext ExportContextFor(const Edition& edition, std::int64_t stampUnixSec
 
 // The calculation `options` ask `plan` for, made at `stampUnixSeconds`: the transitions in
 // the chosen format or, with `place`, the civil days there (from today on the place's
-// clock when no --date was given).
+// clock when no --date was given), on the clocks of `placeZone` when given (a place of a
+// run over several places), else of the plan's zone or the fixed hours.
 RunRequest RequestFor(const BatchArguments& options, const std::optional<DayPlace>& place,
                       const RunPlan& plan, const BatchProgram& program,
-                      std::int64_t stampUnixSeconds) {
+                      std::int64_t stampUnixSeconds, const ZoneRule* placeZone = nullptr) {
   RunRequest request;
   request.inputs = options.inputs;
   request.render =
@@ -228,7 +248,8 @@ RunRequest RequestFor(const BatchArguments& options, const std::optional<DayPlac
   request.dayDivisions =
       options.format == ExportFormat::Csv || options.format == ExportFormat::Json;
   if (!options.days || !place) return request;
-  const LocalClock clock{plan.Zone(), CalendarRequestOf(options.inputs).utcOffsetHours};
+  const LocalClock clock{placeZone != nullptr ? placeZone : plan.Zone(),
+                         CalendarRequestOf(options.inputs).utcOffsetHours};
   if (!options.dateGiven) {
     const LocalDate today = TodayAt(clock, stampUnixSeconds);
     request.inputs.StartDay = static_cast<int16>(today.day);
@@ -240,6 +261,7 @@ RunRequest RequestFor(const BatchArguments& options, const std::optional<DayPlac
   request.kind = RunKind::Days;
   request.days =
       DayRequestFor(options, *place, DayRendererFor(options.format, context, options.weekStart));
+  request.days.zone = placeZone;
   return request;
 }
 
@@ -267,12 +289,138 @@ int RunAndReport(RunPlan& plan, RunRequest request, const RunPlan::Months& month
   return 0;
 }
 
+// The zones of the places of a run over several places, each looked up once: a named
+// place's own zone, or the system's for coordinates (with the warning of ResolveDayZone,
+// said once). Empty when --tz gives the zone of every place (the plan's).
+class PlaceZones {
+ public:
+  // The zone of `place` for `options`; null for the plan's zone or the fixed hours (--tz
+  // given, or a system zone that cannot be read: UTC), or when the place's zone cannot be
+  // read (`fault` then says why).
+  const ZoneRule* For(const BatchArguments& options, const DayPlace& place,
+                      const BatchProgram& program, std::optional<RunFault>& fault) {
+    if (options.zoneGiven) return nullptr;
+    const std::string key = place.zoneName.empty() ? std::string() : place.zoneName;
+    if (const auto known = zones_.find(key); known != zones_.end()) return known->second.zone.get();
+    DayZone zone = ResolveDayZone(options, place);
+    if (zone.warning) program.Warn(*zone.warning);
+    ZoneLookup lookup;
+    if (zone.systemZone) lookup = std::move(*zone.systemZone);
+    else if (zone.zoneName) lookup = FindSystemTimeZone(*zone.zoneName);
+    if (lookup.fault && zone.zoneName) {
+      fault = RunFault::Zone(*lookup.fault, *zone.zoneName);
+      return nullptr;
+    }
+    return zones_.emplace(key, std::move(lookup)).first->second.zone.get();
+  }
+
+ private:
+  std::map<std::string, ZoneLookup> zones_;  // by the place's zone name; "" the system's
+};
+
+// The lunar months of the places' requests, computed once for each start date (one,
+// unless "today" differs between the places' clocks), with the progress on a terminal and
+// their warnings said once: the calendar of `request`'s date, or null after a fault (said).
+class SharedMonths {
+ public:
+  SharedMonths(RunPlan& plan, const RunPlan::Months& months, const BatchProgram& program)
+      : plan_(plan), months_(months), program_(program) {}
+
+  // The lunar months of `request`'s start date and month count (ComputeDayMonths), computed
+  // on the first request of that date; null when their calculation failed (said then).
+  const LunarCalendar* For(RunRequest request) {
+    const CalculationInputs& in = request.inputs;
+    const int key = (in.StartYear * 100 + in.StartMonth) * 100 + in.StartDay;
+    if (const auto known = computed_.find(key); known != computed_.end()) return known->second.get();
+    TerminalProgress terminal;
+    const bool showProgress = isatty(STDERR_FILENO) != 0;
+    ProgressState progress;
+    progress.Begin();
+    ProgressBar bar(progress, showProgress ? &terminal : nullptr);
+    request.progress = &bar;
+    RunOutcome outcome = plan_.ComputeDayMonths(request, months_);
+    if (showProgress) terminal.Clear();
+    std::unique_ptr<LunarCalendar>& slot = computed_[key];
+    for (const RunWarning& warning : outcome.warnings)
+      if (said_.insert(RunWarningText(warning)).second) program_.Warn(RunWarningText(warning));
+    if (outcome.fault) {
+      program_.Say(RunFaultText(*outcome.fault));
+      return nullptr;
+    }
+    slot = std::make_unique<LunarCalendar>(std::move(outcome.calendar));
+    return slot.get();
+  }
+
+ private:
+  RunPlan& plan_;
+  const RunPlan::Months& months_;
+  const BatchProgram& program_;
+  std::map<int, std::unique_ptr<LunarCalendar>> computed_;  // by YYYYMMDD; null: a fault
+  std::set<std::string> said_;                               // the warnings said
+};
+
+// The run over several places of `options` (RunsOverPlaces): every place resolved and
+// every option checked before anything is computed (a refusal: exit status 2, a file fault
+// 1, nothing written), the lunar months computed once, then each place's days computed and
+// written to its own file. A place whose calculation or file fails is said and the others
+// still written: exit status 1 then, else 0.
+int RunOverPlaces(const BatchArguments& options, const BatchProgram& program) {
+  RunPlaces run;
+  if (options.refusals.empty()) {
+    run = ResolveRunPlaces(options, program.environment);
+    if (run.refusal) {
+      program.Say(run.refusal->message);
+      return run.refusal->exitStatus;
+    }
+  }
+  std::variant<RunPlan, RunFault> made =
+      RunPlan::Prepare(program.edition, SetupFor(options, options.zoneName),
+                       DataSearchFor(program.edition, program.environment));
+  const PreparedPlan prepared = PreparePlan(made, options, program);
+  if (!prepared.months) return prepared.exitStatus;
+  RunPlan& plan = std::get<RunPlan>(made);
+  // The folder must be there before anything is computed.
+  struct stat folder {};
+  if (!options.outputFolder.empty() && ::stat(options.outputFolder.c_str(), &folder) != 0) {
+    const int error = errno;
+    program.Say(options.outputFolder + ": " +
+                std::string(FaultText(FileFault(error, Fault::PathNotFound))));
+    return 1;
+  }
+  const auto now = static_cast<std::int64_t>(std::time(nullptr));
+  PlaceZones zones;
+  std::vector<RunRequest> requests;
+  for (const RunPlace& place : run.places) {
+    std::optional<RunFault> fault;
+    const ZoneRule* zone = zones.For(options, place.place, program, fault);
+    if (fault) {
+      program.Say(RunFaultText(*fault));
+      return 1;
+    }
+    requests.push_back(RequestFor(options, place.place, plan, program, now, zone));
+    requests.back().inputs.OutputFileName = place.outputPath;
+  }
+  SharedMonths shared(plan, *prepared.months, program);
+  int status = 0;
+  for (const RunRequest& request : requests) {
+    const LunarCalendar* lunar = shared.For(request);
+    if (lunar == nullptr) return 1;  // said; every place of that date would meet it again
+    const RunOutcome outcome = plan.RunDaysFrom(*lunar, request);
+    if (outcome.fault) {
+      program.Say(RunFaultText(*outcome.fault));
+      status = 1;
+    }
+  }
+  return status;
+}
+
 }  // namespace
 
 int RunBatch(int argc, char** argv, const Edition& edition) {
   const BatchProgram program{edition, std::string(edition.programName), ProcessDataEnvironment()};
   const BatchArguments options = ReadBatchArguments(argc, argv);
   if (const std::optional<int> status = AnswerWithoutRun(options, program)) return *status;
+  if (RunsOverPlaces(options)) return RunOverPlaces(options, program);
   // The day calendar's place, and the zone it brings when --tz is not given. Without
   // --place the refusal recorded for --days is reported with the others.
   std::optional<DayPlace> place;

@@ -4,11 +4,13 @@
 
 #include <CLI/CLI.hpp>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
 #include "app/input_rules.h"
 #include "app/option_values.h"
+#include "files/time_zone.h"
 #include "data/name_table.h"
 #include "days/fast_rules.h"
 #include "report/day_exports.h"
@@ -22,7 +24,7 @@ constexpr const char* ValueOptions[] = {
     "date",      "tz",        "months",     "output",     "names",
     "table",     "ephemeris", "format",     "place",      "places",
     "sunrise",   "vedha",     "parana-end", "harivasara", "naksatra-mahadvadasi",
-    "week-start"};
+    "week-start", "places-run"};
 
 // The parser of the names of `table` (a table of static storage): ValueNamed in it.
 template <typename Value, std::size_t Size>
@@ -94,6 +96,7 @@ OptionSet SplitArgumentList(const std::vector<std::string>& arguments) {
   parsed.usageError = ExtraArgumentError(app.remaining());
   for (const auto& [name, option] : options)
     if (option->count() > 0) parsed.values[name] = values[name];
+  parsed.places = options["place"]->results();
   return parsed;
 }
 
@@ -139,6 +142,9 @@ class OptionChecks {
  public:
   OptionChecks(const OptionValues& values, BatchArguments& read) : values_(values), read_(read) {}
 
+  // Whether the places are several (RunsOverPlaces, with read_.places and placesRun set).
+  bool ManyPlaces() const { return read_.places.size() > 1 || Given("places-run").has_value(); }
+
   // The value given for option `name`, or nullopt when it was not given.
   std::optional<std::string> Given(const char* name) const {
     const auto it = values_.find(name);
@@ -173,7 +179,7 @@ class OptionChecks {
         read_.zoneName = *zone;  // looked up with the run, in the system's zone database
         return;
       case ZoneValueKind::NotAZoneName:
-        return Refuse("tz", "\"" + *zone + "\" is not a zone name" + std::string(ZoneChoicesText));
+        return Refuse("tz", UnknownZoneText(*zone, SystemZoneNames()));
       case ZoneValueKind::NotANumber:
         return Refuse("tz", NotANumber(*zone));
       case ZoneValueKind::Hours:
@@ -189,6 +195,11 @@ class OptionChecks {
     const auto months = Given("months");
     if (!months) return;
     if (!PlainDecimalValue(*months)) return Refuse("months", NotANumber(*months));
+    // The day calendar counts whole lunar months: a fraction there is a mistake, not a
+    // number to round.
+    const double asked = *PlainDecimalValue(*months);
+    if (read_.days && std::floor(asked) != asked)
+      return Refuse("months", "\"" + *months + "\" is not a whole number of lunar months");
     read_.inputs.MonthCount = MonthCountFor(*months);
     if (const auto error = CheckMonthCount(read_.inputs.MonthCount))
       Refuse("months", PlainMessage(RefusalMessage(*error)));
@@ -222,16 +233,37 @@ class OptionChecks {
     Choose("naksatra-mahadvadasi", ValueNamedIn(NaksatraMahadvadasiNames),
            read_.fasts.naksatraMahadvadasi, ChoicesOf(NaksatraMahadvadasiNames));
     Choose("week-start", ValueNamedIn(WeekStartNames), read_.weekStart, ChoicesOf(WeekStartNames));
-    for (const char* name : {"place", "places"})
+    for (const char* name : {"place", "places", "places-run"})
       if (Given(name) && !read_.days) Refuse(name, "belongs to the day calendar: give --days too");
-    if (read_.days && !read_.place)
+    if (read_.days && !read_.place && !Given("places-run"))
       Refuse("days", "needs --place LAT,LON (degrees, north and east positive) or --place NAME");
     if (read_.format == ExportFormat::Html && !read_.days)
       Refuse("format", "html is the day calendar's month grid: give --days too");
   }
 
+  // --places-run FILE, and what a run over several places asks of --output: a folder (a
+  // name ending in "/") or nothing, as each place's calendar goes to a file of its own.
+  void Places() {
+    read_.placesRun = Given("places-run");
+    if (read_.placesRun && read_.placesRun->empty())
+      Refuse("places-run", "the file name is empty");
+    if (read_.placesRun && !read_.places.empty())
+      Refuse("places-run", "give the places either with --place or in the file, not both");
+    if (!ManyPlaces()) return;
+    const std::optional<std::string> output = Given("output");
+    if (!output) return;
+    if (IsStandardOutput(*output))
+      return Refuse("output", "\"-\" takes one calendar; with several places each is written to "
+                              "a file of its own (name a folder ending in \"/\", or none)");
+    if (output->empty() || output->back() != '/')
+      return Refuse("output", "\"" + *output + "\": with several places name a folder ending in "
+                              "\"/\" (each place's file is named after the place)");
+    read_.outputFolder = *output;
+  }
+
   // --output: the report file for the format (DAYS or T by default), or standard output.
   void Output() {
+    if (ManyPlaces()) return;  // a file for each place, named by Places()
     const std::string output = Given("output").value_or(read_.days ? "DAYS" : "T");
     read_.toStandardOutput = IsStandardOutput(output);
     if (read_.toStandardOutput) return;
@@ -298,8 +330,11 @@ OptionSet SplitOptions(int argc, const char* const* argv) {
   return SplitArgumentList(arguments);
 }
 
-BatchArguments CheckOptions(const OptionValues& values, bool days) {
+BatchArguments CheckOptions(const OptionValues& values, bool days,
+                            const std::vector<std::string>& places) {
   BatchArguments read;
+  read.places = places;
+  if (read.places.empty() && values.contains("place")) read.places = {values.at("place")};
   OptionChecks checks(values, read);
   read.namesFile = checks.Given("names");
   read.tableFile = checks.Given("table");
@@ -314,6 +349,7 @@ BatchArguments CheckOptions(const OptionValues& values, bool days) {
   checks.Months();
   checks.Format();
   checks.DayOptions();
+  checks.Places();
   checks.Output();
   checks.Ephemeris();
   return read;
@@ -321,7 +357,7 @@ BatchArguments CheckOptions(const OptionValues& values, bool days) {
 
 BatchArguments ReadBatchArguments(int argc, const char* const* argv) {
   const OptionSet split = SplitOptions(argc, argv);
-  BatchArguments read = CheckOptions(split.values, split.days);
+  BatchArguments read = CheckOptions(split.values, split.days, split.places);
   read.help = split.help;
   read.version = split.version;
   read.usageError = split.usageError;

@@ -3,6 +3,7 @@
 #include "app/run_plan.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 
 #include "app/data_checks.h"
@@ -89,7 +90,7 @@ std::string RunFaultText(const RunFault& fault) {
     case RunFaultKind::FastRules:
       return std::string(FaultText(fault.fault));
     case RunFaultKind::Report:
-      break;
+      return ReportFileFaultText(fault.path, fault.fault);
   }
   return fault.path + ": " + std::string(FaultText(fault.fault));
 }
@@ -177,34 +178,86 @@ RunOutcome RunPlan::Run(const RunRequest& request) {
   return Run(request, months);
 }
 
+CalculationEnvironment RunPlan::EnvironmentFor(const RunRequest& request, const Months& months) {
+  CalculationEnvironment environment{names_, *edition_.weekdays, months.table};
+  environment.progress = request.progress;
+  environment.ephemeris = method_;
+  environment.zone = zone_.zone.get();
+  environment.dayDivisions = request.dayDivisions || request.kind == RunKind::Days;
+  return environment;
+}
+
+std::optional<Fault> RunPlan::ShowDays(const LunarCalendar& lunar, const RunRequest& request,
+                                       std::string& bytes, DayCalendar& days) {
+  DayCalendarSettings settings;
+  settings.place = request.days.place;
+  settings.sunrise = request.days.sunrise;
+  settings.sun = method_->Kind() == EphemerisKind::Precise ? SunEphemerisKind::Precise
+                                                           : SunEphemerisKind::Classical;
+  settings.clock.zone = request.days.zone != nullptr ? request.days.zone : zone_.zone.get();
+  settings.clock.utcOffsetHours = CalendarRequestOf(request.inputs).utcOffsetHours;
+  ShownDays shown = ComputeShownDays(lunar, request.inputs.MonthCount, *method_, settings,
+                                     request.days.fasts);
+  if (shown.fault) return shown.fault;
+  bytes = request.days.render(shown.lunar, shown.days);
+  days = std::move(shown.days);
+  return std::nullopt;
+}
+
+RunOutcome RunPlan::ComputeDayMonths(const RunRequest& request, const Months& months) {
+  RunOutcome outcome;
+  outcome.source = months.source;
+  if (months.source == IntercalarySource::MissingTableFile)
+    outcome.warnings.push_back({RunWarningKind::MissingTable, months.path, {}});
+  CalendarRequest lunar = CalendarRequestOf(request.inputs);
+  lunar.monthCount = static_cast<int16>(lunar.monthCount + DayCalendarExtraMonths);
+  CalculationResult result = ComputeCalendar(lunar, EnvironmentFor(request, months));
+  outcome.calendar = std::move(result.calendar);
+  if (result.fault) {
+    outcome.fault = RunFault::Calculation(*result.fault);
+    return outcome;
+  }
+  if (months.source != IntercalarySource::MissingTableFile &&
+      RunsPastTable(months.table, outcome.calendar))
+    outcome.warnings.push_back({RunWarningKind::TableEnds, months.path, months.table});
+  return outcome;
+}
+
+RunOutcome RunPlan::RunDaysFrom(const LunarCalendar& lunar, const RunRequest& request) {
+  RunOutcome outcome;
+  std::string bytes;
+  if (const std::optional<Fault> fault = ShowDays(lunar, request, bytes, outcome.days)) {
+    outcome.fault = RunFault::Calculation(*fault);
+    return outcome;
+  }
+  std::optional<Fault> fault;
+  if (request.out != nullptr) {
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), request.out) != bytes.size() ||
+        std::fflush(request.out) != 0)
+      fault = FileFault(errno != 0 ? errno : EIO, Fault::WriteFailed);
+  } else {
+    AtomicReportFile file(request.fileOps != nullptr ? *request.fileOps : PosixFileOps());
+    fault = file.Open(request.inputs.OutputFileName);
+    if (!fault) fault = file.Commit(bytes);
+  }
+  if (fault)
+    outcome.fault = RunFault::Report(
+        *fault, request.out != nullptr ? "standard output" : request.inputs.OutputFileName);
+  return outcome;
+}
+
 RunOutcome RunPlan::Run(const RunRequest& request, const Months& months) {
   RunOutcome outcome;
   outcome.source = months.source;
   if (months.source == IntercalarySource::MissingTableFile)
     outcome.warnings.push_back({RunWarningKind::MissingTable, months.path, {}});
-  CalculationEnvironment environment{names_, *edition_.weekdays, months.table};
-  environment.progress = request.progress;
-  environment.ephemeris = method_;
-  environment.zone = zone_.zone.get();
-  environment.dayDivisions = request.dayDivisions;
+  const CalculationEnvironment environment = EnvironmentFor(request, months);
   FallibleRenderer render;
   if (request.kind == RunKind::Days) {
     // The days of the computed months at the place, their fasts, then their bytes.
-    environment.dayDivisions = true;
     render = [&](const LunarCalendar& lunar, std::string& bytes) -> std::optional<Fault> {
-      DayCalendarSettings settings;
-      settings.place = request.days.place;
-      settings.sunrise = request.days.sunrise;
-      settings.sun = method_->Kind() == EphemerisKind::Precise ? SunEphemerisKind::Precise
-                                                               : SunEphemerisKind::Classical;
-      settings.clock.zone = zone_.zone.get();
-      settings.clock.utcOffsetHours = CalendarRequestOf(request.inputs).utcOffsetHours;
-      ShownDays shown = ComputeShownDays(lunar, request.inputs.MonthCount, *method_, settings,
-                                         request.days.fasts);
-      if (shown.fault) return shown.fault;
-      bytes = request.days.render(shown.lunar, shown.days);
-      outcome.days = std::move(shown.days);
-      return std::nullopt;
+      return ShowDays(lunar, request, bytes, outcome.days);
     };
   } else {
     render = AsFallible(request.render ? request.render : CalendarRenderer(RenderTextReport));

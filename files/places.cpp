@@ -322,9 +322,6 @@ std::vector<std::string> FindPlacesFiles(const std::vector<std::string>& folders
   return out;
 }
 
-namespace {
-
-// A places file read whole: its places, or the fault that refuses it (in `fault`).
 std::vector<NamedPlace> ReadPlacesFile(const std::string& path, PlaceLookup& fault) {
   std::string bytes;
   // One byte over the cap tells a file at the cap from a larger one.
@@ -349,6 +346,8 @@ std::vector<NamedPlace> ReadPlacesFile(const std::string& path, PlaceLookup& fau
   }
   return std::move(read.places);
 }
+
+namespace {
 
 // A gazetteer city as a place.
 NamedPlace GazetteerPlace(const GazetteerCity& city) {

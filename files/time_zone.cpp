@@ -9,10 +9,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <utility>
 #include <vector>
+
+#include "files/text_fold.h"
 
 namespace tithi {
 
@@ -378,6 +381,66 @@ ZoneLookup FindSystemTimeZone(const std::string& name) {
   // A folder that cannot be read refuses every name.
   return {nullptr,
           FolderReadable(folder) ? Fault::UnknownTimeZone : Fault::TimeZoneDatabaseUnreadable};
+}
+
+namespace {
+
+// `text` with its ASCII letters in lower case.
+std::string AsciiLower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+// Whether the file at `path` begins with the zone file's magic "TZif" (RFC 8536, 3.1).
+bool BeginsAsZoneFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::array<char, 4> magic{};
+  return in.read(magic.data(), magic.size()) && std::string_view(magic.data(), 4) == "TZif";
+}
+
+}  // namespace
+
+std::vector<std::string> SystemZoneNames() {
+  namespace fs = std::filesystem;
+  const fs::path folder = ZoneDatabaseFolder();
+  std::vector<std::string> names;
+  std::error_code error;
+  fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied,
+                                      error);
+  // Every entry is looked at once; the cap ends a database larger than any real one.
+  for (std::size_t seen = 0; !error && it != fs::recursive_directory_iterator() &&
+                             seen < 4 * ZoneNameCap && names.size() < ZoneNameCap;
+       it.increment(error), ++seen) {
+    const std::string name = it->path().lexically_relative(folder).generic_string();
+    std::error_code kind;
+    if (it->is_directory(kind)) {
+      if (it.depth() == 0 && (name == "posix" || name == "right")) it.disable_recursion_pending();
+      continue;
+    }
+    if (name == "localtime" || name == "posixrules" || !it->is_regular_file(kind)) continue;
+    if (BeginsAsZoneFile(it->path())) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> ClosestZoneNames(std::string_view wanted,
+                                          const std::vector<std::string>& names,
+                                          std::size_t count) {
+  const std::string lowered = AsciiLower(wanted);
+  std::vector<std::pair<std::size_t, std::size_t>> scored;  // (distance, index in names)
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::size_t distance = EditDistance(lowered, AsciiLower(names[i]));
+    const std::size_t limit = std::max<std::size_t>(1, std::max(wanted.size(), names[i].size()) / 3);
+    if (distance <= limit) scored.emplace_back(distance, i);
+  }
+  std::stable_sort(scored.begin(), scored.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> out;
+  for (std::size_t k = 0; k < scored.size() && k < count; ++k) out.push_back(names[scored[k].second]);
+  return out;
 }
 
 ZoneLookup DefaultZoneFrom(const std::optional<std::string>& tzValue,

@@ -232,8 +232,13 @@ std::vector<std::string> DayHeaderLines(const DayExportContext& c) {
   std::string place = "Days at " + c.placeName;
   if (!c.placeNote.empty()) place += " (" + c.placeNote + ")";
   lines.push_back(place);
+  // The hours as given (negative East), with the zero before the point that the classical
+  // report's zone line leaves out: "-0.01 h", not "-.01 h".
+  std::string hours = ShortNumberText(-c.utcOffsetHours);
+  if (hours.starts_with(".") || hours.starts_with("-."))
+    hours.insert(hours.find('.'), "0");
   const std::string zone =
-      c.zoneName.empty() ? "time zone " + ShortNumberText(-c.utcOffsetHours) + " h" : "time zone " + c.zoneName;
+      c.zoneName.empty() ? "time zone " + hours + " h" : "time zone " + c.zoneName;
   lines.push_back(CoordinatesText(c.latitudeDegrees, c.longitudeDegrees) + "; " + zone + "; " +
                   c.ephemeris + " ephemeris; sunrise " + c.sunrise);
   if (!c.rules.empty()) {

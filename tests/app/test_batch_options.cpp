@@ -43,8 +43,8 @@ TEST(BatchOptions, NamedValuesAreCheckedWithTheCommandLinesWords) {
       {"a zone that is no name",
        {{"tz", "/etc/passwd"}},
        false,
-       {"--tz: \"/etc/passwd\" is not a zone name (choices: a zone of the system's time-zone "
-        "database, such as Asia/Kolkata, or hours -12..12)"}},
+       {"--tz: no zone \"/etc/passwd\" in the system's time-zone database (choices: a zone "
+        "such as Asia/Kolkata, or hours -12..12, negative East)"}},
       {"an iCalendar file of no month",
        {{"format", "ics"}, {"months", "0"}},
        false,

@@ -297,8 +297,8 @@ TEST(Exports, UnknownFormatsAndZonesAreRefusedAndNothingIsWritten) {
       {{"--format", "CSV"},
        "tithi: --format: Unknown format: CSV (choices: text, utf8, csv, json, ics, html)\n"},
       {{"--tz", "Nowhere/Land"},
-       "tithi: --tz: Unknown time zone: Nowhere/Land (choices: a zone of the system's "
-       "time-zone database, such as Asia/Kolkata, or hours -12..12)\n"},
+       "tithi: --tz: no zone \"Nowhere/Land\" in the system's time-zone database (choices: a "
+       "zone such as Asia/Kolkata, or hours -12..12, negative East)\n"},
       // An iCalendar object must hold a component (RFC 5545, 3.6); no months give none.
       {{"--format", "ics", "--months", "0"},
        "tithi: --months: 0 months give no event, and an iCalendar file must hold one\n"},

@@ -84,6 +84,13 @@ TEST(OptionValues, ZoneValueIsHoursAZoneNameOrNotANumber) {
       {"Nantes", ZoneValueKind::ZoneName},  // a city, not a number for beginning with "nan"
       {"New Delhi", ZoneValueKind::NotAZoneName},
       {"Москва", ZoneValueKind::NotAZoneName},
+      // A zone name behind blanks or "./" is a slip in a zone name, not a number.
+      {" Europe/London", ZoneValueKind::NotAZoneName},
+      {"./Europe/London", ZoneValueKind::NotAZoneName},
+      {"Europe/London ", ZoneValueKind::NotAZoneName},
+      {" 5", ZoneValueKind::NotANumber},
+      {" nan", ZoneValueKind::NotANumber},
+      {".5x", ZoneValueKind::NotANumber},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("\"") + c.text + "\"");
@@ -101,6 +108,16 @@ TEST(OptionValues, ZoneValueIsHoursAZoneNameOrNotANumber) {
                 {"Washington, D.C.", true}, {"Asia/Kolkata", false}, {"/etc/passwd", false},
                 {"-5.5", false}, {"nan", false}, {"Toronto;", false}};
   for (const Place& p : places) EXPECT_EQ(ClassifyZoneValue(p.text).mayNamePlace, p.place) << p.text;
+}
+
+TEST(OptionValues, AZoneThatIsNoneIsToldTheClosestNames) {
+  const std::vector<std::string> names = {"Asia/Kolkata", "Europe/Lisbon", "Europe/London"};
+  EXPECT_EQ(UnknownZoneText("Europe/london", names),
+            "no zone \"Europe/london\" in the system's time-zone database (closest: "
+            "Europe/London, Europe/Lisbon; or hours -12..12, negative East)");
+  EXPECT_EQ(UnknownZoneText("Xyzzy\x1b[31m", names),
+            "no zone \"Xyzzy\\e[31m\" in the system's time-zone database (choices: a zone "
+            "such as Asia/Kolkata, or hours -12..12, negative East)");
 }
 
 TEST(BatchArguments, ReadingRefusesAndWarnsWithoutTouchingAnything) {

@@ -374,3 +374,57 @@ TEST(SystemDefaultZone, NamesTheLocaltimeLinkByItsPartAfterZoneinfo) {
 
 }  // namespace
 }  // namespace tithi
+
+namespace tithi {
+namespace {
+
+TEST(SystemZoneNames, ListsTheZoneFilesAndTheirLinksButNotTheCopiesOrTables) {
+  // A small database: two zones, an old name linking to one, the "posix" copy of a zone,
+  // the tables and the files that are no zones.
+  testing::TempFolder folder;
+  const std::filesystem::path root = folder.path();
+  std::filesystem::create_directories(root / "Europe");
+  std::filesystem::create_directories(root / "posix" / "Europe");
+  std::filesystem::copy_file("/usr/share/zoneinfo/Europe/London", root / "Europe/London");
+  std::filesystem::copy_file("/usr/share/zoneinfo/Europe/Lisbon", root / "Europe/Lisbon");
+  std::filesystem::copy_file("/usr/share/zoneinfo/Europe/London", root / "posix/Europe/London");
+  std::filesystem::create_symlink("Europe/London", root / "GB");
+  std::filesystem::create_symlink("Europe/London", root / "localtime");
+  folder.Write("zone1970.tab", "GB\t+513030-0000731\tEurope/London\n");
+  folder.Write("tzdata.zi", "# version\n");
+  const char* saved = std::getenv("TZDIR");
+  const std::optional<std::string> tzdir = saved ? std::optional<std::string>(saved) : std::nullopt;
+  setenv("TZDIR", root.c_str(), 1);
+  const std::vector<std::string> names = SystemZoneNames();
+  setenv("TZDIR", (root / "missing").c_str(), 1);
+  const std::vector<std::string> none = SystemZoneNames();
+  if (tzdir)
+    setenv("TZDIR", tzdir->c_str(), 1);
+  else
+    unsetenv("TZDIR");
+  EXPECT_EQ(names, (std::vector<std::string>{"Europe/Lisbon", "Europe/London", "GB"}));
+  EXPECT_EQ(none, std::vector<std::string>{});
+}
+
+TEST(SystemZoneNames, TheClosestNamesForgiveCaseAndOfferNothingFar) {
+  const std::vector<std::string> names = {"Asia/Calcutta", "Asia/Kolkata", "Europe/Lisbon",
+                                          "Europe/London", "Europe/Monaco", "US/Eastern"};
+  const struct {
+    const char* wanted;
+    std::vector<std::string> closest;
+  } cases[] = {
+      {"Europe/london", {"Europe/London", "Europe/Lisbon", "Europe/Monaco"}},  // case is free
+      {" Europe/London", {"Europe/London", "Europe/Lisbon"}},
+      {"./Europe/London", {"Europe/London", "Europe/Lisbon"}},
+      {"Europe/Lodnon", {"Europe/London", "Europe/Lisbon"}},
+      {"asia/kolkatta", {"Asia/Kolkata", "Asia/Calcutta"}},
+      {"US/Estern", {"US/Eastern"}},
+      {"Xyzzy", {}},        // nothing near
+      {"", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ClosestZoneNames(c.wanted, names), c.closest) << c.wanted;
+  EXPECT_EQ(ClosestZoneNames("Europe/london", names, 1), std::vector<std::string>{"Europe/London"});
+}
+
+}  // namespace
+}  // namespace tithi

@@ -36,7 +36,8 @@ done < <(awk '
 
 # The reports the examples' comments name.
 for report in run-en/CAL.TXT run-en/CAL.txt run-en/CAL.csv run-en/CAL.ics \
-              run-ru/reports/RU.TXT; do
+              run-ru/reports/RU.TXT run-en/temples/MAYAPUR.TXT run-en/temples/SAO_PAULO.TXT \
+              run-en/27_58N_77_7E.csv run-en/23_42N_88_39E.csv; do
   [ -s "$top/build/$report" ] || fail "the README examples wrote no build/$report"
 done
 [ "$bad" = 0 ] && echo "README: $blocks example blocks run as written"

@@ -29,6 +29,7 @@ struct OptionSet {
   bool version = false;                   // --version (or -V)
   bool days = false;                      // --days
   std::optional<std::string> usageError;  // set when the arguments cannot be understood
+  std::vector<std::string> places;        // every --place value, in the order given
 };
 
 // The options read and checked, before any file is touched.
@@ -50,6 +51,12 @@ struct BatchArguments {
   bool days = false;
   std::optional<std::string> place;       // --place LAT,LON or NAME, not yet looked up
   std::optional<std::string> placesFile;  // --places
+  // A run over several places: every --place value in order (more than one), or the
+  // places file of --places-run, whose every place is computed; each place's calendar goes
+  // to a file of its own in `outputFolder` ("" for the current folder, else ending in "/").
+  std::vector<std::string> places;
+  std::optional<std::string> placesRun;  // --places-run
+  std::string outputFolder;              // --output FOLDER/ of a run over several places
   SunriseDefinition sunrise = SunriseDefinition::UpperLimb;  // --sunrise
   FastOptions fasts;                                         // --vedha, --parana-end, --harivasara,
                                                              // --naksatra-mahadvadasi
@@ -67,9 +74,17 @@ OptionSet SplitOptions(int argc, const char* const* argv);
 
 // Checks the named `values` with the form's rules (the numbers of tz and months plain
 // decimals, the date with nothing after its year), `days` telling whether the day calendar
-// is asked for: the inputs, formats and day options they give, every refusal in the order
-// of the options' checks ("--OPTION: message"), and the warnings. Touches no file.
-BatchArguments CheckOptions(const OptionValues& values, bool days);
+// is asked for and `places` every --place value given (values["place"] is the last): the
+// inputs, formats and day options they give, every refusal in the order of the options'
+// checks ("--OPTION: message"), and the warnings. Touches no file.
+BatchArguments CheckOptions(const OptionValues& values, bool days,
+                            const std::vector<std::string>& places = {});
+
+// Whether `options` ask for a run over several places (--place given more than once, or
+// --places-run).
+inline bool RunsOverPlaces(const BatchArguments& options) {
+  return options.places.size() > 1 || options.placesRun.has_value();
+}
 
 // SplitOptions, then CheckOptions of what it split. Touches no file and writes nothing.
 BatchArguments ReadBatchArguments(int argc, const char* const* argv);

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/plain_decimal.h"  // PlainDecimalValue
 
@@ -31,7 +33,16 @@ struct ZoneValue {
   bool mayNamePlace = false;
 };
 
-// Classifies a --tz value. "UTC+5:30" gives the hours -5.5, as "--tz -5.5" does.
+// Classifies a --tz value. "UTC+5:30" gives the hours -5.5, as "--tz -5.5" does. A text
+// that reads as a zone name once blanks, "." and "/" before it are passed over ("
+// Europe/London", "./Europe/London") is a NotAZoneName, refused as a zone name is.
 ZoneValue ClassifyZoneValue(std::string_view text);
+
+// The refusal of --tz `given` (after "--tz: "), a zone name that is none of `names` (the
+// system's, SystemZoneNames()) or a text shaped almost like one: one wording for each such
+// slip, with the closest of `names` (ClosestZoneNames): "no zone \"Europe/london\" in the
+// system's time-zone database (closest: Europe/London; or hours -12..12, negative East)".
+// Control characters of `given` show as visible escapes.
+std::string UnknownZoneText(std::string_view given, const std::vector<std::string>& names);
 
 }  // namespace tithi

@@ -68,6 +68,9 @@ struct DayRequest {
   GeoPlace place{};
   SunriseDefinition sunrise = SunriseDefinition::UpperLimb;
   FastOptions fasts;
+  // The zone of the place's clocks where it is not the plan's (a run over several places,
+  // each with its own zone); null: the plan's zone, or else the inputs' fixed hours.
+  const ZoneRule* zone = nullptr;
   // The bytes of the computed days (the text, an export or the month grid).
   std::function<std::string(const LunarCalendar&, const DayCalendar&)> render;
 };
@@ -204,6 +207,18 @@ class RunPlan {
   // ReadMonths, then Run with them (or the outcome of their fault).
   RunOutcome Run(const RunRequest& request);
 
+  // The lunar months a day calendar of `request` (kind Days) is built on: its months and
+  // the DayCalendarExtraMonths after them, with their day divisions, by the run's method
+  // with `months` (from ReadMonths, without a fault), into the outcome's calendar, with the
+  // MissingTable and TableEnds warnings or the NotConverged fault. They depend on the
+  // start date and the month count, not on the place or its clocks: one calculation
+  // serves every place of a run that shares them. Nothing is written.
+  RunOutcome ComputeDayMonths(const RunRequest& request, const Months& months);
+  // The days of `request` (kind Days) at its place from `lunar` (ComputeDayMonths of a
+  // request of the same start date and month count), rendered and written as Run writes
+  // them: the outcome's days, or the fault (FastRules, NotConverged of a sunrise, Report).
+  RunOutcome RunDaysFrom(const LunarCalendar& lunar, const RunRequest& request);
+
   // The evaluator of the run's method.
   EphemerisMethod& Method() { return *method_; }
   // The names read by Prepare.
@@ -217,6 +232,13 @@ class RunPlan {
   std::optional<RunFault> ResolveZone();
   // Reads the name file; the NameFile fault, or nullopt.
   std::optional<RunFault> LoadNames();
+  // The days of `request` from the lunar months `lunar` (shown months and the extra ones)
+  // into `days`, rendered into `bytes`: nullopt, or the fault of a sunrise search or of
+  // the fast rules.
+  std::optional<Fault> ShowDays(const LunarCalendar& lunar, const RunRequest& request,
+                                std::string& bytes, DayCalendar& days);
+  // The environment of a calculation of `request` with `months`.
+  CalculationEnvironment EnvironmentFor(const RunRequest& request, const Months& months);
 
   const Edition& edition_;
   RunSetup setup_;

@@ -193,6 +193,11 @@ struct PlacesFileRead {
 };
 PlacesFileRead ParsePlacesFile(std::string_view bytes, const std::string& path);
 
+// The places of the places file at `path`, read whole (ParsePlacesFile of at most
+// PlacesFileMaxBytes); when it cannot be read, is larger or has a malformed line: none,
+// with the fault (PlacesFile, PlacesFileTooLarge, MalformedLine) set in `fault`.
+std::vector<NamedPlace> ReadPlacesFile(const std::string& path, PlaceLookup& fault);
+
 // The principal cities of a zone1970.tab's bytes (columns: country codes, ISO 6709
 // coordinates +DDMM+DDDMM or +DDMMSS+DDDMMSS, zone name, comments).
 std::vector<NamedPlace> ParseZoneTable(std::string_view bytes, const std::string& path);

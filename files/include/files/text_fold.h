@@ -3,6 +3,7 @@
 // header, where a control character of a name must not reach the terminal.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -22,5 +23,10 @@ std::string FoldName(std::string_view text);
 // is not UTF-8 as "\xHH" (of the byte); a backslash stays as it is. Any other UTF-8
 // character is kept.
 std::string VisibleText(std::string_view text);
+
+// The Levenshtein distance of byte texts `a` and `b`: the fewest insertions, deletions and
+// substitutions of one byte that turn one into the other (0..max of their sizes), in
+// O(|a| |b|) steps. Reference: V. I. Levenshtein, Soviet Physics Doklady 10 (1966) 707.
+std::size_t EditDistance(std::string_view a, std::string_view b);
 
 }  // namespace tithi
