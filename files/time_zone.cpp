@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "files/closest_name.h"
 #include "files/text_fold.h"
 
 namespace tithi {

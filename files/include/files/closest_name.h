@@ -7,7 +7,9 @@
 
 namespace tithi {
 
-// Levenshtein distance of two short texts (bytes), O(|a| |b|).
+// The Levenshtein distance of byte texts `a` and `b`: the fewest insertions, deletions and
+// substitutions of one byte that turn one into the other (0..max of their sizes), in
+// O(|a| |b|) steps. Reference: V. I. Levenshtein, Soviet Physics Doklady 10 (1966) 707.
 std::size_t EditDistance(std::string_view a, std::string_view b);
 
 // The name of `names` closest to `text` by EditDistance (the first of equals); "" for an

@@ -24,9 +24,4 @@ std::string FoldName(std::string_view text);
 // character is kept.
 std::string VisibleText(std::string_view text);
 
-// The Levenshtein distance of byte texts `a` and `b`: the fewest insertions, deletions and
-// substitutions of one byte that turn one into the other (0..max of their sizes), in
-// O(|a| |b|) steps. Reference: V. I. Levenshtein, Soviet Physics Doklady 10 (1966) 707.
-std::size_t EditDistance(std::string_view a, std::string_view b);
-
 }  // namespace tithi
