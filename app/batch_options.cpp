@@ -494,7 +494,12 @@ ConfigRead ReadConfigFile(const std::string& path, bool mayBeMissing) {
   }
   for (const auto& [key, option] : options)
     if (option->count() > 0) read.values[key] = values[key];
-  // Each value checked as the day calendar's option of its name.
+  // Each value checked as the day calendar's option of its name; a place is looked up with
+  // the run, but an empty one is refused here, where its line is known.
+  const auto place = read.values.find("place");
+  if (place != read.values.end() && place->second.find_first_not_of(" \t") == std::string::npos)
+    read.refusals.push_back(ConfigPlace(path, bytes, "place") +
+                            "place: the place is empty: give a name or LATITUDE,LONGITUDE");
   const BatchArguments checked = CheckOptions(read.values, true);
   for (const std::string& refusal : checked.refusals) {
     const std::size_t colon = refusal.find(':');
