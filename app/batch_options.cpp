@@ -367,6 +367,16 @@ BatchArguments CheckOptions(const OptionValues& values, bool days) {
   return read;
 }
 
+namespace {
+
+// The default configuration file as a message names it.
+std::string ConfigPathText() {
+  const std::string path = DefaultConfigPath();
+  return path.empty() ? "~/.config/tithi/config" : path;
+}
+
+}  // namespace
+
 BatchArguments CheckOptionSet(const OptionSet& split) {
   const bool answer = split.today || split.values.contains("next");
   BatchArguments read = CheckOptions(split.values, split.days || answer);
@@ -393,7 +403,7 @@ BatchArguments CheckOptionSet(const OptionSet& split) {
       if (refusal.starts_with("--days: needs --place"))
         refusal = std::string(split.today ? "--today" : "--next") +
                   ": needs --place LAT,LON or --place NAME (or a place in the configuration "
-                  "file, " + (DefaultConfigPath().empty() ? "~/.config/tithi/config" : DefaultConfigPath()) + ")";
+                  "file, " + ConfigPathText() + ")";
   return read;
 }
 

@@ -89,7 +89,8 @@ DayZone ResolveDayZone(const BatchArguments& options, const DayPlace& place, Pla
     out.zoneName = place.zoneName;
     return out;
   }
-  if (const std::optional<CoordinatesZone> nearest = ZoneOfCoordinates(place.place, search.Cities())) {
+  if (const std::optional<CoordinatesZone> nearest =
+          ZoneOfCoordinates(place.place, search.Cities())) {
     out.zoneName = nearest->zoneName;
     out.note = nearest->note;
     return out;

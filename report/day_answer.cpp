@@ -93,8 +93,7 @@ std::string NextFastsAnswer(const DayCalendar& days, const DayExportContext& c,
   if (written > 0) return out;
   bool sunless = false;
   for (const DayRecord& day : days.days) sunless = sunless || !day.sunrise || !day.sunset;
-  return "No Ekadasi fast can be decided" + PlaceSuffix(place) + " from " +
-         ShortDate(from, true) +
+  return "No Ekadasi fast can be decided" + PlaceSuffix(place) + " from " + ShortDate(from, true) +
          (sunless ? ": the Sun does not rise or set on days the decisions need (a polar day "
                     "or night)\n"
                   : ": none lies in the months computed\n");
@@ -110,8 +109,9 @@ std::string TodayAnswer(const LunarCalendar& lunar, const DayCalendar& days,
     if (!(day.date == today)) continue;
     found = true;
     if (!day.sunrise) {
-      out += "The Sun does not rise today (a polar day or night): no tithi, fast or parana can "
-             "be decided for this date\n";
+      out +=
+          "The Sun does not rise today (a polar day or night): no tithi, fast or parana can "
+          "be decided for this date\n";
       continue;
     }
     out += "Sunrise " + ClockText(*day.sunrise);
@@ -138,8 +138,9 @@ std::string TodayAnswer(const LunarCalendar& lunar, const DayCalendar& days,
     if (DayItemsOf(days, i).empty()) out += "No fast and no parana today\n";
   }
   if (!found)
-    out += "No civil day at the place is dated today in the months computed: the Sun does not "
-           "rise here for days (a polar day or night)\n";
+    out +=
+        "No civil day at the place is dated today in the months computed: the Sun does not "
+        "rise here for days (a polar day or night)\n";
   return out;
 }
 

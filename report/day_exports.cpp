@@ -241,7 +241,9 @@ std::vector<std::string> DayHeaderLines(const DayExportContext& c) {
                   c.ephemeris + " ephemeris; sunrise " + c.sunrise);
   if (!c.zoneNote.empty()) lines.push_back("Time zone: " + c.zoneNote);
   if (c.zoneMismatch)
-    lines.push_back("Time zone kept with --zone-mismatch: it is not the place's own zone, or lies over 4 h from its mean solar time");
+    lines.push_back(
+        "Time zone kept with --zone-mismatch: it is not the place's own zone, or lies over 4 h "
+        "from its mean solar time");
   if (!c.rules.empty()) {
     std::string rules = "Fast rules:";
     for (std::size_t i = 0; i < c.rules.size(); ++i)

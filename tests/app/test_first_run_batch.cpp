@@ -4,12 +4,12 @@
 // configuration file, and --list-places. The offsets are judged by date(1) over the
 // system's zone database.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,9 +63,8 @@ std::vector<std::string> Lines(const std::string& text) {
 
 // "UTC-05:00": the offset of `zone` at local noon of `isoDate`, as date(1) gives it.
 std::string DateOffset(const std::string& zone, const std::string& isoDate) {
-  std::string offset =
-      Shell("TZ=" + testing::Quoted(zone) + " date -d " + testing::Quoted(isoDate + " 12:00") +
-            " +%:z");
+  std::string offset = Shell("TZ=" + testing::Quoted(zone) + " date -d " +
+                             testing::Quoted(isoDate + " 12:00") + " +%:z");
   while (!offset.empty() && offset.back() == '\n') offset.pop_back();
   return "UTC" + offset;
 }
@@ -93,7 +92,8 @@ TEST(ZoneGuardBatch, AZoneFarFromThePlacesSunIsRefusedWithWhatWasMeant) {
     const WorkFolder folder;
     const RunResult run = folder.Run(English, arguments);
     EXPECT_EQ(run.status, 2) << run.err;
-    for (const std::string& text : c.said) EXPECT_NE(run.err.find(text), std::string::npos) << run.err;
+    for (const std::string& text : c.said)
+      EXPECT_NE(run.err.find(text), std::string::npos) << run.err;
     EXPECT_TRUE(folder.ReportFiles().empty());
     // --zone-mismatch goes on, and the header says so.
     arguments.push_back("--zone-mismatch");
@@ -142,15 +142,15 @@ TEST(ZoneGuardBatch, TheHeaderGivesTheOffsetTheNearestCityAndHowTheZoneWasChosen
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.place) + " " + c.date);
     const WorkFolder folder;
-    const RunResult text = folder.Run(
-        English, {"--days", "--place", c.place, "--date", c.date, "--output", "-"});
+    const RunResult text =
+        folder.Run(English, {"--days", "--place", c.place, "--date", c.date, "--output", "-"});
     ASSERT_EQ(text.status, 0) << text.err;
     const std::vector<std::string> lines = Lines(text.out);
     ASSERT_GE(lines.size(), 3u);
     EXPECT_NE(lines[0].find(std::string(", ") + c.near + ")"), std::string::npos) << lines[0];
     EXPECT_TRUE(lines[0].find("(near ") != std::string::npos) << lines[0];
-    const std::string zone = std::string("time zone ") + c.zone + " (" +
-                             DateOffset(c.zone, c.iso) + " on the first day)";
+    const std::string zone = std::string("time zone ") + c.zone + " (" + DateOffset(c.zone, c.iso) +
+                             " on the first day)";
     EXPECT_NE(lines[1].find(zone), std::string::npos) << lines[1] << "\nwanted " << zone;
     EXPECT_TRUE(lines[2].starts_with("Time zone: zone of the nearest city, ")) << lines[2];
     // The JSON holds the same facts.
@@ -175,7 +175,8 @@ TEST(TzNamesAPlace, TheClassicalReportIsThatOfThePlacesZone) {
   const struct {
     const char* place;
     const char* zone;
-  } cases[] = {{"Toronto", "America/Toronto"}, {"New Delhi", "Asia/Kolkata"},
+  } cases[] = {{"Toronto", "America/Toronto"},
+               {"New Delhi", "Asia/Kolkata"},
                {"São Paulo", "America/Sao_Paulo"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.place);
@@ -207,12 +208,11 @@ std::string RoundedClock(const std::string& iso) {
 
 // The CSV rows of the day calendar at `place` from `date`, by ISO date.
 std::map<std::string, std::map<std::string, std::string>> DayRows(const WorkFolder& folder,
-                                                                   const std::string& place,
-                                                                   const std::string& date,
-                                                                   const std::string& months) {
-  const RunResult csv = folder.Run(English, {"--days", "--place", place, "--date", date,
-                                             "--months", months, "--format", "csv", "--output",
-                                             "-"});
+                                                                  const std::string& place,
+                                                                  const std::string& date,
+                                                                  const std::string& months) {
+  const RunResult csv = folder.Run(English, {"--days", "--place", place, "--date", date, "--months",
+                                             months, "--format", "csv", "--output", "-"});
   EXPECT_EQ(csv.status, 0) << csv.err;
   std::map<std::string, std::map<std::string, std::string>> rows;
   for (auto& row : testing::CsvRows(csv.out)) rows[row["date"]] = row;
@@ -269,7 +269,8 @@ TEST(DayAnswers, TodayGivesTheDaysSunriseDivisionsAndFast) {
   EXPECT_TRUE(lines[1].starts_with("Sunrise " + RoundedClock(row.at("sunrise")) + ", sunset " +
                                    RoundedClock(row.at("sunset"))))
       << lines[1];
-  EXPECT_EQ(lines[2], "Tithi " + row.at("tithi_name") + " until " + RoundedClock(row.at("tithi_end")));
+  EXPECT_EQ(lines[2],
+            "Tithi " + row.at("tithi_name") + " until " + RoundedClock(row.at("tithi_end")));
   EXPECT_NE(today.out.find("Break fast Tue 19 Jan 07:46-10:54"), std::string::npos) << today.out;
 }
 
@@ -326,8 +327,8 @@ TEST(ConfigFile, NamesTheDefaultPlaceAndRulesAndTheCommandLineWins) {
   EXPECT_EQ(commandLine.status, 0) << commandLine.err;
   EXPECT_NE(commandLine.out.find("(Kolkata, Asia/Kolkata)"), std::string::npos);
   // The rule of the file is taken: its header says so.
-  const RunResult days = folder.Run(English, {"--days", "--config", config, "--date",
-                                              "03.01.2027", "--output", "-"});
+  const RunResult days =
+      folder.Run(English, {"--days", "--config", config, "--date", "03.01.2027", "--output", "-"});
   EXPECT_EQ(days.status, 0) << days.err;
   EXPECT_NE(days.out.find("vedha sunrise"), std::string::npos);
   // The default file is $XDG_CONFIG_HOME/tithi/config; --no-config reads none.
