@@ -408,3 +408,44 @@ TEST(ListPlaces, AnUnknownPlaceSaysWhereItLookedAndAPlacesFileFaultIsExit1) {
 
 }  // namespace
 }  // namespace tithi
+
+namespace tithi {
+namespace {
+
+// The examples of --help ("...: tithi --next 3 --place Toronto"), each run as written with
+// the built-in places file in the working folder; every new option is described.
+TEST(FirstRunHelp, DescribesTheNewOptionsAndItsExamplesRun) {
+  const WorkFolder folder;
+  std::filesystem::copy_file(std::filesystem::path(TITHI_SOURCE_DIR) / "share/places.txt",
+                             folder.path() / "places.txt");
+  const RunResult help = folder.Run(English, {"--help"});
+  ASSERT_EQ(help.status, 0);
+  for (const char* option : {"--next [N]", "--today", "--list-places TEXT", "--zone-mismatch",
+                             "--config FILE", "--no-config", "UTC+5:30", "UTC-05:00"})
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  int examples = 0;
+  // After the usage line, "Usage: tithi [OPTION]...".
+  for (std::size_t at = help.out.find(": tithi ", help.out.find('\n')); at != std::string::npos;
+       at = help.out.find(": tithi ", at + 1)) {
+    const std::size_t end = help.out.find('\n', at);
+    std::vector<std::string> arguments;
+    std::string word;
+    for (const char c : help.out.substr(at + 8, end - at - 8) + " ") {
+      if (c != ' ') {
+        word += c;
+      } else if (!word.empty()) {
+        arguments.push_back(word);
+        word.clear();
+      }
+    }
+    SCOPED_TRACE(help.out.substr(at + 2, end - at - 2));
+    const RunResult run = folder.Run(English, arguments);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(run.out.empty());
+    ++examples;
+  }
+  EXPECT_GE(examples, 3);
+}
+
+}  // namespace
+}  // namespace tithi
