@@ -331,15 +331,17 @@ TEST(ConfigFile, NamesTheDefaultPlaceAndRulesAndTheCommandLineWins) {
       folder.Run(English, {"--days", "--config", config, "--date", "03.01.2027", "--output", "-"});
   EXPECT_EQ(days.status, 0) << days.err;
   EXPECT_NE(days.out.find("vedha sunrise"), std::string::npos);
-  // The default file is $XDG_CONFIG_HOME/tithi/config; --no-config reads none.
-  const char* home = std::getenv("XDG_CONFIG_HOME");
-  ASSERT_NE(home, nullptr);
-  std::filesystem::create_directories(std::filesystem::path(home) / "tithi");
-  const std::filesystem::path defaultFile = std::filesystem::path(home) / "tithi" / "config";
-  std::filesystem::copy_file(config, defaultFile);
+  // The default file is $XDG_CONFIG_HOME/tithi/config; --no-config reads none. The folder
+  // is this test's own (the test environment's is shared with the tests run beside it).
+  const std::filesystem::path home = folder.path() / "config-home";
+  std::filesystem::create_directories(home / "tithi");
+  std::filesystem::copy_file(config, home / "tithi" / "config");
+  const char* saved = std::getenv("XDG_CONFIG_HOME");
+  const std::string savedHome = saved != nullptr ? saved : "";
+  setenv("XDG_CONFIG_HOME", home.c_str(), 1);
   const RunResult byDefault = next({});
   const RunResult noConfig = next({"--no-config"});
-  std::filesystem::remove(defaultFile);
+  setenv("XDG_CONFIG_HOME", savedHome.c_str(), 1);
   EXPECT_EQ(byDefault.status, 0) << byDefault.err;
   EXPECT_EQ(byDefault.out, byFile.out);
   EXPECT_EQ(noConfig.status, 2);
