@@ -239,7 +239,8 @@ class OptionChecks {
            read_.fasts.naksatraMahadvadasi, ChoicesOf(NaksatraMahadvadasiNames));
     Choose("week-start", ValueNamedIn(WeekStartNames), read_.weekStart, ChoicesOf(WeekStartNames));
     for (const char* name : {"place", "places"})
-      if (Given(name) && !read_.days) Refuse(name, "belongs to the day calendar: give --days too");
+      if (Given(name) && !read_.days && !(read_.listPlaces && name == std::string("places")))
+        Refuse(name, "belongs to the day calendar: give --days too");
     if (read_.days && !read_.place)
       Refuse("days", "needs --place LAT,LON (degrees, north and east positive) or --place NAME");
     if (read_.format == ExportFormat::Html && !read_.days)

@@ -389,6 +389,13 @@ TEST(ListPlaces, TheUsersPlacesFirstThenTheMostPopulousTabSeparated) {
     for (const char c : line) tabs += c == '\t' ? 1 : 0;
     EXPECT_EQ(tabs, 5u) << line;
   }
+  // A places file named with --places is listed first too.
+  const std::string other =
+      folder.Write("temples.txt", "Toronto Mandir;43.7;-79.4;America/Toronto\n");
+  const RunResult named = folder.Run(English, {"--list-places", "toronto", "--places", other});
+  ASSERT_EQ(named.status, 0) << named.err;
+  ASSERT_GE(Lines(named.out).size(), 2u);
+  EXPECT_TRUE(Lines(named.out)[1].starts_with("Toronto Mandir\t")) << named.out;
   // At most 20 places; the header comes first.
   const RunResult many = folder.Run(English, {"--list-places", "San"});
   ASSERT_EQ(many.status, 0) << many.err;
