@@ -271,6 +271,10 @@ std::optional<int> ApplyConfig(OptionSet& split, const BatchProgram& program) {
                                       : "--config: --no-config reads no file: give one of them");
     return 2;
   }
+  if (given != split.values.end() && !dayRun) {
+    program.Say("--config: the configuration file is read by --days, --next and --today");
+    return 2;
+  }
   if (split.noConfig || !dayRun) return std::nullopt;
   const bool named = given != split.values.end();
   const std::string path = named ? given->second : DefaultConfigPath();

@@ -300,6 +300,8 @@ TEST(DayAnswers, BadValuesAreRefusedAndNothingIsWritten) {
       {"--list-places", "Tor", "--days", "--place", "Toronto"},
       {"--days", "--place", ""},
       {"--config", "", "--next", "--place", "Toronto"},
+      {"--config", "tithi.conf", "--date", "01.03.1997"},
+      {"--config", "tithi.conf", "--no-config", "--next", "--place", "Toronto"},
   };
   for (const auto& arguments : cases) {
     SCOPED_TRACE(arguments[0] + " " + (arguments.size() > 1 ? arguments[1] : ""));
