@@ -16,12 +16,17 @@
 #include <variant>
 #include <vector>
 
+#include "app/batch_options.h"
 #include "app/day_request.h"
 #include "app/option_values.h"
 #include "app/places_run.h"
 #include "app/run_plan.h"
 #include "app/version.h"
+#include "calendar/utc_offset.h"
 #include "files/data_paths.h"
+#include "files/places.h"
+#include "files/text_fold.h"
+#include "report/day_answer.h"
 #include "report/render_choice.h"
 
 namespace tithi {
@@ -44,8 +49,10 @@ std::string UsageText(const std::string& program, const std::string& dataSearch)
          "                  digits, \"+\" and \"-\" (01.03.1997, 01/03/1997, \"1 3 1997\"), and\n"
          "                  nothing may follow the year\n"
          "  --tz HOURS|ZONE time zone in hours, negative East of Greenwich, -12..12 (default 0),\n"
+         "                  or as ISO 8601 writes it, positive East (UTC+5:30, UTC-05:00),\n"
          "                  or a zone of the system's time-zone database (Asia/Kolkata,\n"
-         "                  America/New_York), whose daylight saving each event follows\n"
+         "                  America/New_York), whose daylight saving each event follows, or\n"
+         "                  a city --place knows (--tz Toronto)\n"
          "  --months N      number of lunar months, 0..99 (default 1); a fraction is rounded to\n"
          "                  the nearest whole number, a half to the even one (2.5 gives 2, 3.5\n"
          "                  gives 4); --days takes whole numbers only\n"
@@ -55,7 +62,8 @@ std::string UsageText(const std::string& program, const std::string& dataSearch)
          "                  given \".TXT\" (\".txt\", \".csv\", \".json\", \".ics\" for the other\n"
          "                  formats); a folder before the last \"/\" is kept as given\n"
          "                  (default T.TXT, and DAYS.TXT for --days: DAYS.csv, DAYS.html ...);\n"
-         "                  \"-\" writes to standard output\n"
+         "                  \"-\" writes to standard output (as utf8 to a terminal when no\n"
+         "                  --format is given)\n"
          "  --names FILE    name file (default TITHI.NAM, looked for as below)\n"
          "  --table FILE    intercalary-month table (default TITHI.PUR, looked for as below)\n"
          "  --ephemeris METHOD\n"
@@ -72,7 +80,10 @@ std::string UsageText(const std::string& program, const std::string& dataSearch)
          "  --place LAT,LON|NAME\n"
          "                  the place: decimal degrees, NORTH and EAST POSITIVE (27.58,77.70 or\n"
          "                  27.58N,77.70E; the opposite of the --tz hours), or a name of the\n"
-         "                  places file (places.txt) or a city of the tz database (Kolkata)\n"
+         "                  places files (yours, then the built-in places.txt), a city of over\n"
+         "                  15,000 people (GeoNames: Montreal, \"Toronto, ON\") or of the tz\n"
+         "                  database (Kolkata); coordinates without --tz take the zone of the\n"
+         "                  nearest city within 300 km, and the header names that city\n"
          "                  Given several times, each place's days go to a file of its own,\n"
          "                  as with --places-run\n"
          "  --places FILE   the places file (name;latitude;longitude;zone lines)\n"
@@ -89,6 +100,26 @@ std::string UsageText(const std::string& program, const std::string& dataSearch)
          "  --naksatra-mahadvadasi M\n"
          "                  hemadri (default), nirnayasindhu or off\n"
          "  --week-start D  sunday (default) or monday: the first column of the html grid\n"
+         "  --zone-mismatch keep a zone far from the place's sun (over 4 h from its mean solar\n"
+         "                  time) or, for a named place, a --tz other than its own zone; the\n"
+         "                  day calendar refuses them otherwise (--tz -5 for UTC-5 is +5)\n"
+         "\n"
+         "The answers, on standard output (the place as for --days):\n"
+         "  --next [N]      the next N Ekadasi fasts (default 1, at most 48) with the times to\n"
+         "                  break them: tithi --next 3 --place Toronto\n"
+         "  --today         today's sunrise, sunset, tithi, naksatra, month and any fast or\n"
+         "                  parana: tithi --today --place Mayapur\n"
+         "  --list-places TEXT\n"
+         "                  up to 20 places whose name begins with TEXT (name, region, country,\n"
+         "                  coordinates, zone, source; tab-separated): tithi --list-places Toro\n"
+         "\n"
+         "The configuration file names a default place, zone and rules for --days, --next and\n"
+         "--today, as \"key = value\" lines (place, places, tz, sunrise, vedha, parana-end,\n"
+         "harivasara, naksatra-mahadvadasi, week-start, ephemeris): place = \"Toronto\".\n"
+         "The command line wins; a --place or --tz given drops the file's place and zone.\n"
+         "  --config FILE   the configuration file (default $XDG_CONFIG_HOME/tithi/config,\n"
+         "                  else ~/.config/tithi/config)\n"
+         "  --no-config     read no configuration file\n"
          "\n"
          "  -h, --help      show this help and exit\n"
          "  -V, --version   show the version and exit\n"
@@ -232,13 +263,105 @@ ExportContext ExportContextFor(const Edition& edition, std::int64_t stampUnixSec
   return context;
 }
 
+// The clock of the day calendar of `options` on `plan`: its zone, or the fixed hours.
+LocalClock ClockOf(const BatchArguments& options, const RunPlan& plan) {
+  return LocalClock{plan.Zone(), CalendarRequestOf(options.inputs).utcOffsetHours};
+}
+
+// The first day of a day calendar: --date, else today on `clock` at `nowUnixSeconds`.
+LocalDate FirstDayOf(const BatchArguments& options, const LocalClock& clock,
+                     std::int64_t nowUnixSeconds) {
+  if (!options.dateGiven) return TodayAt(clock, nowUnixSeconds);
+  const CalculationInputs& inputs = options.inputs;
+  return LocalDateOf(date::sys_days{date::year{inputs.StartYear} /
+                                    static_cast<unsigned>(inputs.StartMonth) /
+                                    static_cast<unsigned>(inputs.StartDay)});
+}
+
+// Reads the configuration file into `split` for a run of the day calendar (--days, --next,
+// --today): --config FILE, else the default file unless --no-config; the command line
+// wins (WithConfig). The exit status when the file is refused (1: it cannot be read, 2: a
+// bad key or value, each said with the file and line), else nullopt.
+std::optional<int> ApplyConfig(OptionSet& split, const BatchProgram& program) {
+  const auto given = split.values.find("config");
+  const bool dayRun = split.days || split.today || split.values.contains("next");
+  if (given != split.values.end() && (split.noConfig || given->second.empty())) {
+    program.Say(given->second.empty() ? "--config: the file name is empty"
+                                      : "--config: --no-config reads no file: give one of them");
+    return 2;
+  }
+  if (given != split.values.end() && !dayRun) {
+    program.Say("--config: the configuration file is read by --days, --next and --today");
+    return 2;
+  }
+  if (split.noConfig || !dayRun) return std::nullopt;
+  const bool named = given != split.values.end();
+  const std::string path = named ? given->second : DefaultConfigPath();
+  if (path.empty()) return std::nullopt;
+  const ConfigRead read = ReadConfigFile(path, !named);
+  for (const std::string& refusal : read.refusals) program.Say(refusal);
+  if (!read.refusals.empty()) return read.fileFault ? 1 : 2;
+  split.values = WithConfig(split.values, read.values);
+  return std::nullopt;
+}
+
+// --list-places TEXT: a header line and up to 20 matching places, tab-separated, on
+// standard output (0, with a note on standard error when none matches), the places files
+// first (one that cannot be read is left out: --place reports it).
+int ListPlacesRun(const std::string& text, PlaceSearch& search, const BatchProgram& program) {
+  const PlaceSources& sources = search.Sources();
+  const std::vector<PlaceListing> listed = ListPlaces(text, sources);
+  std::fputs("name\tregion\tcountry\tcoordinates\tzone\tsource\n", stdout);
+  for (const PlaceListing& listing : listed)
+    std::fputs((PlaceListingLine(listing) + "\n").c_str(), stdout);
+  if (listed.empty()) program.Say("no place's name begins with \"" + VisibleText(text) + "\"");
+  return FinishStandardOutput(program.name);
+}
+
+// The answer's place and clock as its lines name them: "Toronto" and "America/Toronto", a
+// fixed offset as "UTC-05:00".
+AnswerPlace AnswerPlaceOf(const DayPlace& place, const DayExportContext& context) {
+  AnswerPlace out;
+  out.name = place.named.source == PlaceSource::Coordinates ? place.name : place.named.name;
+  if (!place.nearText.empty()) out.name += " " + place.nearText;
+  out.zone = !context.zoneName.empty() ? context.zoneName
+                                       : IsoOffsetText(context.firstDayOffsetSeconds.value_or(0));
+  return out;
+}
+
+// The months an answer computes from its first day: --next N needs about N / 2 lunar months
+// (two Ekadasis each, an intercalary month among them), with one more for the rest of the
+// first month and its last fast's parana; --today two, from two days before today, so that
+// the fast broken today is decided too.
+int16 AnswerMonths(const BatchArguments& options) {
+  if (options.answer == DayAnswer::Today) return 2;
+  return static_cast<int16>(options.nextCount / 2 + 2);
+}
+
+// The renderer of the answer `options` ask for, from `firstDay` on.
+DayRenderer AnswerRenderer(const BatchArguments& options, const DayExportContext& context,
+                           const LocalDate& firstDay, const AnswerPlace& place) {
+  if (options.answer == DayAnswer::Today)
+    return [context, firstDay, place](const LunarCalendar& lunar, const DayCalendar& days) {
+      return TodayAnswer(lunar, days, context, firstDay, place);
+    };
+  return [context, firstDay, place, count = options.nextCount](const LunarCalendar&,
+                                                               const DayCalendar& days) {
+    return NextFastsAnswer(days, context, firstDay, count, place);
+  };
+}
+
 // The calculation `options` ask `plan` for, made at `stampUnixSeconds`: the transitions in
-// the chosen format or, with `place`, the civil days there (from today on the place's
-// clock when no --date was given), on the clocks of `placeZone` when given (a place of a
-// run over several places), else of the plan's zone or the fixed hours.
+// the chosen format or, with `place`, the civil days there from `firstDay` (the first day,
+// today on the place's clock when no --date was given), written as the format or the
+// answer asks; `zoneNote` says how the zone was chosen, `mismatch` that --zone-mismatch
+// kept a zone the guard refused; on the clocks of `placeZone` when given (a place of a run
+// over several places), else of the plan's zone or the fixed hours.
 RunRequest RequestFor(const BatchArguments& options, const std::optional<DayPlace>& place,
                       const RunPlan& plan, const BatchProgram& program,
-                      std::int64_t stampUnixSeconds, const ZoneRule* placeZone = nullptr) {
+                      std::int64_t stampUnixSeconds, const LocalDate& firstDay,
+                      const std::string& zoneNote, bool mismatch,
+                      const ZoneRule* placeZone = nullptr) {
   RunRequest request;
   request.inputs = options.inputs;
   request.render =
@@ -248,17 +371,27 @@ RunRequest RequestFor(const BatchArguments& options, const std::optional<DayPlac
   request.dayDivisions =
       options.format == ExportFormat::Csv || options.format == ExportFormat::Json;
   if (!options.days || !place) return request;
-  const LocalClock clock{placeZone != nullptr ? placeZone : plan.Zone(),
-                         CalendarRequestOf(options.inputs).utcOffsetHours};
-  if (!options.dateGiven) {
-    const LocalDate today = TodayAt(clock, stampUnixSeconds);
-    request.inputs.StartDay = static_cast<int16>(today.day);
-    request.inputs.StartMonth = static_cast<int16>(today.month);
-    request.inputs.StartYear = static_cast<int16>(today.year);
-  }
-  const DayExportContext context =
+  const LocalClock clock = placeZone != nullptr
+                               ? LocalClock{placeZone, CalendarRequestOf(options.inputs).utcOffsetHours}
+                               : ClockOf(options, plan);
+  LocalDate start = firstDay;
+  if (options.answer == DayAnswer::Today)
+    start = LocalDateOf(SysDaysOf(firstDay) - date::days{2});
+  request.inputs.StartDay = static_cast<int16>(start.day);
+  request.inputs.StartMonth = static_cast<int16>(start.month);
+  request.inputs.StartYear = static_cast<int16>(start.year);
+  DayExportContext context =
       DayContextFor(options, *place, program.edition, plan.Names(), clock, stampUnixSeconds);
+  AddZoneFacts(context, clock, firstDay, place->place, zoneNote, mismatch);
   request.kind = RunKind::Days;
+  if (options.answer != DayAnswer::None) {
+    request.out = stdout;
+    request.inputs.MonthCount = AnswerMonths(options);
+    request.days = DayRequestFor(options, *place,
+                                 AnswerRenderer(options, context, firstDay,
+                                                AnswerPlaceOf(*place, context)));
+    return request;
+  }
   request.days =
       DayRequestFor(options, *place, DayRendererFor(options.format, context, options.weekStart));
   request.days.zone = placeZone;
@@ -298,11 +431,12 @@ class PlaceZones {
   // given, or a system zone that cannot be read: UTC), or when the place's zone cannot be
   // read (`fault` then says why).
   const ZoneRule* For(const BatchArguments& options, const DayPlace& place,
-                      const BatchProgram& program, std::optional<RunFault>& fault) {
+                      const BatchProgram& program, PlaceSearch& search,
+                      std::optional<RunFault>& fault) {
     if (options.zoneGiven) return nullptr;
     const std::string key = place.zoneName.empty() ? std::string() : place.zoneName;
     if (const auto known = zones_.find(key); known != zones_.end()) return known->second.zone.get();
-    DayZone zone = ResolveDayZone(options, place);
+    DayZone zone = ResolveDayZone(options, place, search);
     if (zone.warning) program.Warn(*zone.warning);
     ZoneLookup lookup;
     if (zone.systemZone) lookup = std::move(*zone.systemZone);
@@ -366,8 +500,9 @@ class SharedMonths {
 // still written: exit status 1 then, else 0.
 int RunOverPlaces(const BatchArguments& options, const BatchProgram& program) {
   RunPlaces run;
+  PlaceSearch search(options.placesFile, program.environment);
   if (options.refusals.empty()) {
-    run = ResolveRunPlaces(options, program.environment);
+    run = ResolveRunPlaces(options, search);
     if (run.refusal) {
       program.Say(run.refusal->message);
       return run.refusal->exitStatus;
@@ -392,12 +527,15 @@ int RunOverPlaces(const BatchArguments& options, const BatchProgram& program) {
   std::vector<RunRequest> requests;
   for (const RunPlace& place : run.places) {
     std::optional<RunFault> fault;
-    const ZoneRule* zone = zones.For(options, place.place, program, fault);
+    const ZoneRule* zone = zones.For(options, place.place, program, search, fault);
     if (fault) {
       program.Say(RunFaultText(*fault));
       return 1;
     }
-    requests.push_back(RequestFor(options, place.place, plan, program, now, zone));
+    const LocalClock clock{zone != nullptr ? zone : plan.Zone(),
+                           CalendarRequestOf(options.inputs).utcOffsetHours};
+    requests.push_back(RequestFor(options, place.place, plan, program, now,
+                                  FirstDayOf(options, clock, now), "", false, zone));
     requests.back().inputs.OutputFileName = place.outputPath;
   }
   SharedMonths shared(plan, *prepared.months, program);
@@ -418,24 +556,35 @@ int RunOverPlaces(const BatchArguments& options, const BatchProgram& program) {
 
 int RunBatch(int argc, char** argv, const Edition& edition) {
   const BatchProgram program{edition, std::string(edition.programName), ProcessDataEnvironment()};
-  const BatchArguments options = ReadBatchArguments(argc, argv);
-  if (const std::optional<int> status = AnswerWithoutRun(options, program)) return *status;
+  OptionSet split = SplitOptions(argc, argv);
+  if (const std::optional<int> status = AnswerWithoutRun(CheckOptionSet(split), program))
+    return *status;
+  if (const std::optional<int> status = ApplyConfig(split, program)) return *status;
+  BatchArguments options = CheckOptionSet(split);
+  PlaceSearch search(options.placesFile, program.environment);
+  if (options.listPlaces && options.refusals.empty())
+    return ListPlacesRun(*options.listPlaces, search, program);
+  // A --tz that names a place ("--tz Toronto") takes the place's zone.
+  if (options.zoneName) options.zoneName = ZoneNameOrPlaceZone(*options.zoneName, search);
   if (RunsOverPlaces(options)) return RunOverPlaces(options, program);
   // The day calendar's place, and the zone it brings when --tz is not given. Without
   // --place the refusal recorded for --days is reported with the others.
   std::optional<DayPlace> place;
-  DayZone zone{options.zoneName, std::nullopt, std::nullopt};
-  if (options.days && options.place) {
-    DayPlaceLookup lookup =
-        ResolveDayPlace(*options.place, options.placesFile, program.environment);
+  DayZone zone{options.zoneName, std::nullopt, std::nullopt, ""};
+  if (options.days && options.place && options.refusals.empty()) {
+    DayPlaceLookup lookup = ResolveDayPlace(*options.place, search);
     if (lookup.refusal) {
       program.Say("--place: " + lookup.refusal->message);
       return lookup.refusal->exitStatus;
     }
     place = std::move(lookup.place);
-    zone = ResolveDayZone(options, *place);
+    zone = ResolveDayZone(options, *place, search);
     if (zone.warning) program.Warn(*zone.warning);
   }
+  // A report to a terminal is read there: UTF-8 unless a format was asked for.
+  if (options.toStandardOutput && !options.formatGiven && options.format == ExportFormat::Text &&
+      isatty(STDOUT_FILENO) != 0)
+    options.format = ExportFormat::Utf8;
   std::variant<RunPlan, RunFault> made =
       RunPlan::Prepare(edition, SetupFor(options, zone.zoneName),
                        DataSearchFor(edition, program.environment), nullptr,
@@ -444,8 +593,26 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
   if (!prepared.months) return prepared.exitStatus;
   RunPlan& plan = std::get<RunPlan>(made);
   const auto now = static_cast<std::int64_t>(std::time(nullptr));
-  return RunAndReport(plan, RequestFor(options, place, plan, program, now), *prepared.months,
-                      program);
+  const LocalDate firstDay = FirstDayOf(options, ClockOf(options, plan), now);
+  bool mismatch = false;
+  if (place) {
+    if (const std::optional<std::string> refusal =
+            DayZoneCheck(options, *place, ClockOf(options, plan), firstDay, search)) {
+      if (!options.zoneMismatch) {
+        program.Say(*refusal);
+        return 2;
+      }
+      program.Warn(*refusal);
+      mismatch = true;
+    }
+  }
+  const int status = RunAndReport(
+      plan, RequestFor(options, place, plan, program, now, firstDay, zone.note, mismatch),
+      *prepared.months, program);
+  if (status == 0 && !options.toStandardOutput && options.answer == DayAnswer::None &&
+      isatty(STDERR_FILENO) != 0)
+    program.Say("wrote " + options.inputs.OutputFileName);
+  return status;
 }
 
 }  // namespace tithi

@@ -6,9 +6,12 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "app/input_rules.h"
+#include "data/fault.h"
+#include "files/regular_file.h"
 #include "app/option_values.h"
 #include "files/time_zone.h"
 #include "data/name_table.h"
@@ -19,12 +22,15 @@ namespace tithi {
 
 namespace {
 
+// The most a configuration file may hold: 64 KiB (a few lines are expected).
+constexpr std::size_t ConfigFileMaxBytes = 64 * 1024;
+
 // The value options, by name without "--".
 constexpr const char* ValueOptions[] = {
     "date",      "tz",        "months",     "output",     "names",
     "table",     "ephemeris", "format",     "place",      "places",
     "sunrise",   "vedha",     "parana-end", "harivasara", "naksatra-mahadvadasi",
-    "week-start", "places-run"};
+    "week-start", "places-run", "next",     "list-places", "config"};
 
 // The parser of the names of `table` (a table of static storage): ValueNamed in it.
 template <typename Value, std::size_t Size>
@@ -73,6 +79,9 @@ OptionSet SplitArgumentList(const std::vector<std::string>& arguments) {
   app.add_flag("-h,--help", parsed.help);
   app.add_flag("-V,--version", parsed.version);
   app.add_flag("--days", parsed.days);
+  app.add_flag("--today", parsed.today);
+  app.add_flag("--zone-mismatch", parsed.zoneMismatch);
+  app.add_flag("--no-config", parsed.noConfig);
   // CLI11 takes its arguments last first.
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
   try {
@@ -88,7 +97,8 @@ OptionSet SplitArgumentList(const std::vector<std::string>& arguments) {
     // A flag given a value ("--help=x"): not an option the program has.
     for (const std::string& argument : arguments)
       if (argument.starts_with("--help=") || argument.starts_with("--version=") ||
-          argument.starts_with("--days="))
+          argument.starts_with("--days=") || argument.starts_with("--today=") ||
+          argument.starts_with("--zone-mismatch=") || argument.starts_with("--no-config="))
         parsed.usageError = "unknown option \"" + argument.substr(0, argument.find('=')) + "\"";
     if (!parsed.usageError) parsed.usageError = "the arguments cannot be read";
     return parsed;
@@ -173,12 +183,18 @@ class OptionChecks {
   void Zone() {
     const auto zone = Given("tz");
     if (!zone) return;
+    read_.givenZoneText = *zone;
     const ZoneValue value = ClassifyZoneValue(*zone);
     switch (value.kind) {
       case ZoneValueKind::ZoneName:
         read_.zoneName = *zone;  // looked up with the run, in the system's zone database
         return;
       case ZoneValueKind::NotAZoneName:
+        // "New Delhi", "São Paulo": looked up as a place with the run.
+        if (value.mayNamePlace) {
+          read_.zoneName = *zone;
+          return;
+        }
         return Refuse("tz", UnknownZoneText(*zone, SystemZoneNames()));
       case ZoneValueKind::NotANumber:
         return Refuse("tz", NotANumber(*zone));
@@ -234,7 +250,8 @@ class OptionChecks {
            read_.fasts.naksatraMahadvadasi, ChoicesOf(NaksatraMahadvadasiNames));
     Choose("week-start", ValueNamedIn(WeekStartNames), read_.weekStart, ChoicesOf(WeekStartNames));
     for (const char* name : {"place", "places", "places-run"})
-      if (Given(name) && !read_.days) Refuse(name, "belongs to the day calendar: give --days too");
+      if (Given(name) && !read_.days && !(read_.listPlaces && name == std::string("places")))
+        Refuse(name, "belongs to the day calendar: give --days too");
     if (read_.days && !read_.place && !Given("places-run"))
       Refuse("days", "needs --place LAT,LON (degrees, north and east positive) or --place NAME");
     if (read_.format == ExportFormat::Html && !read_.days)
@@ -259,6 +276,26 @@ class OptionChecks {
       return Refuse("output", "\"" + *output + "\": with several places name a folder ending in "
                               "\"/\" (each place's file is named after the place)");
     read_.outputFolder = *output;
+  }
+
+  // --next N: how many fasts, a whole number 1..MaxNextFasts.
+  void Next() {
+    const auto count = Given("next");
+    if (!count) return;
+    read_.answer = DayAnswer::Next;
+    const std::optional<double> value = PlainDecimalValue(*count);
+    if (!value || *value != static_cast<double>(static_cast<int>(*value)) || *value < 1 ||
+        *value > MaxNextFasts)
+      return Refuse("next", "\"" + *count + "\" is not a count of fasts 1.." +
+                                std::to_string(MaxNextFasts));
+    read_.nextCount = static_cast<int>(*value);
+  }
+
+  // --list-places TEXT: the beginning of a name, not empty.
+  void ListPlaces() {
+    read_.listPlaces = Given("list-places");
+    if (read_.listPlaces && read_.listPlaces->find_first_not_of(' ') == std::string::npos)
+      Refuse("list-places", "the text is empty: give the beginning of a place's name");
   }
 
   // --output: the report file for the format (DAYS or T by default), or standard output.
@@ -316,8 +353,17 @@ OptionSet SplitOptions(int argc, const char* const* argv) {
   // "--name=" with nothing after the "=" is the option with an empty value, as the next
   // argument "" would be (CLI11 would take it for a missing value).
   std::vector<std::string> arguments;
+  bool ended = false;  // after "--", nothing is an option
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
+    ended = ended || argument == "--";
+    // "--next" takes a count only when one follows ("--next 3"); alone it is one fast.
+    if (!ended && argument == "--next") {
+      const bool count = i + 1 < argc && argv[i + 1][0] >= '0' && argv[i + 1][0] <= '9';
+      arguments.emplace_back(argument);
+      arguments.emplace_back(count ? argv[++i] : "1");
+      continue;
+    }
     bool split = false;
     for (const char* option : ValueOptions)
       if (!split && argument == "--" + std::string(option) + "=") {
@@ -342,8 +388,11 @@ BatchArguments CheckOptions(const OptionValues& values, bool days,
   read.dateGiven = checks.Given("date").has_value();
   read.zoneGiven = checks.Given("tz").has_value();
   read.ephemerisGiven = checks.Given("ephemeris").has_value();
+  read.formatGiven = checks.Given("format").has_value();
   // The form's initial inputs stand for options not given; each given one is checked with
   // the form's rule, and every refusal is kept.
+  checks.Next();
+  checks.ListPlaces();
   checks.Date();
   checks.Zone();
   checks.Months();
@@ -355,13 +404,170 @@ BatchArguments CheckOptions(const OptionValues& values, bool days,
   return read;
 }
 
-BatchArguments ReadBatchArguments(int argc, const char* const* argv) {
-  const OptionSet split = SplitOptions(argc, argv);
-  BatchArguments read = CheckOptions(split.values, split.days, split.places);
+namespace {
+
+// The default configuration file as a message names it.
+std::string ConfigPathText() {
+  const std::string path = DefaultConfigPath();
+  return path.empty() ? "~/.config/tithi/config" : path;
+}
+
+}  // namespace
+
+BatchArguments CheckOptionSet(const OptionSet& split) {
+  const bool answer = split.today || split.values.contains("next");
+  BatchArguments read = CheckOptions(split.values, split.days || answer, split.places);
   read.help = split.help;
   read.version = split.version;
   read.usageError = split.usageError;
+  read.zoneMismatch = split.zoneMismatch;
+  if (split.today) read.answer = DayAnswer::Today;
+  // The answers and the listing are each a run of their own.
+  const int modes = (split.days ? 1 : 0) + (split.today ? 1 : 0) +
+                    (split.values.contains("next") ? 1 : 0) +
+                    (split.values.contains("list-places") ? 1 : 0);
+  if (modes > 1)
+    read.refusals.push_back(
+        "--days, --next, --today and --list-places ask for different runs: give one of them");
+  if (answer)
+    for (const char* name : {"output", "format", "months"})
+      if (split.values.contains(name))
+        read.refusals.push_back("--" + std::string(name) + ": " +
+                                (split.today ? "--today" : "--next") +
+                                " writes its answer on standard output: leave --" + name + " out");
+  if (answer && !read.place)  // CheckOptions named --days, which was not given
+    for (std::string& refusal : read.refusals)
+      if (refusal.starts_with("--days: needs --place"))
+        refusal = std::string(split.today ? "--today" : "--next") +
+                  ": needs --place LAT,LON or --place NAME (or a place in the configuration "
+                  "file, " + ConfigPathText() + ")";
   return read;
+}
+
+BatchArguments ReadBatchArguments(int argc, const char* const* argv) {
+  return CheckOptionSet(SplitOptions(argc, argv));
+}
+
+namespace {
+
+// The line (1-based) of the first "key = ..." line of `key` in the configuration `bytes`,
+// or 0 when none holds it. CLI11 keeps no lines, so they are found here.
+int ConfigLineOf(std::string_view bytes, std::string_view key) {
+  int line = 0;
+  for (std::size_t begin = 0; begin <= bytes.size();) {
+    ++line;
+    std::size_t end = bytes.find('\n', begin);
+    if (end == std::string_view::npos) end = bytes.size();
+    std::string_view text = bytes.substr(begin, end - begin);
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first != std::string_view::npos) {
+      text.remove_prefix(first);
+      if (text.starts_with(key)) {
+        const std::size_t after = text.find_first_not_of(" \t", key.size());
+        if (after != std::string_view::npos && (text[after] == '=' || text[after] == ':'))
+          return line;
+      }
+    }
+    begin = end + 1;
+  }
+  return 0;
+}
+
+// "FILE:LINE: " of `key` in the file, or "FILE: " when its line is not found.
+std::string ConfigPlace(const std::string& path, std::string_view bytes, std::string_view key) {
+  const int line = ConfigLineOf(bytes, key);
+  return path + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": ";
+}
+
+// The first key of the file's lines that is none of ConfigKeys, with its line, or nullopt.
+std::optional<std::pair<std::string, int>> UnknownConfigKey(std::string_view bytes) {
+  int line = 0;
+  for (std::size_t begin = 0; begin < bytes.size();) {
+    ++line;
+    std::size_t end = bytes.find('\n', begin);
+    if (end == std::string_view::npos) end = bytes.size();
+    std::string_view text = bytes.substr(begin, end - begin);
+    begin = end + 1;
+    const std::size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos || text[first] == '#' || text[first] == ';') continue;
+    text.remove_prefix(first);
+    const std::size_t stop = text.find_first_of("=: \t\r");
+    const std::string key(text.substr(0, stop));
+    bool known = false;
+    for (const char* name : ConfigKeys) known = known || key == name;
+    if (!known) return std::pair{key, line};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string DefaultConfigPath() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  if (config != nullptr && config[0] == '/') return std::string(config) + "/tithi/config";
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] != '\0') return std::string(home) + "/.config/tithi/config";
+  return "";
+}
+
+ConfigRead ReadConfigFile(const std::string& path, bool mayBeMissing) {
+  ConfigRead read;
+  std::string bytes;
+  if (const std::optional<Fault> error = ReadRegularFile(path, ConfigFileMaxBytes, bytes)) {
+    if (mayBeMissing && *error == Fault::FileNotFound) return read;
+    read.fileFault = true;
+    read.refusals.push_back(path + ": " + std::string(FaultText(*error)));
+    return read;
+  }
+  if (const auto unknown = UnknownConfigKey(bytes)) {
+    read.refusals.push_back(path + ":" + std::to_string(unknown->second) + ": unknown key \"" +
+                            unknown->first + "\" (the keys: place, places, tz, sunrise, vedha, "
+                            "parana-end, harivasara, naksatra-mahadvadasi, week-start, ephemeris)");
+    return read;
+  }
+  CLI::App app;
+  app.set_config("--config", path, "", true);
+  app.allow_config_extras(CLI::config_extras_mode::error);
+  std::map<std::string, CLI::Option*> options;
+  OptionValues values;
+  for (const char* key : ConfigKeys)
+    options[key] = app.add_option("--" + std::string(key), values[key])
+                       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  try {
+    app.parse(std::vector<std::string>{});
+  } catch (const CLI::ParseError& error) {
+    read.refusals.push_back(path + ": " + error.what());
+    return read;
+  }
+  for (const auto& [key, option] : options)
+    if (option->count() > 0) read.values[key] = values[key];
+  // Each value checked as the day calendar's option of its name; a place is looked up with
+  // the run, but an empty one is refused here, where its line is known.
+  const auto place = read.values.find("place");
+  if (place != read.values.end() && place->second.find_first_not_of(" \t") == std::string::npos)
+    read.refusals.push_back(ConfigPlace(path, bytes, "place") +
+                            "place: the place is empty: give a name or LATITUDE,LONGITUDE");
+  const BatchArguments checked = CheckOptions(read.values, true);
+  for (const std::string& refusal : checked.refusals) {
+    const std::size_t colon = refusal.find(':');
+    const std::string key = refusal.substr(2, colon - 2);
+    if (!read.values.contains(key)) continue;  // not of a value of the file
+    read.refusals.push_back(ConfigPlace(path, bytes, key) + key + refusal.substr(colon));
+  }
+  return read;
+}
+
+OptionValues WithConfig(const OptionValues& commandLine, const OptionValues& config) {
+  OptionValues merged = config;
+  // The file's place and zone go together; a place, a zone or a file of places given on the
+  // command line takes the place of both.
+  if (commandLine.contains("place") || commandLine.contains("tz") ||
+      commandLine.contains("places-run")) {
+    merged.erase("place");
+    merged.erase("tz");
+  }
+  for (const auto& [name, value] : commandLine) merged[name] = value;
+  return merged;
 }
 
 std::string_view SunriseDefinitionName(SunriseDefinition definition) {

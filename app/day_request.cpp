@@ -1,32 +1,62 @@
 // The day calendar's request, resolved from the options.
 #include "app/day_request.h"
 
+#include <cmath>
 #include <utility>
 
+#include "app/option_values.h"
 #include "app/version.h"
+#include "files/day_zone.h"
 #include "files/places.h"
+#include "files/text_fold.h"
 
 namespace tithi {
 
-DayPlaceLookup ResolveDayPlace(const std::string& text,
-                               const std::optional<std::string>& placesFile,
-                               const DataEnvironment& environment) {
+PlaceSearch::PlaceSearch(const std::optional<std::string>& placesFile,
+                         const DataEnvironment& environment) {
+  const std::vector<std::string> folders = DataFolders(environment);
+  if (placesFile) sources_.placesPaths.push_back(*placesFile);
+  for (std::string& path : FindPlacesFiles(folders))
+    if (!placesFile || path != *placesFile) sources_.placesPaths.push_back(std::move(path));
+  sources_.searchedFolders = folders;
+  sources_.zoneTablePath = SystemZoneTablePath();
+  sources_.zoneLinksPath = SystemZoneLinksPath();
+}
+
+const Gazetteer& PlaceSearch::Cities() {
+  if (!gazetteer_) {
+    gazetteer_.emplace(Gazetteer::Load());
+    sources_.gazetteer = &*gazetteer_;
+  }
+  return *gazetteer_;
+}
+
+const PlaceSources& PlaceSearch::Sources() {
+  Cities();
+  return sources_;
+}
+
+DayPlaceLookup ResolveDayPlace(const std::string& text, PlaceSearch& search) {
   DayPlaceLookup out;
   if (LooksLikeCoordinates(text)) {
     const CoordinateReading reading = ReadCoordinates(text);
     if (reading.fault) {
-      out.refusal = {"\"" + text + "\": " + std::string(CoordinateFaultText(*reading.fault)), 2};
+      out.refusal = {"\"" + VisibleText(text) + "\": " +
+                         std::string(CoordinateFaultText(*reading.fault)),
+                     2};
       return out;
     }
-    out.place = DayPlace{reading.place, text, "coordinates", "", ""};
+    DayPlace place{reading.place, text, "coordinates", "", "", {}, ""};
+    place.named.name = text;
+    place.named.place = reading.place;
+    if (const auto city = NearbyGazetteerCity(reading.place, search.Cities()))
+      place.nearText = NearText(*city);
+    out.place = std::move(place);
     return out;
   }
-  std::optional<std::string> placesPath = placesFile;
-  if (!placesPath) placesPath = FindDataFile(PlacesFileName, DataFolders(environment));
-  const PlaceLookup found = FindPlace(text, placesPath, SystemZoneTablePath());
+  const PlaceLookup found = FindPlace(text, search.Sources());
   if (!found.place) {
-    const bool fileFault =
-        found.fault != PlaceFault::UnknownPlace && found.fault != PlaceFault::AmbiguousPlace;
+    const bool fileFault = found.fault && IsPlaceFileFault(*found.fault);
     out.refusal = {PlaceLookupMessage(found, text), fileFault ? 1 : 2};
     return out;
   }
@@ -34,16 +64,24 @@ DayPlaceLookup ResolveDayPlace(const std::string& text,
   if (named.source == PlaceSource::ZoneTable) {
     out.place =
         DayPlace{named.place, named.name, "tz table",
-                 "principal city of " + named.zoneName + " in the tz database", named.zoneName};
+                 "principal city of " + named.zoneName + " in the tz database", named.zoneName,
+                 named, ""};
   } else if (named.source == PlaceSource::Gazetteer) {
-    out.place = DayPlace{named.place, PlaceHeaderTitle(named), "gazetteer", "", named.zoneName};
+    out.place = DayPlace{named.place, PlaceHeaderTitle(named), "gazetteer", "", named.zoneName,
+                         named, ""};
   } else {
-    out.place = DayPlace{named.place, named.name, "places file", "", named.zoneName};
+    out.place = DayPlace{named.place, named.name, "places file", "", named.zoneName, named, ""};
   }
   return out;
 }
 
-DayZone ResolveDayZone(const BatchArguments& options, const DayPlace& place) {
+std::string ZoneNameOrPlaceZone(const std::string& zoneName, PlaceSearch& search) {
+  if (FindSystemTimeZone(zoneName).zone) return zoneName;
+  if (!ClassifyZoneValue(zoneName).mayNamePlace) return zoneName;
+  return PlaceZoneName(zoneName, search.Sources()).value_or(zoneName);
+}
+
+DayZone ResolveDayZone(const BatchArguments& options, const DayPlace& place, PlaceSearch& search) {
   DayZone out;
   out.zoneName = options.zoneName;
   if (options.zoneGiven) return out;
@@ -51,9 +89,16 @@ DayZone ResolveDayZone(const BatchArguments& options, const DayPlace& place) {
     out.zoneName = place.zoneName;
     return out;
   }
-  // Neither --tz nor a named place's zone: the system's zone, as date and cal take it.
+  if (const std::optional<CoordinatesZone> nearest =
+          ZoneOfCoordinates(place.place, search.Cities())) {
+    out.zoneName = nearest->zoneName;
+    out.note = nearest->note;
+    return out;
+  }
+  // Neither --tz nor a place's zone: the system's zone, as date and cal take it.
   ZoneLookup lookup = SystemDefaultZone();
   if (lookup.zone) {
+    out.note = "the system's zone";
     out.systemZone = std::move(lookup);
   } else {
     out.warning = "the system's time zone cannot be read (" +
@@ -61,6 +106,29 @@ DayZone ResolveDayZone(const BatchArguments& options, const DayPlace& place) {
                   "); UTC used";
   }
   return out;
+}
+
+double MeanNoonUtJd(const LocalDate& day, const GeoPlace& place) {
+  const double unixDays = static_cast<double>(SysDaysOf(day).time_since_epoch().count());
+  return UnixEpochJd + unixDays + 0.5 - place.longitudeDegrees / 360.0;
+}
+
+std::optional<std::string> DayZoneCheck(const BatchArguments& options, const DayPlace& place,
+                                        const LocalClock& clock, const LocalDate& firstDay,
+                                        PlaceSearch& search) {
+  const double noonUtJd = MeanNoonUtJd(firstDay, place.place);
+  DayZoneQuestion question;
+  question.place = place.named;
+  question.place.place = place.place;
+  question.offsetSecondsEast = clock.OffsetSecondsAt(noonUtJd);
+  question.fixedHours = options.zoneGiven && clock.zone == nullptr;
+  question.tzGiven = options.zoneGiven;
+  question.given = options.zoneGiven ? "--tz " + options.givenZoneText
+                   : clock.zone != nullptr ? clock.zone->Name()
+                                           : std::string("UTC");
+  question.firstDayUnixSeconds =
+      static_cast<std::int64_t>(std::llround((noonUtJd - UnixEpochJd) * 86400.0));
+  return DayZoneRefusal(question, &search.Cities());
 }
 
 LocalDate TodayAt(const LocalClock& clock, std::int64_t unixSeconds) {
@@ -81,6 +149,7 @@ DayExportContext DayContextFor(const BatchArguments& options, const DayPlace& pl
   context.placeName = place.name;
   context.placeNote = place.note;
   context.placeSource = place.source;
+  context.placeNear = place.nearText;
   context.latitudeDegrees = place.place.latitudeDegrees;
   context.longitudeDegrees = place.place.longitudeDegrees;
   if (clock.zone != nullptr) {
@@ -105,6 +174,17 @@ DayRequest DayRequestFor(const BatchArguments& options, const DayPlace& place, D
   request.fasts = options.fasts;
   request.render = std::move(render);
   return request;
+}
+
+}  // namespace tithi
+
+namespace tithi {
+
+void AddZoneFacts(DayExportContext& context, const LocalClock& clock, const LocalDate& firstDay,
+                  const GeoPlace& place, const std::string& zoneNote, bool mismatch) {
+  context.firstDayOffsetSeconds = clock.OffsetSecondsAt(MeanNoonUtJd(firstDay, place));
+  context.zoneNote = zoneNote;
+  context.zoneMismatch = mismatch;
 }
 
 }  // namespace tithi

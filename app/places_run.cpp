@@ -101,7 +101,7 @@ std::optional<DayPlaceRefusal> PlacesOfFile(const std::string& path, std::vector
   for (const NamedPlace& named : places) {
     if (std::optional<DayPlaceRefusal> refusal = RefusalOfLineZone(named)) return refusal;
     RunPlace place;
-    place.place = DayPlace{named.place, named.name, "places file", "", named.zoneName};
+    place.place = DayPlace{named.place, named.name, "places file", "", named.zoneName, named, ""};
     place.line = named.line;
     out.push_back(std::move(place));
     names.push_back(named.name);
@@ -160,7 +160,7 @@ std::vector<std::string> UniquePlaceStems(const std::vector<std::string>& names)
   return stems;
 }
 
-RunPlaces ResolveRunPlaces(const BatchArguments& options, const DataEnvironment& environment) {
+RunPlaces ResolveRunPlaces(const BatchArguments& options, PlaceSearch& search) {
   RunPlaces out;
   std::vector<std::string> names;
   if (options.placesRun) {
@@ -168,7 +168,7 @@ RunPlaces ResolveRunPlaces(const BatchArguments& options, const DataEnvironment&
     if (out.refusal) out.refusal->message = "--places-run: " + out.refusal->message;
   } else {
     for (const std::string& text : options.places) {
-      DayPlaceLookup lookup = ResolveDayPlace(text, options.placesFile, environment);
+      DayPlaceLookup lookup = ResolveDayPlace(text, search);
       if (lookup.refusal) {
         out.refusal = std::move(lookup.refusal);
         out.refusal->message = "--place: " + out.refusal->message;

@@ -77,10 +77,12 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
   "Vaishnava lunar calendar of tithis, naksatras and signs")
 # The long description in lines of at most 79 characters (with the leading blank).
 set(CPACK_PACKAGE_DESCRIPTION
-  "tithi computes, for every lunar month, the local date, weekday and time at\n"
-  "which each tithi, naksatra and Moon sign begins and the Sun enters a new sign,\n"
-  "and writes them as a report of boxed tables. tithi-ru is the edition with\n"
-  "Russian weekdays.")
+  "tithi gives the Ekadasi fast days and the times to break each fast (the\n"
+  "parana) at the user's place: the next fast in one line, a printable month\n"
+  "grid or a calendar file. It computes, for every lunar month, the local date,\n"
+  "weekday and time at which each tithi, naksatra and Moon sign begins and the\n"
+  "Sun enters a new sign, and writes them as a report of boxed tables. tithi-ru\n"
+  "is the edition with Russian weekdays.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 # The package installs where the programs look for their data: the configured prefix.

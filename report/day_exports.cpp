@@ -9,6 +9,7 @@
 
 #include "calendar/gaurabda.h"
 #include "calendar/number_text.h"
+#include "calendar/utc_offset.h"
 #include "day_pieces.h"
 #include "report/encoding.h"
 #include "report/exports.h"
@@ -231,16 +232,26 @@ std::vector<std::string> DayHeaderLines(const DayExportContext& c) {
   std::vector<std::string> lines;
   std::string place = "Days at " + c.placeName;
   if (!c.placeNote.empty()) place += " (" + c.placeNote + ")";
+  if (!c.placeNear.empty()) place += " (" + c.placeNear + ")";
   lines.push_back(place);
   // The hours as given (negative East), with the zero before the point that the classical
   // report's zone line leaves out: "-0.01 h", not "-.01 h".
   std::string hours = ShortNumberText(-c.utcOffsetHours);
   if (hours.starts_with(".") || hours.starts_with("-."))
     hours.insert(hours.find('.'), "0");
-  const std::string zone =
+  std::string zone =
       c.zoneName.empty() ? "time zone " + hours + " h" : "time zone " + c.zoneName;
+  // The offset as ISO 8601 writes it (positive East); a named zone's on the first day.
+  if (c.firstDayOffsetSeconds)
+    zone += " (" + IsoOffsetText(*c.firstDayOffsetSeconds) +
+            (c.zoneName.empty() ? ")" : " on the first day)");
   lines.push_back(CoordinatesText(c.latitudeDegrees, c.longitudeDegrees) + "; " + zone + "; " +
                   c.ephemeris + " ephemeris; sunrise " + c.sunrise);
+  if (!c.zoneNote.empty()) lines.push_back("Time zone: " + c.zoneNote);
+  if (c.zoneMismatch)
+    lines.push_back(
+        "Time zone kept with --zone-mismatch: it is not the place's own zone, or lies over 4 h "
+        "from its mean solar time");
   if (!c.rules.empty()) {
     std::string rules = "Fast rules:";
     for (std::size_t i = 0; i < c.rules.size(); ++i)

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "calendar/utc_offset.h"
 #include "day_pieces.h"
 #include "report/day_exports.h"
 #include "report/exports.h"
@@ -37,10 +38,16 @@ Json InputsJson(const LunarCalendar& lunar, const DayExportContext& c) {
   place["longitude"] = c.longitudeDegrees;
   place["source"] = c.placeSource;
   place["note"] = c.placeNote.empty() ? Json(nullptr) : Json(c.placeNote);
+  place["near"] = c.placeNear.empty() ? Json(nullptr) : Json(c.placeNear);
   inputs["place"] = place;
   Json zone = Json::object();
   zone["name"] = c.zoneName.empty() ? Json(nullptr) : Json(c.zoneName);
   zone["hours"] = c.zoneName.empty() ? Json(-c.utcOffsetHours) : Json(nullptr);  // negative East
+  // ISO 8601's offset on the first day (positive East), how the zone was chosen, and
+  // whether --zone-mismatch kept it.
+  zone["offset"] = c.firstDayOffsetSeconds ? Json(IsoOffsetText(*c.firstDayOffsetSeconds)) : Json(nullptr);
+  zone["note"] = c.zoneNote.empty() ? Json(nullptr) : Json(c.zoneNote);
+  zone["mismatch"] = c.zoneMismatch;
   inputs["zone"] = zone;
   inputs["sunrise"] = c.sunrise;
   Json rules = Json::object();

@@ -67,16 +67,17 @@ TEST(BatchMessages, TheDayHeaderWritesTheHoursWithAZeroBeforeThePoint) {
     const char* header;  // the day calendar's
     const char* line;    // the classical report's zone line, as it has always been
   } cases[] = {
-      {"-0.01", "; time zone -0.01 h;", "Time Zone = -.01 "},
-      {"0.5", "; time zone 0.5 h;", "Time Zone =  .5 "},
-      {"-5.5", "; time zone -5.5 h;", "Time Zone = -5.5 "},
-      {"0", "; time zone 0 h;", "Time Zone =  0 "},
+      {"-0.01", "; time zone -0.01 h (", "Time Zone = -.01 "},
+      {"0.5", "; time zone 0.5 h (", "Time Zone =  .5 "},
+      {"-5.5", "; time zone -5.5 h (", "Time Zone = -5.5 "},
+      {"0", "; time zone 0 h (", "Time Zone =  0 "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tz);
     WorkFolder folder;
     std::vector<std::string> days = DayRun;
-    days.insert(days.end(), {"--tz", c.tz, "--output", "-"});
+    // Hours far from the place's mean solar time are kept for the header's sake.
+    days.insert(days.end(), {"--tz", c.tz, "--zone-mismatch", "--output", "-"});
     const RunResult day = folder.Run(English, days);
     EXPECT_EQ(day.status, 0) << day.err;
     EXPECT_NE(day.out.find(c.header), std::string::npos) << day.out.substr(0, 200);

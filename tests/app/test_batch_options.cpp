@@ -185,15 +185,17 @@ TEST(DayRequest, APlaceIsNamedByItsSourceAndBringsItsZone) {
     DayPlace place;  // when found
     std::optional<DayPlaceRefusal> refusal;
   } cases[] = {
-      {"27.58N,77.70E", std::nullopt, {{27.58, 77.70}, "27.58N,77.70E", "coordinates", "", ""}, {}},
-      {"Mayapur", places, {{23.42, 88.39}, "Mayapur", "places file", "", "Asia/Kolkata"}, {}},
+      {"27.58N,77.70E", std::nullopt, {{27.58, 77.70}, "27.58N,77.70E", "coordinates", "", "", {}, ""}, {}},
+      {"Mayapur", places, {{23.42, 88.39}, "Mayapur", "places file", "", "Asia/Kolkata", {}, ""}, {}},
       {"asia/kolkata",
        places,
        {{22.0 + 32 / 60.0, 88.0 + 22 / 60.0},
         "Kolkata",
         "tz table",
         "principal city of Asia/Kolkata in the tz database",
-        "Asia/Kolkata"},
+        "Asia/Kolkata",
+        {},
+        ""},
        {}},
       {"91,0",
        std::nullopt,
@@ -210,7 +212,8 @@ TEST(DayRequest, APlaceIsNamedByItsSourceAndBringsItsZone) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    const DayPlaceLookup lookup = ResolveDayPlace(c.text, c.placesFile, nowhere);
+    PlaceSearch search(c.placesFile, nowhere);
+    const DayPlaceLookup lookup = ResolveDayPlace(c.text, search);
     ASSERT_EQ(lookup.refusal.has_value(), c.refusal.has_value());
     if (c.refusal) {
       // The closest names go on with the gazetteer's, whose list is the package's.
@@ -226,12 +229,21 @@ TEST(DayRequest, APlaceIsNamedByItsSourceAndBringsItsZone) {
     EXPECT_EQ(lookup.place->source, c.place.source);
     EXPECT_EQ(lookup.place->note, c.place.note);
     EXPECT_EQ(lookup.place->zoneName, c.place.zoneName);
+    // Coordinates name the gazetteer's nearest city, so that a wrong sign shows.
+    if (c.place.source == "coordinates") {
+      EXPECT_TRUE(lookup.place->nearText.starts_with("near ")) << lookup.place->nearText;
+      EXPECT_TRUE(lookup.place->nearText.ends_with(", India")) << lookup.place->nearText;
+    }
   }
 }
 
 TEST(DayRequest, TheZoneIsTheOptionsThenThePlacesThenTheSystems) {
-  const DayPlace coordinates{{27.58, 77.70}, "27.58,77.70", "coordinates", "", ""};
-  const DayPlace named{{23.42, 88.39}, "Mayapur", "places file", "", "Asia/Kolkata"};
+  // Mid-Pacific: no city of the gazetteer within 300 km, so the system's zone is taken.
+  const DayPlace ocean{{0, -140}, "0,-140", "coordinates", "", "", {}, ""};
+  const DayPlace nearToronto{{43.65, -79.38}, "43.65,-79.38", "coordinates", "", "", {}, ""};
+  const DayPlace named{{23.42, 88.39}, "Mayapur", "places file", "", "Asia/Kolkata", {}, ""};
+  const DataEnvironment nowhere{"/nonexistent", "/nonexistent", "", "/nonexistent"};
+  PlaceSearch search(std::nullopt, nowhere);
   BatchArguments zoneGiven;
   zoneGiven.zoneGiven = true;
   zoneGiven.zoneName = "Europe/Oslo";
@@ -239,22 +251,27 @@ TEST(DayRequest, TheZoneIsTheOptionsThenThePlacesThenTheSystems) {
   hoursGiven.zoneGiven = true;  // --tz 5.5: no zone name
   const BatchArguments nothingGiven;
 
-  EXPECT_EQ(ResolveDayZone(zoneGiven, named).zoneName, "Europe/Oslo");
-  const DayZone hours = ResolveDayZone(hoursGiven, named);
+  EXPECT_EQ(ResolveDayZone(zoneGiven, named, search).zoneName, "Europe/Oslo");
+  const DayZone hours = ResolveDayZone(hoursGiven, named, search);
   EXPECT_EQ(hours.zoneName, std::nullopt);
   EXPECT_FALSE(hours.systemZone || hours.warning);
-  EXPECT_EQ(ResolveDayZone(nothingGiven, named).zoneName, "Asia/Kolkata");
+  EXPECT_EQ(ResolveDayZone(nothingGiven, named, search).zoneName, "Asia/Kolkata");
   {
     const ScopedVariable tz("TZ", "UTC");
-    const DayZone system = ResolveDayZone(nothingGiven, coordinates);
+    const DayZone system = ResolveDayZone(nothingGiven, ocean, search);
     EXPECT_EQ(system.zoneName, std::nullopt);
     ASSERT_TRUE(system.systemZone && system.systemZone->zone);
     EXPECT_EQ(system.systemZone->zone->Name(), "UTC");
     EXPECT_FALSE(system.warning);
+    // Coordinates near a city take its zone, whatever the system's, and say so.
+    const DayZone city = ResolveDayZone(nothingGiven, nearToronto, search);
+    EXPECT_EQ(city.zoneName, "America/Toronto");
+    EXPECT_TRUE(city.note.starts_with("zone of the nearest city, Toronto, Ontario, Canada"))
+        << city.note;
   }
   {
     const ScopedVariable tz("TZ", "Nowhere/Land");
-    const DayZone unreadable = ResolveDayZone(nothingGiven, coordinates);
+    const DayZone unreadable = ResolveDayZone(nothingGiven, ocean, search);
     EXPECT_FALSE(unreadable.systemZone);
     EXPECT_EQ(unreadable.warning,
               "the system's time zone cannot be read (Unknown time zone); UTC used");

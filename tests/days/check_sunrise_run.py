@@ -75,8 +75,9 @@ def parse(text):
 
 
 def days_of(program, run_folder, place, zone, date, months):
+    # The same sunrises on UTC's clock far from Greenwich: the zone guard is told it is meant.
     arguments = ["--days", "--place", place, "--tz", zone, "--date", date, "--months",
-                 str(months), "--format", "json", "--output", "-"]
+                 str(months), "--format", "json", "--output", "-", "--zone-mismatch"]
     done, _ = run_in_copy(program, run_folder, arguments)
     if not check(done.returncode == 0, "%s %s: exit %d: %s" % (place, zone, done.returncode,
                                                                 done.stderr)):

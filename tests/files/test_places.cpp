@@ -1,6 +1,7 @@
 // Places: coordinate texts accepted and refused, the places file with its malformed lines, and
 // the principal cities of the zone table with the closest names offered for a typo.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -139,7 +140,9 @@ TEST(ZoneTable, PrincipalCitiesByCityOrZoneName) {
 }
 
 TEST(PlaceLookup, UserFileFirstThenTypoSuggestionsAndFileFaults) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tithi-places-test";
+  // A folder of this process's own: test runs of other trees may share the machine.
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("tithi-places-test-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   const std::string path = (folder / "places.txt").string();
   std::ofstream(path) << "Kolkata;22.5726;88.3639;Asia/Kolkata\nMayapur;23.4231;88.3883;Asia/Kolkata\n"

@@ -39,7 +39,8 @@ for page in tithi tithi-ru; do
               --version "precise ephemeris" XDG_DATA_HOME \
               XDG_DATA_DIRS "iconv -f cp437" "iconv -f cp866" --days --place --places \
               --sunrise --vedha --parana-end --harivasara --naksatra-mahadvadasi --week-start \
-              POSITIVE --places-run; do
+              POSITIVE --places-run --next --today --list-places --zone-mismatch --config --no-config \
+              XDG_CONFIG_HOME "POSITIVE EAST"; do
     grep -qF -- "$word" <<<"$text" || fail "$page.1 does not mention $word"
   done
   # The installation's folders, as configured, and no other prefix's.

@@ -28,9 +28,22 @@ struct OptionSet {
   bool help = false;                      // --help (or -h)
   bool version = false;                   // --version (or -V)
   bool days = false;                      // --days
+  bool today = false;                     // --today
+  bool zoneMismatch = false;              // --zone-mismatch
+  bool noConfig = false;                  // --no-config
   std::optional<std::string> usageError;  // set when the arguments cannot be understood
   std::vector<std::string> places;        // every --place value, in the order given
 };
+
+// The one-line answers of the day calendar, printed on standard output.
+enum class DayAnswer {
+  None,   // the day calendar or the classical report, written to its file
+  Next,   // --next [N]: the next N Ekadasi fasts and their paranas
+  Today,  // --today: today's civil day at the place
+};
+
+// The most fasts --next lists.
+inline constexpr int MaxNextFasts = 48;
 
 // The options read and checked, before any file is touched.
 struct BatchArguments {
@@ -44,6 +57,7 @@ struct BatchArguments {
   std::optional<std::string> tableFile;   // --table
   EphemerisKind ephemeris = EphemerisKind::Classical;  // --ephemeris
   std::optional<std::string> zoneName;       // --tz given as a zone name, not yet looked up
+  std::string givenZoneText;                 // --tz as given (for the zone guard's message)
   ExportFormat format = ExportFormat::Text;  // --format
   bool toStandardOutput = false;             // --output -
   // The day calendar (--days) and its options; the defaults of --date, --tz and
@@ -64,6 +78,11 @@ struct BatchArguments {
   bool dateGiven = false;
   bool zoneGiven = false;
   bool ephemerisGiven = false;
+  bool formatGiven = false;
+  bool zoneMismatch = false;               // --zone-mismatch: a zone the guard refuses is kept
+  DayAnswer answer = DayAnswer::None;      // --next or --today
+  int nextCount = 1;                       // --next N: 1..MaxNextFasts
+  std::optional<std::string> listPlaces;   // --list-places TEXT
 };
 
 // Splits argv[1..argc-1] into options with CLI11: each value option takes the next argument
@@ -86,8 +105,41 @@ inline bool RunsOverPlaces(const BatchArguments& options) {
   return options.places.size() > 1 || options.placesRun.has_value();
 }
 
-// SplitOptions, then CheckOptions of what it split. Touches no file and writes nothing.
+// CheckOptions of the values of `split`, with its flags (--days, --today, --zone-mismatch)
+// and the checks of the answers: --next, --today and --list-places exclude each other and
+// --days, and take no --output, --format or --months. Touches no file.
+BatchArguments CheckOptionSet(const OptionSet& split);
+
+// SplitOptions, then CheckOptionSet of what it split. Touches no file and writes nothing.
 BatchArguments ReadBatchArguments(int argc, const char* const* argv);
+
+// The options a configuration file may name (as keys without "--"): the place, the zone and
+// the rules of the day calendar.
+inline constexpr const char* ConfigKeys[] = {"place",      "places",     "tz",
+                                             "sunrise",    "vedha",      "parana-end",
+                                             "harivasara", "naksatra-mahadvadasi",
+                                             "week-start", "ephemeris"};
+
+// A configuration file read: its values, or why it is refused ("FILE:LINE: message").
+struct ConfigRead {
+  OptionValues values;
+  std::vector<std::string> refusals;  // each bad key or value, with the file and line
+  bool fileFault = false;             // the file could not be read (refusals says why)
+};
+
+// Reads the configuration file `path` ("key = value" lines, "#" comments, as CLI11 reads
+// them) with CLI11: each key one of ConfigKeys, each value checked as the same option of
+// the day calendar is (CheckOptions); a refusal names the file and the key's line. A file
+// that does not exist is no values when `mayBeMissing` (the default file), else a fault.
+ConfigRead ReadConfigFile(const std::string& path, bool mayBeMissing);
+
+// The default configuration file: $XDG_CONFIG_HOME/tithi/config, else $HOME/.config/tithi/
+// config; "" when neither variable is set.
+std::string DefaultConfigPath();
+
+// `commandLine` over `config`: the command line wins; a --place or --tz on the command line
+// drops both of the file's (its zone belongs with its place).
+OptionValues WithConfig(const OptionValues& commandLine, const OptionValues& config);
 
 // What a refused zone name is told it could be, after the refusal.
 inline constexpr std::string_view ZoneChoicesText =

@@ -46,6 +46,6 @@ struct RunPlaces {
 // files in options.outputFolder, stem by UniquePlaceStems of the names as given (of
 // coordinates: the degrees with their hemisphere letters, "43_65N_79_38W"), the end of
 // options.format (".TXT", ".csv", ...). A file without places is refused (1).
-RunPlaces ResolveRunPlaces(const BatchArguments& options, const DataEnvironment& environment);
+RunPlaces ResolveRunPlaces(const BatchArguments& options, PlaceSearch& search);
 
 }  // namespace tithi

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,10 +31,16 @@ struct DayExportContext {
   std::string placeName;    // "Kolkata", or the coordinates as given
   std::string placeNote;    // "principal city of Asia/Kolkata in the tz database"; "" if none
   std::string placeSource;  // "coordinates", "places file", "tz table"
+  std::string placeNear;    // coordinates: "near Almaty, Kazakhstan", else ""
   double latitudeDegrees = 0;   // north positive
   double longitudeDegrees = 0;  // east positive
   std::string zoneName;         // a named zone ("Asia/Kolkata"), or "" for fixed hours
   double utcOffsetHours = 0;    // local time minus UT, hours, positive East, when zoneName is ""
+  // Local time minus UT in seconds, positive East, on the first day (the header writes it as
+  // ISO 8601 does, "UTC-05:00"); none: not shown.
+  std::optional<std::int32_t> firstDayOffsetSeconds;
+  std::string zoneNote;       // how a zone not given was chosen ("zone of the nearest city, ...")
+  bool zoneMismatch = false;  // kept with --zone-mismatch although the zone guard refused it
   std::string ephemeris;        // "precise" or "classical"
   std::string sunrise;          // "upper-limb" or "centre"
   // The fast rules as option name and value ("vedha", "arunodaya"), in the order shown.
