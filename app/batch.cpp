@@ -572,7 +572,7 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
   std::optional<DayPlace> place;
   DayZone zone{options.zoneName, std::nullopt, std::nullopt, ""};
   if (options.days && options.place && options.refusals.empty()) {
-    DayPlaceLookup lookup = ResolveDayPlace(*options.place, search);
+    DayPlaceLookup lookup = ResolveDayPlace(*options.place, search, !options.zoneGiven);
     if (lookup.refusal) {
       program.Say("--place: " + lookup.refusal->message);
       return lookup.refusal->exitStatus;

@@ -31,12 +31,19 @@ const Gazetteer& PlaceSearch::Cities() {
   return *gazetteer_;
 }
 
+PlaceSources PlaceSearch::FilesOnly() const {
+  PlaceSources files;
+  files.placesPaths = sources_.placesPaths;
+  files.searchedFolders = sources_.searchedFolders;
+  return files;
+}
+
 const PlaceSources& PlaceSearch::Sources() {
   Cities();
   return sources_;
 }
 
-DayPlaceLookup ResolveDayPlace(const std::string& text, PlaceSearch& search) {
+DayPlaceLookup ResolveDayPlace(const std::string& text, PlaceSearch& search, bool nearCity) {
   DayPlaceLookup out;
   if (LooksLikeCoordinates(text)) {
     const CoordinateReading reading = ReadCoordinates(text);
@@ -49,12 +56,18 @@ DayPlaceLookup ResolveDayPlace(const std::string& text, PlaceSearch& search) {
     DayPlace place{reading.place, text, "coordinates", "", "", {}, ""};
     place.named.name = text;
     place.named.place = reading.place;
-    if (const auto city = NearbyGazetteerCity(reading.place, search.Cities()))
-      place.nearText = NearText(*city);
+    if (nearCity)
+      if (const auto city = NearbyGazetteerCity(reading.place, search.Cities()))
+        place.nearText = NearText(*city);
     out.place = std::move(place);
     return out;
   }
-  const PlaceLookup found = FindPlace(text, search.Sources());
+  // The places files first, without the gazetteer (tens of ms to load); then every source.
+  PlaceLookup found = FindPlace(text, search.FilesOnly());
+  const bool decidedByFiles =
+      found.place || found.fault == PlaceFault::AmbiguousPlace ||
+      (found.fault && *found.fault != PlaceFault::UnknownPlace && !found.path.empty());
+  if (!decidedByFiles) found = FindPlace(text, search.Sources());
   if (!found.place) {
     const bool fileFault = found.fault && IsPlaceFileFault(*found.fault);
     out.refusal = {PlaceLookupMessage(found, text), fileFault ? 1 : 2};
@@ -128,7 +141,12 @@ std::optional<std::string> DayZoneCheck(const BatchArguments& options, const Day
                                            : std::string("UTC");
   question.firstDayUnixSeconds =
       static_cast<std::int64_t>(std::llround((noonUtJd - UnixEpochJd) * 86400.0));
-  return DayZoneRefusal(question, &search.Cities());
+  // The guard's verdict needs no gazetteer (tens of ms to load): only the message of a
+  // refusal at coordinates names the zone of the nearest city.
+  std::optional<std::string> refusal = DayZoneRefusal(question, nullptr);
+  if (refusal && place.named.source == PlaceSource::Coordinates)
+    refusal = DayZoneRefusal(question, &search.Cities());
+  return refusal;
 }
 
 LocalDate TodayAt(const LocalClock& clock, std::int64_t unixSeconds) {

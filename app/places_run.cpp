@@ -168,7 +168,7 @@ RunPlaces ResolveRunPlaces(const BatchArguments& options, PlaceSearch& search) {
     if (out.refusal) out.refusal->message = "--places-run: " + out.refusal->message;
   } else {
     for (const std::string& text : options.places) {
-      DayPlaceLookup lookup = ResolveDayPlace(text, search);
+      DayPlaceLookup lookup = ResolveDayPlace(text, search, !options.zoneGiven);
       if (lookup.refusal) {
         out.refusal = std::move(lookup.refusal);
         out.refusal->message = "--place: " + out.refusal->message;

@@ -42,6 +42,8 @@ class PlaceSearch {
   PlaceSearch(const std::optional<std::string>& placesFile, const DataEnvironment& environment);
   // The sources, the gazetteer loaded on the first call.
   const PlaceSources& Sources();
+  // The places files alone (no gazetteer, zone table or zone links).
+  PlaceSources FilesOnly() const;
   // The gazetteer (loaded on the first call).
   const Gazetteer& Cities();
 
@@ -63,9 +65,10 @@ struct DayPlaceLookup {
 };
 
 // The place of --place `text`: coordinates (ReadCoordinates), with the nearest city of the
-// gazetteer for the header, else a name looked up in `search` (FindPlace). A place-file
-// fault is exit status 1, a bad or unknown name ("" included) 2.
-DayPlaceLookup ResolveDayPlace(const std::string& text, PlaceSearch& search);
+// gazetteer for the header when `nearCity` (coordinates without --tz), else a name looked up
+// in `search` (FindPlace: the places files first, the gazetteer only when they lack it). A
+// place-file fault is exit status 1, a bad or unknown name ("" included) 2.
+DayPlaceLookup ResolveDayPlace(const std::string& text, PlaceSearch& search, bool nearCity = true);
 
 // The zone name of a --tz value that names no zone of the system's database but may name a
 // place ("Toronto", "New Delhi"): the place's zone (PlaceZoneName); else `zoneName` as given,
