@@ -17,17 +17,13 @@
 namespace tithi {
 namespace {
 
-using horizon::kPi;
+using horizon::kRadiansPerArcsecond;
 using horizon::kRadiansPerDegree;
 using horizon::kSecondsPerDay;
-using horizon::kTwoPi;
+using horizon::kSiderealRateRadiansPerDay;
 using horizon::WrapPositive;
 using horizon::WrapSigned;
 
-constexpr double kRadiansPerArcsecond = kRadiansPerDegree / 3600;
-// Rate of Greenwich sidereal time against UT1, radians per UT1 day (IAU 2000 Earth rotation
-// angle: 1.00273781191135448 turns a day).
-constexpr double kSiderealRateRadiansPerDay = kTwoPi * 1.00273781191135448;
 // Margin, degrees, by which the Sun's daily range must pass the target altitude on both sides
 // for the plain Newton search (the declination moves under 0.5 deg a day).
 constexpr double kRegularMarginDegrees = 2.0;
@@ -146,14 +142,11 @@ SunEquatorial SunHorizon::Equatorial(double utJd, double deltaTSeconds) {
     // which ends the search as NotConverged.
     const std::optional<double> sun = SunLongitude(ttJd);
     longitude = sun ? *sun * kRadiansPerDegree : std::numeric_limits<double>::quiet_NaN();
-    const double meanObliquityDegrees =
-        23.452294 - 0.0130125 * T - 0.00000164 * T * T + 0.000000503 * T * T * T;
-    const double omega = (259.18 - 1934.142 * T) * kRadiansPerDegree;
-    obliquity = (meanObliquityDegrees + 0.00256 * std::cos(omega)) * kRadiansPerDegree;
+    const horizon::ClassicalEquator equator = horizon::ClassicalEquatorOfDate(T);
+    obliquity = equator.obliquityRadians;
     const double meanAnomaly = (358.47583 + 35999.04975 * T) * kRadiansPerDegree;
     longitudeRate = 0.01720279 * (1 + 2 * 0.01675104 * std::cos(meanAnomaly));
-    equationOfEquinoxes =
-        Nutation(T) * kRadiansPerArcsecond * std::cos(meanObliquityDegrees * kRadiansPerDegree);
+    equationOfEquinoxes = equator.equationOfEquinoxesRadians;
   }
   const double sinE = std::sin(obliquity), cosE = std::cos(obliquity);
   const double sinL = std::sin(longitude), cosL = std::cos(longitude);
