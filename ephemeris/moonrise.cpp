@@ -14,12 +14,8 @@
 namespace tithi {
 namespace {
 
-using horizon::kRadiansPerArcsecond;
-using horizon::kRadiansPerDegree;
-using horizon::kSecondsPerDay;
-using horizon::kSiderealRateRadiansPerDay;
-using horizon::WrapPositive;
-using horizon::WrapSigned;
+// The constants and angle reductions of the crossing search.
+using namespace horizon;
 
 // The daily range of the Moon's altitude must clear the target by this much, degrees, for
 // the plain Newton search: 2 as for the Sun, plus the 7 by which the Moon's declination may

@@ -174,6 +174,20 @@ class SunHorizon {
   // The same values at `ttJd` computed directly.
   SunNode Direct(double ttJd);
 
+  // The Sun of date at `ttJd` (TT) by one of the three ways: apparent longitude, radians,
+  // and its rate, radians per day; true obliquity and equation of the equinoxes, radians;
+  // Earth-Sun distance, AU.
+  struct SunOfDate {
+    double longitudeRadians = 0;
+    double longitudeRateRadiansPerDay = 0;
+    double obliquityRadians = 0;
+    double equationOfEquinoxesRadians = 0;
+    double distanceAu = 1;
+  };
+  SunOfDate DirectSunOfDate(double ttJd);
+  SunOfDate InterpolatedSunOfDate(double ttJd);
+  SunOfDate ClassicalSunOfDate(double ttJd);
+
   SunEphemerisKind kind_;
   GeoPlace place_;
   SunriseDefinition definition_;
