@@ -27,9 +27,11 @@ constexpr double kSecondsPerDay = 86400.0;
 constexpr double kDeltaT2025 = 69.2;
 
 using testing::CheckAgainstSampledAltitude;
+using testing::ExpectSameCrossings;
 using testing::JulianDay;
 using testing::KindName;
 using testing::SampledTally;
+using testing::ServeLunarMonths;
 
 // One line of tests/ephemeris/moonrise_pyephem.py: the next rise or set after `fromJd`, or
 // the Moon up ("always") or down ("never") through the transit PyEphem looked at.
@@ -272,24 +274,13 @@ TEST(Moonrise, SharedEvaluatorGivesTheSameCrossings) {
     PreciseEphemeris shared(
         PreciseOptions{.fitSun = true, .cacheNutation = false, .fitMoon = true});
     // Lunar months over the same days: new and full moons, and the Moon in between.
-    const double k0 = std::floor((c.fromUtJd - 2415020.75933) / 29.53058868);
-    for (double k = k0 - 1; k < k0 + 15; k += 0.5) ASSERT_TRUE(shared.NewMoon(k).has_value());
-    for (double jd = c.fromUtJd - 2; jd < c.fromUtJd + 420; jd += 0.3) shared.SiderealMoon(jd);
+    ASSERT_NO_FATAL_FAILURE(ServeLunarMonths(shared, c.fromUtJd, c.fromUtJd - 2));
     const std::int64_t moonFits = shared.Calls().moon98;
     MoonHorizon own(SunEphemerisKind::Precise, c.place);
     MoonHorizon onShared(shared, c.place);
-    int found = 0;
-    for (int day = 0; day < 400; ++day) {
-      const double from = c.fromUtJd + day;
-      for (const HorizonDirection direction :
-           {HorizonDirection::Rising, HorizonDirection::Setting}) {
-        const HorizonCrossing a = own.Find(direction, from, from + 1, kDeltaT2025, 0.5);
-        const HorizonCrossing b = onShared.Find(direction, from, from + 1, kDeltaT2025, 0.5);
-        ASSERT_EQ(a.status, b.status) << c.place.latitudeDegrees << " day " << day;
-        EXPECT_EQ(a.utJd, b.utJd) << c.place.latitudeDegrees << " day " << day;
-        found += a.status == CrossingStatus::Found;
-      }
-    }
+    const int found = ExpectSameCrossings(own, onShared, c.fromUtJd, 400, kDeltaT2025,
+                                          std::nullopt,
+                                          std::to_string(c.place.latitudeDegrees));
     EXPECT_GT(found, c.place.latitudeDegrees > 60 ? 300 : 700) << c.place.latitudeDegrees;
     EXPECT_EQ(shared.Calls().moon98, moonFits) << c.place.latitudeDegrees;
     // And the horizon does take its Moon from the evaluator it is given.

@@ -33,9 +33,11 @@ double DeltaTSecondsFor(int year) {
 }
 
 using testing::CheckAgainstSampledAltitude;
+using testing::ExpectSameCrossings;
 using testing::JulianDay;
 using testing::KindName;
 using testing::SampledTally;
+using testing::ServeLunarMonths;
 
 struct UsnoRow {
   double longitudeDegrees;
@@ -418,24 +420,12 @@ TEST(Sunrise, SharedEvaluatorGivesTheSameCrossings) {
     PreciseEphemeris shared(
         PreciseOptions{.fitSun = true, .cacheNutation = false, .fitMoon = true});
     // Lunar months over the same days: new and full moons, and the Moon in between.
-    const double k0 = std::floor((c.fromUtJd - 2415020.75933) / 29.53058868);
-    for (double k = k0 - 1; k < k0 + 15; k += 0.5) ASSERT_TRUE(shared.NewMoon(k).has_value());
-    for (double jd = c.fromUtJd; jd < c.fromUtJd + 420; jd += 0.3) shared.SiderealMoon(jd);
+    ASSERT_NO_FATAL_FAILURE(ServeLunarMonths(shared, c.fromUtJd, c.fromUtJd));
     const std::int64_t sunFits = shared.Calls().epv00;
     SunHorizon own(SunEphemerisKind::Precise, c.place, SunriseDefinition::UpperLimb);
     SunHorizon onShared(shared, c.place, SunriseDefinition::UpperLimb);
-    int found = 0;
-    for (int day = 0; day < 400; ++day) {
-      const double from = c.fromUtJd + day;
-      for (const HorizonDirection direction :
-           {HorizonDirection::Rising, HorizonDirection::Setting}) {
-        const HorizonCrossing a = own.Find(direction, from, from + 1, 69.2, 0.5, from + 0.3);
-        const HorizonCrossing b = onShared.Find(direction, from, from + 1, 69.2, 0.5, from + 0.3);
-        ASSERT_EQ(a.status, b.status) << c.place.latitudeDegrees << " day " << day;
-        EXPECT_EQ(a.utJd, b.utJd) << c.place.latitudeDegrees << " day " << day;
-        found += a.status == CrossingStatus::Found;
-      }
-    }
+    const int found = ExpectSameCrossings(own, onShared, c.fromUtJd, 400, 69.2, 0.3,
+                                          std::to_string(c.place.latitudeDegrees));
     EXPECT_GT(found, 400) << c.place.latitudeDegrees;
     EXPECT_EQ(shared.Calls().epv00, sunFits) << c.place.latitudeDegrees;
   }

@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
 
+#include "ephemeris/precise.h"
 #include "ephemeris/sunrise.h"
 
 namespace tithi::testing {
@@ -94,6 +97,47 @@ void CheckAgainstSampledAltitude(Horizon& h, double from, double deltaTSeconds,
       }
     }
   }
+}
+
+// Serves `shared` as the lunar months of the days from `fromUtJd` would before their
+// sunrises and moonrises: the new and full moons of the sixteen lunations from the one
+// before, and the sidereal Moon every 0.3 day from `moonFromUtJd` to `fromUtJd` + 420.
+inline void ServeLunarMonths(PreciseEphemeris& shared, double fromUtJd, double moonFromUtJd) {
+  const double k0 = std::floor((fromUtJd - 2415020.75933) / 29.53058868);
+  for (double k = k0 - 1; k < k0 + 15; k += 0.5) {
+    ASSERT_TRUE(shared.NewMoon(k).has_value()) << "lunation " << k;
+  }
+  for (double jd = moonFromUtJd; jd < fromUtJd + 420; jd += 0.3) shared.SiderealMoon(jd);
+}
+
+// The crossings of both directions in `days` one-day windows from `fromUtJd`, to 0.5 s, by
+// `own` and by `onShared` (the same horizon on a shared evaluator), each search from
+// `guessAfterStartDays` into its window when given: the same status and the same instant
+// to the last bit; the first difference of status ends the comparison. Gives the number
+// of crossings found.
+template <class Horizon>
+int ExpectSameCrossings(Horizon& own, Horizon& onShared, double fromUtJd, int days,
+                        double deltaTSeconds, std::optional<double> guessAfterStartDays,
+                        const std::string& where) {
+  int found = 0;
+  for (int day = 0; day < days; ++day) {
+    const double from = fromUtJd + day;
+    const std::optional<double> guess =
+        guessAfterStartDays ? std::optional(from + *guessAfterStartDays) : std::nullopt;
+    for (const HorizonDirection direction :
+         {HorizonDirection::Rising, HorizonDirection::Setting}) {
+      const HorizonCrossing a = own.Find(direction, from, from + 1, deltaTSeconds, 0.5, guess);
+      const HorizonCrossing b =
+          onShared.Find(direction, from, from + 1, deltaTSeconds, 0.5, guess);
+      if (a.status != b.status) {
+        ADD_FAILURE() << where << " day " << day << ": statuses differ";
+        return found;
+      }
+      EXPECT_EQ(a.utJd, b.utJd) << where << " day " << day;
+      found += a.status == CrossingStatus::Found;
+    }
+  }
+  return found;
 }
 
 }  // namespace tithi::testing
