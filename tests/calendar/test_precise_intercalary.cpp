@@ -16,6 +16,7 @@
 #include "calendar/precise_time.h"
 #include "ephemeris/ephemeris.h"
 #include "ephemeris/precise.h"
+#include "support/precise_table.h"
 #include "support/published_calendar.h"
 
 namespace tithi {
@@ -25,30 +26,10 @@ using testing::Day;
 using testing::DayOf;
 using testing::FirstDayInIndia;
 
-PreciseEphemeris& Ephemeris() {
-  static PreciseEphemeris e;
-  return e;
-}
-
-const PreciseIntercalaryRecords& Computed() {
-  static const PreciseIntercalaryRecords r = ComputePreciseIntercalaryRecords(Ephemeris());
-  return r;
-}
-
-const IntercalaryTable& Table() {
-  static const IntercalaryTable t = [] {
-    IntercalaryTable table{};
-    for (std::size_t i = 0; i < table.size(); ++i) table[i] = Computed().records[i];
-    return table;
-  }();
-  return t;
-}
-
-// Universal Time of the precise phase k.
-double PhaseUt(double k) {
-  const double jd = Ephemeris().NewMoon(k).value();
-  return jd - PreciseDeltaTHours(jd) / 24.0;
-}
+using testing::precise::Computed;
+using testing::precise::Ephemeris;
+using testing::precise::PhaseUt;
+using testing::precise::Table;
 
 Day IntercalaryMonthStart(float entry) {
   return FirstDayInIndia(PhaseUt(entry + 0.5));

@@ -46,7 +46,7 @@ Worst Compare(double from, double to, double step) {
   return w;
 }
 
-TEST(PreciseCache, CostsUnderATenthOfASecondOver1800To2100) {
+TEST(PreciseCache, ErrsByUnderATenthOfASecondOfEventTimeOver1800To2100) {
   const Worst w = Compare(2378497.0, 2488069.0, 3.731);
   std::printf(
       "worst cache error, arcsec: Sun %.5f, sidereal Sun %.5f, Moon %.5f, ayanamsa %.5f, "

@@ -6,17 +6,12 @@
 # Usage: install.sh BUILD_DIR SOURCE_DIR. Exit 0 when every check passes, 1 otherwise.
 set -u
 build=$1 source=$2
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/tithi_install_XXXXXX") || exit 1
+. "$(dirname "$0")/prelude.sh"
+checks_begin install
 socket="tithi-install-$$"
 trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$tmp"' EXIT
-bad=0
-# Reports a failed check with message $1.
-fail() { echo "FAIL: $1"; bad=1; }
 
-prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
-DESTDIR="$tmp/root" cmake --install "$build" >"$tmp/install.log" 2>&1 ||
-  { cat "$tmp/install.log"; fail "cmake --install"; exit 1; }
-root="$tmp/root$prefix"
+install_build
 for file in bin/tithi bin/tithi-ru share/tithi/TITHI.NAM share/tithi/TITHI.PUR share/tithi/observances.toml \
             share/tithi/ru/TITHI.NAM share/man/man1/tithi.1.gz share/man/man1/tithi-ru.1.gz \
             share/doc/tithi/LICENSE share/doc/tithi/README.md share/doc/tithi/copyright \
@@ -94,5 +89,4 @@ else
   echo "tmux is absent: the interactive form is not run"
 fi
 
-[ "$bad" = 0 ] && echo "install: the installed programs find their data and write the same reports"
-exit "$bad"
+checks_end "install: the installed programs find their data and write the same reports"

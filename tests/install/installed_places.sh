@@ -7,16 +7,10 @@
 # Usage: installed_places.sh BUILD_DIR SOURCE_DIR. Exit 0 when every check passes, 1 otherwise.
 set -u
 build=$1 source=$2
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/tithi_places_XXXXXX") || exit 1
-trap 'rm -rf "$tmp"' EXIT
-bad=0
-# Reports a failed check with message $1.
-fail() { echo "FAIL: $1"; bad=1; }
+. "$(dirname "$0")/prelude.sh"
+checks_begin places
 
-prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
-DESTDIR="$tmp/root" cmake --install "$build" >"$tmp/install.log" 2>&1 ||
-  { cat "$tmp/install.log"; fail "cmake --install"; exit 1; }
-root="$tmp/root$prefix"
+install_build
 cmp -s "$root/share/tithi/places.txt" "$source/share/places.txt" ||
   fail "share/tithi/places.txt is not installed as share/places.txt"
 
@@ -44,5 +38,4 @@ Montreal|Montreal, Quebec, Canada
 PLACES
 [ -z "$(ls -A "$tmp/work")" ] || fail "the working folder holds files: $(ls -A "$tmp/work")"
 
-[ "$bad" = 0 ] && echo "installed places: places.txt is installed and its places are found"
-exit "$bad"
+checks_end "installed places: places.txt is installed and its places are found"

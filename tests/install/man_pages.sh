@@ -7,14 +7,10 @@
 # Usage: man_pages.sh BUILD_DIR SOURCE_DIR. Exit 0 when every check passes, 1 otherwise.
 set -u
 build=$1 source=$2
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/tithi_man_XXXXXX") || exit 1
-trap 'rm -rf "$tmp"' EXIT
-bad=0
-# Reports a failed check with message $1.
-fail() { echo "FAIL: $1"; bad=1; }
+. "$(dirname "$0")/prelude.sh"
+checks_begin man
 
-prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
-DESTDIR="$tmp/root" cmake --install "$build" >/dev/null || { fail "cmake --install"; exit 1; }
+install_build
 export LC_ALL=C.UTF-8 MANWIDTH=80 MANPAGER=cat PAGER=cat
 # The source tree's pages, from its top folder (tithi-ru.1 includes man/tithi.1).
 for page in tithi tithi-ru; do
@@ -53,5 +49,4 @@ for page in tithi tithi-ru; do
   fi
   zcat "$man1/$page.1.gz" | groff -man -Tutf8 -ww -z 2>&1 | grep . && fail "groff warns on $page.1"
 done
-[ "$bad" = 0 ] && echo "man pages: tithi(1) and tithi-ru(1) render without a warning"
-exit "$bad"
+checks_end "man pages: tithi(1) and tithi-ru(1) render without a warning"

@@ -7,11 +7,8 @@
 set -u
 build=$1
 command -v dpkg-deb >/dev/null || { echo "dpkg-deb is absent: no package to check"; exit 77; }
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/tithi_package_XXXXXX") || exit 1
-trap 'rm -rf "$tmp"' EXIT
-bad=0
-# Reports a failed check with message $1.
-fail() { echo "FAIL: $1"; bad=1; }
+. "$(dirname "$0")/prelude.sh"
+checks_begin package
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
@@ -49,5 +46,4 @@ for says in "GNU General" "Public License version 3" "GeoNames" "CC-BY 4.0"; do
   grep -q "$says" "$copyright" || fail "the copyright file does not say \"$says\""
 done
 
-[ "$bad" = 0 ] && echo "package: $(basename "$deb") holds every file, depends on $depends"
-exit "$bad"
+checks_end "package: $(basename "$deb") holds every file, depends on $depends"

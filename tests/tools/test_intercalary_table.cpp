@@ -22,6 +22,7 @@
 #include "ephemeris/ephemeris.h"
 #include "ephemeris/precise.h"
 #include "files/intercalary_table.h"
+#include "support/precise_table.h"
 #include "support/published_calendar.h"
 
 namespace tithi {
@@ -92,33 +93,13 @@ bool NoSignEntry(float entry) {
 // The precise method: the table computed from the precise ephemeris.
 namespace precise {
 
-PreciseEphemeris& Ephemeris() {
-  static PreciseEphemeris e;
-  return e;
-}
-
-const PreciseIntercalaryRecords& Computed() {
-  static const PreciseIntercalaryRecords r = ComputePreciseIntercalaryRecords(Ephemeris());
-  return r;
-}
-
-const IntercalaryTable& Table() {
-  static const IntercalaryTable t = [] {
-    IntercalaryTable table{};
-    for (std::size_t i = 0; i < table.size() && i < Computed().records.size(); ++i)
-      table[i] = Computed().records[i];
-    return table;
-  }();
-  return t;
-}
+using testing::precise::Computed;
+using testing::precise::Ephemeris;
+using testing::precise::PhaseUt;
+using testing::precise::Table;
 
 std::size_t Records() {
   return Computed().records.size();
-}
-
-double PhaseUt(double k) {
-  const double jd = Ephemeris().NewMoon(k).value();
-  return jd - PreciseDeltaTHours(jd) / 24.0;
 }
 
 double SiderealSun(double k) {

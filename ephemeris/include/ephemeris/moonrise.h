@@ -84,18 +84,8 @@ class MoonHorizon {
   const GeoPlace& Place() const { return place_; }
 
  private:
-  // The altitude less the target and its rate at one instant, with the quantities the
-  // first guess of the search needs (the fields SunHorizon's samples carry).
-  struct Sample {
-    double utJd;
-    double offsetRadians;            // altitude of the centre minus the target altitude
-    double offsetRateRadiansPerDay;  // its time derivative
-    double hourAngleRadians;         // local topocentric hour angle, -pi..pi
-    double hourAngleRateRadiansPerDay;
-    double declinationRadians;  // topocentric
-    double targetRadians;       // the target altitude
-    bool finite;                // false when a position was not finite
-  };
+  // One instant's altitude against the target.
+  using Sample = HorizonSample;
   // The sample at `utJd` (UT); counts one evaluation.
   Sample Evaluate(double utJd, double deltaTSeconds);
 

@@ -75,6 +75,20 @@ struct HorizonCrossing {
   int evaluations;  // positions of the Sun computed for this search
 };
 
+// A body's altitude less its target altitude and the rate of that offset at one instant,
+// with the quantities the first guess of the crossing search needs: what SunHorizon and
+// MoonHorizon give their search at each step.
+struct HorizonSample {
+  double utJd;                     // Universal Time Julian day of the sample
+  double offsetRadians;            // altitude of the centre minus the target altitude
+  double offsetRateRadiansPerDay;  // its time derivative
+  double hourAngleRadians;         // local (topocentric) hour angle, -pi..pi
+  double hourAngleRateRadiansPerDay;
+  double declinationRadians;  // (topocentric for the Moon)
+  double targetRadians;       // the target altitude
+  bool finite;                // false when a position was not finite
+};
+
 // The Sun's place for the horizon computations, on the true equator and equinox of date.
 struct SunEquatorial {
   double rightAscensionRadians;         // 0..2 pi
@@ -139,18 +153,9 @@ class SunHorizon {
   const GeoPlace& Place() const { return place_; }
 
  private:
-  // The altitude less the target and its rate at one instant, with the quantities the first
-  // guess needs.
-  struct Sample {
-    double utJd;
-    double offsetRadians;            // altitude of the centre minus the target altitude
-    double offsetRateRadiansPerDay;  // its time derivative
-    double hourAngleRadians;         // local hour angle, -pi..pi
-    double hourAngleRateRadiansPerDay;
-    double declinationRadians;
-    double targetRadians;            // the target altitude
-    bool finite;                     // false when the classical Kepler iteration failed
-  };
+  // One instant's altitude against the target (the classical Sun's Kepler iteration passing
+  // its cap leaves it not finite).
+  using Sample = HorizonSample;
   // The sample at `utJd` (UT); counts one evaluation.
   Sample Evaluate(double utJd, double deltaTSeconds);
 
@@ -168,6 +173,20 @@ class SunHorizon {
   const SunNode& Node(std::int64_t k);
   // The same values at `ttJd` computed directly.
   SunNode Direct(double ttJd);
+
+  // The Sun of date at `ttJd` (TT) by one of the three ways: apparent longitude, radians,
+  // and its rate, radians per day; true obliquity and equation of the equinoxes, radians;
+  // Earth-Sun distance, AU.
+  struct SunOfDate {
+    double longitudeRadians = 0;
+    double longitudeRateRadiansPerDay = 0;
+    double obliquityRadians = 0;
+    double equationOfEquinoxesRadians = 0;
+    double distanceAu = 1;
+  };
+  SunOfDate DirectSunOfDate(double ttJd);
+  SunOfDate InterpolatedSunOfDate(double ttJd);
+  SunOfDate ClassicalSunOfDate(double ttJd);
 
   SunEphemerisKind kind_;
   GeoPlace place_;
