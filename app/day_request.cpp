@@ -164,10 +164,12 @@ DayExportContext DayContextFor(const BatchArguments& options, const DayPlace& pl
   context.edition = std::string(edition.programName);
   context.version = TITHI_VERSION;
   context.stampUnixSeconds = stampUnixSeconds;
-  context.placeName = place.name;
-  context.placeNote = place.note;
+  // The name is UTF-8 (a places file, the gazetteer); the renderers take code page bytes.
+  // A control character of a name is shown as an escape, never sent to a terminal.
+  context.placeName = CodePageText(VisibleText(place.name), edition.codePage);
+  context.placeNote = CodePageText(VisibleText(place.note), edition.codePage);
   context.placeSource = place.source;
-  context.placeNear = place.nearText;
+  context.placeNear = CodePageText(VisibleText(place.nearText), edition.codePage);
   context.latitudeDegrees = place.place.latitudeDegrees;
   context.longitudeDegrees = place.place.longitudeDegrees;
   if (clock.zone != nullptr) {

@@ -22,40 +22,6 @@ bool IsStemCharacter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-// The Latin letters of the Cyrillic letters а..я (U+0430..U+044F, and А..Я U+0410..U+042F
-// in the same order), for the file stems of Russian names ("Москва" is "moskva"): the
-// BGN/PCGN romanization without its diacritics and apostrophes.
-// Reference: BGN/PCGN 1947 System for Russian (United Nations, 1987 edition).
-constexpr std::string_view CyrillicLatin[32] = {
-    "a", "b", "v", "g", "d", "e",  "zh", "z",  "i",  "y",    "k", "l", "m", "n", "o",  "p",
-    "r", "s", "t", "u", "f", "kh", "ts", "ch", "sh", "shch", "",  "y", "",  "e", "yu", "ya"};
-
-// The Latin letters of Cyrillic code point `code` (U+0400..U+04FF) of Russian and
-// Ukrainian (ё, і, ї, є, ґ too); nullopt for any other.
-std::optional<std::string_view> LatinOfCyrillicLetter(unsigned code) {
-  if (code >= 0x430 && code <= 0x44F) return CyrillicLatin[code - 0x430];
-  if (code >= 0x410 && code <= 0x42F) return CyrillicLatin[code - 0x410];
-  switch (code) {
-    case 0x401:
-    case 0x451:
-      return "e";  // Ё ё
-    case 0x406:
-    case 0x456:
-      return "i";  // І і
-    case 0x407:
-    case 0x457:
-      return "yi";  // Ї ї
-    case 0x404:
-    case 0x454:
-      return "ye";  // Є є
-    case 0x490:
-    case 0x491:
-      return "g";  // Ґ ґ
-    default:
-      return std::nullopt;
-  }
-}
-
 // UTF-8 `text` with its Russian and Ukrainian Cyrillic letters in Latin ones, before
 // folding (which would take й to и and ї to і); every other byte kept.
 std::string LatinOfCyrillic(std::string_view text) {

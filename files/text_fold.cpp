@@ -4,8 +4,10 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tithi {
@@ -139,6 +141,88 @@ std::string VisibleText(std::string_view text) {
     else
       out.append(p, static_cast<std::size_t>(next - p));
     p = next;
+  }
+  return out;
+}
+
+}  // namespace tithi
+
+namespace tithi {
+
+namespace {
+
+// The Latin letters of the Cyrillic letters а..я (U+0430..U+044F, and А..Я U+0410..U+042F
+// in the same order), for the file stems of Russian names ("Москва" is "moskva"): the
+// BGN/PCGN romanization without its diacritics and apostrophes.
+// Reference: BGN/PCGN 1947 System for Russian (United Nations, 1987 edition).
+constexpr std::string_view CyrillicLatin[32] = {
+    "a", "b", "v", "g", "d", "e",  "zh", "z",  "i",  "y",    "k", "l", "m", "n", "o",  "p",
+    "r", "s", "t", "u", "f", "kh", "ts", "ch", "sh", "shch", "",  "y", "",  "e", "yu", "ya"};
+
+}  // namespace
+
+std::optional<std::string_view> LatinOfCyrillicLetter(unsigned code) {
+  if (code >= 0x430 && code <= 0x44F) return CyrillicLatin[code - 0x430];
+  if (code >= 0x410 && code <= 0x42F) return CyrillicLatin[code - 0x410];
+  switch (code) {
+    case 0x401:
+    case 0x451:
+      return "e";  // Ё ё
+    case 0x406:
+    case 0x456:
+      return "i";  // І і
+    case 0x407:
+    case 0x457:
+      return "yi";  // Ї ї
+    case 0x404:
+    case 0x454:
+      return "ye";  // Є є
+    case 0x490:
+    case 0x491:
+      return "g";  // Ґ ґ
+    default:
+      return std::nullopt;
+  }
+}
+
+
+std::string CodePageText(std::string_view text, CodePage page) {
+  const std::array<char32_t, 256>& table = UnicodeTable(page);
+  // The byte of `c` in the page, or 0 when the page lacks it (0 itself is not a letter).
+  const auto byteOf = [&table](char32_t c) -> unsigned char {
+    if (c == 0) return 0;
+    for (std::size_t b = 1; b < table.size(); ++b)
+      if (table[b] == c) return static_cast<unsigned char>(b);
+    return 0;
+  };
+  std::string out;
+  const gchar* p = text.data();
+  const gchar* const end = text.data() + text.size();
+  while (p < end) {
+    const gunichar c = g_utf8_get_char_validated(p, end - p);
+    if (c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2)) {
+      out += '?';  // not UTF-8
+      ++p;
+      continue;
+    }
+    p = g_utf8_next_char(p);
+    if (unsigned char b = byteOf(c); b != 0 || c == 0) {
+      out += static_cast<char>(b);
+      continue;
+    }
+    // A Russian or Ukrainian letter the page lacks in Latin ones ("Москва" -> "Moskva").
+    if (const std::optional<std::string_view> latin = LatinOfCyrillicLetter(c)) {
+      const bool capital = (c >= 0x410 && c <= 0x42F) || (c >= 0x400 && c <= 0x40F) || c == 0x490;
+      std::string letters(*latin);
+      if (capital && !letters.empty()) letters[0] = static_cast<char>(letters[0] - 'a' + 'A');
+      out += letters;
+      continue;
+    }
+    // The base letter of an accented one the page lacks ("ã" -> "a"), else "?".
+    gunichar decomposed[G_UNICHAR_MAX_DECOMPOSITION_LENGTH];
+    const gsize length = g_unichar_fully_decompose(c, FALSE, decomposed, G_UNICHAR_MAX_DECOMPOSITION_LENGTH);
+    const unsigned char base = length > 0 ? byteOf(decomposed[0]) : 0;
+    out += base != 0 ? static_cast<char>(base) : '?';
   }
   return out;
 }

@@ -85,6 +85,27 @@ TEST(VisibleText, ControlCharactersAreEscapedAndTextIsKept) {
   for (const Case& c : cases) EXPECT_EQ(VisibleText(c.in), c.out) << c.out;
 }
 
+TEST(CodePageText, NamesReachTheReportsPageAsItsLettersOrTheirNearestOnes) {
+  const struct {
+    const char* utf8;
+    CodePage page;
+    const char* bytes;
+  } cases[] = {
+      {"Mayapur", CodePage::Cp437, "Mayapur"},
+      {"S\u00E3o Paulo", CodePage::Cp437, "Sao Paulo"},       // ã lacking: its base letter
+      {"Montr\u00E9al", CodePage::Cp437, "Montr\x82" "al"},  // é in the page: its byte
+      {"\u041C\u043E\u0441\u043A\u0432\u0430", CodePage::Cp437, "Moskva"},
+      {"\u041C\u043E\u0441\u043A\u0432\u0430", CodePage::Cp866, "\x8C\xAE\xE1\xAA\xA2\xA0"},
+      {"\u0416\u0438\u0442\u043E\u043C\u0438\u0440", CodePage::Cp437, "Zhitomir"},
+      {"A\x1B[31m", CodePage::Cp437, "A?[31m"},                // a control character
+      {"\xFF\u6771", CodePage::Cp437, "??"},                  // not UTF-8; no letter of the page
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.utf8);
+    EXPECT_EQ(CodePageText(c.utf8, c.page), c.bytes);
+  }
+}
+
 TEST(Coordinates, NamesThatBeginWithADigitOrHoldACommaAreNames) {
   struct Case {
     const char* text;

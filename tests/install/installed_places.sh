@@ -33,7 +33,7 @@ while IFS='|' read -r place header; do
 done <<'PLACES'
 Mayapur|Mayapur
 radha-kunda|Radha-kunda
-москва|Москва
+москва|Moskva
 Montreal|Montreal, Quebec, Canada
 PLACES
 [ -z "$(ls -A "$tmp/work")" ] || fail "the working folder holds files: $(ls -A "$tmp/work")"

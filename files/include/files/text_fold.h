@@ -4,8 +4,11 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "data/code_pages.h"
 
 namespace tithi {
 
@@ -23,5 +26,18 @@ std::string FoldName(std::string_view text);
 // is not UTF-8 as "\xHH" (of the byte); a backslash stays as it is. Any other UTF-8
 // character is kept.
 std::string VisibleText(std::string_view text);
+
+// The Latin letters of Cyrillic code point `code` (U+0400..U+04FF) of Russian and
+// Ukrainian (ё, і, ї, є, ґ too), lower case; nullopt for any other. The BGN/PCGN
+// romanization without its diacritics and apostrophes ("ж" -> "zh").
+// Reference: BGN/PCGN 1947 System for Russian (United Nations, 1987 edition).
+std::optional<std::string_view> LatinOfCyrillicLetter(unsigned code);
+
+// UTF-8 `text` in the bytes of code page `page`, for a report's header: each character the
+// page holds as its byte, an accented letter it lacks as its base letter (Unicode canonical
+// decomposition: "São" -> "Sao" in code page 437), a Cyrillic one it lacks in Latin
+// letters (LatinOfCyrillicLetter, "Москва" -> "Moskva"), any other character and a byte that is
+// not UTF-8 as "?".
+std::string CodePageText(std::string_view text, CodePage page);
 
 }  // namespace tithi
