@@ -103,6 +103,7 @@ DayRequest DayRequestFor(const BatchArguments& options, const DayPlace& place, D
   request.place = place.place;
   request.sunrise = options.sunrise;
   request.fasts = options.fasts;
+  request.range = options.range;
   request.render = std::move(render);
   return request;
 }

@@ -200,7 +200,7 @@ RunOutcome RunPlan::Run(const RunRequest& request, const Months& months) {
       settings.clock.zone = zone_.zone.get();
       settings.clock.utcOffsetHours = CalendarRequestOf(request.inputs).utcOffsetHours;
       ShownDays shown = ComputeShownDays(lunar, request.inputs.MonthCount, *method_, settings,
-                                         request.days.fasts);
+                                         request.days.fasts, request.days.range);
       if (shown.fault) return shown.fault;
       bytes = request.days.render(shown.lunar, shown.days);
       outcome.days = std::move(shown.days);
