@@ -71,6 +71,24 @@ void SetMargin(const PaksaFast& paksa, DayFast& fast) {
   fast.nearBoundary = near;
 }
 
+// The closest check of `paksa` (closestCheck set) as values on the local clock `local`, with
+// the date of the alternative fast day among `days`.
+template <typename Local>
+NearDecision NearDecisionOf(const PaksaFast& paksa, const DayCalendar& days, const Local& local) {
+  const RuleCheck& check = paksa.checks[*paksa.closestCheck];
+  NearDecision near;
+  near.rule = check.test;
+  near.held = check.holds;
+  near.minutes = check.margin.minutes;
+  near.roles = check.instants;
+  for (std::size_t k = 0; k < 2; ++k) near.instants[k] = local(check.instants[k].utJd);
+  if (paksa.alternativeFastDay && *paksa.alternativeFastDay < days.days.size()) {
+    near.alternativeDate = days.days[*paksa.alternativeFastDay].date;
+    near.alternativeKind = paksa.alternativeKind;
+  }
+  return near;
+}
+
 // The parana window `p` on the local clock `local`.
 template <typename Local>
 DayParana ParanaOf(const Parana& p, const Local& local) {
@@ -115,6 +133,7 @@ std::optional<Fault> AttachFasts(const LunarCalendar& lunar, DayCalendar& days, 
     fast.kind = paksa.fastDay ? paksa.kind : FastKind::Undetermined;
     fast.undetermined = paksa.undetermined;
     SetMargin(paksa, fast);
+    if (paksa.closestCheck) fast.near = NearDecisionOf(paksa, days, local);
     if (!paksa.fastDay) {
       // A day already holding a fast shows this one under it.
       if (days.days[shownOn].fast)

@@ -186,6 +186,39 @@ void FastFields(std::string& out, const DayRecord& day) {
   out += (day.fast || day.parana) ? (near ? "1" : "0") : "";
 }
 
+// The CSV fields of a fast decided near a boundary, after a comma: the rule that was close,
+// its two instants ("ROLE=ISO;ROLE=ISO", a tithi's role with its index: "tithi-end:12=..."),
+// and the fast day of the other outcome; empty for other days.
+void NearFields(std::string& out, const DayRecord& day) {
+  const NearDecision* near = day.fast && day.fast->near ? &*day.fast->near : nullptr;
+  out += ',';
+  AppendCsvField(out, near ? RuleTestName(near->rule) : "");
+  out += ',';
+  std::string instants;
+  if (near)
+    for (std::size_t k = 0; k < 2; ++k) {
+      if (k > 0) instants += ';';
+      instants += NameOf(InstantRoleNames, near->roles[k].role);
+      if (near->roles[k].tithi > 0) instants += ":" + std::to_string(near->roles[k].tithi);
+      instants += "=" + IsoOf(near->instants[k]);
+    }
+  AppendCsvField(out, instants);
+  out += ',';
+  AppendCsvField(out, near && near->alternativeDate ? IsoDate(*near->alternativeDate) : "");
+}
+
+// The CSV fields that tell the rule set and the sunrise definition of the file, after a
+// comma, the same on every row: vedha, parana_end, harivasara, naksatra_mahadvadasi,
+// sunrise_definition.
+void RuleFields(std::string& out, const DayExportContext& c) {
+  for (const auto& [option, value] : c.rules) {
+    out += ',';
+    AppendCsvField(out, value);
+  }
+  out += ',';
+  AppendCsvField(out, c.sunrise);
+}
+
 // The CSV row of `day` with its CR LF.
 void AppendCsvDay(std::string& out, const LunarCalendar& lunar, const DayExportContext& c,
                   const DayRecord& day) {
@@ -211,6 +244,8 @@ void AppendCsvDay(std::string& out, const LunarCalendar& lunar, const DayExportC
   Field(out, std::to_string(MonthSlotOf(month, period)));
   Field(out, period.kind == PeriodKind::IntercalaryMonth ? "1" : "0");
   FastFields(out, day);
+  NearFields(out, day);
+  RuleFields(out, c);
   out += "\r\n";
 }
 
@@ -266,6 +301,12 @@ std::string RenderDayText(const LunarCalendar& lunar, const DayCalendar& days,
     for (std::size_t i = g.first; i < g.end; ++i) marked = AppendDayRows(out, c, widths, days.days[i]) || marked;
     Put(out, bottom);
     if (marked) Put(out, kNearKey);
+    // Which rule was close, its instants and the other outcome, for each such fast.
+    for (std::size_t i = g.first; i < g.end; ++i) {
+      const DayRecord& day = days.days[i];
+      if (day.fast && day.fast->near)
+        Put(out, "* " + DateText(day.date) + ": " + NearLine(*c.words, c.names, *day.fast, day.date));
+    }
     Put(out, "");
   }
   return out;
@@ -277,7 +318,15 @@ std::string RenderDayCsv(const LunarCalendar& lunar, const DayCalendar& days,
       "date,weekday,sunrise,sunset,arunodaya,tithi,tithi_name,paksa,tithi_end,naksatra,"
       "naksatra_name,naksatra_character,naksatra_end,yoga,yoga_name,yoga_end,karana,karana_name,"
       "karana_end,lost,month,gaurabda_year,month_number,intercalary,fast,fast_kind,parana_start,"
-      "parana_end,parana_start_reason,parana_end_reason,margin_minutes,near_boundary\r\n";
+      "parana_end,parana_start_reason,parana_end_reason,margin_minutes,near_boundary";
+  // Added after the first columns, so that readers of those keep their places.
+  out += ",near_rule,near_instants,alternative_fast_date";
+  for (const auto& [option, value] : c.rules) {
+    std::string column = option;
+    std::replace(column.begin(), column.end(), '-', '_');
+    out += "," + column;
+  }
+  out += ",sunrise_definition\r\n";
   for (const DayRecord& day : days.days) AppendCsvDay(out, lunar, c, day);
   return out;
 }

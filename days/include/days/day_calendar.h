@@ -5,6 +5,7 @@
 
 #include <date/date.h>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -69,6 +70,19 @@ struct Division {
   std::optional<LocalInstant> end;  // known for every division of a computed day
 };
 
+// The closest check of a fast decided near a boundary, as values: the rule, its outcome, the
+// two instants it compared (the earlier first, with what each stands for) and the fast day the
+// other outcome would give.
+struct NearDecision {
+  RuleTest rule = RuleTest::Vedha;
+  bool held = false;       // the rule held (else it was missed)
+  double minutes = 0;      // between the two instants
+  std::array<DecidingInstant, 2> roles{};  // what each instant is (utJd as in `instants`)
+  std::array<LocalInstant, 2> instants{};
+  std::optional<LocalDate> alternativeDate;  // the fast day with the other outcome
+  FastKind alternativeKind = FastKind::Undetermined;
+};
+
 // The Ekadasi fast kept on a day, as values: the renderers word it for their edition.
 struct DayFast {
   int monthSlot = 0;         // the Ekadasi's month: 1..12 (Visnu .. Govinda), 13 intercalary
@@ -77,6 +91,7 @@ struct DayFast {
   std::optional<UndeterminedReason> undetermined;  // kind Undetermined: why, when known
   double marginMinutes = 0;   // minutes between the instants that decided it
   bool nearBoundary = false;  // margin under NearBoundaryMinutes
+  std::optional<NearDecision> near;  // nearBoundary: which rule was close, and its other outcome
 };
 
 // The window for breaking the fast, on the day after it.

@@ -3,14 +3,25 @@
 // An edition's table replaces EnglishDayWords through DayExportContext::words.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
 #include "data/name_table.h"
 #include "days/day_calendar.h"
 #include "days/fast_rules.h"
+#include "events/names.h"
 
 namespace tithi {
+
+// How an instant of a near decision is said: `said` after a tithi's name (or alone) before
+// its time ("Dvadasi ends 07:46", "sunrise 07:51"), `moved` for it moved by some minutes
+// ("with a sunrise 5 min earlier").
+struct InstantRoleWords {
+  InstantRole role;
+  std::string_view said;
+  std::string_view moved;
+};
 
 // The words of one edition. Each piece is appended as it stands (blanks and punctuation
 // included), so that an edition may order and punctuate its lines as its language wants.
@@ -41,6 +52,34 @@ struct DayWords {
   std::string_view marginLabel;
   std::string_view minutes;
   std::string_view breakFastLabel;
+  // A near decision: RULE HELD-OR-MISSED MINUTES " min (" FIRST ", " SECOND " on " DATE
+  // "): with " MOVED MINUTES " min " EARLIER-OR-LATER " the fast would be on " DATE.
+  NameTable<RuleTest, 6> rules;
+  std::array<InstantRoleWords, 7> roles;
+  std::string_view heldBy;
+  std::string_view missedBy;
+  std::string_view instantsOpen;   // " min ("
+  std::string_view instantsJoin;   // ", "
+  std::string_view onDate;         // " on "
+  std::string_view instantsClose;  // ")"
+  std::string_view with;           // ": with "
+  std::string_view earlier;        // " min earlier"
+  std::string_view later;          // " min later"
+  std::string_view wouldBeOn;      // " the fast would be on "
+  std::string_view wouldStayOn;    // " the fast would stay on "
+  std::string_view underOneMinute; // the minutes of a margin under one: "<1"
+  std::array<std::string_view, 7> weekdays;  // "Sun" .. "Sat"
+  std::array<std::string_view, 12> months;   // "Jan" .. "Dec"
+  // The calendar file: the break-fast event's title, its words for an undetermined fast and
+  // an empty window, and the calendar's description of its rules.
+  std::string_view breakFastFor;    // "Break fast: " EKADASI
+  std::string_view undeterminedMark;  // " (undetermined)"
+  std::string_view noTimeToBreak;     // ": no time to break the fast"
+  std::string_view calendarName;      // "Ekadasi fasts at " PLACE
+  std::string_view rulesDescription;  // "Fast rules: " RULES "; sunrise " DEFINITION ...
+  std::string_view sunriseLabel;      // "; sunrise "
+  std::string_view ephemerisLabel;    // "; ephemeris "
+  std::string_view alarmText;         // the reminder's text: "Fast tomorrow: " EKADASI
 };
 
 inline constexpr DayWords EnglishDayWords = {
@@ -93,10 +132,50 @@ inline constexpr DayWords EnglishDayWords = {
     "; margin ",
     " min",
     "; break fast ",
+    {{
+        {RuleTest::Vedha, "Dasami's vedha"},
+        {RuleTest::Unmilani, "Unmilani"},
+        {RuleTest::Vyanjuli, "Vyanjuli"},
+        {RuleTest::Trisprsa, "Trisprsa"},
+        {RuleTest::Paksavardhini, "Paksavardhini"},
+        {RuleTest::NaksatraDvadasi, "the naksatra Mahadvadasi"},
+    }},
+    {{
+        {InstantRole::Sunrise, "sunrise", "a sunrise"},
+        {InstantRole::Sunset, "sunset", "a sunset"},
+        {InstantRole::ArunodayaStart, "arunodaya begins", "an arunodaya"},
+        {InstantRole::TithiStart, " begins", " beginning"},
+        {InstantRole::TithiEnd, " ends", " ending"},
+        {InstantRole::StarStart, "the naksatra begins", "the naksatra beginning"},
+        {InstantRole::StarEnd, "the naksatra ends", "the naksatra ending"},
+    }},
+    " held by ",
+    " missed by ",
+    " min (",
+    ", ",
+    " on ",
+    ")",
+    ": with ",
+    " min earlier",
+    " min later",
+    " the fast would be on ",
+    " the fast would stay on ",
+    "<1",
+    {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"},
+    {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"},
+    "Break fast: ",
+    " (undetermined)",
+    ": no time to break the fast",
+    "Ekadasi fasts at ",
+    "Fast rules: ",
+    "; sunrise ",
+    "; ephemeris ",
+    "Fast tomorrow: ",
 };
 static_assert(ListsValuesInOrder(EnglishDayWords.kinds) &&
               ListsValuesInOrder(EnglishDayWords.undeterminedReasons) &&
-              ListsValuesInOrder(EnglishDayWords.bounds));
+              ListsValuesInOrder(EnglishDayWords.bounds) &&
+              ListsValuesInOrder(EnglishDayWords.rules));
 
 // The Ekadasi's name of `fast` from the month table ("Saphala"); empty for a month slot
 // outside 1..13.
@@ -109,6 +188,16 @@ std::string EkadasiTitle(const DayWords& words, const DayFast& fast);
 // Dvadasi", "Vyanjuli Mahadvadasi: fast (Saphala Ekadasi)", "Saphala Ekadasi: undetermined
 // (the Sun does not rise on a day the decision needs)".
 std::string FastLine(const DayWords& words, const DayFast& fast);
+
+// "Sun 3 Jan" (with the weekday) or "4 Jan", in the edition's words.
+std::string ShortDate(const DayWords& words, const LocalDate& date, bool weekday);
+
+// The explanation of a fast decided near a boundary (`fast.near` set), on `fastDate`, the
+// tithis named from `names` (null: their numbers): "Vyanjuli missed by 5 min (Dvadasi ends
+// 07:46, sunrise 07:51 on 4 Jan): with a sunrise 5 min earlier the fast would be on Sun 3
+// Jan". Empty without `fast.near`.
+std::string NearLine(const DayWords& words, const NameTables* names, const DayFast& fast,
+                     const LocalDate& fastDate);
 
 // The reason of a parana bound: "end of Ekadasi".
 inline std::string_view BoundText(const DayWords& words, BoundReason reason) {
