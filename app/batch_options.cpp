@@ -284,6 +284,21 @@ class OptionChecks {
     read_.range = range;
   }
 
+  // --alarm HH:MM: a reminder at that local time the evening before each fast, in the
+  // calendar file of the day calendar.
+  void Alarm() {
+    const auto alarm = Given("alarm");
+    if (!alarm) return;
+    if (!read_.days) return Refuse("alarm", "belongs to the day calendar: give --days too");
+    if (read_.format != ExportFormat::Ics)
+      return Refuse("alarm", "sets a reminder in the calendar file: give --format ics too");
+    const auto hours = alarm->size() == 5 && (*alarm)[2] == ':' ? DigitsAt(*alarm, 0, 2) : std::nullopt;
+    const auto minutes = hours ? DigitsAt(*alarm, 3, 2) : std::nullopt;
+    if (!hours || !minutes || *hours > 23 || *minutes > 59)
+      return Refuse("alarm", "\"" + *alarm + "\" is not a time HH:MM, 00:00..23:59 (--alarm 19:00)");
+    read_.alarmMinutes = *hours * 60 + *minutes;
+  }
+
   // --format, then what the format asks of the other options.
   void Format() {
     if (const auto name = Given("format")) {
@@ -408,6 +423,7 @@ BatchArguments CheckOptions(const OptionValues& values, bool days) {
   checks.DayOptions();
   checks.Output();
   checks.Ephemeris();
+  checks.Alarm();
   return read;
 }
 

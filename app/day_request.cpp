@@ -78,6 +78,8 @@ DayExportContext DayContextFor(const BatchArguments& options, const DayPlace& pl
   context.edition = std::string(edition.programName);
   context.version = TITHI_VERSION;
   context.stampUnixSeconds = stampUnixSeconds;
+  context.today = TodayAt(clock, stampUnixSeconds);
+  context.alarmMinutes = options.alarmMinutes;
   context.placeName = place.name;
   context.placeNote = place.note;
   context.placeSource = place.source;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "data/ekadasi_names.h"
+#include "days/sankranti_marks.h"
 
 namespace tithi {
 
@@ -194,6 +195,7 @@ ShownDays ComputeShownDays(const LunarCalendar& computed, int shownMonths, Ephem
     shown.fault = fault;
     return shown;
   }
+  MarkSankrantis(computed, days.calendar, settings.clock);
   shown.lunar = computed;
   std::size_t first = 0;
   std::size_t end = static_cast<std::size_t>(std::max(shownMonths, 0));

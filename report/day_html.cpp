@@ -1,6 +1,7 @@
 // The day calendar as printable HTML pages: one Gregorian month a page.
 #include <date/date.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -54,8 +55,12 @@ td,th{-webkit-print-color-adjust:exact;print-color-adjust:exact}
 .t,.n,.r,.x,.p,.b,.m{display:block;font-size:.78rem}
 .n,.r{color:var(--muted)}
 .x{font-weight:bold}
+.xn{font-size:1.1em}
 .x::before{content:"\25C6\00A0"}
 .m{font-style:italic}
+td.today{box-shadow:inset 0 0 0 4px var(--ink)}
+.today-mark{display:inline;font-weight:bold;font-size:.78rem;margin-left:.3em}
+.s{display:block;font-size:.78rem}
 .b{font-weight:bold}
 abbr{text-decoration:none}
 .ph{float:right;width:1rem;height:1rem}
@@ -76,16 +81,18 @@ abbr{text-decoration:none}
  body{padding:0;font-size:7.2pt}
  .month{width:100%;height:188mm;max-width:none;margin:0;overflow:hidden;break-after:page;page-break-after:always;break-inside:avoid}
  .month:last-child{break-after:auto;page-break-after:auto}
- .month h2{font-size:13pt}
- .lunar,.place,.key{font-size:7pt;margin:0}
- th{font-size:7pt;padding:.3mm}
- td{padding:.4mm .6mm;overflow:hidden}
- .w4 td{height:37mm}
- .w5 td{height:30mm}
- .w6 td{height:25mm}
- .d{font-size:9pt}
- .t,.n,.r,.x,.p,.b,.m{font-size:7pt;line-height:1.2}
- .ph{width:3mm;height:3mm}
+ .month h2{font-size:13pt;line-height:1.1}
+ .lunar,.place,.key{font-size:7pt;margin:0;line-height:1.15}
+ th{font-size:10pt;padding:0 .3mm;line-height:1.1}
+ td{padding:.3mm .6mm;overflow:hidden}
+ .w4 td{height:34mm}
+ .w5 td{height:27mm}
+ .w6 td{height:21mm}
+ .d{font-size:12pt;line-height:1.05}
+ .t,.n,.r,.p,.m,.s,.today-mark,.x{font-size:10pt;line-height:1.05}
+ .r{display:inline;margin-left:.4em}
+ .xn,.b{font-size:12pt;line-height:1.05}
+ .ph{width:4mm;height:4mm}
 }
 )css";
 
@@ -143,6 +150,7 @@ struct Grid {
   std::string lang;  // "en" or "ru"
   std::string en;    // ` lang="en"` on the Russian page (its labels are English), else ""
   std::map<date::sys_days, const DayRecord*> byDate;
+  std::vector<const DayRecord*> intercalaryEnds;  // the last day of each intercalary month
   std::vector<std::pair<double, bool>> phases;  // each new and full moon: UT, full
   std::string placeLine;                        // the header lines but the last, escaped
   unsigned startWeekday = 0;                    // the first column: 0 Sunday, 1 Monday
@@ -180,6 +188,19 @@ Grid GridOf(const LunarCalendar& lunar, const DayCalendar& days, const DayExport
   g.lang = g.russian ? "ru" : "en";
   g.en = g.russian ? " lang=\"en\"" : "";
   for (const DayRecord& d : days.days) g.byDate[SysDaysOf(d.date)] = &d;
+  for (std::size_t i = 0; i < days.days.size(); ++i) {
+    const DayRecord& d = days.days[i];
+    const Period& period = lunar.months[d.month].periods[d.period];
+    // The last day shown ends its period when the next day is of another, or (the last day
+    // of all) when its span reaches the period's end (Delta T, a minute, is within the
+    // tolerance of the sunrise itself); a period cut by the end of the days shown goes on.
+    const bool lastOfPeriod =
+        i + 1 < days.days.size()
+            ? days.days[i + 1].month != d.month || days.days[i + 1].period != d.period
+            : d.nextSunrise && d.nextSunrise->utJd >= period.endEt;
+    if (lastOfPeriod && period.kind == PeriodKind::IntercalaryMonth)
+      g.intercalaryEnds.push_back(&d);
+  }
   g.phases = PhasesOf(lunar);
   const std::vector<std::string> header = DayHeaderLines(c);
   for (std::size_t i = 0; i + 1 < header.size(); ++i) {
@@ -228,8 +249,22 @@ std::string WeekdayHeader(const Grid& g) {
 std::string NearClass(bool near) {
   return near ? " near" : "";
 }
-std::string NearWords(const Grid& g, bool near) {
-  return near ? "<span class=\"vh\">" + std::string(g.c.words->nearBoundary) + "</span>" : "";
+// `explanation`: which rule was close and what the other outcome would be (code page bytes).
+std::string NearWords(const Grid& g, bool near, const std::string& explanation = {}) {
+  if (!near) return "";
+  std::string words(g.c.words->nearBoundary);
+  if (!explanation.empty()) words += ": " + explanation;
+  return "<span class=\"vh\">" + Escaped(Utf8(g.c, words)) + "</span>";
+}
+
+// The fast's line, escaped, its Ekadasi's title set apart (class xn) as the name to read.
+std::string FastMarkup(const DayExportContext& c, const DayFast& fast) {
+  const std::string line = Utf8(c, FastLine(*c.words, fast));
+  const std::string title = Utf8(c, EkadasiTitle(*c.words, fast));
+  const std::size_t at = EkadasiNameOf(fast).empty() ? std::string::npos : line.find(title);
+  if (at == std::string::npos) return Escaped(line);
+  return Escaped(line.substr(0, at)) + "<span class=\"xn\">" + Escaped(title) + "</span>" +
+         Escaped(line.substr(at + title.size()));
 }
 
 // The contents of the cell of `day` below its date: phase symbols, the month's beginning,
@@ -267,13 +302,23 @@ std::string DayBody(const Grid& g, const DayRecord& day, const DayRecord* previo
               Escaped(SlotText(c, c.names->TithiNames[static_cast<std::size_t>(l.index)])) + "</span>";
   if (day.fast)
     body += "<span class=\"x" + NearClass(day.fast->nearBoundary) + "\"" + g.en + ">" +
-            Escaped(FastLine(*c.words, *day.fast)) + NearWords(g, day.fast->nearBoundary) + "</span>";
+            FastMarkup(c, *day.fast) + NearWords(g, day.fast->nearBoundary, NearLine(*c.words, c.names, *day.fast, day.date)) +
+            "</span>";
   if (day.parana)
     body += "<span class=\"b" + NearClass(day.parana->nearBoundary) + "\"" + g.en + ">" +
             std::string(c.words->breakFast) + " " + ClockText(day.parana->start) + "\xE2\x80\x93" +
             ClockText(day.parana->end) + NearWords(g, day.parana->nearBoundary) + "</span>";
   for (const DayFast& note : day.notes)
     body += "<span class=\"p\"" + g.en + ">" + Escaped(FastLine(*c.words, note)) + "</span>";
+  if (day.sankranti && c.names != nullptr)
+    body += "<span class=\"s\">" +
+            Escaped(SlotText(c, c.names->RasiNames[static_cast<std::size_t>(day.sankranti->rasi)])) +
+            Escaped(std::string(c.words->sankrantiWord)) + " " + ClockText(day.sankranti->at) + "</span>";
+  if (std::find(g.intercalaryEnds.begin(), g.intercalaryEnds.end(), &day) != g.intercalaryEnds.end()) {
+    const auto& name = PeriodNameSlot(m, p);
+    body += "<span class=\"m\">" + Escaped(SlotText(c, std::string_view(name.data(), name.size()))) +
+            g.English(" (intercalary) ends") + "</span>";
+  }
   return body;
 }
 
@@ -297,6 +342,10 @@ std::string Cell(const Grid& g, date::year_month ym, date::sys_days d, const Day
     const Period& p = g.lunar.months[day->month].periods[day->period];
     if (p.kind == PeriodKind::IntercalaryMonth) classes += " adhika";
     if (day->fast) classes += " fast";
+    if (g.c.today && *g.c.today == day->date) {
+      classes += " today";
+      body += "<span class=\"today-mark\"" + g.en + ">" + Escaped(std::string(g.c.words->todayWord)) + "</span>";
+    }
     if (!classes.empty()) classes.erase(0, 1);
     body += DayBody(g, *day, previous);
     previous = day;

@@ -106,6 +106,12 @@ struct DayParana {
   bool nearBoundary = false;  // margin under NearBoundaryMinutes
 };
 
+// The Sun's entry into a sign within a day.
+struct SankrantiMark {
+  int rasi = 0;  // the sign entered, 1..12
+  LocalInstant at;
+};
+
 // One civil day at the place.
 struct DayRecord {
   LocalDate date;                          // the local date of its sunrise (or of its noon)
@@ -126,6 +132,8 @@ struct DayRecord {
   std::optional<DayParana> parana;  // the fast broken on this day
   std::vector<DayFast> notes;       // further fasts shown under the day: an undetermined
                                     // paksa's, on a day that already holds a fast
+  std::optional<SankrantiMark> sankranti;  // the Sun enters a sign between this sunrise and
+                                          // the next (MarkSankrantis)
   std::size_t month = 0;   // index into LunarCalendar::months of the month holding the day
   std::size_t period = 0;  // index into that month's periods
   int monthSlot = 0;       // that period's name slot, MonthSlotOf

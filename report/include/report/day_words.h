@@ -80,6 +80,10 @@ struct DayWords {
   std::string_view sunriseLabel;      // "; sunrise "
   std::string_view ephemerisLabel;    // "; ephemeris "
   std::string_view alarmText;         // the reminder's text: "Fast tomorrow: " EKADASI
+  std::string_view todayWord;         // the mark of the day the file was made: "today"
+  std::string_view sankrantiWord;     // after a sign's name: " sankranti"
+  std::string_view intercalaryBegins; // the calendar file: "Intercalary month begins: "
+  std::string_view intercalaryEnds;   // "Intercalary month ends: "
 };
 
 inline constexpr DayWords EnglishDayWords = {
@@ -171,6 +175,10 @@ inline constexpr DayWords EnglishDayWords = {
     "; sunrise ",
     "; ephemeris ",
     "Fast tomorrow: ",
+    "today",
+    " sankranti",
+    "Intercalary month begins: ",
+    "Intercalary month ends: ",
 };
 static_assert(ListsValuesInOrder(EnglishDayWords.kinds) &&
               ListsValuesInOrder(EnglishDayWords.undeterminedReasons) &&
