@@ -208,8 +208,8 @@ void NearFields(std::string& out, const DayRecord& day) {
 }
 
 // The CSV fields that tell the rule set and the sunrise definition of the file, after a
-// comma, the same on every row: vedha, parana_end, harivasara, naksatra_mahadvadasi,
-// sunrise_definition.
+// comma, the same on every row: rule_vedha, rule_parana_end, rule_harivasara,
+// rule_naksatra_mahadvadasi, sunrise_definition.
 void RuleFields(std::string& out, const DayExportContext& c) {
   for (const auto& [option, value] : c.rules) {
     out += ',';
@@ -322,7 +322,7 @@ std::string RenderDayCsv(const LunarCalendar& lunar, const DayCalendar& days,
   // Added after the first columns, so that readers of those keep their places.
   out += ",near_rule,near_instants,alternative_fast_date";
   for (const auto& [option, value] : c.rules) {
-    std::string column = option;
+    std::string column = "rule_" + option;
     std::replace(column.begin(), column.end(), '-', '_');
     out += "," + column;
   }
