@@ -74,6 +74,7 @@ DayExportContext DayContextFor(const BatchArguments& options, const DayPlace& pl
   DayExportContext context;
   context.codePage = edition.codePage;
   context.weekdays = edition.weekdays;
+  context.words = edition.dayWords;
   context.names = &names;
   context.edition = std::string(edition.programName);
   context.version = TITHI_VERSION;

@@ -32,11 +32,9 @@ constexpr int kNoteWidth = 21 + 1 + 24;  // a note spans the tithi and naksatra 
 // Widths of a division's name before its end, in the tithi and naksatra cells.
 constexpr int kTithiNameWidth = 11;
 constexpr int kNaksatraNameWidth = static_cast<int>(NaksatraCharacterColumn);  // the name part
-// A mark on a decision taken within NearBoundaryMinutes of a boundary, and its key.
+// A mark on a decision taken within NearBoundaryMinutes of a boundary (its key is the
+// edition's, DayWords::nearKey).
 constexpr std::string_view kNearMark = " *";
-constexpr std::string_view kNearKey =
-    "* decided within 5 minutes of a boundary: within the uncertainty of sunrise itself";
-static_assert(NearBoundaryMinutes == 5.0, "the key names the minutes");
 
 // `text` cut or padded with blanks to `width` bytes.
 std::string Fit(std::string_view text, int width) {
@@ -295,12 +293,14 @@ std::string RenderDayText(const LunarCalendar& lunar, const DayCalendar& days,
     const auto& name = PeriodNameSlot(month, month.periods[g.period]);
     Put(out, TrimRight(HeadingText(std::string(name.data(), name.size()), month.gaurabdaYear)));
     Put(out, top);
-    Put(out, Row(widths, "Date       Wd", "Rise", "Set", "Tithi         P Ends", "Naksatra         Ends"));
+    const DayWords& words = *c.words;
+    Put(out, Row(widths, words.columnDate, words.columnRise, words.columnSet, words.columnTithi,
+                 words.columnNaksatra));
     Put(out, middle);
     bool marked = false;
     for (std::size_t i = g.first; i < g.end; ++i) marked = AppendDayRows(out, c, widths, days.days[i]) || marked;
     Put(out, bottom);
-    if (marked) Put(out, kNearKey);
+    if (marked) Put(out, words.nearKey);
     // Which rule was close, its instants and the other outcome, for each such fast.
     for (std::size_t i = g.first; i < g.end; ++i) {
       const DayRecord& day = days.days[i];

@@ -56,7 +56,7 @@ td,th{-webkit-print-color-adjust:exact;print-color-adjust:exact}
 .n,.r{color:var(--muted)}
 .x{font-weight:bold}
 .xn{font-size:1.1em}
-.x::before{content:"\25C6\00A0"}
+.x::before{content:"\25C6\0020"}
 .m{font-style:italic}
 td.today{box-shadow:inset 0 0 0 4px var(--ink)}
 .today-mark{display:inline;font-weight:bold;font-size:.78rem;margin-left:.3em}
@@ -87,7 +87,7 @@ abbr{text-decoration:none}
  td{padding:.3mm .6mm;overflow:hidden}
  .w4 td{height:34mm}
  .w5 td{height:27mm}
- .w6 td{height:21mm}
+ .w6 td{height:20mm}
  .d{font-size:12pt;line-height:1.05}
  .t,.n,.r,.p,.m,.s,.today-mark,.x{font-size:10pt;line-height:1.05}
  .r{display:inline;margin-left:.4em}
@@ -148,16 +148,20 @@ struct Grid {
   const DayExportContext& c;
   bool russian = false;
   std::string lang;  // "en" or "ru"
-  std::string en;    // ` lang="en"` on the Russian page (its labels are English), else ""
   std::map<date::sys_days, const DayRecord*> byDate;
   std::vector<const DayRecord*> intercalaryEnds;  // the last day of each intercalary month
   std::vector<std::pair<double, bool>> phases;  // each new and full moon: UT, full
   std::string placeLine;                        // the header lines but the last, escaped
   unsigned startWeekday = 0;                    // the first column: 0 Sunday, 1 Monday
 
-  // `text` marked as English on the Russian page.
-  std::string English(const std::string& text) const {
-    return russian ? "<span lang=\"en\">" + text + "</span>" : text;
+  // ` lang="en"` where the day words are English on the Russian page, else "".
+  std::string wordsLang;
+
+  // `text` of the day words (code page bytes) as escaped UTF-8, marked as English where they
+  // are English on the Russian page.
+  std::string Words(const std::string& text) const {
+    const std::string utf8 = Escaped(CodePageToUtf8(text, c.codePage));
+    return wordsLang.empty() ? utf8 : "<span lang=\"en\">" + utf8 + "</span>";
   }
   // The edition's weekday abbreviation of `weekday` (0 Sunday), escaped UTF-8.
   std::string WeekdayAbbreviation(unsigned weekday) const {
@@ -186,7 +190,7 @@ Grid GridOf(const LunarCalendar& lunar, const DayCalendar& days, const DayExport
   Grid g(lunar, c);
   g.russian = c.codePage == CodePage::Cp866;
   g.lang = g.russian ? "ru" : "en";
-  g.en = g.russian ? " lang=\"en\"" : "";
+  g.wordsLang = g.russian && c.words->language == "en" ? " lang=\"en\"" : "";
   for (const DayRecord& d : days.days) g.byDate[SysDaysOf(d.date)] = &d;
   for (std::size_t i = 0; i < days.days.size(); ++i) {
     const DayRecord& d = days.days[i];
@@ -283,8 +287,8 @@ std::string DayBody(const Grid& g, const DayRecord& day, const DayRecord* previo
   if (previous == nullptr || previous->month != day.month || previous->period != day.period) {
     const auto& name = PeriodNameSlot(m, p);
     body += "<span class=\"m\">" + Escaped(SlotText(c, std::string_view(name.data(), name.size()))) +
-            g.English(std::string(p.kind == PeriodKind::IntercalaryMonth ? " (intercalary)" : "") +
-                      " begins") +
+            g.Words(std::string(p.kind == PeriodKind::IntercalaryMonth ? c.words->intercalaryMark : "") +
+                    std::string(c.words->begins)) +
             "</span>";
   }
   if (day.tithi && c.names != nullptr)
@@ -294,30 +298,31 @@ std::string DayBody(const Grid& g, const DayRecord& day, const DayRecord* previo
             std::string(1, day.tithi->paksa) + "</abbr></span>";
   if (day.naksatra && c.names != nullptr)
     body += "<span class=\"n\">" + Escaped(Utf8(c, DivisionName(c, *day.naksatra))) + "</span>";
-  body += day.sunrise ? "<span class=\"r\"" + g.en + ">Sunrise " + ClockText(*day.sunrise) + "</span>"
-                      : "<span class=\"r\"" + g.en + ">No sunrise</span>";
+  body += day.sunrise ? "<span class=\"r\"" + g.wordsLang + ">" + Escaped(Utf8(c, c.words->sunriseWord)) + " " +
+                            ClockText(*day.sunrise) + "</span>"
+                      : "<span class=\"r\"" + g.wordsLang + ">" + Escaped(Utf8(c, c.words->noSunrise)) + "</span>";
   for (const Division& l : day.lost)
     if (l.kind == EventKind::Tithi && c.names != nullptr)
-      body += "<span class=\"p\">" + g.English("Lost tithi:") + " " +
+      body += "<span class=\"p\">" + g.Words(std::string(c.words->lostTithi)) + " " +
               Escaped(SlotText(c, c.names->TithiNames[static_cast<std::size_t>(l.index)])) + "</span>";
   if (day.fast)
-    body += "<span class=\"x" + NearClass(day.fast->nearBoundary) + "\"" + g.en + ">" +
+    body += "<span class=\"x" + NearClass(day.fast->nearBoundary) + "\"" + g.wordsLang + ">" +
             FastMarkup(c, *day.fast) + NearWords(g, day.fast->nearBoundary, NearLine(*c.words, c.names, *day.fast, day.date)) +
             "</span>";
   if (day.parana)
-    body += "<span class=\"b" + NearClass(day.parana->nearBoundary) + "\"" + g.en + ">" +
-            std::string(c.words->breakFast) + " " + ClockText(day.parana->start) + "\xE2\x80\x93" +
+    body += "<span class=\"b" + NearClass(day.parana->nearBoundary) + "\"" + g.wordsLang + ">" +
+            Escaped(Utf8(c, c.words->breakFast)) + " " + ClockText(day.parana->start) + "\xE2\x80\x93" +
             ClockText(day.parana->end) + NearWords(g, day.parana->nearBoundary) + "</span>";
   for (const DayFast& note : day.notes)
-    body += "<span class=\"p\"" + g.en + ">" + Escaped(FastLine(*c.words, note)) + "</span>";
+    body += "<span class=\"p\"" + g.wordsLang + ">" + Escaped(Utf8(c, FastLine(*c.words, note))) + "</span>";
   if (day.sankranti && c.names != nullptr)
     body += "<span class=\"s\">" +
             Escaped(SlotText(c, c.names->RasiNames[static_cast<std::size_t>(day.sankranti->rasi)])) +
-            Escaped(std::string(c.words->sankrantiWord)) + " " + ClockText(day.sankranti->at) + "</span>";
+            Escaped(Utf8(c, c.words->sankrantiWord)) + " " + ClockText(day.sankranti->at) + "</span>";
   if (std::find(g.intercalaryEnds.begin(), g.intercalaryEnds.end(), &day) != g.intercalaryEnds.end()) {
     const auto& name = PeriodNameSlot(m, p);
     body += "<span class=\"m\">" + Escaped(SlotText(c, std::string_view(name.data(), name.size()))) +
-            g.English(" (intercalary) ends") + "</span>";
+            g.Words(std::string(c.words->intercalaryMark) + std::string(c.words->ends)) + "</span>";
   }
   return body;
 }
@@ -344,7 +349,7 @@ std::string Cell(const Grid& g, date::year_month ym, date::sys_days d, const Day
     if (day->fast) classes += " fast";
     if (g.c.today && *g.c.today == day->date) {
       classes += " today";
-      body += "<span class=\"today-mark\"" + g.en + ">" + Escaped(std::string(g.c.words->todayWord)) + "</span>";
+      body += "<span class=\"today-mark\"" + g.wordsLang + ">" + Escaped(Utf8(g.c, g.c.words->todayWord)) + "</span>";
     }
     if (!classes.empty()) classes.erase(0, 1);
     body += DayBody(g, *day, previous);

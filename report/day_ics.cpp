@@ -68,11 +68,11 @@ void AppendFastEvent(IcsWriter& writer, const DayCalendar& days, std::size_t i,
   if (f.kind == FastKind::Undetermined && !EkadasiNameOf(f).empty()) summary += Utf8(c, words.undeterminedMark);
   char margin[32];
   std::snprintf(margin, sizeof margin, "%.1f", f.marginMinutes);
-  std::string text = Utf8(c, line);
+  std::string text = line;
   text.append(words.kindLabel).append(FastKindName(f.kind));
   text.append(words.marginLabel).append(margin).append(words.minutes);
   if (f.nearBoundary) text += words.nearBoundary;
-  if (f.near) text += "; " + Utf8(c, NearLine(words, c.names, f, day.date));
+  if (f.near) text += "; " + NearLine(words, c.names, f, day.date);
   for (std::size_t j = i + 1; j < days.days.size() && j <= i + 2; ++j) {
     if (!days.days[j].parana) continue;
     const DayParana& p = *days.days[j].parana;
@@ -80,7 +80,8 @@ void AppendFastEvent(IcsWriter& writer, const DayCalendar& days, std::size_t i,
             std::string(BoundText(words, p.endReason)) + ")";
     break;
   }
-  text += "; " + Utf8(c, c.placeName);
+  text += "; " + c.placeName;
+  text = Utf8(c, text);
   std::string trigger, reminder;
   if (c.alarmMinutes && f.kind != FastKind::Undetermined) {
     trigger = AlarmTrigger(days, i, *c.alarmMinutes);
@@ -111,7 +112,7 @@ void AppendParanaEvent(IcsWriter& writer, const DayCalendar& days, std::size_t i
                      std::string(words.to) + std::string(BoundText(words, p.endReason));
   if (p.dvadasiEndedBeforeSunrise) text += words.dvadasiEnded;
   if (p.empty) text += words.windowEmpty;
-  text += "; " + Utf8(c, c.placeName);
+  text += "; " + c.placeName;
   std::string summary(words.breakFast);
   if (const DayFast* fast = FastBrokenOn(days, i)) summary = std::string(words.breakFastFor) + EkadasiTitle(words, *fast);
   if (p.empty) summary += words.noTimeToBreak;

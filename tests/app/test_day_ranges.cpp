@@ -191,5 +191,35 @@ TEST(DayRanges, TheCsvTellsItsRules) {
   }
 }
 
+
+// The Russian edition words its day calendar in Russian, in code page 866 in the text and
+// UTF-8 in every other format, with no English fast or parana words left.
+TEST(DayRanges, TheRussianEditionWordsItsDaysInRussian) {
+  const std::string russian = std::string(TITHI_BINARY_DIR) + "/tithi-ru";
+  const std::string breakFast866 = "\x8F\xE0\xA5\xE0\xA2\xA0\xE2\xEC \xAF\xAE\xE1\xE2";
+  const std::string breakFast8 = "\u041F\u0440\u0435\u0440\u0432\u0430\u0442\u044C \u043F\u043E\u0441\u0442";
+  const std::string fast8 = "\u042D\u043A\u0430\u0434\u0430\u0448\u0438: \u043F\u043E\u0441\u0442";  // Экадаши: пост
+  const struct {
+    const char* format;
+    std::string words;  // as the format writes them
+  } cases[] = {
+      {"text", breakFast866}, {"utf8", breakFast8}, {"html", breakFast8}, {"json", fast8},
+      {"ics", "SUMMARY:" + breakFast8 + ": Saphala"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    WorkFolder folder;
+    const RunResult run = folder.Run(russian, {"--days", "--place", "55.75N,37.62E", "--tz", "Europe/Moscow",
+                                               "--month", "2027-01", "--format", c.format, "--output", "-"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find(c.words), std::string::npos) << run.out.substr(0, 2000);
+    for (const char* english : {"Break fast", "Ekadasi:", "Ekadasi (", " fast on ", "Sunrise ", ">today<"})
+      EXPECT_EQ(run.out.find(english), std::string::npos) << english;
+    if (std::string(c.format) == "text") {
+      EXPECT_EQ(run.out.find(breakFast8), std::string::npos);  // not UTF-8 in the text
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tithi

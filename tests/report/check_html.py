@@ -468,9 +468,9 @@ RUNS = [("en", 0, ["--date", "01.01.2025", "--months", "12"], "sunday"),
 
 
 def generate(arguments, folder):
-    """The pages of each run and the JSON of the same days, written by the programs:
-    [(label, html path, json path)]; both editions write the same days and fast lines, so
-    the Russian run is judged against the English JSON."""
+    """The pages of each run and the JSON of the same days by the same edition, written by
+    the programs: [(label, html path, json path)]; each edition's page is judged against its
+    own fast lines."""
     program, run_en, program_ru, run_ru = [os.path.abspath(a) for a in arguments]
     editions = [(program, run_en), (program_ru, run_ru)]
 
@@ -489,9 +489,9 @@ def generate(arguments, folder):
     for label, edition, shown, week in RUNS:
         html = os.path.join(folder, "tithi-%s.html" % label)
         run(edition, shown, ["--format", "html", "--week-start", week], html)
-        data = os.path.join(folder, "tithi-%s.json" % "".join(shown).replace("-", ""))
+        data = os.path.join(folder, "tithi-%d-%s.json" % (edition, "".join(shown).replace("-", "")))
         if not os.path.exists(data):
-            run(0, shown, ["--format", "json"], data)
+            run(edition, shown, ["--format", "json"], data)
         out.append((label, html, data))
     return out
 
