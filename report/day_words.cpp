@@ -111,6 +111,7 @@ std::string NearLine(const DayWords& words, const NameTables* names, const DayFa
       .append(moved == 1 ? words.earlier : words.later);
   const bool same = *n.alternativeDate == fastDate;
   line.append(same ? words.wouldStayOn : words.wouldBeOn).append(ShortDate(words, *n.alternativeDate, true));
+  if (same && n.alternativeKind != fast.kind) line.append(words.asKind).append(NameOf(words.kinds, n.alternativeKind));
   return line;
 }
 

@@ -98,6 +98,8 @@ struct DayWords {
   std::string_view columnTithi;
   std::string_view columnNaksatra;
   std::string_view nearKey;           // the text's key of the near-boundary mark
+  std::string_view asKind;            // an alternative on the same day as another kind:
+                                      // ", as " KIND
 };
 
 inline constexpr DayWords EnglishDayWords = {
@@ -206,6 +208,7 @@ inline constexpr DayWords EnglishDayWords = {
     "Tithi         P Ends",
     "Naksatra         Ends",
     "* decided within 5 minutes of a boundary: within the uncertainty of sunrise itself",
+    ", as ",
 };
 static_assert(ListsValuesInOrder(EnglishDayWords.kinds) &&
               ListsValuesInOrder(EnglishDayWords.undeterminedReasons) &&
@@ -318,6 +321,7 @@ inline constexpr DayWords RussianDayWords = {
     "\x92\xA8\xE2\xE5\xA8         \x8F \x8A\xAE\xAD\xA5\xE6",  // Титхи         П Конец
     "\x8D\xA0\xAA\xE8\xA0\xE2\xE0\xA0         \x8A\xAE\xAD\xA5\xE6",  // Накшатра         Конец
     "* \xE0\xA5\xE8\xA5\xAD\xAE \xA2 \xAF\xE0\xA5\xA4\xA5\xAB\xA0\xE5 5 \xAC\xA8\xAD\xE3\xE2 \xAE\xE2 \xA3\xE0\xA0\xAD\xA8\xE6\xEB: \xA2 \xAF\xE0\xA5\xA4\xA5\xAB\xA0\xE5 \xAD\xA5\xE2\xAE\xE7\xAD\xAE\xE1\xE2\xA8 \xE1\xA0\xAC\xAE\xA3\xAE \xA2\xAE\xE1\xE5\xAE\xA4\xA0",  // * решено в пределах 5 минут от границы: в пределах неточности самого восхода
+    ", \xAA\xA0\xAA ",  // , как
 };
 static_assert(ListsValuesInOrder(RussianDayWords.kinds) &&
               ListsValuesInOrder(RussianDayWords.undeterminedReasons) &&
