@@ -30,11 +30,14 @@ constexpr std::string_view kWeekdayNames[] = {"Sunday",   "Monday", "Tuesday", "
 
 // The page's styles. Print: each month one landscape page (A4 297 x 210 mm or US Letter
 // 279.4 x 215.9 mm): the month takes the page's width inside 10 mm margins and 188 mm of its
-// height (A4 leaves 190 mm, Letter 195.9 mm), its rows sharing that height by the number of
-// weeks (classes w4, w5, w6 on the table); every mark has a shape, a frame or a word beside
-// its colour, so that it survives black-and-white printing. Screen: the grid from a desktop's width down to a phone's,
-// where the weeks become a list of days. Text colours keep a contrast of 4.5:1 or more on
-// their backgrounds.
+// height (A4 leaves 190 mm, Letter 195.9 mm); its rows have a least height by the number of
+// weeks (classes w4, w5, w6 on the table) and grow with a cell that needs more, within the
+// page. Printed text is read from a metre away: the cells' text at 10 pt or more, the
+// fast's name (class xn, bold) and the parana window at 12 pt. Every mark has a shape, a
+// frame or a word beside its colour, so that it survives black-and-white printing; the day
+// the file was made is framed thick and says so. Screen: the grid from a desktop's width
+// down to a phone's, where the weeks become a list of days. Text colours keep a contrast of
+// 4.5:1 or more on their backgrounds.
 constexpr std::string_view kStyles = R"css(
 :root{--ink:#111;--muted:#4a4a4a;--rule:#767676;--fast:#fff2b3;--adhika:#e8eef8}
 *{box-sizing:border-box}

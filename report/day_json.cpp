@@ -6,6 +6,7 @@
 
 #include "day_pieces.h"
 #include "report/day_exports.h"
+#include "report/encoding.h"
 #include "report/exports.h"
 
 namespace tithi {
@@ -127,6 +128,17 @@ Json DayJson(const DayExportContext& c, const DayRecord& day) {
   }
   d["lost"] = lost;
   d["fast"] = FastJson(c, day.fast, day.date);
+  if (day.sankranti) {
+    Json s = Json::object();
+    s["rasi"] = day.sankranti->rasi;
+    s["name"] = c.names != nullptr
+                    ? Json(Utf8(c, TrimRight(c.names->RasiNames[static_cast<std::size_t>(day.sankranti->rasi)])))
+                    : Json(nullptr);
+    s["at"] = IsoOf(day.sankranti->at);
+    d["sankranti"] = s;
+  } else {
+    d["sankranti"] = nullptr;
+  }
   d["parana"] = ParanaJson(day.parana);
   Json notes = Json::array();
   for (const DayFast& note : day.notes) notes.push_back(Utf8(c, FastLine(*c.words, note)));

@@ -14,10 +14,13 @@ Usage: check_day_ics.py PROGRAM RUN_FOLDER
   * Svalbard in the polar night: the undetermined fasts say "(undetermined)" in their title
     and get no reminder; the decided ones do not say it.
   * Sankrantis are instants in UTC named "<sign> sankranti", within the days asked.
+  * The intercalary month of 2026 at Kolkata: all-day events on its first and last days, the
+    days the JSON export of the same dates puts in it.
   * Bad --alarm values are refused with status 2 and no file written.
 Exit status 0 pass, 1 fail, 77 skipped (icalendar missing).
 """
 import datetime
+import json
 import sys
 import zoneinfo
 
@@ -129,6 +132,23 @@ def check_undetermined(program, folder):
     print("Svalbard polar night: %d undetermined fasts titled so, without reminders" % open_ones)
 
 
+def check_intercalary(program, folder):
+    """The intercalary month of 2026 at Kolkata: its first and last days (as the JSON of the
+    same days has them) carry the all-day events that say so."""
+    shown = ["--place", "Kolkata", "--from", "2026-05-01", "--to", "2026-07-31"]
+    done, _ = run_in_copy(program, folder, ["--days"] + shown + ["--format", "json", "--output", "-"])
+    check(done.returncode == 0, "json: exit %d: %s" % (done.returncode, done.stderr))
+    dates = [day["date"] for month in json.loads(done.stdout)["months"] for period in month["periods"]
+             if period["intercalary"] for day in period["days"]]
+    if not check(dates, "no intercalary day from May to July 2026"):
+        return
+    cal = calendar_of(program, folder, shown)
+    found = {str(e["SUMMARY"]).split(":")[0]: e["DTSTART"].dt.isoformat() for e in events(cal, "intercalary")}
+    check(found == {"Intercalary month begins": dates[0], "Intercalary month ends": dates[-1]},
+          "intercalary events %s for the days %s..%s" % (found, dates[0], dates[-1]))
+    print("intercalary month %s..%s: its first and last days marked" % (dates[0], dates[-1]))
+
+
 def check_refusals(program, folder):
     for value, extra in (("25:00", []), ("7pm", []), ("19:60", []), ("", []), ("19:00", ["--format", "csv"])):
         arguments = ["--days"] + TORONTO + ["--format", "ics"] + extra + ["--alarm", value, "--output", "x"]
@@ -146,6 +166,7 @@ def main():
     check_rules_told(program, folder, defaults)
     check_empty_windows(program, folder)
     check_undetermined(program, folder)
+    check_intercalary(program, folder)
     check_refusals(program, folder)
     print("%d failures" % len(failures))
     return 1 if failures else 0
