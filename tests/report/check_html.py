@@ -20,7 +20,12 @@ A year of days at Kolkata (twelve lunar months, thirteen Gregorian months) in bo
   * `tidy -errors -quiet` (HTML5) finds no errors in either edition.
 
 The same checks run on three lunar months of 2026 that hold an intercalary month, whose
-days must each be a cell marked as intercalary.
+days must each be a cell marked as intercalary, its first and last days saying so; on every
+English page each sankranti of the JSON is in its day's cell at its minute. The print layout
+is measured too: every cell's text at 10 pt or more, the fast's name (bold) and the parana
+window at 12 pt or more (a copy with smaller or thinner text must be caught). A run of three
+Gregorian months from this one (--from, --to) must print exactly those three pages, its days
+exactly the dates asked, and mark today's cell (today at Kolkata by zoneinfo) and no other.
 
 The browser jobs (each paper's print, each screen size, the broken copy) run side by side,
 $TITHI_HTML_JOBS at a time (default: the processors available, at most 8); their findings are
@@ -307,10 +312,12 @@ def gregorian_months(days):
 
 
 def days_of(json_text):
+    """The days of a JSON export, each marked with its period's `intercalary`."""
     days = []
     for month in json.loads(json_text)["months"]:
         for period in month["periods"]:
-            days.extend(period["days"])
+            for day in period["days"]:
+                days.append(dict(day, intercalary=period["intercalary"]))
     return days
 
 
@@ -430,6 +437,40 @@ def check_tidy(checks, path, label):
                   "%s: tidy exit %d: %s" % (label, done.returncode, done.stderr[:2000]))
     checks.say("%s: tidy exit status %d, %d errors, %d warnings"
           % (label, done.returncode, len(errors), done.stderr.count("Warning:")))
+
+
+def cell_of(html, date):
+    """The HTML of the cell of `date` (datetime.date) on its month's page, or ""."""
+    title = "%s %d" % (MONTH_NAMES[date.month - 1], date.year)
+    start = html.find('<section class="month" aria-label="%s">' % title)
+    if start < 0:
+        return ""
+    section = html[start:html.find("</section>", start)]
+    match = re.search(r'<td[^>]*><span class="d">%d</span>.*?</td>' % date.day, section, re.S)
+    return match.group(0) if match else ""
+
+
+def check_marks(checks, html, label, days):
+    """The intercalary month's first and last days and each sankranti (as the JSON of the
+    same days has them) are marked in their cells."""
+    intercalary = [d["date"] for d in days if d.get("intercalary")]
+    if intercalary:
+        first = cell_of(html, datetime.date.fromisoformat(intercalary[0]))
+        last = cell_of(html, datetime.date.fromisoformat(intercalary[-1]))
+        checks.expect("(intercalary) begins" in first and "(intercalary) ends" in last,
+                      "%s: the intercalary month's first (%s) and last (%s) days are not marked"
+                      % (label, intercalary[0], intercalary[-1]))
+    marked = 0
+    for d in days:
+        if d.get("sankranti"):
+            # The grid writes local times rounded to the minute.
+            at = (datetime.datetime.fromisoformat(d["sankranti"]["at"]) +
+                  datetime.timedelta(seconds=30)).strftime("%H:%M")
+            cell = cell_of(html, datetime.date.fromisoformat(d["date"]))
+            marked += checks.expect(re.search(r"sankranti %s" % at, cell) is not None,
+                                    "%s: the sankranti of %s (%s) is not in its cell" % (label, d["date"], at))
+    checks.say("%s: %d sankrantis and %d intercalary days, the sankrantis and the intercalary "
+               "month's bounds marked in their cells" % (label, marked, len(intercalary)))
 
 
 def check_self_contained(checks, html, label, lang, weekday):
@@ -556,6 +597,8 @@ def main():
                 checks.expect(len(months) == 13, "%s: twelve lunar months from January 2025 span %d "
                               "Gregorian months, not 13" % (label, len(months)))
                 checks.expect(len(fasts) >= 20, "%s: only %d fasts in a year" % (label, len(fasts)))
+            if not label.startswith("ru"):
+                check_marks(checks, html, label, days)
             if label.startswith("ru"):
                 check_self_contained(checks, html, label, "ru", ">\u041f\u043d<")
             else:
