@@ -111,6 +111,17 @@ std::string ParanaLine(const DayWords& words, const LocalDate& date, const DayPa
   return line;
 }
 
+// The heading of a lunar month, centred in 79 columns as the report centres its own:
+// "Narayana, Gaurabda 540" in the edition's words (code page bytes).
+std::string DayHeading(const DayWords& words, std::string name, int16 gaurabdaYear) {
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  const std::string s = name + ", " + std::string(words.gaurabda) + NumberText(gaurabdaYear);
+  const int margin = std::max(0, static_cast<int>(std::nearbyint((79 - static_cast<int>(s.size())) / 2.0)));
+  std::string line = std::string(static_cast<std::size_t>(margin), ' ') + s;
+  line.resize(std::max<std::size_t>(line.size(), 79), ' ');
+  return line;
+}
+
 // Appends `line` and CR LF.
 void Put(std::string& out, std::string_view line) {
   out.append(line);
@@ -291,7 +302,7 @@ std::string RenderDayText(const LunarCalendar& lunar, const DayCalendar& days,
   for (const DayGroup& g : GroupsOf(days)) {
     const Month& month = lunar.months[g.month];
     const auto& name = PeriodNameSlot(month, month.periods[g.period]);
-    Put(out, TrimRight(HeadingText(std::string(name.data(), name.size()), month.gaurabdaYear)));
+    Put(out, TrimRight(DayHeading(*c.words, std::string(name.data(), name.size()), month.gaurabdaYear)));
     Put(out, top);
     const DayWords& words = *c.words;
     Put(out, Row(widths, words.columnDate, words.columnRise, words.columnSet, words.columnTithi,

@@ -20,10 +20,6 @@ using namespace day_pieces;
 
 namespace {
 
-// English month names, January first.
-constexpr std::string_view kMonthNames[] = {"January", "February", "March",     "April",
-                                            "May",     "June",     "July",      "August",
-                                            "September", "October", "November", "December"};
 // English weekday names, Sunday first (the column headers' full names).
 constexpr std::string_view kWeekdayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                               "Thursday", "Friday", "Saturday"};
@@ -227,9 +223,9 @@ std::string LunarLine(const Grid& g, date::year_month ym) {
     const Month& m = g.lunar.months[it->second->month];
     const Period& p = m.periods[it->second->period];
     const auto& name = PeriodNameSlot(m, p);
-    std::string text = SlotText(g.c, std::string_view(name.data(), name.size())) + ", Gaurabda " +
-                       std::to_string(m.gaurabdaYear);
-    if (p.kind == PeriodKind::IntercalaryMonth) text += " (intercalary)";
+    std::string text = SlotText(g.c, std::string_view(name.data(), name.size())) + ", " +
+                       Utf8(g.c, g.c.words->gaurabda) + " " + std::to_string(m.gaurabdaYear);
+    if (p.kind == PeriodKind::IntercalaryMonth) text += Utf8(g.c, g.c.words->intercalaryMark);
     if (names.empty() || names.back() != text) names.push_back(text);
   }
   std::string line;
@@ -361,23 +357,25 @@ std::string Cell(const Grid& g, date::year_month ym, date::sys_days d, const Day
   return "<td" + (classes.empty() ? std::string() : " class=\"" + classes + "\"") + ">" + body + "</td>";
 }
 
-// The key below each month's grid.
-constexpr std::string_view kKey =
-    "<p class=\"key\" lang=\"en\">Key: \xE2\x97\x86 fast day (framed) \xC2\xB7 ring: full moon "
-    "\xC2\xB7 disc: new moon \xC2\xB7 hatched, dashed frame: intercalary month \xC2\xB7 K: Krsna "
-    "paksa (dark), G: Gaura paksa (bright) \xC2\xB7 lost tithi: begins and ends between two "
-    "sunrises \xC2\xB7 * decided within 5 minutes of a boundary \xC2\xB7 tithi and naksatra at "
-    "sunrise; times local, to the minute</p>\n";
-static_assert(NearBoundaryMinutes == 5.0, "the key names the minutes");
+// The key below each month's grid, in the day words' language: its items joined by middle
+// dots, the first after the fast's mark.
+std::string Key(const Grid& g) {
+  std::string key = "<p class=\"key\" lang=\"" + std::string(g.c.words->language) + "\">" +
+                    Escaped(Utf8(g.c, g.c.words->keyLabel)) + " \xE2\x97\x86 ";
+  for (std::size_t i = 0; i < g.c.words->keyItems.size(); ++i)
+    key += (i == 0 ? "" : " \xC2\xB7 ") + Escaped(Utf8(g.c, g.c.words->keyItems[i]));
+  return key + "</p>\n";
+}
 
 // The page of Gregorian month `ym`: its title, lunar months, place, grid and key.
 void AppendMonth(std::string& out, const Grid& g, date::year_month ym, const DayRecord*& previous) {
   const date::sys_days monthStart{ym / 1};
   const date::sys_days monthEnd{ym / date::last};
   const unsigned monthNumber = static_cast<unsigned>(ym.month());
-  const std::string title =
-      std::string(kMonthNames[monthNumber - 1]) + " " + std::to_string(static_cast<int>(ym.year()));
-  out += "<section class=\"month\" aria-label=\"" + title + "\">\n<h2 lang=\"en\">" + title + "</h2>\n";
+  const std::string title = Escaped(Utf8(g.c, g.c.words->monthNames[monthNumber - 1])) + " " +
+                            std::to_string(static_cast<int>(ym.year()));
+  out += "<section class=\"month\" aria-label=\"" + title + "\">\n<h2 lang=\"" +
+         std::string(g.c.words->language) + "\">" + title + "</h2>\n";
   out += "<p class=\"lunar\">" + LunarLine(g, ym) + "</p>\n<p class=\"place\">" + g.placeLine + "</p>\n";
   const unsigned firstColumn = (date::weekday{monthStart}.c_encoding() + 7 - g.startWeekday) % 7;
   const date::sys_days gridStart = monthStart - date::days{firstColumn};
@@ -389,7 +387,7 @@ void AppendMonth(std::string& out, const Grid& g, date::year_month ym, const Day
     out += "</tr>\n";
   }
   out += "</tbody>\n</table>\n";
-  out += kKey;
+  out += Key(g);
   out += "</section>\n";
 }
 
@@ -402,7 +400,7 @@ std::string RenderDayHtml(const LunarCalendar& lunar, const DayCalendar& days,
   out.reserve(days.days.size() * 900 + 8192);
   out += "<!DOCTYPE html>\n<html lang=\"" + g.lang + "\">\n<head>\n<meta charset=\"utf-8\">\n";
   out += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
-  out += "<title>" + Escaped("Vaishnava calendar: " + CodePageToUtf8(c.placeName, c.codePage)) +
+  out += "<title>" + Escaped(Utf8(c, std::string(c.words->calendarTitle) + c.placeName)) +
          "</title>\n<style>";
   out += kStyles;
   out += "</style>\n</head>\n<body>\n";

@@ -78,6 +78,14 @@ SHOTS = {(390, 844): "phone", (1366, 900): "desktop"}
 
 MONTH_NAMES = ["January", "February", "March", "April", "May", "June", "July", "August",
                "September", "October", "November", "December"]
+# The Russian edition's page titles and key label.
+MONTH_NAMES_RU = ["\u042f\u043d\u0432\u0430\u0440\u044c", "\u0424\u0435\u0432\u0440\u0430\u043b\u044c",
+                  "\u041c\u0430\u0440\u0442", "\u0410\u043f\u0440\u0435\u043b\u044c", "\u041c\u0430\u0439",
+                  "\u0418\u044e\u043d\u044c", "\u0418\u044e\u043b\u044c",
+                  "\u0410\u0432\u0433\u0443\u0441\u0442", "\u0421\u0435\u043d\u0442\u044f\u0431\u0440\u044c",
+                  "\u041e\u043a\u0442\u044f\u0431\u0440\u044c", "\u041d\u043e\u044f\u0431\u0440\u044c",
+                  "\u0414\u0435\u043a\u0430\u0431\u0440\u044c"]
+KEY_RU = "\u041e\u0431\u043e\u0437\u043d\u0430\u0447\u0435\u043d\u0438\u044f:"
 
 # Walks every month, cell and cell content; a finding is written for each element whose
 # content is larger than its box (cut off or scrolling) or whose box leaves its cell, for
@@ -345,9 +353,10 @@ def check_print(checks, html, label, months, fasts, folder, paper):
         if number > len(sizes):
             break
         text = page_text(pdf, number)
-        heading = "%s %d" % (MONTH_NAMES[m - 1], y)
+        russian = label.startswith("ru")
+        heading = "%s %d" % ((MONTH_NAMES_RU if russian else MONTH_NAMES)[m - 1], y)
         checks.expect(heading in text, "%s: page %d lacks its heading %s" % (run, number, heading))
-        checks.expect("Key:" in text, "%s: page %d lacks its footer key" % (run, number))
+        checks.expect((KEY_RU if russian else "Key:") in text, "%s: page %d lacks its footer key" % (run, number))
         for fast in fasts:
             if (fast["year"], fast["month"]) != (y, m):
                 continue

@@ -100,6 +100,11 @@ struct DayWords {
   std::string_view nearKey;           // the text's key of the near-boundary mark
   std::string_view asKind;            // an alternative on the same day as another kind:
                                       // ", as " KIND
+  std::string_view gaurabda;          // a lunar month's heading: NAME ", " "Gaurabda" YEAR
+  std::array<std::string_view, 12> monthNames;  // the grid's page titles: "January" ..
+  std::string_view keyLabel;                    // "Key:"
+  std::array<std::string_view, 8> keyItems;     // the key's items, the first the fast's
+  std::string_view calendarTitle;               // the page's title: "Vaishnava calendar: "
 };
 
 inline constexpr DayWords EnglishDayWords = {
@@ -209,6 +214,19 @@ inline constexpr DayWords EnglishDayWords = {
     "Naksatra         Ends",
     "* decided within 5 minutes of a boundary: within the uncertainty of sunrise itself",
     ", as ",
+    "Gaurabda",
+    {"January", "February", "March", "April", "May", "June", "July", "August", "September",
+     "October", "November", "December"},
+    "Key:",
+    {"fast day (framed)",
+     "ring: full moon",
+     "disc: new moon",
+     "hatched, dashed frame: intercalary month",
+     "K: Krsna paksa (dark), G: Gaura paksa (bright)",
+     "lost tithi: begins and ends between two sunrises",
+     "* decided within 5 minutes of a boundary",
+     "tithi and naksatra at sunrise; times local, to the minute"},
+    "Vaishnava calendar: ",
 };
 static_assert(ListsValuesInOrder(EnglishDayWords.kinds) &&
               ListsValuesInOrder(EnglishDayWords.undeterminedReasons) &&
@@ -322,6 +340,20 @@ inline constexpr DayWords RussianDayWords = {
     "\x8D\xA0\xAA\xE8\xA0\xE2\xE0\xA0         \x8A\xAE\xAD\xA5\xE6",  // Накшатра         Конец
     "* \xE0\xA5\xE8\xA5\xAD\xAE \xA2 \xAF\xE0\xA5\xA4\xA5\xAB\xA0\xE5 5 \xAC\xA8\xAD\xE3\xE2 \xAE\xE2 \xA3\xE0\xA0\xAD\xA8\xE6\xEB: \xA2 \xAF\xE0\xA5\xA4\xA5\xAB\xA0\xE5 \xAD\xA5\xE2\xAE\xE7\xAD\xAE\xE1\xE2\xA8 \xE1\xA0\xAC\xAE\xA3\xAE \xA2\xAE\xE1\xE5\xAE\xA4\xA0",  // * решено в пределах 5 минут от границы: в пределах неточности самого восхода
     ", \xAA\xA0\xAA ",  // , как
+    "\x83\xA0\xE3\xE0\xA0\xA1\xA4\xA0",  // Гаурабда
+    {"\x9F\xAD\xA2\xA0\xE0\xEC", "\x94\xA5\xA2\xE0\xA0\xAB\xEC", "\x8C\xA0\xE0\xE2", "\x80\xAF\xE0\xA5\xAB\xEC", "\x8C\xA0\xA9", "\x88\xEE\xAD\xEC", "\x88\xEE\xAB\xEC", "\x80\xA2\xA3\xE3\xE1\xE2", "\x91\xA5\xAD\xE2\xEF\xA1\xE0\xEC", "\x8E\xAA\xE2\xEF\xA1\xE0\xEC", "\x8D\xAE\xEF\xA1\xE0\xEC", "\x84\xA5\xAA\xA0\xA1\xE0\xEC"},  // Январь Февраль Март Апрель Май Июнь Июль Август Сентябрь Октябрь Ноябрь Декабрь
+    "\x8E\xA1\xAE\xA7\xAD\xA0\xE7\xA5\xAD\xA8\xEF:",  // Обозначения:
+    {
+        "\xA4\xA5\xAD\xEC \xAF\xAE\xE1\xE2\xA0 (\xA2 \xE0\xA0\xAC\xAA\xA5)",  // день поста (в рамке)
+        "\xAA\xAE\xAB\xEC\xE6\xAE: \xAF\xAE\xAB\xAD\xAE\xAB\xE3\xAD\xA8\xA5",  // кольцо: полнолуние
+        "\xA4\xA8\xE1\xAA: \xAD\xAE\xA2\xAE\xAB\xE3\xAD\xA8\xA5",  // диск: новолуние
+        "\xE8\xE2\xE0\xA8\xE5\xAE\xA2\xAA\xA0, \xAF\xE3\xAD\xAA\xE2\xA8\xE0\xAD\xA0\xEF \xE0\xA0\xAC\xAA\xA0: \xA4\xAE\xA1\xA0\xA2\xAE\xE7\xAD\xEB\xA9 \xAC\xA5\xE1\xEF\xE6",  // штриховка, пунктирная рамка: добавочный месяц
+        "K: \x8A\xE0\xA8\xE8\xAD\xA0-\xAF\xA0\xAA\xE8\xA0 (\xE2\xA5\xAC\xAD\xA0\xEF), G: \x83\xA0\xE3\xE0\xA0-\xAF\xA0\xAA\xE8\xA0 (\xE1\xA2\xA5\xE2\xAB\xA0\xEF)",  // K: Кришна-пакша (темная), G: Гаура-пакша (светлая)
+        "\xAF\xAE\xE2\xA5\xE0\xEF\xAD\xAD\xA0\xEF \xE2\xA8\xE2\xE5\xA8: \xAD\xA0\xE7\xA8\xAD\xA0\xA5\xE2\xE1\xEF \xA8 \xAA\xAE\xAD\xE7\xA0\xA5\xE2\xE1\xEF \xAC\xA5\xA6\xA4\xE3 \xA4\xA2\xE3\xAC\xEF \xA2\xAE\xE1\xE5\xAE\xA4\xA0\xAC\xA8",  // потерянная титхи: начинается и кончается между двумя восходами
+        "* \xE0\xA5\xE8\xA5\xAD\xAE \xA2 \xAF\xE0\xA5\xA4\xA5\xAB\xA0\xE5 5 \xAC\xA8\xAD\xE3\xE2 \xAE\xE2 \xA3\xE0\xA0\xAD\xA8\xE6\xEB",  // * решено в пределах 5 минут от границы
+        "\xE2\xA8\xE2\xE5\xA8 \xA8 \xAD\xA0\xAA\xE8\xA0\xE2\xE0\xA0 \xAD\xA0 \xA2\xAE\xE1\xE5\xAE\xA4\xA5; \xA2\xE0\xA5\xAC\xEF \xAC\xA5\xE1\xE2\xAD\xAE\xA5, \xE1 \xE2\xAE\xE7\xAD\xAE\xE1\xE2\xEC\xEE \xA4\xAE \xAC\xA8\xAD\xE3\xE2\xEB",  // титхи и накшатра на восходе; время местное, с точностью до минуты
+    },
+    "\x82\xA0\xA9\xE8\xAD\xA0\xA2\xE1\xAA\xA8\xA9 \xAA\xA0\xAB\xA5\xAD\xA4\xA0\xE0\xEC: ",  // Вайшнавский календарь: 
 };
 static_assert(ListsValuesInOrder(RussianDayWords.kinds) &&
               ListsValuesInOrder(RussianDayWords.undeterminedReasons) &&
