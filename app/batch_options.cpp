@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -30,7 +31,8 @@ constexpr const char* ValueOptions[] = {
     "date",      "tz",        "months",     "output",     "names",
     "table",     "ephemeris", "format",     "place",      "places",
     "sunrise",   "vedha",     "parana-end", "harivasara", "naksatra-mahadvadasi",
-    "week-start", "places-run", "next",     "list-places", "config"};
+    "week-start", "places-run", "next",     "list-places", "config", "year",
+    "month",      "from",       "to",         "alarm"};
 
 // The parser of the names of `table` (a table of static storage): ValueNamed in it.
 template <typename Value, std::size_t Size>
@@ -145,6 +147,42 @@ std::optional<std::string> DateTakenAsWarning(int16 day, int16 month, int16 year
   return std::string(text);
 }
 
+// The number of `text[from, from + digits)`, all of them digits; nullopt otherwise.
+std::optional<int> DigitsAt(std::string_view text, std::size_t from, std::size_t digits) {
+  if (text.size() < from + digits) return std::nullopt;
+  int value = 0;
+  const char* begin = text.data() + from;
+  const auto [end, error] = std::from_chars(begin, begin + digits, value);
+  if (error != std::errc() || end != begin + digits || *begin == '+' || *begin == '-')
+    return std::nullopt;
+  return value;
+}
+
+// The Gregorian date of `text` written YYYY-MM-DD (ISO 8601), within 1800..2099; nullopt for
+// any other text or a date the calendar does not have (2027-02-30).
+std::optional<LocalDate> IsoDate(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+  const auto y = DigitsAt(text, 0, 4), m = DigitsAt(text, 5, 2), d = DigitsAt(text, 8, 2);
+  if (!y || !m || !d || *y < 1800 || *y > 2099) return std::nullopt;
+  const date::year_month_day ymd{date::year{*y}, date::month{static_cast<unsigned>(*m)},
+                                 date::day{static_cast<unsigned>(*d)}};
+  if (!ymd.ok()) return std::nullopt;
+  return LocalDateOf(date::sys_days{ymd});
+}
+
+// Lunar months computed for a range of `spanDays` days that opens `leadDays` before its
+// first: enough whatever the lengths of the months (29.27 to 29.84 days), the first of
+// them possibly opening a whole month before the range.
+int MonthsCovering(int spanDays, int leadDays) {
+  constexpr double ShortestMonthDays = 29.27;
+  constexpr double LongestMonthDays = 29.84;
+  return static_cast<int>(std::ceil((spanDays + leadDays + 1 + LongestMonthDays) / ShortestMonthDays));
+}
+
+// Days the calculation of a range opens before its first date, for the paksa whose parana
+// falls on that date.
+constexpr int RangeLeadDays = 3;
+
 // The checks of one set of values, each writing what it takes, refuses or warns of into
 // the arguments being read; run in the order CheckOptions lists them, which is the order
 // of the refusals.
@@ -219,6 +257,72 @@ class OptionChecks {
     read_.inputs.MonthCount = MonthCountFor(*months);
     if (const auto error = CheckMonthCount(read_.inputs.MonthCount))
       Refuse("months", PlainMessage(RefusalMessage(*error)));
+  }
+
+  // --year, --month, or --from with --to: the dates the day calendar shows, in place of
+  // --date and --months. The calculation opens a few days before the range and covers it
+  // with its margins; the cut to the range is the day calendar's.
+  void Range() {
+    const auto year = Given("year"), month = Given("month"), from = Given("from"), to = Given("to");
+    const int given = (year ? 1 : 0) + (month ? 1 : 0) + (from || to ? 1 : 0);
+    if (given == 0) return;
+    const char* name = year ? "year" : month ? "month" : from ? "from" : "to";
+    if (!read_.days) return Refuse(name, "belongs to the day calendar: give --days too");
+    if (given > 1) return Refuse(name, "give one of --year, --month or --from with --to");
+    for (const char* other : {"date", "months"})
+      if (Given(other))
+        return Refuse(name, "cannot be given with --" + std::string(other) +
+                                ": the range names the dates shown");
+    std::optional<DateRange> range;
+    if (year) {
+      const auto y = year->size() == 4 ? DigitsAt(*year, 0, 4) : std::nullopt;
+      if (!y || *y < 1800 || *y > 2099)
+        return Refuse("year", "\"" + *year + "\" is not a year 1800..2099 (--year 2027)");
+      range = DateRange{IsoDate(*year + "-01-01").value(), IsoDate(*year + "-12-31").value()};
+    } else if (month) {
+      const auto first = month->size() == 7 ? IsoDate(*month + "-01") : std::nullopt;
+      if (!first) {
+        const bool count = month->find('-') == std::string::npos && PlainDecimalValue(*month);
+        return Refuse("month", "\"" + *month + "\" is not a month of a year, YYYY-MM (--month 2027-01)" +
+                                   (count ? "; a number of lunar months is --months" : ""));
+      }
+      const date::year_month_day ymd{SysDaysOf(*first)};
+      range = DateRange{*first, LocalDateOf(date::sys_days{ymd.year() / ymd.month() / date::last})};
+    } else {
+      if (!from || !to) return Refuse(from ? "from" : "to", "needs --from and --to together");
+      const auto first = IsoDate(*from), last = IsoDate(*to);
+      if (!first) return Refuse("from", "\"" + *from + "\" is not a date YYYY-MM-DD, 1800..2099");
+      if (!last) return Refuse("to", "\"" + *to + "\" is not a date YYYY-MM-DD, 1800..2099");
+      if (SysDaysOf(*last) < SysDaysOf(*first)) return Refuse("to", "comes before --from");
+      range = DateRange{*first, *last};
+    }
+    const int spanDays = static_cast<int>((SysDaysOf(range->last) - SysDaysOf(range->first)).count());
+    const int months = MonthsCovering(spanDays, RangeLeadDays);
+    if (months > 99) return Refuse(name, "the range needs more than 99 lunar months");
+    const date::sys_days lead = std::max(SysDaysOf(range->first) - date::days{RangeLeadDays},
+                                         SysDaysOf(IsoDate("1800-01-01").value()));
+    const LocalDate start = LocalDateOf(lead);
+    CalculationInputs& inputs = read_.inputs;
+    inputs.StartDay = static_cast<int16>(start.day);
+    inputs.StartMonth = static_cast<int16>(start.month);
+    inputs.StartYear = static_cast<int16>(start.year);
+    inputs.MonthCount = static_cast<int16>(months);
+    read_.range = range;
+  }
+
+  // --alarm HH:MM: a reminder at that local time the evening before each fast, in the
+  // calendar file of the day calendar.
+  void Alarm() {
+    const auto alarm = Given("alarm");
+    if (!alarm) return;
+    if (!read_.days) return Refuse("alarm", "belongs to the day calendar: give --days too");
+    if (read_.format != ExportFormat::Ics)
+      return Refuse("alarm", "sets a reminder in the calendar file: give --format ics too");
+    const auto hours = alarm->size() == 5 && (*alarm)[2] == ':' ? DigitsAt(*alarm, 0, 2) : std::nullopt;
+    const auto minutes = hours ? DigitsAt(*alarm, 3, 2) : std::nullopt;
+    if (!hours || !minutes || *hours > 23 || *minutes > 59)
+      return Refuse("alarm", "\"" + *alarm + "\" is not a time HH:MM, 00:00..23:59 (--alarm 19:00)");
+    read_.alarmMinutes = *hours * 60 + *minutes;
   }
 
   // --format, then what the format asks of the other options.
@@ -385,7 +489,8 @@ BatchArguments CheckOptions(const OptionValues& values, bool days,
   read.namesFile = checks.Given("names");
   read.tableFile = checks.Given("table");
   read.days = days;
-  read.dateGiven = checks.Given("date").has_value();
+  read.dateGiven = checks.Given("date").has_value() || checks.Given("year") ||
+                   checks.Given("month") || checks.Given("from") || checks.Given("to");
   read.zoneGiven = checks.Given("tz").has_value();
   read.ephemerisGiven = checks.Given("ephemeris").has_value();
   read.formatGiven = checks.Given("format").has_value();
@@ -396,11 +501,13 @@ BatchArguments CheckOptions(const OptionValues& values, bool days,
   checks.Date();
   checks.Zone();
   checks.Months();
+  checks.Range();
   checks.Format();
   checks.DayOptions();
   checks.Places();
   checks.Output();
   checks.Ephemeris();
+  checks.Alarm();
   return read;
 }
 

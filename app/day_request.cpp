@@ -160,10 +160,13 @@ DayExportContext DayContextFor(const BatchArguments& options, const DayPlace& pl
   DayExportContext context;
   context.codePage = edition.codePage;
   context.weekdays = edition.weekdays;
+  context.words = edition.dayWords;
   context.names = &names;
   context.edition = std::string(edition.programName);
   context.version = TITHI_VERSION;
   context.stampUnixSeconds = stampUnixSeconds;
+  context.today = TodayAt(clock, stampUnixSeconds);
+  context.alarmMinutes = options.alarmMinutes;
   // The name is UTF-8 (a places file, the gazetteer); the renderers take code page bytes.
   // A control character of a name is shown as an escape, never sent to a terminal.
   context.placeName = CodePageText(VisibleText(place.name), edition.codePage);
@@ -192,6 +195,7 @@ DayRequest DayRequestFor(const BatchArguments& options, const DayPlace& place, D
   request.place = place.place;
   request.sunrise = options.sunrise;
   request.fasts = options.fasts;
+  request.range = options.range;
   request.render = std::move(render);
   return request;
 }

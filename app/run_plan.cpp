@@ -197,7 +197,7 @@ std::optional<Fault> RunPlan::ShowDays(const LunarCalendar& lunar, const RunRequ
   settings.clock.zone = request.days.zone != nullptr ? request.days.zone : zone_.zone.get();
   settings.clock.utcOffsetHours = CalendarRequestOf(request.inputs).utcOffsetHours;
   ShownDays shown = ComputeShownDays(lunar, request.inputs.MonthCount, *method_, settings,
-                                     request.days.fasts);
+                                     request.days.fasts, request.days.range);
   if (shown.fault) return shown.fault;
   bytes = request.days.render(shown.lunar, shown.days);
   days = std::move(shown.days);

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "data/ekadasi_names.h"
+#include "days/sankranti_marks.h"
 
 namespace tithi {
 
@@ -73,6 +74,24 @@ void SetMargin(const PaksaFast& paksa, DayFast& fast) {
   fast.nearBoundary = near;
 }
 
+// The closest check of `paksa` (closestCheck set) as values on the local clock `local`, with
+// the date of the alternative fast day among `days`.
+template <typename Local>
+NearDecision NearDecisionOf(const PaksaFast& paksa, const DayCalendar& days, const Local& local) {
+  const RuleCheck& check = paksa.checks[*paksa.closestCheck];
+  NearDecision near;
+  near.rule = check.test;
+  near.held = check.holds;
+  near.minutes = check.margin.minutes;
+  near.roles = check.instants;
+  for (std::size_t k = 0; k < 2; ++k) near.instants[k] = local(check.instants[k].utJd);
+  if (paksa.alternativeFastDay && *paksa.alternativeFastDay < days.days.size()) {
+    near.alternativeDate = days.days[*paksa.alternativeFastDay].date;
+    near.alternativeKind = paksa.alternativeKind;
+  }
+  return near;
+}
+
 // The parana window `p` on the local clock `local`.
 template <typename Local>
 DayParana ParanaOf(const Parana& p, const Local& local) {
@@ -117,6 +136,7 @@ std::optional<Fault> AttachFasts(const LunarCalendar& lunar, DayCalendar& days, 
     fast.kind = paksa.fastDay ? paksa.kind : FastKind::Undetermined;
     fast.undetermined = paksa.undetermined;
     SetMargin(paksa, fast);
+    if (paksa.closestCheck) fast.near = NearDecisionOf(paksa, days, local);
     if (!paksa.fastDay) {
       // A day already holding a fast shows this one under it.
       if (days.days[shownOn].fast)
@@ -131,8 +151,42 @@ std::optional<Fault> AttachFasts(const LunarCalendar& lunar, DayCalendar& days, 
   return std::nullopt;
 }
 
+namespace {
+
+// Whether `d` lies within `range`, both ends included.
+bool InRange(const LocalDate& d, const DateRange& range) {
+  const date::sys_days day = SysDaysOf(d);
+  return day >= SysDaysOf(range.first) && day <= SysDaysOf(range.last);
+}
+
+// Cuts `lunar` to its months [first, end): the months before `first` dropped (the months of
+// `days` renumbered to match), and those from `end` on cut off, their first events becoming
+// the `following` of the last kept month.
+void KeepMonths(LunarCalendar& lunar, DayCalendar& days, std::size_t first, std::size_t end) {
+  if (lunar.months.size() > end) {
+    // The first event of each kind in the month after the last shown ends that month's last.
+    lunar.following.clear();
+    for (const Event& e : lunar.months[end].periods.front().events) {
+      const bool seen = std::any_of(lunar.following.begin(), lunar.following.end(),
+                                    [&e](const Event& f) { return f.kind == e.kind; });
+      if (!seen) lunar.following.push_back(e);
+    }
+    lunar.endLunation = lunar.months[end].lunation;
+    lunar.months.resize(end);
+  }
+  std::erase_if(days.days, [first, end](const DayRecord& d) { return d.month < first || d.month >= end; });
+  if (first > 0) {
+    lunar.months.erase(lunar.months.begin(), lunar.months.begin() + static_cast<std::ptrdiff_t>(first));
+    for (DayRecord& d : days.days) d.month -= first;
+  }
+  lunar.monthCount = static_cast<int16>(lunar.months.size());
+}
+
+}  // namespace
+
 ShownDays ComputeShownDays(const LunarCalendar& computed, int shownMonths, EphemerisMethod& method,
-                           const DayCalendarSettings& settings, const FastOptions& options) {
+                           const DayCalendarSettings& settings, const FastOptions& options,
+                           const std::optional<DateRange>& range) {
   ShownDays shown;
   DayCalendarResult days = ComputeDayCalendar(computed, method, settings);
   if (days.fault) {
@@ -143,22 +197,16 @@ ShownDays ComputeShownDays(const LunarCalendar& computed, int shownMonths, Ephem
     shown.fault = fault;
     return shown;
   }
-  const std::size_t count = static_cast<std::size_t>(std::max(shownMonths, 0));
+  MarkSankrantis(computed, days.calendar, settings.clock);
   shown.lunar = computed;
-  shown.lunar.monthCount = static_cast<int16>(shownMonths);
-  if (shown.lunar.months.size() > count) {
-    // The first event of each kind in the month after the last shown ends that month's last.
-    LunarCalendar& lunar = shown.lunar;
-    lunar.following.clear();
-    for (const Event& e : lunar.months[count].periods.front().events) {
-      const bool seen = std::any_of(lunar.following.begin(), lunar.following.end(),
-                                    [&e](const Event& f) { return f.kind == e.kind; });
-      if (!seen) lunar.following.push_back(e);
-    }
-    lunar.endLunation = lunar.months[count].lunation;
-    lunar.months.resize(count);
+  std::size_t first = 0;
+  std::size_t end = static_cast<std::size_t>(std::max(shownMonths, 0));
+  if (range) {
+    std::erase_if(days.calendar.days, [&range](const DayRecord& d) { return !InRange(d.date, *range); });
+    first = days.calendar.days.empty() ? 0 : days.calendar.days.front().month;
+    end = days.calendar.days.empty() ? 0 : days.calendar.days.back().month + 1;
   }
-  std::erase_if(days.calendar.days, [count](const DayRecord& d) { return d.month >= count; });
+  KeepMonths(shown.lunar, days.calendar, first, end);
   shown.days = std::move(days.calendar);
   return shown;
 }

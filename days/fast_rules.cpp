@@ -40,22 +40,42 @@ Margin MarginOf(double days) {
   return {minutes, minutes < NearBoundaryMinutes};
 }
 
-// A condition and the days its deciding instants lie apart (how far one must move to flip it).
+// A condition, the days its deciding instants lie apart (how far one must move to flip it),
+// and those two instants, the earlier first.
 struct Condition {
   bool holds;
   double apartDays;
+  std::array<DecidingInstant, 2> instants{};
 };
 
-// Whether `span` is present at instant `t` (start <= t < end); apart: to the nearer bound.
+// The pair `a`, `b` in time order.
+std::array<DecidingInstant, 2> Ordered(DecidingInstant a, DecidingInstant b) {
+  if (b.utJd < a.utJd) return {b, a};
+  return {a, b};
+}
+
+// The start and end of tithi `span` as deciding instants.
+DecidingInstant TithiStartOf(const Span& span) {
+  return {InstantRole::TithiStart, span.index, span.startUtJd};
+}
+DecidingInstant TithiEndOf(const Span& span) {
+  return {InstantRole::TithiEnd, span.index, span.endUtJd};
+}
+DecidingInstant SunriseAt(double utJd) { return {InstantRole::Sunrise, 0, utJd}; }
+
+// Whether tithi `span` is present at sunrise `t` (start <= t < end); apart: to the nearer
+// bound.
 Condition Present(const Span& span, double t) {
-  if (t < span.startUtJd) return {false, span.startUtJd - t};
-  if (t >= span.endUtJd) return {false, t - span.endUtJd};
-  return {true, std::min(t - span.startUtJd, span.endUtJd - t)};
+  if (t < span.startUtJd) return {false, span.startUtJd - t, Ordered(SunriseAt(t), TithiStartOf(span))};
+  if (t >= span.endUtJd) return {false, t - span.endUtJd, Ordered(TithiEndOf(span), SunriseAt(t))};
+  if (t - span.startUtJd <= span.endUtJd - t)
+    return {true, t - span.startUtJd, Ordered(TithiStartOf(span), SunriseAt(t))};
+  return {true, span.endUtJd - t, Ordered(SunriseAt(t), TithiEndOf(span))};
 }
 
 // Whether instant `a` is at or before instant `b`.
-Condition AtOrBefore(double a, double b) {
-  return {a <= b, std::fabs(b - a)};
+Condition AtOrBefore(DecidingInstant a, DecidingInstant b) {
+  return {a.utJd <= b.utJd, std::fabs(b.utJd - a.utJd), Ordered(a, b)};
 }
 
 // All of `parts`. Holding, its margin is the smallest part's (any part flipping undoes it);
@@ -63,14 +83,15 @@ Condition AtOrBefore(double a, double b) {
 RuleCheck AllOf(RuleTest test, std::initializer_list<Condition> parts) {
   bool holds = true;
   for (const Condition& part : parts) holds = holds && part.holds;
-  double apart = holds ? Infinity : 0.0;
+  double apart = holds ? Infinity : -1.0;
+  std::array<DecidingInstant, 2> instants{};
   for (const Condition& part : parts) {
-    if (holds)
-      apart = std::min(apart, part.apartDays);
-    else if (!part.holds)
-      apart = std::max(apart, part.apartDays);
+    if (holds ? part.apartDays < apart : !part.holds && part.apartDays > apart) {
+      apart = part.apartDays;
+      instants = part.instants;
+    }
   }
-  return {test, holds, MarginOf(apart)};
+  return {test, holds, MarginOf(apart), instants};
 }
 
 // The decision of one paksa. The accessors give nullopt for an instant the timeline lacks and
@@ -78,8 +99,11 @@ RuleCheck AllOf(RuleTest test, std::initializer_list<Condition> parts) {
 // beyond the timeline leaves the paksa out.
 class PaksaDecider {
  public:
-  PaksaDecider(const DayTimeline& timeline, const FastOptions& options, PaksaFast& out)
-      : timeline_(timeline), options_(options), out_(out) {}
+  // `flip`: a test whose outcome is taken as the other one (the alternative of a decision
+  // near a boundary).
+  PaksaDecider(const DayTimeline& timeline, const FastOptions& options, PaksaFast& out,
+               std::optional<RuleTest> flip = std::nullopt)
+      : timeline_(timeline), options_(options), out_(out), flip_(flip) {}
 
   bool Lacking() const { return lack_ != Lack::None; }
   bool Outside() const { return lack_ == Lack::Outside; }
@@ -135,8 +159,12 @@ class PaksaDecider {
     const std::optional<double> piercingFrom =
         options_.vedha == Vedha::Arunodaya ? ArunodayaStart(d) : sunriseD;
     if (!piercingFrom) return;
-    out_.viddha = e.startUtJd > *piercingFrom;
-    out_.checks.push_back({RuleTest::Vedha, out_.viddha, MarginOf(e.startUtJd - *piercingFrom)});
+    out_.viddha = (e.startUtJd > *piercingFrom) != (flip_ == RuleTest::Vedha);
+    out_.checks.push_back(
+        {RuleTest::Vedha, out_.viddha, MarginOf(e.startUtJd - *piercingFrom),
+         Ordered({options_.vedha == Vedha::Arunodaya ? InstantRole::ArunodayaStart : InstantRole::Sunrise, 0,
+                  *piercingFrom},
+                 TithiStartOf(e))});
 
     // 2. The Mahadvadasis, the first that holds names the fast. A viddha Ekadasi moves the
     // fast to d + 1 as well; a Mahadvadasi that holds with it names the fast (every one of
@@ -159,7 +187,8 @@ class PaksaDecider {
     const std::optional<double> arunodayaD = ArunodayaStart(d);
     if (!arunodayaD) return;
     if (Try(AllOf(RuleTest::Trisprsa,
-                  {AtOrBefore(e.startUtJd, *arunodayaD), AtOrBefore(dv.endUtJd, *sunrise1)}),
+                  {AtOrBefore(TithiStartOf(e), {InstantRole::ArunodayaStart, 0, *arunodayaD}),
+                   AtOrBefore(TithiEndOf(dv), SunriseAt(*sunrise1))}),
             FastKind::Trisprsa, d))
       return;
 
@@ -189,8 +218,10 @@ class PaksaDecider {
     return std::nullopt;
   }
 
-  // Records `check`; when it holds, settles the fast as `kind` on `day`.
-  bool Try(const RuleCheck& check, FastKind kind, std::size_t day) {
+  // Records `check` (its outcome flipped when it is the flipped test); when it holds,
+  // settles the fast as `kind` on `day`.
+  bool Try(RuleCheck check, FastKind kind, std::size_t day) {
+    if (flip_ == check.test) check.holds = !check.holds;
     out_.checks.push_back(check);
     if (!check.holds) return false;
     Settle(kind, day);
@@ -227,14 +258,22 @@ class PaksaDecider {
         break;
       }
     }
-    double apart = 0;
-    if (inside >= 2)
-      apart = std::min(first - last.startUtJd, last.endUtJd - lastInside);
-    else if (inside == 1)
-      apart = std::min(last.startUtJd - before, after - last.endUtJd);
-    else
-      apart = std::max(last.startUtJd - before, after - last.endUtJd);
-    const RuleCheck check{RuleTest::Paksavardhini, inside >= 2, MarginOf(apart)};
+    // The margin and its instants: to the nearer bound that would lose (two sunrises inside)
+    // or gain (one) a sunrise, the farther when none is inside.
+    const Condition atStart{false, 0, Ordered(TithiStartOf(last), SunriseAt(inside >= 2 ? first : before))};
+    const Condition atEnd{false, 0, Ordered(TithiEndOf(last), SunriseAt(inside >= 2 ? lastInside : after))};
+    double startApart = 0, endApart = 0;
+    if (inside >= 2) {
+      startApart = first - last.startUtJd;
+      endApart = last.endUtJd - lastInside;
+    } else {
+      startApart = last.startUtJd - before;
+      endApart = after - last.endUtJd;
+    }
+    const bool startDecides = inside == 0 ? startApart >= endApart : startApart <= endApart;
+    const Condition& decides = startDecides ? atStart : atEnd;
+    const RuleCheck check{RuleTest::Paksavardhini, inside >= 2,
+                          MarginOf(startDecides ? startApart : endApart), decides.instants};
     return Try(check, FastKind::Paksavardhini, d + 1);
   }
 
@@ -254,14 +293,20 @@ class PaksaDecider {
     const bool hemadri = options_.naksatraMahadvadasi == NaksatraMahadvadasi::Hemadri;
     for (const NaksatraKindRow& row : NaksatraKinds) {
       if (star.index != (hemadri ? row.hemadriNaksatra : row.nirnayasindhuNaksatra)) continue;
-      return Try(AllOf(RuleTest::NaksatraDvadasi, {AtOrBefore(out_.dvadasi.startUtJd, sunrise1),
-                                                   AtOrBefore(*sunset1, out_.dvadasi.endUtJd),
-                                                   AtOrBefore(sunrise2, star.endUtJd)}),
+      return Try(AllOf(RuleTest::NaksatraDvadasi,
+                       {AtOrBefore(TithiStartOf(out_.dvadasi), SunriseAt(sunrise1)),
+                        AtOrBefore({InstantRole::Sunset, 0, *sunset1}, TithiEndOf(out_.dvadasi)),
+                        AtOrBefore(SunriseAt(sunrise2), {InstantRole::StarEnd, 0, star.endUtJd})}),
                  row.kind, d + 1);
     }
-    // Another naksatra at that sunrise: the margin is to the nearer of its bounds.
-    out_.checks.push_back({RuleTest::NaksatraDvadasi, false,
-                           MarginOf(std::min(sunrise1 - star.startUtJd, star.endUtJd - sunrise1))});
+    // Another naksatra at that sunrise: the margin is to the nearer of its bounds (its
+    // flip names no kind, so it is not flipped).
+    const bool nearStart = sunrise1 - star.startUtJd <= star.endUtJd - sunrise1;
+    out_.checks.push_back(
+        {RuleTest::NaksatraDvadasi, false,
+         MarginOf(std::min(sunrise1 - star.startUtJd, star.endUtJd - sunrise1)),
+         nearStart ? Ordered({InstantRole::StarStart, 0, star.startUtJd}, SunriseAt(sunrise1))
+                   : Ordered(SunriseAt(sunrise1), {InstantRole::StarEnd, 0, star.endUtJd})});
     return false;
   }
 
@@ -326,6 +371,7 @@ class PaksaDecider {
   const DayTimeline& timeline_;
   const FastOptions& options_;
   PaksaFast& out_;
+  std::optional<RuleTest> flip_;
   Lack lack_ = Lack::None;
   std::size_t lackDay_ = 0;
   std::optional<UndeterminedReason> reason_;
@@ -354,6 +400,37 @@ bool DaysInOrder(const std::vector<CivilDay>& days) {
     last = day.sunriseUtJd;
   }
   return true;
+}
+
+// For a decided `paksa` whose closest check lies near a boundary: that check, and the fast
+// the paksa would have with its outcome flipped, decided again over `timeline`
+// (`paksaEnd` the index of the tithi ending the paksa). Runs only for the few near ones.
+void ExplainNearDecision(const DayTimeline& timeline, const FastOptions& options, PaksaFast& paksa,
+                         std::size_t paksaEnd) {
+  if (!paksa.fastDay || paksa.checks.empty()) return;
+  std::size_t closest = 0;
+  for (std::size_t k = 1; k < paksa.checks.size(); ++k)
+    if (paksa.checks[k].margin.minutes < paksa.checks[closest].margin.minutes) closest = k;
+  const RuleCheck& check = paksa.checks[closest];
+  if (!check.margin.nearBoundary) return;
+  paksa.closestCheck = closest;
+  // Another naksatra at the sunrise (a failing check with no kind to flip to) has no other
+  // outcome to show.
+  PaksaFast other;
+  other.brightPaksa = paksa.brightPaksa;
+  other.ekadasi = paksa.ekadasi;
+  other.dvadasi = paksa.dvadasi;
+  other.ekadasiDay = paksa.ekadasiDay;
+  other.lostEkadasi = paksa.lostEkadasi;
+  PaksaDecider decider(timeline, options, other, check.test);
+  decider.Decide(paksaEnd);
+  if (decider.Lacking() || !other.fastDay) return;
+  const bool flipped = std::any_of(other.checks.begin(), other.checks.end(), [&check](const RuleCheck& c) {
+    return c.test == check.test && c.holds != check.holds;
+  });
+  if (!flipped) return;
+  paksa.alternativeFastDay = other.fastDay;
+  paksa.alternativeKind = other.kind;
 }
 
 }  // namespace
@@ -410,7 +487,10 @@ FastDecisions DecideFasts(const DayTimeline& timeline, const FastOptions& option
       if (!decider.Lacking()) decider.Decide(i + EkadasiToPaksaEnd);
     }
     if (decider.Outside()) continue;
-    if (decider.Lacking()) decider.MarkUndetermined();
+    if (decider.Lacking())
+      decider.MarkUndetermined();
+    else
+      ExplainNearDecision(timeline, options, paksa, i + EkadasiToPaksaEnd);
     result.paksas.push_back(std::move(paksa));
   }
   return result;

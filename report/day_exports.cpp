@@ -33,11 +33,9 @@ constexpr int kNoteWidth = 21 + 1 + 24;  // a note spans the tithi and naksatra 
 // Widths of a division's name before its end, in the tithi and naksatra cells.
 constexpr int kTithiNameWidth = 11;
 constexpr int kNaksatraNameWidth = static_cast<int>(NaksatraCharacterColumn);  // the name part
-// A mark on a decision taken within NearBoundaryMinutes of a boundary, and its key.
+// A mark on a decision taken within NearBoundaryMinutes of a boundary (its key is the
+// edition's, DayWords::nearKey).
 constexpr std::string_view kNearMark = " *";
-constexpr std::string_view kNearKey =
-    "* decided within 5 minutes of a boundary: within the uncertainty of sunrise itself";
-static_assert(NearBoundaryMinutes == 5.0, "the key names the minutes");
 
 // `text` cut or padded with blanks to `width` bytes.
 std::string Fit(std::string_view text, int width) {
@@ -114,6 +112,17 @@ std::string ParanaLine(const DayWords& words, const LocalDate& date, const DayPa
   return line;
 }
 
+// The heading of a lunar month, centred in 79 columns as the report centres its own:
+// "Narayana, Gaurabda 540" in the edition's words (code page bytes).
+std::string DayHeading(const DayWords& words, std::string name, int16 gaurabdaYear) {
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  const std::string s = name + ", " + std::string(words.gaurabda) + NumberText(gaurabdaYear);
+  const int margin = std::max(0, static_cast<int>(std::nearbyint((79 - static_cast<int>(s.size())) / 2.0)));
+  std::string line = std::string(static_cast<std::size_t>(margin), ' ') + s;
+  line.resize(std::max<std::size_t>(line.size(), 79), ' ');
+  return line;
+}
+
 // Appends `line` and CR LF.
 void Put(std::string& out, std::string_view line) {
   out.append(line);
@@ -187,6 +196,39 @@ void FastFields(std::string& out, const DayRecord& day) {
   out += (day.fast || day.parana) ? (near ? "1" : "0") : "";
 }
 
+// The CSV fields of a fast decided near a boundary, after a comma: the rule that was close,
+// its two instants ("ROLE=ISO;ROLE=ISO", a tithi's role with its index: "tithi-end:12=..."),
+// and the fast day of the other outcome; empty for other days.
+void NearFields(std::string& out, const DayRecord& day) {
+  const NearDecision* near = day.fast && day.fast->near ? &*day.fast->near : nullptr;
+  out += ',';
+  AppendCsvField(out, near ? RuleTestName(near->rule) : "");
+  out += ',';
+  std::string instants;
+  if (near)
+    for (std::size_t k = 0; k < 2; ++k) {
+      if (k > 0) instants += ';';
+      instants += NameOf(InstantRoleNames, near->roles[k].role);
+      if (near->roles[k].tithi > 0) instants += ":" + std::to_string(near->roles[k].tithi);
+      instants += "=" + IsoOf(near->instants[k]);
+    }
+  AppendCsvField(out, instants);
+  out += ',';
+  AppendCsvField(out, near && near->alternativeDate ? IsoDate(*near->alternativeDate) : "");
+}
+
+// The CSV fields that tell the rule set and the sunrise definition of the file, after a
+// comma, the same on every row: rule_vedha, rule_parana_end, rule_harivasara,
+// rule_naksatra_mahadvadasi, sunrise_definition.
+void RuleFields(std::string& out, const DayExportContext& c) {
+  for (const auto& [option, value] : c.rules) {
+    out += ',';
+    AppendCsvField(out, value);
+  }
+  out += ',';
+  AppendCsvField(out, c.sunrise);
+}
+
 // The CSV row of `day` with its CR LF.
 void AppendCsvDay(std::string& out, const LunarCalendar& lunar, const DayExportContext& c,
                   const DayRecord& day) {
@@ -215,6 +257,8 @@ void AppendCsvDay(std::string& out, const LunarCalendar& lunar, const DayExportC
   out += ',';
   Field(out, IsoOf(day.moonrise));
   AppendCsvField(out, IsoOf(day.moonset));
+  NearFields(out, day);
+  RuleFields(out, c);
   out += "\r\n";
 }
 
@@ -277,14 +321,22 @@ std::string RenderDayText(const LunarCalendar& lunar, const DayCalendar& days,
   for (const DayGroup& g : GroupsOf(days)) {
     const Month& month = lunar.months[g.month];
     const auto& name = PeriodNameSlot(month, month.periods[g.period]);
-    Put(out, TrimRight(HeadingText(std::string(name.data(), name.size()), month.gaurabdaYear)));
+    Put(out, TrimRight(DayHeading(*c.words, std::string(name.data(), name.size()), month.gaurabdaYear)));
     Put(out, top);
-    Put(out, Row(widths, "Date       Wd", "Rise", "Set", "Tithi         P Ends", "Naksatra         Ends"));
+    const DayWords& words = *c.words;
+    Put(out, Row(widths, words.columnDate, words.columnRise, words.columnSet, words.columnTithi,
+                 words.columnNaksatra));
     Put(out, middle);
     bool marked = false;
     for (std::size_t i = g.first; i < g.end; ++i) marked = AppendDayRows(out, c, widths, days.days[i]) || marked;
     Put(out, bottom);
-    if (marked) Put(out, kNearKey);
+    if (marked) Put(out, words.nearKey);
+    // Which rule was close, its instants and the other outcome, for each such fast.
+    for (std::size_t i = g.first; i < g.end; ++i) {
+      const DayRecord& day = days.days[i];
+      if (day.fast && day.fast->near)
+        Put(out, "* " + DateText(day.date) + ": " + NearLine(*c.words, c.names, *day.fast, day.date));
+    }
     Put(out, "");
   }
   return out;
@@ -296,8 +348,15 @@ std::string RenderDayCsv(const LunarCalendar& lunar, const DayCalendar& days,
       "date,weekday,sunrise,sunset,arunodaya,tithi,tithi_name,paksa,tithi_end,naksatra,"
       "naksatra_name,naksatra_character,naksatra_end,yoga,yoga_name,yoga_end,karana,karana_name,"
       "karana_end,lost,month,gaurabda_year,month_number,intercalary,fast,fast_kind,parana_start,"
-      "parana_end,parana_start_reason,parana_end_reason,margin_minutes,near_boundary,moonrise,"
-      "moonset\r\n";
+      "parana_end,parana_start_reason,parana_end_reason,margin_minutes,near_boundary";
+  // Added after the first columns, so that readers of those keep their places.
+  out += ",moonrise,moonset,near_rule,near_instants,alternative_fast_date";
+  for (const auto& [option, value] : c.rules) {
+    std::string column = "rule_" + option;
+    std::replace(column.begin(), column.end(), '-', '_');
+    out += "," + column;
+  }
+  out += ",sunrise_definition\r\n";
   for (const DayRecord& day : days.days) AppendCsvDay(out, lunar, c, day);
   return out;
 }

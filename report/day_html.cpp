@@ -1,6 +1,7 @@
 // The day calendar as printable HTML pages: one Gregorian month a page.
 #include <date/date.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -19,21 +20,20 @@ using namespace day_pieces;
 
 namespace {
 
-// English month names, January first.
-constexpr std::string_view kMonthNames[] = {"January", "February", "March",     "April",
-                                            "May",     "June",     "July",      "August",
-                                            "September", "October", "November", "December"};
 // English weekday names, Sunday first (the column headers' full names).
 constexpr std::string_view kWeekdayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                               "Thursday", "Friday", "Saturday"};
 
 // The page's styles. Print: each month one landscape page (A4 297 x 210 mm or US Letter
 // 279.4 x 215.9 mm): the month takes the page's width inside 10 mm margins and 188 mm of its
-// height (A4 leaves 190 mm, Letter 195.9 mm), its rows sharing that height by the number of
-// weeks (classes w4, w5, w6 on the table); every mark has a shape, a frame or a word beside
-// its colour, so that it survives black-and-white printing. Screen: the grid from a desktop's width down to a phone's,
-// where the weeks become a list of days. Text colours keep a contrast of 4.5:1 or more on
-// their backgrounds.
+// height (A4 leaves 190 mm, Letter 195.9 mm); its rows have a least height by the number of
+// weeks (classes w4, w5, w6 on the table) and grow with a cell that needs more, within the
+// page. Printed text is read from a metre away: the cells' text at 10 pt or more, the
+// fast's name (class xn, bold) and the parana window at 12 pt. Every mark has a shape, a
+// frame or a word beside its colour, so that it survives black-and-white printing; the day
+// the file was made is framed thick and says so. Screen: the grid from a desktop's width
+// down to a phone's, where the weeks become a list of days. Text colours keep a contrast of
+// 4.5:1 or more on their backgrounds.
 constexpr std::string_view kStyles = R"css(
 :root{--ink:#111;--muted:#4a4a4a;--rule:#767676;--fast:#fff2b3;--adhika:#e8eef8}
 *{box-sizing:border-box}
@@ -54,8 +54,12 @@ td,th{-webkit-print-color-adjust:exact;print-color-adjust:exact}
 .t,.n,.r,.x,.p,.b,.m{display:block;font-size:.78rem}
 .n,.r{color:var(--muted)}
 .x{font-weight:bold}
-.x::before{content:"\25C6\00A0"}
+.xn{font-size:1.1em}
+.x::before{content:"\25C6\0020"}
 .m{font-style:italic}
+td.today{box-shadow:inset 0 0 0 4px var(--ink)}
+.today-mark{display:inline;font-weight:bold;font-size:.78rem;margin-left:.3em}
+.s{display:block;font-size:.78rem}
 .b{font-weight:bold}
 abbr{text-decoration:none}
 .ph{float:right;width:1rem;height:1rem}
@@ -76,16 +80,18 @@ abbr{text-decoration:none}
  body{padding:0;font-size:7.2pt}
  .month{width:100%;height:188mm;max-width:none;margin:0;overflow:hidden;break-after:page;page-break-after:always;break-inside:avoid}
  .month:last-child{break-after:auto;page-break-after:auto}
- .month h2{font-size:13pt}
- .lunar,.place,.key{font-size:7pt;margin:0}
- th{font-size:7pt;padding:.3mm}
- td{padding:.4mm .6mm;overflow:hidden}
- .w4 td{height:37mm}
- .w5 td{height:30mm}
- .w6 td{height:25mm}
- .d{font-size:9pt}
- .t,.n,.r,.x,.p,.b,.m{font-size:7pt;line-height:1.2}
- .ph{width:3mm;height:3mm}
+ .month h2{font-size:13pt;line-height:1.1}
+ .lunar,.place,.key{font-size:7pt;margin:0;line-height:1.15}
+ th{font-size:10pt;padding:0 .3mm;line-height:1.1}
+ td{padding:.3mm .6mm;overflow:hidden}
+ .w4 td{height:34mm}
+ .w5 td{height:27mm}
+ .w6 td{height:20mm}
+ .d{font-size:12pt;line-height:1.05}
+ .t,.n,.r,.p,.m,.s,.today-mark,.x{font-size:10pt;line-height:1.05}
+ .r{display:inline;margin-left:.4em}
+ .xn,.b{font-size:12pt;line-height:1.05}
+ .ph{width:4mm;height:4mm}
 }
 )css";
 
@@ -141,15 +147,20 @@ struct Grid {
   const DayExportContext& c;
   bool russian = false;
   std::string lang;  // "en" or "ru"
-  std::string en;    // ` lang="en"` on the Russian page (its labels are English), else ""
   std::map<date::sys_days, const DayRecord*> byDate;
+  std::vector<const DayRecord*> intercalaryEnds;  // the last day of each intercalary month
   std::vector<std::pair<double, bool>> phases;  // each new and full moon: UT, full
   std::string placeLine;                        // the header lines but the last, escaped
   unsigned startWeekday = 0;                    // the first column: 0 Sunday, 1 Monday
 
-  // `text` marked as English on the Russian page.
-  std::string English(const std::string& text) const {
-    return russian ? "<span lang=\"en\">" + text + "</span>" : text;
+  // ` lang="en"` where the day words are English on the Russian page, else "".
+  std::string wordsLang;
+
+  // `text` of the day words (code page bytes) as escaped UTF-8, marked as English where they
+  // are English on the Russian page.
+  std::string Words(const std::string& text) const {
+    const std::string utf8 = Escaped(CodePageToUtf8(text, c.codePage));
+    return wordsLang.empty() ? utf8 : "<span lang=\"en\">" + utf8 + "</span>";
   }
   // The edition's weekday abbreviation of `weekday` (0 Sunday), escaped UTF-8.
   std::string WeekdayAbbreviation(unsigned weekday) const {
@@ -178,8 +189,21 @@ Grid GridOf(const LunarCalendar& lunar, const DayCalendar& days, const DayExport
   Grid g(lunar, c);
   g.russian = c.codePage == CodePage::Cp866;
   g.lang = g.russian ? "ru" : "en";
-  g.en = g.russian ? " lang=\"en\"" : "";
+  g.wordsLang = g.russian && c.words->language == "en" ? " lang=\"en\"" : "";
   for (const DayRecord& d : days.days) g.byDate[SysDaysOf(d.date)] = &d;
+  for (std::size_t i = 0; i < days.days.size(); ++i) {
+    const DayRecord& d = days.days[i];
+    const Period& period = lunar.months[d.month].periods[d.period];
+    // The last day shown ends its period when the next day is of another, or (the last day
+    // of all) when its span reaches the period's end (Delta T, a minute, is within the
+    // tolerance of the sunrise itself); a period cut by the end of the days shown goes on.
+    const bool lastOfPeriod =
+        i + 1 < days.days.size()
+            ? days.days[i + 1].month != d.month || days.days[i + 1].period != d.period
+            : d.nextSunrise && d.nextSunrise->utJd >= period.endEt;
+    if (lastOfPeriod && period.kind == PeriodKind::IntercalaryMonth)
+      g.intercalaryEnds.push_back(&d);
+  }
   g.phases = PhasesOf(lunar);
   const std::vector<std::string> header = DayHeaderLines(c);
   for (std::size_t i = 0; i + 1 < header.size(); ++i) {
@@ -199,9 +223,9 @@ std::string LunarLine(const Grid& g, date::year_month ym) {
     const Month& m = g.lunar.months[it->second->month];
     const Period& p = m.periods[it->second->period];
     const auto& name = PeriodNameSlot(m, p);
-    std::string text = SlotText(g.c, std::string_view(name.data(), name.size())) + ", Gaurabda " +
-                       std::to_string(m.gaurabdaYear);
-    if (p.kind == PeriodKind::IntercalaryMonth) text += " (intercalary)";
+    std::string text = SlotText(g.c, std::string_view(name.data(), name.size())) + ", " +
+                       Utf8(g.c, g.c.words->gaurabda) + " " + std::to_string(m.gaurabdaYear);
+    if (p.kind == PeriodKind::IntercalaryMonth) text += Utf8(g.c, g.c.words->intercalaryMark);
     if (names.empty() || names.back() != text) names.push_back(text);
   }
   std::string line;
@@ -228,8 +252,22 @@ std::string WeekdayHeader(const Grid& g) {
 std::string NearClass(bool near) {
   return near ? " near" : "";
 }
-std::string NearWords(const Grid& g, bool near) {
-  return near ? "<span class=\"vh\">" + std::string(g.c.words->nearBoundary) + "</span>" : "";
+// `explanation`: which rule was close and what the other outcome would be (code page bytes).
+std::string NearWords(const Grid& g, bool near, const std::string& explanation = {}) {
+  if (!near) return "";
+  std::string words(g.c.words->nearBoundary);
+  if (!explanation.empty()) words += ": " + explanation;
+  return "<span class=\"vh\">" + Escaped(Utf8(g.c, words)) + "</span>";
+}
+
+// The fast's line, escaped, its Ekadasi's title set apart (class xn) as the name to read.
+std::string FastMarkup(const DayExportContext& c, const DayFast& fast) {
+  const std::string line = Utf8(c, FastLine(*c.words, fast));
+  const std::string title = Utf8(c, EkadasiTitle(*c.words, fast));
+  const std::size_t at = EkadasiNameOf(fast).empty() ? std::string::npos : line.find(title);
+  if (at == std::string::npos) return Escaped(line);
+  return Escaped(line.substr(0, at)) + "<span class=\"xn\">" + Escaped(title) + "</span>" +
+         Escaped(line.substr(at + title.size()));
 }
 
 // The contents of the cell of `day` below its date: phase symbols, the month's beginning,
@@ -248,8 +286,8 @@ std::string DayBody(const Grid& g, const DayRecord& day, const DayRecord* previo
   if (previous == nullptr || previous->month != day.month || previous->period != day.period) {
     const auto& name = PeriodNameSlot(m, p);
     body += "<span class=\"m\">" + Escaped(SlotText(c, std::string_view(name.data(), name.size()))) +
-            g.English(std::string(p.kind == PeriodKind::IntercalaryMonth ? " (intercalary)" : "") +
-                      " begins") +
+            g.Words(std::string(p.kind == PeriodKind::IntercalaryMonth ? c.words->intercalaryMark : "") +
+                    std::string(c.words->begins)) +
             "</span>";
   }
   if (day.tithi && c.names != nullptr)
@@ -259,21 +297,32 @@ std::string DayBody(const Grid& g, const DayRecord& day, const DayRecord* previo
             std::string(1, day.tithi->paksa) + "</abbr></span>";
   if (day.naksatra && c.names != nullptr)
     body += "<span class=\"n\">" + Escaped(Utf8(c, DivisionName(c, *day.naksatra))) + "</span>";
-  body += day.sunrise ? "<span class=\"r\"" + g.en + ">Sunrise " + ClockText(*day.sunrise) + "</span>"
-                      : "<span class=\"r\"" + g.en + ">No sunrise</span>";
+  body += day.sunrise ? "<span class=\"r\"" + g.wordsLang + ">" + Escaped(Utf8(c, c.words->sunriseWord)) + " " +
+                            ClockText(*day.sunrise) + "</span>"
+                      : "<span class=\"r\"" + g.wordsLang + ">" + Escaped(Utf8(c, c.words->noSunrise)) + "</span>";
   for (const Division& l : day.lost)
     if (l.kind == EventKind::Tithi && c.names != nullptr)
-      body += "<span class=\"p\">" + g.English("Lost tithi:") + " " +
+      body += "<span class=\"p\">" + g.Words(std::string(c.words->lostTithi)) + " " +
               Escaped(SlotText(c, c.names->TithiNames[static_cast<std::size_t>(l.index)])) + "</span>";
   if (day.fast)
-    body += "<span class=\"x" + NearClass(day.fast->nearBoundary) + "\"" + g.en + ">" +
-            Escaped(FastLine(*c.words, *day.fast)) + NearWords(g, day.fast->nearBoundary) + "</span>";
+    body += "<span class=\"x" + NearClass(day.fast->nearBoundary) + "\"" + g.wordsLang + ">" +
+            FastMarkup(c, *day.fast) + NearWords(g, day.fast->nearBoundary, NearLine(*c.words, c.names, *day.fast, day.date)) +
+            "</span>";
   if (day.parana)
-    body += "<span class=\"b" + NearClass(day.parana->nearBoundary) + "\"" + g.en + ">" +
-            std::string(c.words->breakFast) + " " + ClockText(day.parana->start) + "\xE2\x80\x93" +
+    body += "<span class=\"b" + NearClass(day.parana->nearBoundary) + "\"" + g.wordsLang + ">" +
+            Escaped(Utf8(c, c.words->breakFast)) + " " + ClockText(day.parana->start) + "\xE2\x80\x93" +
             ClockText(day.parana->end) + NearWords(g, day.parana->nearBoundary) + "</span>";
   for (const DayFast& note : day.notes)
-    body += "<span class=\"p\"" + g.en + ">" + Escaped(FastLine(*c.words, note)) + "</span>";
+    body += "<span class=\"p\"" + g.wordsLang + ">" + Escaped(Utf8(c, FastLine(*c.words, note))) + "</span>";
+  if (day.sankranti && c.names != nullptr)
+    body += "<span class=\"s\">" +
+            Escaped(SlotText(c, c.names->RasiNames[static_cast<std::size_t>(day.sankranti->rasi)])) +
+            Escaped(Utf8(c, c.words->sankrantiWord)) + " " + ClockText(day.sankranti->at) + "</span>";
+  if (std::find(g.intercalaryEnds.begin(), g.intercalaryEnds.end(), &day) != g.intercalaryEnds.end()) {
+    const auto& name = PeriodNameSlot(m, p);
+    body += "<span class=\"m\">" + Escaped(SlotText(c, std::string_view(name.data(), name.size()))) +
+            g.Words(std::string(c.words->intercalaryMark) + std::string(c.words->ends)) + "</span>";
+  }
   return body;
 }
 
@@ -297,6 +346,10 @@ std::string Cell(const Grid& g, date::year_month ym, date::sys_days d, const Day
     const Period& p = g.lunar.months[day->month].periods[day->period];
     if (p.kind == PeriodKind::IntercalaryMonth) classes += " adhika";
     if (day->fast) classes += " fast";
+    if (g.c.today && *g.c.today == day->date) {
+      classes += " today";
+      body += "<span class=\"today-mark\"" + g.wordsLang + ">" + Escaped(Utf8(g.c, g.c.words->todayWord)) + "</span>";
+    }
     if (!classes.empty()) classes.erase(0, 1);
     body += DayBody(g, *day, previous);
     previous = day;
@@ -304,23 +357,25 @@ std::string Cell(const Grid& g, date::year_month ym, date::sys_days d, const Day
   return "<td" + (classes.empty() ? std::string() : " class=\"" + classes + "\"") + ">" + body + "</td>";
 }
 
-// The key below each month's grid.
-constexpr std::string_view kKey =
-    "<p class=\"key\" lang=\"en\">Key: \xE2\x97\x86 fast day (framed) \xC2\xB7 ring: full moon "
-    "\xC2\xB7 disc: new moon \xC2\xB7 hatched, dashed frame: intercalary month \xC2\xB7 K: Krsna "
-    "paksa (dark), G: Gaura paksa (bright) \xC2\xB7 lost tithi: begins and ends between two "
-    "sunrises \xC2\xB7 * decided within 5 minutes of a boundary \xC2\xB7 tithi and naksatra at "
-    "sunrise; times local, to the minute</p>\n";
-static_assert(NearBoundaryMinutes == 5.0, "the key names the minutes");
+// The key below each month's grid, in the day words' language: its items joined by middle
+// dots, the first after the fast's mark.
+std::string Key(const Grid& g) {
+  std::string key = "<p class=\"key\" lang=\"" + std::string(g.c.words->language) + "\">" +
+                    Escaped(Utf8(g.c, g.c.words->keyLabel)) + " \xE2\x97\x86 ";
+  for (std::size_t i = 0; i < g.c.words->keyItems.size(); ++i)
+    key += (i == 0 ? "" : " \xC2\xB7 ") + Escaped(Utf8(g.c, g.c.words->keyItems[i]));
+  return key + "</p>\n";
+}
 
 // The page of Gregorian month `ym`: its title, lunar months, place, grid and key.
 void AppendMonth(std::string& out, const Grid& g, date::year_month ym, const DayRecord*& previous) {
   const date::sys_days monthStart{ym / 1};
   const date::sys_days monthEnd{ym / date::last};
   const unsigned monthNumber = static_cast<unsigned>(ym.month());
-  const std::string title =
-      std::string(kMonthNames[monthNumber - 1]) + " " + std::to_string(static_cast<int>(ym.year()));
-  out += "<section class=\"month\" aria-label=\"" + title + "\">\n<h2 lang=\"en\">" + title + "</h2>\n";
+  const std::string title = Escaped(Utf8(g.c, g.c.words->monthNames[monthNumber - 1])) + " " +
+                            std::to_string(static_cast<int>(ym.year()));
+  out += "<section class=\"month\" aria-label=\"" + title + "\">\n<h2 lang=\"" +
+         std::string(g.c.words->language) + "\">" + title + "</h2>\n";
   out += "<p class=\"lunar\">" + LunarLine(g, ym) + "</p>\n<p class=\"place\">" + g.placeLine + "</p>\n";
   const unsigned firstColumn = (date::weekday{monthStart}.c_encoding() + 7 - g.startWeekday) % 7;
   const date::sys_days gridStart = monthStart - date::days{firstColumn};
@@ -332,7 +387,7 @@ void AppendMonth(std::string& out, const Grid& g, date::year_month ym, const Day
     out += "</tr>\n";
   }
   out += "</tbody>\n</table>\n";
-  out += kKey;
+  out += Key(g);
   out += "</section>\n";
 }
 
@@ -345,7 +400,7 @@ std::string RenderDayHtml(const LunarCalendar& lunar, const DayCalendar& days,
   out.reserve(days.days.size() * 900 + 8192);
   out += "<!DOCTYPE html>\n<html lang=\"" + g.lang + "\">\n<head>\n<meta charset=\"utf-8\">\n";
   out += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
-  out += "<title>" + Escaped("Vaishnava calendar: " + CodePageToUtf8(c.placeName, c.codePage)) +
+  out += "<title>" + Escaped(Utf8(c, std::string(c.words->calendarTitle) + c.placeName)) +
          "</title>\n<style>";
   out += kStyles;
   out += "</style>\n</head>\n<body>\n";

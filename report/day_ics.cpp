@@ -1,4 +1,6 @@
 // The day calendar's fasts and parana windows as iCalendar events.
+#include <date/date.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -36,8 +38,22 @@ LocalDate FastEventEnd(const DayCalendar& days, std::size_t i) {
   return LocalDateOf(dayLater);
 }
 
+// The reminder of the fast on day `i`: the UTC instant of the local time `minutes` (after
+// midnight) on the date before it, taken with the clock's offset at the sunrise of the day
+// before (else of the fast day): the offset in force that evening, as zones change their
+// offsets in the small hours.
+std::string AlarmTrigger(const DayCalendar& days, std::size_t i, int minutes) {
+  const DayRecord& day = days.days[i];
+  const std::optional<LocalInstant>& reference =
+      i > 0 && days.days[i - 1].sunrise ? days.days[i - 1].sunrise : day.sunrise;
+  const std::int64_t offset = reference ? reference->offsetSeconds : 0;
+  const std::int64_t eve = static_cast<std::int64_t>((SysDaysOf(day.date) - date::days{1}).time_since_epoch().count());
+  return ";VALUE=DATE-TIME:" + IcsUtc(eve * 86400 + minutes * 60 - offset);
+}
+
 // The fast of day `i` as an all-day event, its parana (on one of the next two days) in its
-// description.
+// description; an undetermined one says so in its title; with an alarm, the reminder the
+// evening before.
 void AppendFastEvent(IcsWriter& writer, const DayCalendar& days, std::size_t i,
                      const std::string& placeId, const DayExportContext& c) {
   const DayRecord& day = days.days[i];
@@ -48,13 +64,15 @@ void AppendFastEvent(IcsWriter& writer, const DayCalendar& days, std::size_t i,
   const std::string start = ";VALUE=DATE:" + date;
   const std::string end = ";VALUE=DATE:" + CompactDate(FastEventEnd(days, i));
   const std::string line = FastLine(words, f);
-  const std::string summary = EkadasiNameOf(f).empty() ? line : EkadasiTitle(words, f);
+  std::string summary = Utf8(c, EkadasiNameOf(f).empty() ? line : EkadasiTitle(words, f));
+  if (f.kind == FastKind::Undetermined && !EkadasiNameOf(f).empty()) summary += Utf8(c, words.undeterminedMark);
   char margin[32];
   std::snprintf(margin, sizeof margin, "%.1f", f.marginMinutes);
   std::string text = line;
   text.append(words.kindLabel).append(FastKindName(f.kind));
   text.append(words.marginLabel).append(margin).append(words.minutes);
   if (f.nearBoundary) text += words.nearBoundary;
+  if (f.near) text += "; " + NearLine(words, c.names, f, day.date);
   for (std::size_t j = i + 1; j < days.days.size() && j <= i + 2; ++j) {
     if (!days.days[j].parana) continue;
     const DayParana& p = *days.days[j].parana;
@@ -63,12 +81,28 @@ void AppendFastEvent(IcsWriter& writer, const DayCalendar& days, std::size_t i,
     break;
   }
   text += "; " + c.placeName;
-  writer.Event({uid, start, end, summary, text, "fast"});
+  text = Utf8(c, text);
+  std::string trigger, reminder;
+  if (c.alarmMinutes && f.kind != FastKind::Undetermined) {
+    trigger = AlarmTrigger(days, i, *c.alarmMinutes);
+    reminder = Utf8(c, std::string(words.alarmText) + EkadasiTitle(words, f));
+  }
+  writer.Event({uid, start, end, summary, text, "fast", trigger, reminder});
 }
 
-// The parana window of `day` as a timed event in UTC.
-void AppendParanaEvent(IcsWriter& writer, const DayRecord& day, const std::string& placeId,
-                       const DayExportContext& c) {
+// The fast the parana on day `i` breaks: the last fast on the two days before it.
+const DayFast* FastBrokenOn(const DayCalendar& days, std::size_t i) {
+  for (std::size_t back = 1; back <= 2 && back <= i; ++back)
+    if (days.days[i - back].fast && days.days[i - back].fast->kind != FastKind::Undetermined)
+      return &*days.days[i - back].fast;
+  return nullptr;
+}
+
+// The parana window of day `i` as a timed event in UTC, titled with the Ekadasi it ends
+// ("Break fast: Putrada Ekadasi"), an empty window said in the title.
+void AppendParanaEvent(IcsWriter& writer, const DayCalendar& days, std::size_t i,
+                       const std::string& placeId, const DayExportContext& c) {
+  const DayRecord& day = days.days[i];
   const DayParana& p = *day.parana;
   const DayWords& words = *c.words;
   const std::string uid = "parana-" + CompactDate(day.date) + placeId + "@tithi";
@@ -79,22 +113,86 @@ void AppendParanaEvent(IcsWriter& writer, const DayRecord& day, const std::strin
   if (p.dvadasiEndedBeforeSunrise) text += words.dvadasiEnded;
   if (p.empty) text += words.windowEmpty;
   text += "; " + c.placeName;
-  writer.Event({uid, start, end, words.breakFast, text, "parana"});
+  std::string summary(words.breakFast);
+  if (const DayFast* fast = FastBrokenOn(days, i)) summary = std::string(words.breakFastFor) + EkadasiTitle(words, *fast);
+  if (p.empty) summary += words.noTimeToBreak;
+  writer.Event({uid, start, end, Utf8(c, summary), Utf8(c, text), "parana"});
+}
+
+// The sankranti of `day` as an instant in UTC: "Makara sankranti".
+void AppendSankrantiEvent(IcsWriter& writer, const DayRecord& day, const std::string& placeId,
+                          const DayExportContext& c) {
+  if (c.names == nullptr) return;
+  const SankrantiMark& s = *day.sankranti;
+  const std::string uid = "sankranti-" + std::to_string(s.rasi) + "-" + CompactDate(day.date) + placeId + "@tithi";
+  const std::string start = ":" + IcsUtc(UnixSeconds(s.at.utJd));
+  const std::string summary =
+      std::string(TrimRight(c.names->RasiNames[static_cast<std::size_t>(s.rasi)])) + std::string(c.words->sankrantiWord);
+  const std::string text = summary + " " + IsoOf(s.at) + "; " + c.placeName;
+  writer.Event({uid, start, "", Utf8(c, summary), Utf8(c, text), "sankranti"});
+}
+
+// The first or last day (`first`) of the intercalary month that holds `day`, as an all-day
+// event.
+void AppendIntercalaryEvent(IcsWriter& writer, const LunarCalendar& lunar, const DayCalendar& days,
+                            std::size_t i, bool first, const std::string& placeId, const DayExportContext& c) {
+  const DayRecord& day = days.days[i];
+  const Month& month = lunar.months[day.month];
+  const std::string date = CompactDate(day.date);
+  const std::string uid = std::string(first ? "intercalary-begins-" : "intercalary-ends-") + date + placeId + "@tithi";
+  const std::string start = ";VALUE=DATE:" + date;
+  const std::string end = ";VALUE=DATE:" + CompactDate(FastEventEnd(days, i));
+  const std::string name(TrimRight(std::string_view(month.intercalaryName.data(), month.intercalaryName.size())));
+  const std::string summary = std::string(first ? c.words->intercalaryBegins : c.words->intercalaryEnds) + name;
+  writer.Event({uid, start, end, Utf8(c, summary), Utf8(c, summary + "; " + c.placeName), "intercalary"});
+}
+
+// Whether day `i` is the first (`first`) or the last day of an intercalary month: the day
+// before (after) is of another period, or the shown days begin (end) with it where the
+// period begins (ends) within its span.
+bool BoundsIntercalary(const LunarCalendar& lunar, const DayCalendar& days, std::size_t i, bool first) {
+  const DayRecord& d = days.days[i];
+  const Period& period = lunar.months[d.month].periods[d.period];
+  if (period.kind != PeriodKind::IntercalaryMonth) return false;
+  const auto samePeriod = [&d](const DayRecord& o) { return o.month == d.month && o.period == d.period; };
+  if (first) {
+    if (i > 0) return !samePeriod(days.days[i - 1]);
+    return d.sunrise && d.sunrise->utJd - 1.0 < period.startEt;
+  }
+  if (i + 1 < days.days.size()) return !samePeriod(days.days[i + 1]);
+  return d.nextSunrise && d.nextSunrise->utJd >= period.endEt;
+}
+
+// The calendar's description: the rules, the sunrise definition and the method that
+// decided its fasts, so that the file alone tells them.
+std::string RulesDescription(const DayExportContext& c) {
+  std::string text(c.words->rulesDescription);
+  for (std::size_t k = 0; k < c.rules.size(); ++k)
+    text += (k == 0 ? "" : ", ") + c.rules[k].first + " " + c.rules[k].second;
+  text.append(c.words->sunriseLabel).append(c.sunrise);
+  text.append(c.words->ephemerisLabel).append(c.ephemeris);
+  return text;
 }
 
 }  // namespace
 
 std::string RenderDayIcs(const LunarCalendar& lunar, const DayCalendar& days,
                          const DayExportContext& c) {
-  (void)lunar;
   std::string out;
   std::string stamp = "DTSTAMP:";
   AppendIcsUtc(stamp, c.stampUnixSeconds);
   const std::string placeId = PlaceId(c);
   IcsWriter writer(out, c.version, stamp);
+  writer.CalendarText("X-WR-CALNAME:", Utf8(c, std::string(c.words->calendarName) + c.placeName));
+  const std::string rules = Utf8(c, RulesDescription(c));
+  writer.CalendarText("DESCRIPTION:", rules);
+  writer.CalendarText("X-WR-CALDESC:", rules);
   for (std::size_t i = 0; i < days.days.size(); ++i) {
+    if (BoundsIntercalary(lunar, days, i, true)) AppendIntercalaryEvent(writer, lunar, days, i, true, placeId, c);
     if (days.days[i].fast) AppendFastEvent(writer, days, i, placeId, c);
-    if (days.days[i].parana) AppendParanaEvent(writer, days.days[i], placeId, c);
+    if (days.days[i].parana) AppendParanaEvent(writer, days, i, placeId, c);
+    if (days.days[i].sankranti) AppendSankrantiEvent(writer, days.days[i], placeId, c);
+    if (BoundsIntercalary(lunar, days, i, false)) AppendIntercalaryEvent(writer, lunar, days, i, false, placeId, c);
   }
   writer.End();
   return out;

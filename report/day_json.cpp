@@ -7,6 +7,7 @@
 #include "calendar/utc_offset.h"
 #include "day_pieces.h"
 #include "report/day_exports.h"
+#include "report/encoding.h"
 #include "report/exports.h"
 
 namespace tithi {
@@ -68,15 +69,33 @@ Json DivisionJson(const DayExportContext& c, const std::optional<Division>& d) {
   return j;
 }
 
-// The fast: its Ekadasi's name, kind, text line and margin; null for none.
-Json FastJson(const DayExportContext& c, const std::optional<DayFast>& fast) {
+// The fast: its Ekadasi's name, kind, text line and margin, and for a decision near a
+// boundary the rule that was close, its two instants, the fast day of the other outcome and
+// the line that says so; null for none.
+Json FastJson(const DayExportContext& c, const std::optional<DayFast>& fast, const LocalDate& date) {
   if (!fast) return Json(nullptr);
   Json f = Json::object();
   f["name"] = EkadasiNameOf(*fast);
   f["kind"] = FastKindName(fast->kind);
-  f["text"] = FastLine(*c.words, *fast);
+  f["text"] = Utf8(c, FastLine(*c.words, *fast));
   f["margin_minutes"] = fast->marginMinutes;
   f["near_boundary"] = fast->nearBoundary;
+  const NearDecision* near = fast->near ? &*fast->near : nullptr;
+  f["near_rule"] = near ? Json(RuleTestName(near->rule)) : Json(nullptr);
+  f["near_rule_held"] = near ? Json(near->held) : Json(nullptr);
+  Json instants = Json::array();
+  if (near)
+    for (std::size_t k = 0; k < 2; ++k) {
+      Json at = Json::object();
+      at["role"] = NameOf(InstantRoleNames, near->roles[k].role);
+      at["tithi"] = near->roles[k].tithi > 0 ? Json(near->roles[k].tithi) : Json(nullptr);
+      at["at"] = IsoOf(near->instants[k]);
+      instants.push_back(at);
+    }
+  f["near_instants"] = near ? instants : Json(nullptr);
+  f["alternative_fast_date"] =
+      near && near->alternativeDate ? Json(IsoDate(*near->alternativeDate)) : Json(nullptr);
+  f["near_text"] = near ? Json(Utf8(c, NearLine(*c.words, c.names, *fast, date))) : Json(nullptr);
   return f;
 }
 
@@ -117,10 +136,21 @@ Json DayJson(const DayExportContext& c, const DayRecord& day) {
     lost.push_back(j);
   }
   d["lost"] = lost;
-  d["fast"] = FastJson(c, day.fast);
+  d["fast"] = FastJson(c, day.fast, day.date);
+  if (day.sankranti) {
+    Json s = Json::object();
+    s["rasi"] = day.sankranti->rasi;
+    s["name"] = c.names != nullptr
+                    ? Json(Utf8(c, TrimRight(c.names->RasiNames[static_cast<std::size_t>(day.sankranti->rasi)])))
+                    : Json(nullptr);
+    s["at"] = IsoOf(day.sankranti->at);
+    d["sankranti"] = s;
+  } else {
+    d["sankranti"] = nullptr;
+  }
   d["parana"] = ParanaJson(day.parana);
   Json notes = Json::array();
-  for (const DayFast& note : day.notes) notes.push_back(FastLine(*c.words, note));
+  for (const DayFast& note : day.notes) notes.push_back(Utf8(c, FastLine(*c.words, note)));
   d["notes"] = notes;
   return d;
 }

@@ -1,7 +1,11 @@
 // The wording of the day calendar's values.
 #include "report/day_words.h"
 
+#include <cmath>
+
 #include "data/ekadasi_names.h"
+#include "day_pieces.h"
+#include "report/encoding.h"
 
 namespace tithi {
 
@@ -36,6 +40,79 @@ std::string FastLine(const DayWords& words, const DayFast& fast) {
           .append(line)
           .append(words.mahadvadasiClose);
   }
+}
+
+namespace {
+
+// The words of `role` in `words`.
+const InstantRoleWords& RoleWords(const DayWords& words, InstantRole role) {
+  for (const InstantRoleWords& w : words.roles)
+    if (w.role == role) return w;
+  return words.roles.front();
+}
+
+// Whether instant `role` is one of the day's own (sunrise, sunset, arunodaya): the one said
+// to move, as the less certain.
+bool OfTheDay(InstantRole role) {
+  return role == InstantRole::Sunrise || role == InstantRole::Sunset || role == InstantRole::ArunodayaStart;
+}
+
+// The tithi name of `instant` (code page bytes, trailing blanks cut), or its number.
+std::string TithiOf(const NameTables* names, const DecidingInstant& instant) {
+  if (instant.tithi < 1 || instant.tithi > 30) return "";
+  if (names == nullptr) return std::to_string(instant.tithi);
+  return std::string(TrimRight(names->TithiNames[static_cast<std::size_t>(instant.tithi)]));
+}
+
+// `minutes` rounded to a whole minute, or the words of one under a minute.
+std::string MinutesText(const DayWords& words, double minutes) {
+  const long whole = std::lround(minutes);
+  return whole < 1 ? std::string(words.underOneMinute) : std::to_string(whole);
+}
+
+}  // namespace
+
+std::string ShortDate(const DayWords& words, const LocalDate& date, bool weekday) {
+  std::string text;
+  if (weekday && date.weekday >= 0 && date.weekday < 7)
+    text.append(words.weekdays[static_cast<std::size_t>(date.weekday)]).append(" ");
+  text += std::to_string(date.day);
+  if (date.month >= 1 && date.month <= 12)
+    text.append(" ").append(words.months[static_cast<std::size_t>(date.month - 1)]);
+  return text;
+}
+
+std::string NearLine(const DayWords& words, const NameTables* names, const DayFast& fast,
+                     const LocalDate& fastDate) {
+  if (!fast.near) return "";
+  const NearDecision& n = *fast.near;
+  const std::string minutes = MinutesText(words, n.minutes);
+  std::string line(NameOf(words.rules, n.rule));
+  line.append(n.held ? words.heldBy : words.missedBy).append(minutes).append(words.instantsOpen);
+  const LocalDate secondDate = LocalDateOf(n.instants[1]);
+  for (std::size_t k = 0; k < 2; ++k) {
+    if (k > 0) line += words.instantsJoin;
+    line += TithiOf(names, n.roles[k]);
+    line.append(RoleWords(words, n.roles[k].role).said).append(" ");
+    line += day_pieces::ClockText(n.instants[k]);
+    const LocalDate date = LocalDateOf(n.instants[k]);
+    if (k == 1 || !(date == secondDate)) line.append(words.onDate).append(ShortDate(words, date, false));
+  }
+  line += words.instantsClose;
+  if (!n.alternativeDate) return line;
+  // The instant said to move: the day's own when there is one (the later first), else the
+  // later; moving the later one earlier (or the earlier one later) flips the rule.
+  const std::size_t moved = OfTheDay(n.roles[1].role) || !OfTheDay(n.roles[0].role) ? 1 : 0;
+  line.append(words.with)
+      .append(TithiOf(names, n.roles[moved]))
+      .append(RoleWords(words, n.roles[moved].role).moved)
+      .append(" ")
+      .append(minutes)
+      .append(moved == 1 ? words.earlier : words.later);
+  const bool same = *n.alternativeDate == fastDate;
+  line.append(same ? words.wouldStayOn : words.wouldBeOn).append(ShortDate(words, *n.alternativeDate, true));
+  if (same && n.alternativeKind != fast.kind) line.append(words.asKind).append(NameOf(words.kinds, n.alternativeKind));
+  return line;
 }
 
 }  // namespace tithi

@@ -276,7 +276,18 @@ void IcsWriter::Event(const IcsEvent& event) {
   Property("DESCRIPTION:", event.description, true);
   Property("CATEGORIES:", event.category);
   AppendIcsLine(out_, "TRANSP:TRANSPARENT");
+  if (!event.alarmTrigger.empty()) {
+    AppendIcsLine(out_, "BEGIN:VALARM");
+    AppendIcsLine(out_, "ACTION:DISPLAY");
+    Property("TRIGGER", event.alarmTrigger);
+    Property("DESCRIPTION:", event.alarmText, true);
+    AppendIcsLine(out_, "END:VALARM");
+  }
   AppendIcsLine(out_, "END:VEVENT");
+}
+
+void IcsWriter::CalendarText(std::string_view name, std::string_view text) {
+  Property(name, text, true);
 }
 
 void IcsWriter::End() {

@@ -99,5 +99,41 @@ TEST(ShownDays, NoMonthsShowNoDays) {
   EXPECT_FALSE(days.lunar.following.empty());
 }
 
+
+// A range cuts the days to its dates and drops the months before the first shown day, the
+// days keeping their months; every sankranti within the days is marked on the day whose span
+// from its sunrise to the next holds it, and on no other.
+TEST(ShownDays, ARangeKeepsItsDatesAndMarksTheSankrantis) {
+  const std::unique_ptr<EphemerisMethod> method = MakeEphemerisMethod(EphemerisKind::Precise);
+  const LunarCalendar computed = Months(*method, 4);
+  const DateRange range{LocalDateOf(date::sys_days{date::year{2025} / 2 / 20}),
+                        LocalDateOf(date::sys_days{date::year{2025} / 3 / 25})};
+  const ShownDays shown = ComputeShownDays(computed, 0, *method, Kolkata(), FastOptions{}, range);
+  ASSERT_FALSE(shown.fault);
+  ASSERT_FALSE(shown.days.days.empty());
+  EXPECT_EQ(shown.days.days.front().date, range.first);
+  EXPECT_EQ(shown.days.days.back().date, range.last);
+  EXPECT_EQ(shown.days.days.front().month, 0u);
+  EXPECT_LT(shown.lunar.months.size(), computed.months.size());
+  for (const DayRecord& d : shown.days.days) {
+    ASSERT_LT(d.month, shown.lunar.months.size());
+    EXPECT_EQ(d.monthSlot, MonthSlotOf(shown.lunar.months[d.month], shown.lunar.months[d.month].periods[d.period]));
+  }
+  int marked = 0;
+  for (const Month& m : computed.months)
+    for (const Period& p : m.periods)
+      for (const Event& e : p.events) {
+        if (e.kind != EventKind::Sankranti) continue;
+        for (const DayRecord& d : shown.days.days) {
+          const bool holds = d.sunrise && d.nextSunrise && d.sunrise->utJd <= e.instantUt &&
+                             e.instantUt < d.nextSunrise->utJd;
+          EXPECT_EQ(holds, d.sankranti && d.sankranti->at.utJd == e.instantUt && d.sankranti->rasi == e.index);
+          marked += holds;
+        }
+      }
+  // Kumbha (about 12 February) lies before the range, Mina (about 14 March) within it.
+  EXPECT_EQ(marked, 1);
+}
+
 }  // namespace
 }  // namespace tithi

@@ -152,12 +152,14 @@ TEST(DayCsv, OneRowPerDayWithTheFastAndParanaColumns) {
   const std::vector<std::string> lines = Lines(RenderDayCsv(f.lunar, f.days, f.context), "\r\n");
   ASSERT_EQ(lines.size(), 3u);  // header and two days
   const std::vector<std::string> header = testing::CsvFields(lines[0]);
-  ASSERT_EQ(header.size(), 34u);
-  // The moon columns come after all the others, so that readers of the earlier ones keep
-  // working.
+  // The columns added later follow the first 32, so that readers of those keep their places.
+  ASSERT_GE(header.size(), 34u);
   EXPECT_EQ(header[31], "near_boundary");
   EXPECT_EQ(header[32], "moonrise");
   EXPECT_EQ(header[33], "moonset");
+  const std::vector<std::string> added(header.begin() + 34, header.end());
+  EXPECT_EQ(added.front(), "near_rule");
+  EXPECT_EQ(added.back(), "sunrise_definition");
   const auto column = [&](const std::vector<std::string>& row, const std::string& name) {
     const auto at = std::find(header.begin(), header.end(), name) - header.begin();
     return row.at(static_cast<std::size_t>(at));
@@ -239,7 +241,7 @@ TEST(DayHtml, OneSectionPerGregorianMonthWithTheFastSetApart) {
   EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
   EXPECT_NE(html.find("<html lang=\"en\">"), std::string::npos);
   EXPECT_NE(html.find("<h2 lang=\"en\">December 2024</h2>"), std::string::npos);
-  EXPECT_NE(html.find("class=\"x near\">Saphala Ekadasi: fast"), std::string::npos);
+  EXPECT_NE(html.find("class=\"x near\"><span class=\"xn\">Saphala Ekadasi</span>: fast"), std::string::npos);
   EXPECT_NE(html.find("Break fast 06:30\xE2\x80\x93" "10:06</span>"), std::string::npos);
   EXPECT_NE(html.find("<span class=\"p\">Lost tithi: Tithi12</span>"), std::string::npos);
   EXPECT_NE(html.find("<th scope=\"col\" abbr=\"Sunday\">"), std::string::npos);
@@ -317,6 +319,10 @@ DayWords OtherWords() {
   words.marginLabel = "; MARGIN ";
   words.minutes = "M";
   words.breakFastLabel = "; PARANA ";
+  words.breakFastFor = "PARANA: ";
+  words.calendarName = "FASTS AT ";
+  words.alarmText = "TOMORROW: ";
+  words.todayWord = "NOW";
   return words;
 }
 
@@ -337,12 +343,13 @@ TEST(DayWords, AnEditionsWordsReachEveryOutputAndTheValuesStay) {
   EXPECT_NE(text.find("PARANA 06:30-10:06 (THIRD) FROM EK-END"), std::string::npos);
   EXPECT_NE(text.find("Putrada EK = OPEN [NO-RISE]"), std::string::npos);
   const std::string html = RenderDayHtml(f.lunar, f.days, f.context, WeekStart::Sunday);
-  EXPECT_NE(html.find(">Saphala EK = FAST<"), std::string::npos);
+  EXPECT_NE(html.find(">Saphala EK</span> = FAST<"), std::string::npos);
   EXPECT_NE(html.find(">PARANA 06:30"), std::string::npos);
   EXPECT_NE(html.find(">Putrada EK = OPEN [NO-RISE]<"), std::string::npos);
   const std::string ics = RenderDayIcs(f.lunar, f.days, f.context);
   EXPECT_NE(ics.find("SUMMARY:Saphala EK\r\n"), std::string::npos);
-  EXPECT_NE(ics.find("SUMMARY:PARANA\r\n"), std::string::npos);
+  EXPECT_NE(ics.find("SUMMARY:PARANA: Saphala EK\r\n"), std::string::npos);
+  EXPECT_NE(ics.find("X-WR-CALNAME:FASTS AT "), std::string::npos);
   EXPECT_NE(ics.find("DESCRIPTION:FROM EK-END TO THIRD"), std::string::npos);
   // Content lines unfolded (RFC 5545, 3.1).
   std::string unfolded = ics;

@@ -12,6 +12,7 @@
 
 #include "app/calculation_inputs.h"
 #include "app/export_options.h"
+#include "days/day_fasts.h"
 #include "days/fast_rules.h"
 #include "ephemeris/sunrise.h"
 #include "events/ephemeris_method.h"
@@ -75,6 +76,8 @@ struct BatchArguments {
   FastOptions fasts;                                         // --vedha, --parana-end, --harivasara,
                                                              // --naksatra-mahadvadasi
   WeekStart weekStart = WeekStart::Sunday;                   // --week-start
+  std::optional<DateRange> range;  // --year, --month or --from/--to: the dates shown
+  std::optional<int> alarmMinutes;  // --alarm HH:MM: minutes after local midnight, 0..1439
   bool dateGiven = false;
   bool zoneGiven = false;
   bool ephemerisGiven = false;

@@ -17,6 +17,7 @@
 #include "app/run_calculation.h"
 #include "calendar/gaurabda.h"
 #include "days/day_calendar.h"
+#include "days/day_fasts.h"
 #include "days/fast_rules.h"
 #include "data/fault.h"
 #include "events/calculation.h"
@@ -71,6 +72,8 @@ struct DayRequest {
   // The zone of the place's clocks where it is not the plan's (a run over several places,
   // each with its own zone); null: the plan's zone, or else the inputs' fixed hours.
   const ZoneRule* zone = nullptr;
+  std::optional<DateRange> range;  // the dates shown (--year, --month, --from/--to), else
+                                   // the days of the months computed but the extra ones
   // The bytes of the computed days (the text, an export or the month grid).
   std::function<std::string(const LunarCalendar&, const DayCalendar&)> render;
 };

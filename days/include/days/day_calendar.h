@@ -5,6 +5,7 @@
 
 #include <date/date.h>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -68,6 +69,19 @@ struct Division {
   std::optional<LocalInstant> end;  // known for every division of a computed day
 };
 
+// The closest check of a fast decided near a boundary, as values: the rule, its outcome, the
+// two instants it compared (the earlier first, with what each stands for) and the fast day the
+// other outcome would give.
+struct NearDecision {
+  RuleTest rule = RuleTest::Vedha;
+  bool held = false;       // the rule held (else it was missed)
+  double minutes = 0;      // between the two instants
+  std::array<DecidingInstant, 2> roles{};  // what each instant is (utJd as in `instants`)
+  std::array<LocalInstant, 2> instants{};
+  std::optional<LocalDate> alternativeDate;  // the fast day with the other outcome
+  FastKind alternativeKind = FastKind::Undetermined;
+};
+
 // The Ekadasi fast kept on a day, as values: the renderers word it for their edition.
 struct DayFast {
   int monthSlot = 0;         // the Ekadasi's month: 1..12 (Visnu .. Govinda), 13 intercalary
@@ -76,6 +90,7 @@ struct DayFast {
   std::optional<UndeterminedReason> undetermined;  // kind Undetermined: why, when known
   double marginMinutes = 0;   // minutes between the instants that decided it
   bool nearBoundary = false;  // margin under NearBoundaryMinutes
+  std::optional<NearDecision> near;  // nearBoundary: which rule was close, and its other outcome
 };
 
 // The window for breaking the fast, on the day after it.
@@ -88,6 +103,12 @@ struct DayParana {
   bool empty = false;                      // the end is not after the start
   double marginMinutes = 0;   // minutes to the nearest bound that did not decide
   bool nearBoundary = false;  // margin under NearBoundaryMinutes
+};
+
+// The Sun's entry into a sign within a day.
+struct SankrantiMark {
+  int rasi = 0;  // the sign entered, 1..12
+  LocalInstant at;
 };
 
 // One civil day at the place.
@@ -115,6 +136,8 @@ struct DayRecord {
   std::optional<DayParana> parana;  // the fast broken on this day
   std::vector<DayFast> notes;       // further fasts shown under the day: an undetermined
                                     // paksa's, on a day that already holds a fast
+  std::optional<SankrantiMark> sankranti;  // the Sun enters a sign between this sunrise and
+                                          // the next (MarkSankrantis)
   std::size_t month = 0;   // index into LunarCalendar::months of the month holding the day
   std::size_t period = 0;  // index into that month's periods
   int monthSlot = 0;       // that period's name slot, MonthSlotOf

@@ -27,6 +27,12 @@ std::optional<Fault> AttachFasts(const LunarCalendar& lunar, DayCalendar& days, 
 // last shown decide the last paksa's fast and parana.
 inline constexpr int DayCalendarExtraMonths = 1;
 
+// A span of local civil dates, both ends shown.
+struct DateRange {
+  LocalDate first;
+  LocalDate last;  // on or after first
+};
+
 // The day calendar of a request, as shown: the lunar months and their days.
 struct ShownDays {
   LunarCalendar lunar;  // the shown months; `following` from the first events of the next one
@@ -39,7 +45,13 @@ struct ShownDays {
 // divisions, by `method`. Computes the days and their fasts (with `options`) over all of
 // `computed`, then cuts the extra months off, their first events becoming the `following`
 // of the last shown month.
+//
+// With `range`, the days shown are instead those dated within it (the months of `computed`
+// must cover it with a margin, so that every fast and parana of its days is decided): the
+// months before the first shown day are dropped and those after the last cut off as above;
+// a month is kept whole in `lunar` even where only some of its days are shown.
 ShownDays ComputeShownDays(const LunarCalendar& computed, int shownMonths, EphemerisMethod& method,
-                           const DayCalendarSettings& settings, const FastOptions& options);
+                           const DayCalendarSettings& settings, const FastOptions& options,
+                           const std::optional<DateRange>& range = std::nullopt);
 
 }  // namespace tithi

@@ -3,6 +3,7 @@
 // every decision. No ephemeris here: the day calendar supplies sunrises and tithi spans.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -179,11 +180,52 @@ enum class RuleTest {
   Paksavardhini,
   NaksatraDvadasi,  // Jaya, Vijaya, Jayanti or Papanasini (bright paksa, option not off)
 };
-// One applied test: whether it holds and its margin.
+inline constexpr NameTable<RuleTest, 6> RuleTestNames = {{
+    {RuleTest::Vedha, "vedha"},
+    {RuleTest::Unmilani, "unmilani"},
+    {RuleTest::Vyanjuli, "vyanjuli"},
+    {RuleTest::Trisprsa, "trisprsa"},
+    {RuleTest::Paksavardhini, "paksavardhini"},
+    {RuleTest::NaksatraDvadasi, "naksatra-dvadasi"},
+}};
+static_assert(ListsValuesInOrder(RuleTestNames));
+constexpr std::string_view RuleTestName(RuleTest test) { return NameOf(RuleTestNames, test); }
+
+// What an instant a test compares stands for.
+enum class InstantRole {
+  Sunrise,
+  Sunset,
+  ArunodayaStart,
+  TithiStart,  // the start of the tithi the test looks at (Ekadasi, Dvadasi, the last)
+  TithiEnd,
+  StarStart,  // the start and end of the naksatra at a sunrise
+  StarEnd,
+};
+inline constexpr NameTable<InstantRole, 7> InstantRoleNames = {{
+    {InstantRole::Sunrise, "sunrise"},
+    {InstantRole::Sunset, "sunset"},
+    {InstantRole::ArunodayaStart, "arunodaya-start"},
+    {InstantRole::TithiStart, "tithi-start"},
+    {InstantRole::TithiEnd, "tithi-end"},
+    {InstantRole::StarStart, "naksatra-start"},
+    {InstantRole::StarEnd, "naksatra-end"},
+}};
+static_assert(ListsValuesInOrder(InstantRoleNames));
+
+// One of the two instants whose distance is a test's margin.
+struct DecidingInstant {
+  InstantRole role = InstantRole::Sunrise;
+  int tithi = 0;     // TithiStart, TithiEnd: the tithi's index 1..30; 0 otherwise
+  double utJd = 0;   // UT Julian day
+};
+
+// One applied test: whether it holds, its margin, and the two instants that margin lies
+// between, the earlier first (moving either across the other flips the test).
 struct RuleCheck {
   RuleTest test;
   bool holds = false;
   Margin margin;
+  std::array<DecidingInstant, 2> instants{};
 };
 
 // A bound of the parana window.
@@ -219,6 +261,12 @@ struct PaksaFast {
   std::optional<UndeterminedReason> undetermined;
   std::optional<std::size_t> missingDay;  // the day that lacks its sunrise or sunset
   std::vector<RuleCheck> checks;          // the tests applied, in order, up to the deciding one
+  // A decision near a boundary: the check of the smallest margin (index into `checks`), and
+  // the fast day and kind the paksa would have were that check's outcome the other one
+  // (the day nullopt when that outcome decides nothing, such as another naksatra).
+  std::optional<std::size_t> closestCheck;
+  std::optional<std::size_t> alternativeFastDay;
+  FastKind alternativeKind = FastKind::Undetermined;
 };
 
 // The decisions of a timeline, or the fault of its input.

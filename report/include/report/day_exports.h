@@ -28,6 +28,9 @@ struct DayExportContext {
   std::string edition = "tithi";        // "tithi" or "tithi-ru"
   std::string version;                  // of the program
   std::int64_t stampUnixSeconds = 0;    // iCalendar DTSTAMP (UT)
+  std::optional<LocalDate> today;       // the local date at the place when the file was made
+  std::optional<int> alarmMinutes;      // --alarm: the reminder's local time the evening
+                                        // before each fast, minutes after midnight 0..1439
   std::string placeName;    // "Kolkata", or the coordinates as given
   std::string placeNote;    // "principal city of Asia/Kolkata in the tz database"; "" if none
   std::string placeSource;  // "coordinates", "places file", "tz table"

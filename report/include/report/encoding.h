@@ -83,6 +83,11 @@ struct IcsEvent {
   std::string_view summary;      // SUMMARY text (UTF-8), escaped here
   std::string_view description;  // DESCRIPTION text (UTF-8), escaped here
   std::string_view category;     // CATEGORIES value (one plain word)
+  // A reminder (VALARM, ACTION:DISPLAY): its TRIGGER after the property name
+  // (";VALUE=DATE-TIME:20270117T230000Z") and its DESCRIPTION text; empty: none.
+  // Reference: RFC 5545, 3.6.6.
+  std::string_view alarmTrigger = {};
+  std::string_view alarmText = {};
 };
 
 // Writes a published calendar into `out`: its opening lines, its events, its end. One
@@ -98,6 +103,10 @@ class IcsWriter {
   // DTEND, SUMMARY, DESCRIPTION, CATEGORIES, TRANSP:TRANSPARENT (a calendar of observances
   // blocks no time), END:VEVENT. Reference: RFC 5545, 3.6.1 and 3.8.2.7.
   void Event(const IcsEvent& event);
+
+  // Appends the calendar's property `name` (such as "X-WR-CALNAME:" or "DESCRIPTION:",
+  // RFC 7986, 5.2) with the TEXT value `text`; only before the first event.
+  void CalendarText(std::string_view name, std::string_view text);
 
   // Appends END:VCALENDAR.
   void End();
