@@ -260,6 +260,70 @@ std::vector<Division> LostIn(const DivisionTimeline& timeline, const std::vector
   return lost;
 }
 
+// The month and period of a calendar that hold each of a run of instants in time order:
+// the search goes on from where the last one stopped (every step at most the calendar's
+// periods in all).
+class MonthCursor {
+ public:
+  MonthCursor(const LunarCalendar& lunar, EphemerisMethod& method) : lunar_(lunar), method_(method) {}
+
+  // Sets `record`'s month, period and month slot from the period holding `utJd` (the last
+  // period for an instant after the calendar).
+  void Place(double utJd, DayRecord& record) {
+    for (;;) {
+      const Month& month = lunar_.months[month_];
+      const bool lastPeriod = month_ + 1 == lunar_.months.size() && period_ + 1 == month.periods.size();
+      const double endEt = month.periods[period_].endEt;
+      if (lastPeriod || utJd < endEt - method_.DeltaTHours(endEt) / 24.0) break;
+      if (++period_ == month.periods.size()) {
+        period_ = 0;
+        ++month_;
+      }
+    }
+    record.month = month_;
+    record.period = period_;
+    record.monthSlot = MonthSlotOf(lunar_.months[month_], lunar_.months[month_].periods[period_]);
+  }
+
+ private:
+  const LunarCalendar& lunar_;
+  EphemerisMethod& method_;
+  std::size_t month_ = 0;   // index into lunar_.months
+  std::size_t period_ = 0;  // index into that month's periods
+};
+
+// The division of `kind` present at `utJd` (at or after the timeline's opening), its
+// instants on `clock`.
+Division DivisionAt(const DivisionTimeline& timeline, EventKind kind, double utJd,
+                    const LocalClock& clock) {
+  const PresentDivision p = *timeline.At(kind, utJd);
+  Division d;
+  d.kind = kind;
+  d.index = p.index;
+  if (p.startUtJd) d.start = LocalInstant{*p.startUtJd, clock.OffsetSecondsAt(*p.startUtJd)};
+  if (p.endUtJd) d.end = LocalInstant{*p.endUtJd, clock.OffsetSecondsAt(*p.endUtJd)};
+  if (kind == EventKind::Tithi) d.paksa = PaksaOf(d.index);
+  return d;
+}
+
+// Fills `record` from sunrise `i` of `risings`: the sunrise, the arunodaya from the sunrise
+// before and the next sunrise (each when it lies within MaxCivilDayDays: not across a
+// polar stretch), and what is present at the sunrise.
+void FillSunriseDay(DayRecord& record, const std::vector<Rising>& risings, std::size_t i,
+                    const DivisionTimeline& timeline, const LocalClock& clock) {
+  const auto local = [&clock](double utJd) { return LocalInstant{utJd, clock.OffsetSecondsAt(utJd)}; };
+  const double sunrise = risings[i].sunriseUt;
+  record.sunrise = local(sunrise);
+  if (i > 0 && sunrise - risings[i - 1].sunriseUt <= MaxCivilDayDays)
+    record.arunodaya = local(ArunodayaUtJd(risings[i - 1].sunriseUt, sunrise));
+  if (i + 1 < risings.size() && risings[i + 1].sunriseUt - sunrise <= MaxCivilDayDays)
+    record.nextSunrise = local(risings[i + 1].sunriseUt);
+  record.tithi = DivisionAt(timeline, EventKind::Tithi, sunrise, clock);
+  record.naksatra = DivisionAt(timeline, EventKind::Naksatra, sunrise, clock);
+  record.yoga = DivisionAt(timeline, EventKind::Yoga, sunrise, clock);
+  record.karana = DivisionAt(timeline, EventKind::Karana, sunrise, clock);
+}
+
 }  // namespace
 
 std::int32_t LocalClock::OffsetSecondsAt(double utJd) const {
@@ -316,36 +380,7 @@ DayCalendarResult ComputeDayCalendar(const LunarCalendar& lunar, EphemerisMethod
     return result;
   }
 
-  // The month and period of the calendar that hold `utJd`; the days come in time order, so
-  // the search goes on from where the last one stopped.
-  std::size_t cursorMonth = 0, cursorPeriod = 0;
-  const auto placeInMonths = [&](double utJd, DayRecord& record) {
-    for (;;) {
-      const Month& month = lunar.months[cursorMonth];
-      const bool lastPeriod =
-          cursorMonth + 1 == lunar.months.size() && cursorPeriod + 1 == month.periods.size();
-      if (lastPeriod || utJd < toUt(month.periods[cursorPeriod].endEt)) break;
-      if (++cursorPeriod == month.periods.size()) {
-        cursorPeriod = 0;
-        ++cursorMonth;
-      }
-    }
-    record.month = cursorMonth;
-    record.period = cursorPeriod;
-    record.monthSlot = MonthSlotOf(lunar.months[cursorMonth], lunar.months[cursorMonth].periods[cursorPeriod]);
-  };
-  // The division of `kind` present at `utJd`, on the clock.
-  const auto presentAt = [&](EventKind kind, double utJd) {
-    const PresentDivision p = *timeline.At(kind, utJd);
-    Division d;
-    d.kind = kind;
-    d.index = p.index;
-    if (p.startUtJd) d.start = local(*p.startUtJd);
-    if (p.endUtJd) d.end = local(*p.endUtJd);
-    if (kind == EventKind::Tithi) d.paksa = PaksaOf(d.index);
-    return d;
-  };
-
+  MonthCursor months(lunar, method);
   std::optional<MoonSearch> moon;
   if (settings.moonInstants) moon.emplace(settings, method);
   for (const SunriseRow& row : rows) {
@@ -353,19 +388,9 @@ DayCalendarResult ComputeDayCalendar(const LunarCalendar& lunar, EphemerisMethod
     DayRecord record;
     record.date = LocalDateOf(row.day);
     if (row.sunsetUt) record.sunset = local(*row.sunsetUt);
-    placeInMonths(row.anchorUt, record);
+    months.Place(row.anchorUt, record);
     if (row.rising) {
-      const std::size_t i = *row.rising;
-      const double sunrise = risings[i].sunriseUt;
-      record.sunrise = local(sunrise);
-      if (i > 0 && sunrise - risings[i - 1].sunriseUt <= MaxCivilDayDays)
-        record.arunodaya = local(ArunodayaUtJd(risings[i - 1].sunriseUt, sunrise));
-      if (i + 1 < risings.size() && risings[i + 1].sunriseUt - sunrise <= MaxCivilDayDays)
-        record.nextSunrise = local(risings[i + 1].sunriseUt);
-      record.tithi = presentAt(EventKind::Tithi, sunrise);
-      record.naksatra = presentAt(EventKind::Naksatra, sunrise);
-      record.yoga = presentAt(EventKind::Yoga, sunrise);
-      record.karana = presentAt(EventKind::Karana, sunrise);
+      FillSunriseDay(record, risings, *row.rising, timeline, clock);
     } else {
       record.dateEnd = local(row.listToUt);
     }
