@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/day_request.h"
+#include "app/observance_setup.h"
 #include "app/run_plan.h"
 #include "app/version.h"
 #include "files/data_paths.h"
@@ -72,6 +73,24 @@ std::string UsageText(const std::string& program, const std::string& dataSearch)
          "  --naksatra-mahadvadasi M\n"
          "                  hemadri (default), nirnayasindhu or off\n"
          "  --week-start D  sunday (default) or monday: the first column of the html grid\n"
+         "\n"
+         "The observances (festivals, appearance days, vows) on the days of the calendar:\n"
+         "  read from the installed table (observances.toml), then every other\n"
+         "  observances.toml of the data folders below (the farthest first, the current\n"
+         "  folder last), then each --observances FILE; a later row of an id replaces the\n"
+         "  earlier one (see the manual for the keys and a complete example)\n"
+         "  --observances FILE\n"
+         "                  a table of observances read after the others (repeatable)\n"
+         "  --no-builtin-observances\n"
+         "                  leave the installed table (and its sankrantis) out\n"
+         "  --observance-rule R\n"
+         "                  vaishnava (default: the tithi at sunrise, never pierced) or\n"
+         "                  smarta (the tithi at each observance's own time of day)\n"
+         "  --janmastami-vrddhi V\n"
+         "                  earlier (default) or later: Astami at two sunrises\n"
+         "  --caturmasya C  purnima (default), ekadasi or off: where its months begin\n"
+         "  --list-observances\n"
+         "                  print the table in use (tab-separated) and exit\n"
          "\n"
          "  -h, --help      show this help and exit\n"
          "  -V, --version   show the version and exit\n"
@@ -159,6 +178,19 @@ std::optional<int> AnswerWithoutRun(const BatchArguments& options, const BatchPr
   return std::nullopt;
 }
 
+// --list-observances: the table of the run of `options` on standard output (the
+// edition's names), exit status 0; a file fault is reported, exit status 1.
+int ListObservances(const BatchArguments& options, const BatchProgram& program) {
+  const ObservanceTable table = ObservanceTableFor(options, program.environment);
+  if (table.fault) {
+    program.Say(ObservanceFaultMessage(*table.fault));
+    return 1;
+  }
+  const bool russian = program.edition.codePage == CodePage::Cp866;
+  std::fputs(ObservanceListText(table, russian).c_str(), stdout);
+  return FinishStandardOutput(program.name);
+}
+
 // What stays the same over the run of `options` with the zone `zoneName`.
 RunSetup SetupFor(const BatchArguments& options, const std::optional<std::string>& zoneName) {
   RunSetup setup;
@@ -218,7 +250,7 @@ ExportContext ExportContextFor(const Edition& edition, std::int64_t stampUnixSec
 // clock when no --date was given).
 RunRequest RequestFor(const BatchArguments& options, const std::optional<DayPlace>& place,
                       const RunPlan& plan, const BatchProgram& program,
-                      std::int64_t stampUnixSeconds) {
+                      std::int64_t stampUnixSeconds, const ObservanceTable& observances) {
   RunRequest request;
   request.inputs = options.inputs;
   request.render =
@@ -235,11 +267,14 @@ RunRequest RequestFor(const BatchArguments& options, const std::optional<DayPlac
     request.inputs.StartMonth = static_cast<int16>(today.month);
     request.inputs.StartYear = static_cast<int16>(today.year);
   }
-  const DayExportContext context =
+  DayExportContext context =
       DayContextFor(options, *place, program.edition, plan.Names(), clock, stampUnixSeconds);
+  if (!observances.rules.empty()) AddObservanceRules(options.observances, context);
   request.kind = RunKind::Days;
   request.days =
       DayRequestFor(options, *place, DayRendererFor(options.format, context, options.weekStart));
+  request.days.observances.table = observances.rules;
+  request.days.observances.options = options.observances;
   return request;
 }
 
@@ -273,6 +308,7 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
   const BatchProgram program{edition, std::string(edition.programName), ProcessDataEnvironment()};
   const BatchArguments options = ReadBatchArguments(argc, argv);
   if (const std::optional<int> status = AnswerWithoutRun(options, program)) return *status;
+  if (options.listObservances) return ListObservances(options, program);
   // The day calendar's place, and the zone it brings when --tz is not given. Without
   // --place the refusal recorded for --days is reported with the others.
   std::optional<DayPlace> place;
@@ -295,9 +331,17 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
   const PreparedPlan prepared = PreparePlan(made, options, program);
   if (!prepared.months) return prepared.exitStatus;
   RunPlan& plan = std::get<RunPlan>(made);
+  ObservanceTable observances;
+  if (options.days) {
+    observances = ObservanceTableFor(options, program.environment);
+    if (observances.fault) {
+      program.Say(ObservanceFaultMessage(*observances.fault));
+      return 1;
+    }
+  }
   const auto now = static_cast<std::int64_t>(std::time(nullptr));
-  return RunAndReport(plan, RequestFor(options, place, plan, program, now), *prepared.months,
-                      program);
+  return RunAndReport(plan, RequestFor(options, place, plan, program, now, observances),
+                      *prepared.months, program);
 }
 
 }  // namespace tithi

@@ -3,6 +3,7 @@
 #include "app/batch_options.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <utility>
@@ -22,7 +23,12 @@ constexpr const char* ValueOptions[] = {
     "date",      "tz",        "months",     "output",     "names",
     "table",     "ephemeris", "format",     "place",      "places",
     "sunrise",   "vedha",     "parana-end", "harivasara", "naksatra-mahadvadasi",
-    "week-start"};
+    "week-start", "observance-rule", "janmastami-vrddhi", "caturmasya"};
+
+// The choices of the observance readings, as the options name them.
+constexpr const char* ObservanceRuleChoices = "vaishnava, smarta";
+constexpr const char* JanmastamiVrddhiChoices = "earlier, later";
+constexpr const char* CaturmasyaChoices = "purnima, ekadasi, off";
 
 // The parser of the names of `table` (a table of static storage): ValueNamed in it.
 template <typename Value, std::size_t Size>
@@ -71,6 +77,10 @@ OptionSet SplitArgumentList(const std::vector<std::string>& arguments) {
   app.add_flag("-h,--help", parsed.help);
   app.add_flag("-V,--version", parsed.version);
   app.add_flag("--days", parsed.days);
+  app.add_option("--observances", parsed.observanceFiles)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  app.add_flag("--no-builtin-observances", parsed.noBuiltinObservances);
+  app.add_flag("--list-observances", parsed.listObservances);
   // CLI11 takes its arguments last first.
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
   try {
@@ -92,6 +102,8 @@ OptionSet SplitArgumentList(const std::vector<std::string>& arguments) {
     return parsed;
   }
   parsed.usageError = ExtraArgumentError(app.remaining());
+  // Given last first: back in the order of the command line.
+  std::reverse(parsed.observanceFiles.begin(), parsed.observanceFiles.end());
   for (const auto& [name, option] : options)
     if (option->count() > 0) parsed.values[name] = values[name];
   return parsed;
@@ -222,6 +234,10 @@ class OptionChecks {
     Choose("naksatra-mahadvadasi", ValueNamedIn(NaksatraMahadvadasiNames),
            read_.fasts.naksatraMahadvadasi, ChoicesOf(NaksatraMahadvadasiNames));
     Choose("week-start", ValueNamedIn(WeekStartNames), read_.weekStart, ChoicesOf(WeekStartNames));
+    Choose("observance-rule", ParseObservanceRuleSet, read_.observances.rule, ObservanceRuleChoices);
+    Choose("janmastami-vrddhi", ParseJanmastamiVrddhi, read_.observances.janmastamiVrddhi,
+           JanmastamiVrddhiChoices);
+    Choose("caturmasya", ParseCaturmasyaStart, read_.observances.caturmasya, CaturmasyaChoices);
     for (const char* name : {"place", "places"})
       if (Given(name) && !read_.days) Refuse(name, "belongs to the day calendar: give --days too");
     if (read_.days && !read_.place)
@@ -288,7 +304,7 @@ OptionSet SplitOptions(int argc, const char* const* argv) {
     const std::string_view argument = argv[i];
     bool split = false;
     for (const char* option : ValueOptions)
-      if (!split && argument == "--" + std::string(option) + "=") {
+      if (!split && (argument == "--" + std::string(option) + "=" || argument == "--observances=")) {
         arguments.emplace_back(argument.substr(0, argument.size() - 1));
         arguments.emplace_back();
         split = true;
@@ -325,6 +341,9 @@ BatchArguments ReadBatchArguments(int argc, const char* const* argv) {
   read.help = split.help;
   read.version = split.version;
   read.usageError = split.usageError;
+  read.observanceFiles = split.observanceFiles;
+  read.noBuiltinObservances = split.noBuiltinObservances;
+  read.listObservances = split.listObservances;
   return read;
 }
 

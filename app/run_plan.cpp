@@ -199,8 +199,10 @@ RunOutcome RunPlan::Run(const RunRequest& request, const Months& months) {
                                                                : SunEphemerisKind::Classical;
       settings.clock.zone = zone_.zone.get();
       settings.clock.utcOffsetHours = CalendarRequestOf(request.inputs).utcOffsetHours;
+      const ObservanceSetup* observances =
+          request.days.observances.table.empty() ? nullptr : &request.days.observances;
       ShownDays shown = ComputeShownDays(lunar, request.inputs.MonthCount, *method_, settings,
-                                         request.days.fasts);
+                                         request.days.fasts, observances);
       if (shown.fault) return shown.fault;
       bytes = request.days.render(shown.lunar, shown.days);
       outcome.days = std::move(shown.days);

@@ -132,7 +132,8 @@ std::optional<Fault> AttachFasts(const LunarCalendar& lunar, DayCalendar& days, 
 }
 
 ShownDays ComputeShownDays(const LunarCalendar& computed, int shownMonths, EphemerisMethod& method,
-                           const DayCalendarSettings& settings, const FastOptions& options) {
+                           const DayCalendarSettings& settings, const FastOptions& options,
+                           const ObservanceSetup* observances) {
   ShownDays shown;
   DayCalendarResult days = ComputeDayCalendar(computed, method, settings);
   if (days.fault) {
@@ -142,6 +143,14 @@ ShownDays ComputeShownDays(const LunarCalendar& computed, int shownMonths, Ephem
   if (const std::optional<Fault> fault = AttachFasts(computed, days.calendar, options, settings.clock)) {
     shown.fault = fault;
     return shown;
+  }
+  if (observances != nullptr) {
+    if (const std::optional<Fault> fault =
+            AttachObservances(computed, days.calendar, method, settings, observances->table,
+                              observances->options, observances->places)) {
+      shown.fault = fault;
+      return shown;
+    }
   }
   const std::size_t count = static_cast<std::size_t>(std::max(shownMonths, 0));
   shown.lunar = computed;

@@ -13,6 +13,7 @@
 #include "app/calculation_inputs.h"
 #include "app/export_options.h"
 #include "days/fast_rules.h"
+#include "days/observance_rules.h"
 #include "ephemeris/sunrise.h"
 #include "events/ephemeris_method.h"
 #include "report/day_exports.h"
@@ -29,6 +30,9 @@ struct OptionSet {
   bool version = false;                   // --version (or -V)
   bool days = false;                      // --days
   std::optional<std::string> usageError;  // set when the arguments cannot be understood
+  std::vector<std::string> observanceFiles;  // each --observances FILE, in the order given
+  bool noBuiltinObservances = false;         // --no-builtin-observances
+  bool listObservances = false;              // --list-observances
 };
 
 // The options read and checked, before any file is touched.
@@ -54,6 +58,13 @@ struct BatchArguments {
   FastOptions fasts;                                         // --vedha, --parana-end, --harivasara,
                                                              // --naksatra-mahadvadasi
   WeekStart weekStart = WeekStart::Sunday;                   // --week-start
+  // The observances: the files read after the installed table and the data-file search's,
+  // whether the installed table is left out, --list-observances, and the readings
+  // (--observance-rule, --janmastami-vrddhi, --caturmasya).
+  std::vector<std::string> observanceFiles;
+  bool noBuiltinObservances = false;
+  bool listObservances = false;
+  ObservanceOptions observances;
   bool dateGiven = false;
   bool zoneGiven = false;
   bool ephemerisGiven = false;

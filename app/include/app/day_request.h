@@ -72,6 +72,10 @@ DayExportContext DayContextFor(const BatchArguments& options, const DayPlace& pl
                                const Edition& edition, const NameTables& names,
                                const LocalClock& clock, std::int64_t stampUnixSeconds);
 
+// Adds the observance readings of `options` to the rules `context` names
+// ("observance-rule", "janmastami-vrddhi", "caturmasya"), for a run with observances.
+void AddObservanceRules(const ObservanceOptions& options, DayExportContext& context);
+
 // What the run computes for the days at `place`: the place, the sunrise definition and the
 // fast rules of `options`, written by `render`.
 DayRequest DayRequestFor(const BatchArguments& options, const DayPlace& place, DayRenderer render);

@@ -18,6 +18,7 @@
 #include "calendar/gaurabda.h"
 #include "days/day_calendar.h"
 #include "days/fast_rules.h"
+#include "days/observance_days.h"
 #include "data/fault.h"
 #include "events/calculation.h"
 #include "events/ephemeris_method.h"
@@ -68,6 +69,7 @@ struct DayRequest {
   GeoPlace place{};
   SunriseDefinition sunrise = SunriseDefinition::UpperLimb;
   FastOptions fasts;
+  ObservanceSetup observances;  // an empty table: no observances
   // The bytes of the computed days (the text, an export or the month grid).
   std::function<std::string(const LunarCalendar&, const DayCalendar&)> render;
 };

@@ -8,6 +8,7 @@
 #include "days/day_calendar.h"
 #include "days/division_timeline.h"
 #include "days/fast_rules.h"
+#include "days/observance_days.h"
 
 namespace tithi {
 
@@ -38,8 +39,10 @@ struct ShownDays {
 // `computed`: a calculation of shownMonths + DayCalendarExtraMonths months with its day
 // divisions, by `method`. Computes the days and their fasts (with `options`) over all of
 // `computed`, then cuts the extra months off, their first events becoming the `following`
-// of the last shown month.
+// of the last shown month. With `observances`, the days get them too (AttachObservances,
+// decided over all of `computed`'s days before the cut).
 ShownDays ComputeShownDays(const LunarCalendar& computed, int shownMonths, EphemerisMethod& method,
-                           const DayCalendarSettings& settings, const FastOptions& options);
+                           const DayCalendarSettings& settings, const FastOptions& options,
+                           const ObservanceSetup* observances = nullptr);
 
 }  // namespace tithi

@@ -38,6 +38,8 @@ struct DayExportContext {
   std::string sunrise;          // "upper-limb" or "centre"
   // The fast rules as option name and value ("vedha", "arunodaya"), in the order shown.
   std::vector<std::pair<std::string, std::string>> rules;
+  // Whether the run has an observance table: the CSV and JSON then carry their fields.
+  bool observances = false;
 };
 
 // "22.5726N 88.3639E": degrees to four decimals with the hemisphere letters.

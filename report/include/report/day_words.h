@@ -41,6 +41,26 @@ struct DayWords {
   std::string_view marginLabel;
   std::string_view minutes;
   std::string_view breakFastLabel;
+  // The observances' lines: NAME [" (" WITH ": " NAKSATRA ")"] then the fast:
+  // ": fast till " TIME " (" hh:mm ")", a whole day's ": fast; break fast " START "-" END,
+  // a vow's ": vow", a fast on an Ekadasi fast day ": fast kept with the " EKADASI " fast",
+  // a noon fast on its parana day ": fast kept the day before (" EKADASI "); feast", then a
+  // span's " (until " dd.mm.yyyy ")".
+  std::string_view fastTill = ": fast till ";
+  std::string_view tillNoon = "noon";
+  std::string_view tillSunset = "sunset";
+  std::string_view tillMoonrise = "moonrise";
+  std::string_view tillMidnight = "midnight";
+  std::string_view noInstant = "none that day";  // inside the brackets: no moonrise that day
+  std::string_view wholeDayFast = ": fast; break fast ";
+  std::string_view vow = ": vow";
+  std::string_view mergedOpen = ": fast kept with the ";
+  std::string_view mergedClose = " fast";
+  std::string_view keptOpen = ": fast kept the day before (";
+  std::string_view keptClose = "); feast";
+  std::string_view untilOpen = " (until ";
+  std::string_view untilClose = ")";
+  bool russianNames = false;  // the observances' name_ru where given
 };
 
 inline constexpr DayWords EnglishDayWords = {
@@ -109,6 +129,17 @@ std::string EkadasiTitle(const DayWords& words, const DayFast& fast);
 // Dvadasi", "Vyanjuli Mahadvadasi: fast (Saphala Ekadasi)", "Saphala Ekadasi: undetermined
 // (the Sun does not rise on a day the decision needs)".
 std::string FastLine(const DayWords& words, const DayFast& fast);
+
+// The name of observance `o` in `words`' edition (UTF-8): name_ru where the edition takes it
+// and the row gives it, else the name.
+const std::string& ObservanceName(const DayWords& words, const DayObservance& o);
+
+// The line of observance `o` on civil day `day`, UTF-8: "Gaura Purnima: fast till moonrise
+// (18:21)", "Krsna Janmastami (Jayanti: Rohini): fast till midnight (00:05+1)", "Varaha
+// Dvadasi: fast kept the day before (Bhaimi Ekadasi); feast", "Jhulana-yatra (until
+// 09.08.2025)". `naksatra` is the UTF-8 name of the row's naksatra when it was present.
+std::string ObservanceLine(const DayWords& words, const DayObservance& o, const LocalDate& day,
+                           const std::string& naksatra);
 
 // The reason of a parana bound: "end of Ekadasi".
 inline std::string_view BoundText(const DayWords& words, BoundReason reason) {
