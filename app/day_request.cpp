@@ -103,6 +103,7 @@ void AddObservanceRules(const ObservanceOptions& options, DayExportContext& cont
   context.rules.emplace_back("janmastami-vrddhi", std::string(OptionName(options.janmastamiVrddhi)));
   context.rules.emplace_back("caturmasya", std::string(OptionName(options.caturmasya)));
   context.observances = true;
+  context.russianNames = context.codePage == CodePage::Cp866;  // tithi-ru
 }
 
 DayRequest DayRequestFor(const BatchArguments& options, const DayPlace& place, DayRenderer render) {

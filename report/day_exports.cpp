@@ -194,7 +194,7 @@ void ObservanceFields(std::string& out, const DayExportContext& c, const DayReco
   std::string names, ids;
   std::optional<LocalInstant> until;
   for (const DayObservance& o : day.observances) {
-    names += (names.empty() ? "" : "; ") + ObservanceName(*c.words, o);
+    names += (names.empty() ? "" : "; ") + ObservanceName(c, o);
     ids += (ids.empty() ? "" : ";") + o.id;
     if (o.keeping == FastKeeping::Own && o.fastUntil && (!until || o.fastUntil->utJd > until->utJd))
       until = o.fastUntil;

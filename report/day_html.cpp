@@ -274,6 +274,13 @@ std::string DayBody(const Grid& g, const DayRecord& day, const DayRecord* previo
             ClockText(day.parana->end) + NearWords(g, day.parana->nearBoundary) + "</span>";
   for (const DayFast& note : day.notes)
     body += "<span class=\"p\"" + g.en + ">" + Escaped(FastLine(*c.words, note)) + "</span>";
+  // The observances, those with a fast of their own in bold.
+  for (const DayObservance& o : day.observances) {
+    const bool fast = o.fast != ObservanceFast::None && o.keeping == FastKeeping::Own;
+    const std::string line = Escaped(ObservanceText(c, day, o));
+    body += "<span class=\"p o" + NearClass(o.nearBoundary) + "\">" +
+            (fast ? "<strong>" + line + "</strong>" : line) + NearWords(g, o.nearBoundary) + "</span>";
+  }
   return body;
 }
 

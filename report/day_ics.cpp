@@ -82,6 +82,39 @@ void AppendParanaEvent(IcsWriter& writer, const DayRecord& day, const std::strin
   writer.Event({uid, start, end, words.breakFast, text, "parana"});
 }
 
+// The place in the observances' identifiers: the coordinates to 0.01 degree.
+std::string ObservancePlaceId(const DayExportContext& c) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%+.2f%+.2f", c.latitudeDegrees, c.longitudeDegrees);
+  return text;
+}
+
+// The observance `o` of `day` as an all-day event over its span: its line as the summary,
+// its fast and the fast's end, its rule and margin and its sources in the description. The
+// UID is made of its id, the instant of the day's sunrise (its date on a day without one)
+// and the place, so that a run again gives the same.
+void AppendObservanceEvent(IcsWriter& writer, const DayRecord& day, const DayObservance& o,
+                           const DayExportContext& c) {
+  const std::string when = day.sunrise ? IcsUtc(UnixSeconds(day.sunrise->utJd)) : CompactDate(day.date);
+  const std::string uid = "observance-" + o.id + "-" + when + ObservancePlaceId(c) + "@tithi";
+  const std::string start = ";VALUE=DATE:" + CompactDate(o.spanFirst);
+  const std::string end = ";VALUE=DATE:" + CompactDate(LocalDateOf(SysDaysOf(o.spanLast) + date::days{1}));
+  const std::string line = ObservanceText(c, day, o);
+  std::string text = line;
+  text += "; fast " + std::string(ObservanceFastName(o.fast));
+  if (o.keeping == FastKeeping::Own && o.fastUntil) text += " until " + IsoOf(o.fastUntil);
+  if (o.keeping != FastKeeping::Own) text += " (" + std::string(FastKeepingName(o.keeping)) + ")";
+  if (o.kind == DayObservanceKind::Observance) {
+    char margin[32];
+    std::snprintf(margin, sizeof margin, "%.1f", o.marginMinutes);
+    text += "; rule " + std::string(DayChoiceName(o.choice)) + "; margin " + margin + " min";
+    if (o.nearBoundary) text += c.words->nearBoundary;
+  }
+  if (!o.source.empty()) text += "; " + o.source;
+  text += "; " + c.placeName;
+  writer.Event({uid, start, end, ObservanceName(c, o), text, "OBSERVANCE"});
+}
+
 }  // namespace
 
 std::string RenderDayIcs(const LunarCalendar& lunar, const DayCalendar& days,
@@ -95,6 +128,7 @@ std::string RenderDayIcs(const LunarCalendar& lunar, const DayCalendar& days,
   for (std::size_t i = 0; i < days.days.size(); ++i) {
     if (days.days[i].fast) AppendFastEvent(writer, days, i, placeId, c);
     if (days.days[i].parana) AppendParanaEvent(writer, days.days[i], placeId, c);
+    for (const DayObservance& o : days.days[i].observances) AppendObservanceEvent(writer, days.days[i], o, c);
   }
   writer.End();
   return out;

@@ -96,7 +96,7 @@ Json ObservancesJson(const DayExportContext& c, const DayRecord& day) {
   for (const DayObservance& o : day.observances) {
     Json j = Json::object();
     j["id"] = o.id;
-    j["name"] = ObservanceName(*c.words, o);
+    j["name"] = ObservanceName(c, o);
     j["fast"] = ObservanceFastName(o.fast);
     j["fast_until"] = o.keeping == FastKeeping::Own ? IsoOrNull(o.fastUntil) : Json(nullptr);
     j["keeping"] = FastKeepingName(o.keeping);

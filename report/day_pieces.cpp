@@ -138,8 +138,12 @@ std::string NaksatraOf(const DayExportContext& c, const DayObservance& o) {
 
 }  // namespace
 
+const std::string& ObservanceName(const DayExportContext& c, const DayObservance& o) {
+  return c.russianNames && !o.nameRu.empty() ? o.nameRu : o.name;
+}
+
 std::string ObservanceText(const DayExportContext& c, const DayRecord& day, const DayObservance& o) {
-  return ObservanceLine(*c.words, o, day.date, NaksatraOf(c, o));
+  return ObservanceLine(*c.words, o, ObservanceName(c, o), day.date, NaksatraOf(c, o));
 }
 
 std::string NaksatraNote(const DayExportContext& c, const DayObservance& o) {

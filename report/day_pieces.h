@@ -48,6 +48,10 @@ std::string Utf8(const DayExportContext& c, std::string_view bytes);
 // other as "?" (a malformed sequence as one "?" per byte).
 std::string CodePageBytes(const DayExportContext& c, std::string_view utf8);
 
+// The edition's name of observance `o`: name_ru where the context takes it and the row
+// gives it, else the name (UTF-8).
+const std::string& ObservanceName(const DayExportContext& c, const DayObservance& o);
+
 // The UTF-8 line of observance `o` on `day` (ObservanceLine), with the name file's name of
 // the naksatra that adds to it.
 std::string ObservanceText(const DayExportContext& c, const DayRecord& day, const DayObservance& o);

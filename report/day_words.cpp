@@ -39,10 +39,6 @@ std::string FastLine(const DayWords& words, const DayFast& fast) {
   }
 }
 
-const std::string& ObservanceName(const DayWords& words, const DayObservance& o) {
-  return words.russianNames && !o.nameRu.empty() ? o.nameRu : o.name;
-}
-
 namespace {
 
 // The word of the time a fast of kind `fast` lasts until; "" for the kinds without one.
@@ -82,9 +78,9 @@ std::string FastPart(const DayWords& words, const DayObservance& o, const LocalD
 
 }  // namespace
 
-std::string ObservanceLine(const DayWords& words, const DayObservance& o, const LocalDate& day,
-                           const std::string& naksatra) {
-  std::string line = ObservanceName(words, o);
+std::string ObservanceLine(const DayWords& words, const DayObservance& o, const std::string& name,
+                           const LocalDate& day, const std::string& naksatra) {
+  std::string line = name;
   if (o.withNaksatra && !naksatra.empty()) {
     line += " (";
     if (!o.naksatraName.empty() && o.naksatraName != naksatra) line += o.naksatraName + ": ";

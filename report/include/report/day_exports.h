@@ -40,6 +40,7 @@ struct DayExportContext {
   std::vector<std::pair<std::string, std::string>> rules;
   // Whether the run has an observance table: the CSV and JSON then carry their fields.
   bool observances = false;
+  bool russianNames = false;  // the observances' name_ru where a row gives it
 };
 
 // "22.5726N 88.3639E": degrees to four decimals with the hemisphere letters.

@@ -60,7 +60,6 @@ struct DayWords {
   std::string_view keptClose = "); feast";
   std::string_view untilOpen = " (until ";
   std::string_view untilClose = ")";
-  bool russianNames = false;  // the observances' name_ru where given
 };
 
 inline constexpr DayWords EnglishDayWords = {
@@ -130,16 +129,13 @@ std::string EkadasiTitle(const DayWords& words, const DayFast& fast);
 // (the Sun does not rise on a day the decision needs)".
 std::string FastLine(const DayWords& words, const DayFast& fast);
 
-// The name of observance `o` in `words`' edition (UTF-8): name_ru where the edition takes it
-// and the row gives it, else the name.
-const std::string& ObservanceName(const DayWords& words, const DayObservance& o);
-
 // The line of observance `o` on civil day `day`, UTF-8: "Gaura Purnima: fast till moonrise
 // (18:21)", "Krsna Janmastami (Jayanti: Rohini): fast till midnight (00:05+1)", "Varaha
 // Dvadasi: fast kept the day before (Bhaimi Ekadasi); feast", "Jhulana-yatra (until
-// 09.08.2025)". `naksatra` is the UTF-8 name of the row's naksatra when it was present.
-std::string ObservanceLine(const DayWords& words, const DayObservance& o, const LocalDate& day,
-                           const std::string& naksatra);
+// 09.08.2025)". `name` is the edition's name of it, `naksatra` the UTF-8 name of the row's
+// naksatra when it was present.
+std::string ObservanceLine(const DayWords& words, const DayObservance& o, const std::string& name,
+                           const LocalDate& day, const std::string& naksatra);
 
 // The reason of a parana bound: "end of Ekadasi".
 inline std::string_view BoundText(const DayWords& words, BoundReason reason) {
