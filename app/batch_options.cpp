@@ -3,7 +3,6 @@
 #include "app/batch_options.h"
 
 #include <CLI/CLI.hpp>
-#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <utility>
@@ -102,8 +101,6 @@ OptionSet SplitArgumentList(const std::vector<std::string>& arguments) {
     return parsed;
   }
   parsed.usageError = ExtraArgumentError(app.remaining());
-  // Given last first: back in the order of the command line.
-  std::reverse(parsed.observanceFiles.begin(), parsed.observanceFiles.end());
   for (const auto& [name, option] : options)
     if (option->count() > 0) parsed.values[name] = values[name];
   return parsed;
