@@ -107,6 +107,58 @@ ObservancePlaceClock ClockOfPlace(const ObservancePlace& place, const ZoneRule* 
 
 namespace {
 
+// The months [first, end) of `lunar` the rows at place `key` are decided in: a month either
+// side of each month a row names (its spans reach into the next, its first day may lie in
+// the one before at the place); all of them when a row there names every month or another
+// anchor than a month's tithi.
+std::pair<std::size_t, std::size_t> MonthsAtPlace(const LunarCalendar& lunar,
+                                                  const std::vector<ObservanceRule>& table,
+                                                  const std::string& key) {
+  std::size_t first = lunar.months.size(), end = 0;
+  for (const ObservanceRule& rule : table) {
+    if (!rule.place || rule.place->key != key) continue;
+    if (rule.anchor != AnchorKind::MonthTithi || rule.month == EveryMonthSlot ||
+        rule.month == IntercalaryMonthSlot)
+      return {0, lunar.months.size()};
+    for (std::size_t m = 0; m < lunar.months.size(); ++m) {
+      if (lunar.months[m].monthIndex != rule.month) continue;
+      first = std::min(first, m == 0 ? 0 : m - 1);
+      end = std::max(end, std::min(lunar.months.size(), m + 2));
+    }
+  }
+  if (first >= end) return {0, 0};
+  return {first, end};
+}
+
+// Months [first, end) of `lunar` as a calendar of their own: the first events of the month
+// after them (of each kind) end their last events, as the whole calendar's `following` does.
+LunarCalendar MonthsOf(const LunarCalendar& lunar, std::size_t first, std::size_t end) {
+  LunarCalendar part;
+  part.startDay = lunar.startDay;
+  part.startMonth = lunar.startMonth;
+  part.startYear = lunar.startYear;
+  part.utcOffsetHours = lunar.utcOffsetHours;
+  part.zoneName = lunar.zoneName;
+  part.startJd = lunar.startJd;
+  part.ephemeris = lunar.ephemeris;
+  part.dayDivisions = lunar.dayDivisions;
+  part.monthCount = static_cast<int16>(end - first);
+  part.months.assign(lunar.months.begin() + static_cast<std::ptrdiff_t>(first),
+                     lunar.months.begin() + static_cast<std::ptrdiff_t>(end));
+  if (end >= lunar.months.size()) {
+    part.endLunation = lunar.endLunation;
+    part.following = lunar.following;
+    return part;
+  }
+  part.endLunation = lunar.months[end].lunation;
+  for (const Event& e : lunar.months[end].periods.front().events) {
+    const bool seen = std::any_of(part.following.begin(), part.following.end(),
+                                  [&e](const Event& f) { return f.kind == e.kind; });
+    if (!seen) part.following.push_back(e);
+  }
+  return part;
+}
+
 // The day entry of decision `d` of row `rule`, on the calendar of `days` and `clock`.
 DayObservance EntryOf(const ObservanceDecision& d, const ObservanceRule& rule, const DayCalendar& days,
                       const ObservanceTimeline& timeline, const LocalClock& clock) {
@@ -180,9 +232,15 @@ std::optional<Fault> AttachObservances(const LunarCalendar& lunar, DayCalendar& 
       return r.place && r.place->key == rule.place->key &&
              (r.fast == ObservanceFast::Moonrise || r.smartaAt == DayTime::Moonrise);
     });
-    DayCalendarResult result = ComputeDayCalendar(lunar, method, there);
+    // Only the months its rows fall in: a second day calendar of the whole span would cost
+    // as much again as the sunrises at the calendar's place.
+    const auto [first, end] = MonthsAtPlace(lunar, table, rule.place->key);
+    if (first >= end) continue;
+    const LunarCalendar part = first == 0 && end == lunar.months.size() ? LunarCalendar{} : MonthsOf(lunar, first, end);
+    const LunarCalendar& months = part.months.empty() ? lunar : part;
+    DayCalendarResult result = ComputeDayCalendar(months, method, there);
     if (result.fault) return result.fault;
-    elsewhere.emplace(rule.place->key, ObservanceTimelineOf(lunar, result.calendar, method));
+    elsewhere.emplace(rule.place->key, ObservanceTimelineOf(months, result.calendar, method));
   }
   const ObservanceDecisions decisions = DecideObservances(home, elsewhere, table, options);
   if (decisions.fault) return decisions.fault;
