@@ -273,8 +273,9 @@ RunRequest RequestFor(const BatchArguments& options, const std::optional<DayPlac
   request.kind = RunKind::Days;
   request.days =
       DayRequestFor(options, *place, DayRendererFor(options.format, context, options.weekStart));
-  request.days.observances.table = observances.rules;
-  request.days.observances.options = options.observances;
+  ObservanceRun run = ObservanceRunFor(observances, options.observances);
+  for (const std::string& line : run.warnings) program.Warn(line);
+  request.days.observances = std::move(run.setup);
   return request;
 }
 

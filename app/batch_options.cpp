@@ -341,6 +341,13 @@ BatchArguments ReadBatchArguments(int argc, const char* const* argv) {
   read.observanceFiles = split.observanceFiles;
   read.noBuiltinObservances = split.noBuiltinObservances;
   read.listObservances = split.listObservances;
+  // The observance files belong to the day calendar and to its table's list.
+  if (!read.days && !read.listObservances) {
+    if (!read.observanceFiles.empty())
+      read.refusals.push_back("--observances: belongs to the day calendar: give --days too");
+    if (read.noBuiltinObservances)
+      read.refusals.push_back("--no-builtin-observances: belongs to the day calendar: give --days too");
+  }
   return read;
 }
 

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "files/time_zone.h"
+
 namespace tithi {
 
 std::vector<std::string> ObservanceFilePaths(const DataEnvironment& environment, bool noBuiltin,
@@ -34,6 +36,30 @@ std::vector<std::string> ObservanceFilePaths(const DataEnvironment& environment,
 ObservanceTable ObservanceTableFor(const BatchArguments& options, const DataEnvironment& environment) {
   return LoadObservanceTable(
       ObservanceFilePaths(environment, options.noBuiltinObservances, options.observanceFiles));
+}
+
+ObservanceRun ObservanceRunFor(const ObservanceTable& table, const ObservanceOptions& options) {
+  ObservanceRun run;
+  run.setup.table = table.rules;
+  run.setup.options = options;
+  for (const ObservanceRule& rule : table.rules) {
+    if (!rule.place || rule.place->zoneName.empty()) continue;
+    const bool known = std::any_of(run.setup.places.begin(), run.setup.places.end(),
+                                   [&](const ObservancePlaceClock& p) { return p.place.key == rule.place->key; });
+    if (known) continue;
+    ZoneLookup lookup = FindSystemTimeZone(rule.place->zoneName);
+    if (!lookup.zone) {
+      run.warnings.push_back(rule.position.file + ": observance \"" + rule.id + "\": zone \"" +
+                             rule.place->zoneName + "\": " +
+                             std::string(FaultText(lookup.fault.value_or(Fault::UnknownTimeZone))) +
+                             "; its place keeps a fixed clock");
+      continue;
+    }
+    std::shared_ptr<const ZoneRule> zone(std::move(lookup.zone));
+    run.setup.places.push_back(ClockOfPlace(*rule.place, zone.get()));
+    run.setup.zones.push_back(std::move(zone));
+  }
+  return run;
 }
 
 namespace {

@@ -210,6 +210,9 @@ def check_refusals(box):
         check(done.returncode == status, "%s: exit %d, not %d" % (extra, done.returncode, status))
         check(words in done.stderr.decode(), "%s: %r not in %r" % (extra, words, done.stderr.decode()))
         check(not [f for f in os.listdir(box.cwd) if f.upper().startswith("OUT")], "%s: a file written" % extra)
+    done = box.run(["--observances", bad, "--output", "OUT"])
+    check(done.returncode == 2 and b"--observances: belongs to the day calendar" in done.stderr,
+          "--observances without --days refused")
     done = box.run(["--list-observances", "--observances", bad])
     check(done.returncode == 1 and not done.stdout, "--list-observances of a bad file: exit 1, nothing printed")
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/batch_options.h"
+#include "days/observance_days.h"
 #include "files/data_paths.h"
 #include "files/observance_file.h"
 
@@ -23,6 +24,16 @@ std::vector<std::string> ObservanceFilePaths(const DataEnvironment& environment,
 
 // The merged table of the run of `options`, or the first file fault.
 ObservanceTable ObservanceTableFor(const BatchArguments& options, const DataEnvironment& environment);
+
+// The observances of a day calendar run: `table`'s rows with `options`, and the clock of
+// each place a row names with a zone (Puri: Asia/Kolkata), its zone looked up in the
+// system's database; a zone that cannot be found is told in `warnings` and the place keeps
+// the fixed clock of ClockOfPlace.
+struct ObservanceRun {
+  ObservanceSetup setup;
+  std::vector<std::string> warnings;
+};
+ObservanceRun ObservanceRunFor(const ObservanceTable& table, const ObservanceOptions& options);
 
 // The lines of --list-observances for `table`: a header line, then one line per row, the
 // fields separated by tabs: id, name (name_ru where given when `russian`), month (its ASCII

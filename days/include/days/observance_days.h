@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +41,7 @@ struct ObservanceSetup {
   std::vector<ObservanceRule> table;  // merged, in table order
   ObservanceOptions options;
   std::vector<ObservancePlaceClock> places;
+  std::vector<std::shared_ptr<const ZoneRule>> zones;  // the zones `places` point to
 };
 
 // Decides the observances of `table` over the days of `days` (from `lunar`, at
