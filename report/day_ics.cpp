@@ -101,9 +101,11 @@ void AppendObservanceEvent(IcsWriter& writer, const DayRecord& day, const DayObs
   const std::string end = ";VALUE=DATE:" + CompactDate(LocalDateOf(SysDaysOf(o.spanLast) + date::days{1}));
   const std::string line = ObservanceText(c, day, o);
   std::string text = line;
-  text += "; fast " + std::string(ObservanceFastName(o.fast));
-  if (o.keeping == FastKeeping::Own && o.fastUntil) text += " until " + IsoOf(o.fastUntil);
-  if (o.keeping != FastKeeping::Own) text += " (" + std::string(FastKeepingName(o.keeping)) + ")";
+  if (o.fast != ObservanceFast::None) {
+    text += "; fast " + std::string(ObservanceFastName(o.fast));
+    if (o.keeping == FastKeeping::Own && o.fastUntil) text += " until " + IsoOf(o.fastUntil);
+    if (o.keeping != FastKeeping::Own) text += " (" + std::string(FastKeepingName(o.keeping)) + ")";
+  }
   if (o.kind == DayObservanceKind::Observance) {
     char margin[32];
     std::snprintf(margin, sizeof margin, "%.1f", o.marginMinutes);
