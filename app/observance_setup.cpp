@@ -96,15 +96,21 @@ std::string MonthText(const ObservanceRule& rule) {
   return std::string(ObservanceMonthNames[static_cast<std::size_t>(rule.month - 1)]);
 }
 
+// `text` as one field of a tab-separated line: its tabs and line ends as blanks.
+std::string FieldText(std::string text) {
+  std::replace_if(text.begin(), text.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
+  return text;
+}
+
 }  // namespace
 
 std::string ObservanceListText(const ObservanceTable& table, bool russian) {
   std::string out = "id\tname\tmonth\ttithi\tfast\tsource\tfile\n";
   for (const ObservanceRule& rule : table.rules) {
     const std::string& name = russian && !rule.nameRu.empty() ? rule.nameRu : rule.name;
-    out += rule.id + "\t" + name + "\t" + MonthText(rule) + "\t" + AnchorText(rule) + "\t" +
-           std::string(ObservanceFastName(rule.fast)) + "\t" + (rule.source.empty() ? "-" : rule.source) +
-           "\t" + rule.position.file + "\n";
+    out += rule.id + "\t" + FieldText(name) + "\t" + MonthText(rule) + "\t" + FieldText(AnchorText(rule)) +
+           "\t" + std::string(ObservanceFastName(rule.fast)) + "\t" +
+           (rule.source.empty() ? "-" : FieldText(rule.source)) + "\t" + FieldText(rule.position.file) + "\n";
   }
   return out;
 }
