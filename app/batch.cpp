@@ -18,6 +18,7 @@
 
 #include "app/batch_options.h"
 #include "app/day_request.h"
+#include "app/observance_setup.h"
 #include "app/option_values.h"
 #include "app/places_run.h"
 #include "app/run_plan.h"
@@ -127,6 +128,24 @@ std::string UsageText(const std::string& program, const std::string& dataSearch)
          "                  else ~/.config/tithi/config)\n"
          "  --no-config     read no configuration file\n"
          "\n"
+         "The observances (festivals, appearance days, vows) on the days of the calendar:\n"
+         "  read from the installed table (observances.toml), then every other\n"
+         "  observances.toml of the data folders below (the farthest first, the current\n"
+         "  folder last), then each --observances FILE; a later row of an id replaces the\n"
+         "  earlier one (see the manual for the keys and a complete example)\n"
+         "  --observances FILE\n"
+         "                  a table of observances read after the others (repeatable)\n"
+         "  --no-builtin-observances\n"
+         "                  leave the installed table (and its sankrantis) out\n"
+         "  --observance-rule R\n"
+         "                  vaishnava (default: the tithi at sunrise, never pierced) or\n"
+         "                  smarta (the tithi at each observance's own time of day)\n"
+         "  --janmastami-vrddhi V\n"
+         "                  earlier (default) or later: Astami at two sunrises\n"
+         "  --caturmasya C  purnima (default), ekadasi or off: where its months begin\n"
+         "  --list-observances\n"
+         "                  print the table in use (tab-separated) and exit\n"
+         "\n"
          "  -h, --help      show this help and exit\n"
          "  -V, --version   show the version and exit\n"
          "  --              end of the options\n"
@@ -211,6 +230,19 @@ std::optional<int> AnswerWithoutRun(const BatchArguments& options, const BatchPr
     return 2;
   }
   return std::nullopt;
+}
+
+// --list-observances: the table of the run of `options` on standard output (the
+// edition's names), exit status 0; a file fault is reported, exit status 1.
+int ListObservances(const BatchArguments& options, const BatchProgram& program) {
+  const ObservanceTable table = ObservanceTableFor(options, program.environment);
+  if (table.fault) {
+    program.Say(ObservanceFaultMessage(*table.fault));
+    return 1;
+  }
+  const bool russian = program.edition.codePage == CodePage::Cp866;
+  std::fputs(ObservanceListText(table, russian).c_str(), stdout);
+  return FinishStandardOutput(program.name);
 }
 
 // What stays the same over the run of `options` with the zone `zoneName`.
@@ -367,7 +399,7 @@ RunRequest RequestFor(const BatchArguments& options, const std::optional<DayPlac
                       const RunPlan& plan, const BatchProgram& program,
                       std::int64_t stampUnixSeconds, const LocalDate& firstDay,
                       const std::string& zoneNote, bool mismatch,
-                      const ZoneRule* placeZone = nullptr) {
+                      const ObservanceTable& observances, const ZoneRule* placeZone = nullptr) {
   RunRequest request;
   request.inputs = options.inputs;
   request.render =
@@ -389,6 +421,7 @@ RunRequest RequestFor(const BatchArguments& options, const std::optional<DayPlac
   DayExportContext context =
       DayContextFor(options, *place, program.edition, plan.Names(), clock, stampUnixSeconds);
   AddZoneFacts(context, clock, firstDay, place->place, zoneNote, mismatch);
+  if (!observances.rules.empty()) AddObservanceRules(options.observances, context);
   request.kind = RunKind::Days;
   if (options.answer != DayAnswer::None) {
     request.out = stdout;
@@ -401,6 +434,9 @@ RunRequest RequestFor(const BatchArguments& options, const std::optional<DayPlac
   request.days =
       DayRequestFor(options, *place, DayRendererFor(options.format, context, options.weekStart));
   request.days.zone = placeZone;
+  ObservanceRun run = ObservanceRunFor(observances, options.observances);
+  for (const std::string& line : run.warnings) program.Warn(line);
+  request.days.observances = std::move(run.setup);
   return request;
 }
 
@@ -528,6 +564,11 @@ int RunOverPlaces(const BatchArguments& options, const BatchProgram& program) {
                 std::string(FaultText(FileFault(error, Fault::PathNotFound))));
     return 1;
   }
+  ObservanceTable observances = ObservanceTableFor(options, program.environment);
+  if (observances.fault) {
+    program.Say(ObservanceFaultMessage(*observances.fault));
+    return 1;
+  }
   const auto now = static_cast<std::int64_t>(std::time(nullptr));
   PlaceZones zones;
   std::vector<RunRequest> requests;
@@ -541,7 +582,7 @@ int RunOverPlaces(const BatchArguments& options, const BatchProgram& program) {
     const LocalClock clock{zone != nullptr ? zone : plan.Zone(),
                            CalendarRequestOf(options.inputs).utcOffsetHours};
     requests.push_back(RequestFor(options, place.place, plan, program, now,
-                                  FirstDayOf(options, clock, now), "", false, zone));
+                                  FirstDayOf(options, clock, now), "", false, observances, zone));
     requests.back().inputs.OutputFileName = place.outputPath;
   }
   SharedMonths shared(plan, *prepared.months, program);
@@ -567,6 +608,7 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
     return *status;
   if (const std::optional<int> status = ApplyConfig(split, program)) return *status;
   BatchArguments options = CheckOptionSet(split);
+  if (options.listObservances && options.refusals.empty()) return ListObservances(options, program);
   PlaceSearch search(options.placesFile, program.environment);
   if (options.listPlaces && options.refusals.empty())
     return ListPlacesRun(*options.listPlaces, search, program);
@@ -598,6 +640,14 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
   const PreparedPlan prepared = PreparePlan(made, options, program);
   if (!prepared.months) return prepared.exitStatus;
   RunPlan& plan = std::get<RunPlan>(made);
+  ObservanceTable observances;
+  if (options.days) {
+    observances = ObservanceTableFor(options, program.environment);
+    if (observances.fault) {
+      program.Say(ObservanceFaultMessage(*observances.fault));
+      return 1;
+    }
+  }
   const auto now = static_cast<std::int64_t>(std::time(nullptr));
   const LocalDate firstDay = FirstDayOf(options, ClockOf(options, plan), now);
   bool mismatch = false;
@@ -613,7 +663,8 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
     }
   }
   const int status = RunAndReport(
-      plan, RequestFor(options, place, plan, program, now, firstDay, zone.note, mismatch),
+      plan, RequestFor(options, place, plan, program, now, firstDay, zone.note, mismatch,
+                       observances),
       *prepared.months, program);
   if (status == 0 && !options.toStandardOutput && options.answer == DayAnswer::None &&
       isatty(STDERR_FILENO) != 0)

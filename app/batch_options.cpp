@@ -32,7 +32,13 @@ constexpr const char* ValueOptions[] = {
     "table",     "ephemeris", "format",     "place",      "places",
     "sunrise",   "vedha",     "parana-end", "harivasara", "naksatra-mahadvadasi",
     "week-start", "places-run", "next",     "list-places", "config", "year",
-    "month",      "from",       "to",         "alarm"};
+    "month",      "from",       "to",         "alarm", "observance-rule", "janmastami-vrddhi",
+    "caturmasya"};
+
+// The choices of the observance readings, as the options name them.
+constexpr const char* ObservanceRuleChoices = "vaishnava, smarta";
+constexpr const char* JanmastamiVrddhiChoices = "earlier, later";
+constexpr const char* CaturmasyaChoices = "purnima, ekadasi, off";
 
 // The parser of the names of `table` (a table of static storage): ValueNamed in it.
 template <typename Value, std::size_t Size>
@@ -84,6 +90,10 @@ OptionSet SplitArgumentList(const std::vector<std::string>& arguments) {
   app.add_flag("--today", parsed.today);
   app.add_flag("--zone-mismatch", parsed.zoneMismatch);
   app.add_flag("--no-config", parsed.noConfig);
+  app.add_option("--observances", parsed.observanceFiles)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  app.add_flag("--no-builtin-observances", parsed.noBuiltinObservances);
+  app.add_flag("--list-observances", parsed.listObservances);
   // CLI11 takes its arguments last first.
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
   try {
@@ -353,6 +363,10 @@ class OptionChecks {
     Choose("naksatra-mahadvadasi", ValueNamedIn(NaksatraMahadvadasiNames),
            read_.fasts.naksatraMahadvadasi, ChoicesOf(NaksatraMahadvadasiNames));
     Choose("week-start", ValueNamedIn(WeekStartNames), read_.weekStart, ChoicesOf(WeekStartNames));
+    Choose("observance-rule", ParseObservanceRuleSet, read_.observances.rule, ObservanceRuleChoices);
+    Choose("janmastami-vrddhi", ParseJanmastamiVrddhi, read_.observances.janmastamiVrddhi,
+           JanmastamiVrddhiChoices);
+    Choose("caturmasya", ParseCaturmasyaStart, read_.observances.caturmasya, CaturmasyaChoices);
     for (const char* name : {"place", "places", "places-run"})
       if (Given(name) && !read_.days && !(read_.listPlaces && name == std::string("places")))
         Refuse(name, "belongs to the day calendar: give --days too");
@@ -470,7 +484,7 @@ OptionSet SplitOptions(int argc, const char* const* argv) {
     }
     bool split = false;
     for (const char* option : ValueOptions)
-      if (!split && argument == "--" + std::string(option) + "=") {
+      if (!split && (argument == "--" + std::string(option) + "=" || argument == "--observances=")) {
         arguments.emplace_back(argument.substr(0, argument.size() - 1));
         arguments.emplace_back();
         split = true;
@@ -529,6 +543,16 @@ BatchArguments CheckOptionSet(const OptionSet& split) {
   read.usageError = split.usageError;
   read.zoneMismatch = split.zoneMismatch;
   if (split.today) read.answer = DayAnswer::Today;
+  read.observanceFiles = split.observanceFiles;
+  read.noBuiltinObservances = split.noBuiltinObservances;
+  read.listObservances = split.listObservances;
+  // The observance files belong to the day calendar and to its table's list.
+  if (!read.days && !answer && !read.listObservances) {
+    if (!read.observanceFiles.empty())
+      read.refusals.push_back("--observances: belongs to the day calendar: give --days too");
+    if (read.noBuiltinObservances)
+      read.refusals.push_back("--no-builtin-observances: belongs to the day calendar: give --days too");
+  }
   // The answers and the listing are each a run of their own.
   const int modes = (split.days ? 1 : 0) + (split.today ? 1 : 0) +
                     (split.values.contains("next") ? 1 : 0) +

@@ -190,6 +190,14 @@ DayExportContext DayContextFor(const BatchArguments& options, const DayPlace& pl
   return context;
 }
 
+void AddObservanceRules(const ObservanceOptions& options, DayExportContext& context) {
+  context.rules.emplace_back("observance-rule", std::string(OptionName(options.rule)));
+  context.rules.emplace_back("janmastami-vrddhi", std::string(OptionName(options.janmastamiVrddhi)));
+  context.rules.emplace_back("caturmasya", std::string(OptionName(options.caturmasya)));
+  context.observances = true;
+  context.russianNames = context.codePage == CodePage::Cp866;  // tithi-ru
+}
+
 DayRequest DayRequestFor(const BatchArguments& options, const DayPlace& place, DayRenderer render) {
   DayRequest request;
   request.place = place.place;

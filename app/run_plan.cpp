@@ -196,8 +196,10 @@ std::optional<Fault> RunPlan::ShowDays(const LunarCalendar& lunar, const RunRequ
                                                            : SunEphemerisKind::Classical;
   settings.clock.zone = request.days.zone != nullptr ? request.days.zone : zone_.zone.get();
   settings.clock.utcOffsetHours = CalendarRequestOf(request.inputs).utcOffsetHours;
+  const ObservanceSetup* observances =
+      request.days.observances.table.empty() ? nullptr : &request.days.observances;
   ShownDays shown = ComputeShownDays(lunar, request.inputs.MonthCount, *method_, settings,
-                                     request.days.fasts, request.days.range);
+                                     request.days.fasts, request.days.range, observances);
   if (shown.fault) return shown.fault;
   bytes = request.days.render(shown.lunar, shown.days);
   days = std::move(shown.days);

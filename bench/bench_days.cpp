@@ -18,8 +18,10 @@
 #include "data/tables.h"
 #include "days/day_calendar.h"
 #include "days/day_fasts.h"
+#include "days/observance_days.h"
 #include "events/calculation.h"
 #include "events/ephemeris_method.h"
+#include "files/observance_file.h"
 
 namespace tithi {
 namespace {
@@ -45,7 +47,16 @@ const IntercalaryTable& ComputedTable() {
 // days computed.
 // What the day calendar costs beyond the lunar months it is built on: Days with each day's
 // moonrise and moonset, DaysWithoutMoon without them.
-enum class DayWork { LunarOnly, DaysWithoutMoon, Days, DaysAndFasts };
+// DaysAndFastsWithoutMoon and DaysFastsObservances are the pair the observances are held to:
+// the same year without and with the observance table and the moonrises it reads.
+enum class DayWork { LunarOnly, DaysWithoutMoon, Days, DaysAndFasts, DaysAndFastsWithoutMoon, DaysFastsObservances };
+
+// The repository's observance table (as installed).
+const std::vector<ObservanceRule>& BenchObservances() {
+  static const std::vector<ObservanceRule> rules =
+      LoadObservanceTable({TITHI_SOURCE_DIR "/share/observances.toml"}).rules;
+  return rules;
+}
 
 std::size_t DaysAtKolkata(int day, int month, int year, int months, DayWork work) {
   auto method = MakeEphemerisMethod(EphemerisKind::Precise);
@@ -63,10 +74,13 @@ std::size_t DaysAtKolkata(int day, int month, int year, int months, DayWork work
   DayCalendarSettings settings;
   settings.place = {22.5726, 88.3639};
   settings.clock.utcOffsetHours = 5.5;
-  settings.moonInstants = work != DayWork::DaysWithoutMoon;
+  settings.moonInstants = work != DayWork::DaysWithoutMoon && work != DayWork::DaysAndFastsWithoutMoon;
   DayCalendarResult days = ComputeDayCalendar(lunar.calendar, *method, settings);
-  if (work == DayWork::DaysAndFasts)
+  if (work == DayWork::DaysAndFasts || work == DayWork::DaysAndFastsWithoutMoon ||
+      work == DayWork::DaysFastsObservances)
     AttachFasts(lunar.calendar, days.calendar, FastOptions{}, settings.clock);
+  if (work == DayWork::DaysFastsObservances)
+    AttachObservances(lunar.calendar, days.calendar, *method, settings, BenchObservances(), {});
   return days.calendar.days.size();
 }
 
@@ -91,6 +105,21 @@ void BM_DaysTwelveMonthsWithFasts(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(DaysAtKolkata(1, 1, 2025, 12, DayWork::DaysAndFasts));
 }
 BENCHMARK(BM_DaysTwelveMonthsWithFasts)->Unit(benchmark::kMillisecond);
+
+// A year of days with their fasts, without the moonrises and the observances, and with both
+// (the table of the installation, its Puri rows on a second day calendar at Puri): the
+// second is meant to stay within 1.5 times the first.
+void BM_DaysTwelveMonthsWithFastsWithoutMoon(benchmark::State& state) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(DaysAtKolkata(1, 1, 2025, 12, DayWork::DaysAndFastsWithoutMoon));
+}
+BENCHMARK(BM_DaysTwelveMonthsWithFastsWithoutMoon)->Unit(benchmark::kMillisecond);
+void BM_DaysTwelveMonthsWithObservances(benchmark::State& state) {
+  if (BenchObservances().empty()) state.SkipWithError("the observance table cannot be read");
+  for (auto _ : state)
+    benchmark::DoNotOptimize(DaysAtKolkata(1, 1, 2025, 12, DayWork::DaysFastsObservances));
+}
+BENCHMARK(BM_DaysTwelveMonthsWithObservances)->Unit(benchmark::kMillisecond);
 
 // 1800-2099 in runs of 99 months (the longest a run takes), each starting where the one
 // before ended (8 years of 99 lunar months apart).
@@ -174,6 +203,9 @@ bool RunProgram(const std::vector<std::string>& arguments) {
   if (child == 0) {
     const int null = open("/dev/null", O_WRONLY);
     if (null < 0 || chdir(TITHI_BINARY_DIR "/run-en") != 0) _exit(126);
+    // The repository's share folder stands for the installed data folder (its observance
+    // table); --no-builtin-observances leaves it out.
+    setenv("TITHI_INSTALLED_DATA_DIR", TITHI_SOURCE_DIR "/share", 1);
     dup2(null, 1);
     dup2(null, 2);
     execv(argv[0], argv.data());
@@ -189,16 +221,18 @@ std::string BenchOutput(const char* name) {
 }
 
 // A year of days at one place as a whole process: twelve lunar months from 1 January 2025 at
-// Mayapur in the precise method, written as CSV.
+// Mayapur in the precise method, written as CSV; Arg 0 without the observances
+// (--no-builtin-observances), 1 with the installed table.
 void BM_ProcessYearOfDays(benchmark::State& state) {
-  const std::vector<std::string> arguments = {
+  std::vector<std::string> arguments = {
       "--days", "--place", "23.42N,88.39E", "--tz", "Asia/Kolkata", "--ephemeris", "precise",
       "--date", "01.01.2025", "--months", "12", "--format", "csv", "--output",
       BenchOutput("bench_year_of_days")};
+  if (state.range(0) == 0) arguments.push_back("--no-builtin-observances");
   for (auto _ : state)
     if (!RunProgram(arguments)) state.SkipWithError("the program failed");
 }
-BENCHMARK(BM_ProcessYearOfDays)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ProcessYearOfDays)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Every day of 1800-2099 at one place as whole processes: 38 runs of 99 lunar months (the
 // longest a run takes), 8 years apart, precise method, CSV.

@@ -186,7 +186,8 @@ void KeepMonths(LunarCalendar& lunar, DayCalendar& days, std::size_t first, std:
 
 ShownDays ComputeShownDays(const LunarCalendar& computed, int shownMonths, EphemerisMethod& method,
                            const DayCalendarSettings& settings, const FastOptions& options,
-                           const std::optional<DateRange>& range) {
+                           const std::optional<DateRange>& range,
+                           const ObservanceSetup* observances) {
   ShownDays shown;
   DayCalendarResult days = ComputeDayCalendar(computed, method, settings);
   if (days.fault) {
@@ -198,6 +199,14 @@ ShownDays ComputeShownDays(const LunarCalendar& computed, int shownMonths, Ephem
     return shown;
   }
   MarkSankrantis(computed, days.calendar, settings.clock);
+  if (observances != nullptr) {
+    if (const std::optional<Fault> fault =
+            AttachObservances(computed, days.calendar, method, settings, observances->table,
+                              observances->options, observances->places)) {
+      shown.fault = fault;
+      return shown;
+    }
+  }
   shown.lunar = computed;
   std::size_t first = 0;
   std::size_t end = static_cast<std::size_t>(std::max(shownMonths, 0));

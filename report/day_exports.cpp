@@ -152,6 +152,8 @@ bool AppendDayRows(std::string& out, const DayExportContext& c, const ColumnWidt
   if (day.fast) notes.push_back(FastLine(words, *day.fast).append(day.fast->nearBoundary ? kNearMark : ""));
   if (day.parana) notes.push_back(ParanaLine(words, day.date, *day.parana));
   for (const DayFast& note : day.notes) notes.push_back(FastLine(words, note));
+  for (const DayObservance& o : day.observances)
+    notes.push_back(CodePageBytes(c, ObservanceText(c, day, o)).append(o.nearBoundary ? kNearMark : ""));
   bool marked = false;
   for (const std::string& note : notes) {
     marked = marked || note.find('*') != std::string::npos;
@@ -229,6 +231,23 @@ void RuleFields(std::string& out, const DayExportContext& c) {
   AppendCsvField(out, c.sunrise);
 }
 
+// The CSV fields of a day's observances, each after a comma: their names joined by "; ",
+// their ids joined by ";", and the latest end of their own fasts (ISO 8601; "" if none).
+void ObservanceFields(std::string& out, const DayExportContext& c, const DayRecord& day) {
+  std::string names, ids;
+  std::optional<LocalInstant> until;
+  for (const DayObservance& o : day.observances) {
+    names += (names.empty() ? "" : "; ") + ObservanceName(c, o);
+    ids += (ids.empty() ? "" : ";") + o.id;
+    if (o.keeping == FastKeeping::Own && o.fastUntil && (!until || o.fastUntil->utJd > until->utJd))
+      until = o.fastUntil;
+  }
+  out += ',';
+  Field(out, names);
+  Field(out, ids);
+  AppendCsvField(out, IsoOf(until));
+}
+
 // The CSV row of `day` with its CR LF.
 void AppendCsvDay(std::string& out, const LunarCalendar& lunar, const DayExportContext& c,
                   const DayRecord& day) {
@@ -259,6 +278,7 @@ void AppendCsvDay(std::string& out, const LunarCalendar& lunar, const DayExportC
   AppendCsvField(out, IsoOf(day.moonset));
   NearFields(out, day);
   RuleFields(out, c);
+  if (c.observances) ObservanceFields(out, c, day);
   out += "\r\n";
 }
 
@@ -356,7 +376,9 @@ std::string RenderDayCsv(const LunarCalendar& lunar, const DayCalendar& days,
     std::replace(column.begin(), column.end(), '-', '_');
     out += "," + column;
   }
-  out += ",sunrise_definition\r\n";
+  out += ",sunrise_definition";
+  if (c.observances) out += ",observances,observance_ids,observance_fast_until";
+  out += "\r\n";
   for (const DayRecord& day : days.days) AppendCsvDay(out, lunar, c, day);
   return out;
 }

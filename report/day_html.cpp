@@ -83,14 +83,14 @@ abbr{text-decoration:none}
  .month h2{font-size:13pt;line-height:1.1}
  .lunar,.place,.key{font-size:7pt;margin:0;line-height:1.15}
  th{font-size:10pt;padding:0 .3mm;line-height:1.1}
- td{padding:.3mm .6mm;overflow:hidden}
+ td{padding:.2mm .5mm;overflow:hidden}
  .w4 td{height:34mm}
  .w5 td{height:27mm}
  .w6 td{height:20mm}
  .d{font-size:12pt;line-height:1.05}
- .t,.n,.r,.p,.m,.s,.today-mark,.x{font-size:10pt;line-height:1.05}
+ .t,.n,.r,.p,.m,.s,.today-mark,.x{font-size:10pt;line-height:1}
  .r{display:inline;margin-left:.4em}
- .xn,.b{font-size:12pt;line-height:1.05}
+ .xn,.b{font-size:12pt;line-height:1}
  .ph{width:4mm;height:4mm}
 }
 )css";
@@ -314,7 +314,24 @@ std::string DayBody(const Grid& g, const DayRecord& day, const DayRecord* previo
             ClockText(day.parana->end) + NearWords(g, day.parana->nearBoundary) + "</span>";
   for (const DayFast& note : day.notes)
     body += "<span class=\"p\"" + g.wordsLang + ">" + Escaped(Utf8(c, FastLine(*c.words, note))) + "</span>";
-  if (day.sankranti && c.names != nullptr)
+  // The observances, those with a fast of their own in bold.
+  for (const DayObservance& o : day.observances) {
+    if (o.kind != DayObservanceKind::Observance) continue;  // the month's own marks below
+    const bool fast = o.fast != ObservanceFast::None && o.keeping == FastKeeping::Own;
+    // The grid's cell holds the line without the span's last day (a cell has little room;
+    // the text, the exports and the calendar file give it); a row of the Sun's entry into a
+    // sign shows the instant of the entry.
+    DayObservance inCell = o;
+    inCell.spanLast = inCell.spanFirst;
+    // A fast kept with the Ekadasi's is that fast, shown in the cell (or the one before).
+    if (o.keeping != FastKeeping::Own) inCell.fast = ObservanceFast::None;
+    std::string line = Escaped(ObservanceText(c, day, inCell));
+    if (o.sunEntry && day.sankranti) line += " " + ClockText(day.sankranti->at);
+    body += "<span class=\"p o" + NearClass(o.nearBoundary) + "\">" +
+            (fast ? "<strong>" + line + "</strong>" : line) + NearWords(g, o.nearBoundary) + "</span>";
+  }
+  // The Sun's entry, where no observance table names it, and the intercalary month's end.
+  if (!c.observances && day.sankranti && c.names != nullptr)
     body += "<span class=\"s\">" +
             Escaped(SlotText(c, c.names->RasiNames[static_cast<std::size_t>(day.sankranti->rasi)])) +
             Escaped(Utf8(c, c.words->sankrantiWord)) + " " + ClockText(day.sankranti->at) + "</span>";

@@ -174,6 +174,41 @@ std::string RulesDescription(const DayExportContext& c) {
   return text;
 }
 
+// The place in the observances' identifiers: the coordinates to 0.01 degree.
+std::string ObservancePlaceId(const DayExportContext& c) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%+.2f%+.2f", c.latitudeDegrees, c.longitudeDegrees);
+  return text;
+}
+
+// The observance `o` of `day` as an all-day event over its span: its line as the summary,
+// its fast and the fast's end, its rule and margin and its sources in the description. The
+// UID is made of its id, the instant of the day's sunrise (its date on a day without one)
+// and the place, so that a run again gives the same.
+void AppendObservanceEvent(IcsWriter& writer, const DayRecord& day, const DayObservance& o,
+                           const DayExportContext& c) {
+  const std::string when = day.sunrise ? IcsUtc(UnixSeconds(day.sunrise->utJd)) : CompactDate(day.date);
+  const std::string uid = "observance-" + o.id + "-" + when + ObservancePlaceId(c) + "@tithi";
+  const std::string start = ";VALUE=DATE:" + CompactDate(o.spanFirst);
+  const std::string end = ";VALUE=DATE:" + CompactDate(LocalDateOf(SysDaysOf(o.spanLast) + date::days{1}));
+  const std::string line = ObservanceText(c, day, o);
+  std::string text = line;
+  if (o.fast != ObservanceFast::None) {
+    text += "; fast " + std::string(ObservanceFastName(o.fast));
+    if (o.keeping == FastKeeping::Own && o.fastUntil) text += " until " + IsoOf(o.fastUntil);
+    if (o.keeping != FastKeeping::Own) text += " (" + std::string(FastKeepingName(o.keeping)) + ")";
+  }
+  if (o.kind == DayObservanceKind::Observance) {
+    char margin[32];
+    std::snprintf(margin, sizeof margin, "%.1f", o.marginMinutes);
+    text += "; rule " + std::string(DayChoiceName(o.choice)) + "; margin " + margin + " min";
+    if (o.nearBoundary) text += Utf8(c, c.words->nearBoundary);
+  }
+  if (!o.source.empty()) text += "; " + o.source;
+  text += "; " + Utf8(c, c.placeName);
+  writer.Event({uid, start, end, ObservanceName(c, o), text, "OBSERVANCE"});
+}
+
 }  // namespace
 
 std::string RenderDayIcs(const LunarCalendar& lunar, const DayCalendar& days,
@@ -188,11 +223,15 @@ std::string RenderDayIcs(const LunarCalendar& lunar, const DayCalendar& days,
   writer.CalendarText("DESCRIPTION:", rules);
   writer.CalendarText("X-WR-CALDESC:", rules);
   for (std::size_t i = 0; i < days.days.size(); ++i) {
-    if (BoundsIntercalary(lunar, days, i, true)) AppendIntercalaryEvent(writer, lunar, days, i, true, placeId, c);
+    if (!c.observances && BoundsIntercalary(lunar, days, i, true))
+      AppendIntercalaryEvent(writer, lunar, days, i, true, placeId, c);
     if (days.days[i].fast) AppendFastEvent(writer, days, i, placeId, c);
     if (days.days[i].parana) AppendParanaEvent(writer, days, i, placeId, c);
-    if (days.days[i].sankranti) AppendSankrantiEvent(writer, days.days[i], placeId, c);
-    if (BoundsIntercalary(lunar, days, i, false)) AppendIntercalaryEvent(writer, lunar, days, i, false, placeId, c);
+    for (const DayObservance& o : days.days[i].observances) AppendObservanceEvent(writer, days.days[i], o, c);
+    // The Sun's entries and the intercalary month's bounds, where no observance table names them.
+    if (!c.observances && days.days[i].sankranti) AppendSankrantiEvent(writer, days.days[i], placeId, c);
+    if (!c.observances && BoundsIntercalary(lunar, days, i, false))
+      AppendIntercalaryEvent(writer, lunar, days, i, false, placeId, c);
   }
   writer.End();
   return out;

@@ -114,6 +114,34 @@ Json ParanaJson(const std::optional<DayParana>& parana) {
   return f;
 }
 
+// The observances of `day`: id, name, fast, its end, the rule that chose the day, the
+// margin and its mark, the sources, the note (the naksatra, or how the fast is kept), and
+// the line as the text shows it.
+Json ObservancesJson(const DayExportContext& c, const DayRecord& day) {
+  Json list = Json::array();
+  for (const DayObservance& o : day.observances) {
+    Json j = Json::object();
+    j["id"] = o.id;
+    j["name"] = ObservanceName(c, o);
+    j["fast"] = ObservanceFastName(o.fast);
+    j["fast_until"] = o.keeping == FastKeeping::Own ? IsoOrNull(o.fastUntil) : Json(nullptr);
+    j["keeping"] = FastKeepingName(o.keeping);
+    j["rule"] = o.kind == DayObservanceKind::Observance ? Json(DayChoiceName(o.choice)) : Json(nullptr);
+    j["margin_minutes"] = o.marginMinutes;
+    j["near_boundary"] = o.nearBoundary;
+    j["source"] = o.source;
+    std::string note = NaksatraNote(c, o);
+    if (!o.ekadasi.empty()) note += (note.empty() ? "" : "; ") + o.ekadasi + Utf8(c, c.words->ekadasi);
+    j["note"] = note.empty() ? Json(nullptr) : Json(note);
+    j["first_day"] = IsoDate(o.spanFirst);
+    j["last_day"] = IsoDate(o.spanLast);
+    if (o.decidedAtPlace) j["decided_at"] = o.placeKey;
+    j["text"] = ObservanceText(c, day, o);
+    list.push_back(j);
+  }
+  return list;
+}
+
 // One civil day.
 Json DayJson(const DayExportContext& c, const DayRecord& day) {
   Json d = Json::object();
@@ -152,6 +180,7 @@ Json DayJson(const DayExportContext& c, const DayRecord& day) {
   Json notes = Json::array();
   for (const DayFast& note : day.notes) notes.push_back(Utf8(c, FastLine(*c.words, note)));
   d["notes"] = notes;
+  if (c.observances) d["observances"] = ObservancesJson(c, day);
   return d;
 }
 

@@ -1,9 +1,11 @@
 // The shared pieces of the day calendar's renderers.
 #include "day_pieces.h"
 
+#include <array>
 #include <cstdio>
 
 #include "calendar/zone.h"
+#include "data/code_pages.h"
 #include "data/day_names.h"
 #include "report/encoding.h"
 #include "report/exports.h"
@@ -94,6 +96,64 @@ std::string NaksatraCharacter(const DayExportContext& c, std::int16_t index) {
 
 std::string Utf8(const DayExportContext& c, std::string_view bytes) {
   return CodePageToUtf8(bytes, c.codePage);
+}
+
+std::string CodePageBytes(const DayExportContext& c, std::string_view utf8) {
+  const std::array<char32_t, 256>& table = UnicodeTable(c.codePage);
+  std::string out;
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || i + length > utf8.size()) {
+      out += '?';
+      ++i;
+      continue;
+    }
+    if (length == 1) {
+      out += utf8[i++];
+      continue;
+    }
+    char32_t ch = lead & (0xFF >> (length + 1));
+    for (std::size_t k = 1; k < length; ++k) ch = (ch << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    i += length;
+    char byte = '?';
+    for (std::size_t b = 0x80; b < table.size(); ++b)
+      if (table[b] == ch) byte = static_cast<char>(b);
+    out += byte;
+  }
+  return out;
+}
+
+namespace {
+
+// The name file's name of naksatra `o.naksatra` when it was present, UTF-8; "" otherwise.
+std::string NaksatraOf(const DayExportContext& c, const DayObservance& o) {
+  if (!o.withNaksatra || o.naksatra <= 0) return "";
+  Division d;
+  d.kind = EventKind::Naksatra;
+  d.index = static_cast<std::int16_t>(o.naksatra);
+  return Utf8(c, TrimRight(DivisionName(c, d)));
+}
+
+}  // namespace
+
+const std::string& ObservanceName(const DayExportContext& c, const DayObservance& o) {
+  return c.russianNames && !o.nameRu.empty() ? o.nameRu : o.name;
+}
+
+std::string ObservanceText(const DayExportContext& c, const DayRecord& day, const DayObservance& o) {
+  // The words are the edition's code page bytes, the names UTF-8: the line is composed in
+  // the code page, then given as UTF-8.
+  return Utf8(c, ObservanceLine(*c.words, o, CodePageBytes(c, ObservanceName(c, o)), day.date,
+                                CodePageBytes(c, NaksatraOf(c, o))));
+}
+
+std::string NaksatraNote(const DayExportContext& c, const DayObservance& o) {
+  const std::string naksatra = NaksatraOf(c, o);
+  if (naksatra.empty()) return "";
+  if (o.naksatraName.empty() || o.naksatraName == naksatra) return naksatra;
+  return o.naksatraName + ": " + naksatra;
 }
 
 std::string IsoOf(const std::optional<LocalInstant>& at) {

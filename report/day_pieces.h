@@ -44,6 +44,21 @@ std::string NaksatraCharacter(const DayExportContext& c, std::int16_t index);
 // Code page bytes of the edition as UTF-8.
 std::string Utf8(const DayExportContext& c, std::string_view bytes);
 
+// UTF-8 text in the edition's code page: each character the code page has as its byte, any
+// other as "?" (a malformed sequence as one "?" per byte).
+std::string CodePageBytes(const DayExportContext& c, std::string_view utf8);
+
+// The edition's name of observance `o`: name_ru where the context takes it and the row
+// gives it, else the name (UTF-8).
+const std::string& ObservanceName(const DayExportContext& c, const DayObservance& o);
+
+// The UTF-8 line of observance `o` on `day` (ObservanceLine), with the name file's name of
+// the naksatra that adds to it.
+std::string ObservanceText(const DayExportContext& c, const DayRecord& day, const DayObservance& o);
+
+// The naksatra note of `o` as the line shows it ("Jayanti: Rohini"); "" without one.
+std::string NaksatraNote(const DayExportContext& c, const DayObservance& o);
+
 // ISO 8601 local text of `at` ("2025-01-10T06:12:00+05:30"), or "" when there is none.
 std::string IsoOf(const std::optional<LocalInstant>& at);
 

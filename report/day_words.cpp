@@ -70,6 +70,41 @@ std::string MinutesText(const DayWords& words, double minutes) {
   return whole < 1 ? std::string(words.underOneMinute) : std::to_string(whole);
 }
 
+// The word of the time a fast of kind `fast` lasts until; "" for the kinds without one.
+std::string_view TillWord(const DayWords& words, ObservanceFast fast) {
+  switch (fast) {
+    case ObservanceFast::Noon: return words.tillNoon;
+    case ObservanceFast::Sunset: return words.tillSunset;
+    case ObservanceFast::Moonrise: return words.tillMoonrise;
+    case ObservanceFast::Midnight: return words.tillMidnight;
+    case ObservanceFast::None:
+    case ObservanceFast::Full:
+    case ObservanceFast::Vow: break;
+  }
+  return "";
+}
+
+// The fast part of the line of `o` on `day`.
+std::string FastPart(const DayWords& words, const DayObservance& o, const LocalDate& day) {
+  using day_pieces::EndText;
+  std::string text;
+  if (o.fast == ObservanceFast::None) return text;
+  if (o.keeping == FastKeeping::MergedWithEkadasi)
+    return text.append(words.mergedOpen).append(o.ekadasi).append(words.ekadasi).append(words.mergedClose);
+  if (o.keeping == FastKeeping::KeptByEkadasiFast)
+    return text.append(words.keptOpen).append(o.ekadasi).append(words.ekadasi).append(words.keptClose);
+  if (o.fast == ObservanceFast::Vow) return text.append(words.vow);
+  if (o.fast == ObservanceFast::Full) {
+    text.append(words.wholeDayFast);
+    if (o.breakStart && o.breakEnd)
+      text.append(EndText(day, *o.breakStart)).append("-").append(EndText(day, *o.breakEnd));
+    return text;
+  }
+  text.append(words.fastTill).append(TillWord(words, o.fast)).append(" (");
+  text.append(o.fastUntil ? EndText(day, *o.fastUntil) : std::string(words.noInstant));
+  return text.append(")");
+}
+
 }  // namespace
 
 std::string ShortDate(const DayWords& words, const LocalDate& date, bool weekday) {
@@ -112,6 +147,20 @@ std::string NearLine(const DayWords& words, const NameTables* names, const DayFa
   const bool same = *n.alternativeDate == fastDate;
   line.append(same ? words.wouldStayOn : words.wouldBeOn).append(ShortDate(words, *n.alternativeDate, true));
   if (same && n.alternativeKind != fast.kind) line.append(words.asKind).append(NameOf(words.kinds, n.alternativeKind));
+  return line;
+}
+
+std::string ObservanceLine(const DayWords& words, const DayObservance& o, const std::string& name,
+                           const LocalDate& day, const std::string& naksatra) {
+  std::string line = name;
+  if (o.withNaksatra && !naksatra.empty()) {
+    line += " (";
+    if (!o.naksatraName.empty() && o.naksatraName != naksatra) line += o.naksatraName + ": ";
+    line += naksatra + ")";
+  }
+  line += FastPart(words, o, day);
+  if (!(o.spanLast == o.spanFirst))
+    line.append(words.untilOpen).append(day_pieces::DateText(o.spanLast)).append(words.untilClose);
   return line;
 }
 

@@ -16,6 +16,8 @@
 #include "calendar/precise_intercalary.h"
 #include "data/tables.h"
 #include "days/day_calendar.h"
+#include "days/day_fasts.h"
+#include "days/observance_days.h"
 #include "days/observance_rules.h"
 #include "events/calculation.h"
 
@@ -60,49 +62,8 @@ Computed Compute(int day, int month, int year, int months, GeoPlace place, doubl
   return out;
 }
 
-// The observance timeline of a computed calendar: its days, and its tithis, naksatras and sign
-// entries with the month slot of the period that holds each tithi's start.
-ObservanceTimeline TimelineOf(Computed& c) {
-  ObservanceTimeline t;
-  for (const DayRecord& r : c.days.days) {
-    ObservanceDay day;
-    day.civilDate = static_cast<std::int32_t>(
-        date::sys_days{date::year{r.date.year} / r.date.month / r.date.day}.time_since_epoch().count());
-    if (r.sunrise) day.sunriseUtJd = r.sunrise->utJd;
-    if (r.sunset) day.sunsetUtJd = r.sunset->utJd;
-    if (r.nextSunrise) day.nextSunriseUtJd = r.nextSunrise->utJd;
-    t.days.push_back(day);
-  }
-  struct Start {
-    int index;
-    int slot;
-    double utJd;
-  };
-  std::vector<Start> tithis, naksatras;
-  const auto toUt = [&](double et) { return et - c.method->DeltaTHours(et) / 24.0; };
-  for (const Month& month : c.lunar.months)
-    for (const Period& period : month.periods) {
-      const int slot = period.kind == PeriodKind::IntercalaryMonth ? IntercalaryMonthSlot : month.monthIndex;
-      const double start = toUt(period.startEt) - 1e-6, end = toUt(period.endEt) - 1e-6;
-      for (const Event& e : period.events) {
-        if (e.kind == EventKind::Sankranti) t.sankrantis.push_back({e.index, e.instantUt});
-        if (e.kind == EventKind::Naksatra) naksatras.push_back({e.index, 0, e.instantUt});
-        if (e.kind == EventKind::Tithi)
-          tithis.push_back({e.index, e.instantUt >= start && e.instantUt < end ? slot : 0, e.instantUt});
-      }
-    }
-  for (const Event& e : c.lunar.following) {
-    if (e.kind == EventKind::Tithi) tithis.push_back({e.index, 0, e.instantUt});
-    if (e.kind == EventKind::Naksatra) naksatras.push_back({e.index, 0, e.instantUt});
-  }
-  for (std::size_t i = 0; i + 1 < tithis.size(); ++i) {
-    EXPECT_EQ(tithis[i + 1].index, tithis[i].index % 30 + 1) << "tithis out of sequence";
-    t.tithis.push_back({tithis[i].index, tithis[i].slot, tithis[i].utJd, tithis[i + 1].utJd});
-  }
-  for (std::size_t i = 0; i + 1 < naksatras.size(); ++i)
-    t.naksatras.push_back({naksatras[i].index, naksatras[i].utJd, naksatras[i + 1].utJd});
-  return t;
-}
+// The observance timeline of a computed calendar, by the day calendar's own adapter.
+ObservanceTimeline TimelineOf(Computed& c) { return ObservanceTimelineOf(c.lunar, c.days, *c.method); }
 
 ObservanceRule Row(std::string id, int month, int tithi, DayTime at, SmartaPrefer prefer) {
   ObservanceRule r;
@@ -200,6 +161,64 @@ TEST(ObservanceWorkedCases, IntercalarySravana2023) {
       EXPECT_LT(date, first);
     }
   }
+}
+
+// The decisions written onto the days: a Puri row decided on Puri's own days and shown on
+// that civil date at Budapest, judged by Puri's tithi at its sunrises; a noon fast on the
+// parana day of an Ekadasi kept by that fast, judged by the days' own fast and parana.
+TEST(ObservanceDays, PuriRowsAndEkadasiFasts) {
+  Computed budapest = Compute(1, 6, 2025, 3, Budapest, 1.0);
+  Computed puri = Compute(1, 6, 2025, 3, GeoPlace{19.80, 85.82}, 5.5);
+  ObservanceRule ratha = Row("ratha-yatra", 4, 17, DayTime::Sunrise, SmartaPrefer::First);
+  ratha.place = PuriPlace();
+  DayCalendarSettings settings;
+  settings.place = Budapest;
+  settings.clock.utcOffsetHours = 1.0;
+  ASSERT_FALSE(AttachObservances(budapest.lunar, budapest.days, *budapest.method, settings, {ratha}, {}));
+  std::vector<LocalDate> shown;
+  for (const DayRecord& d : budapest.days.days)
+    for (const DayObservance& o : d.observances) {
+      EXPECT_TRUE(o.decidedAtPlace);
+      EXPECT_EQ(o.spanFirst, d.date);
+      shown.push_back(d.date);
+    }
+  ASSERT_EQ(shown.size(), 1u);
+  bool judged = false;
+  for (std::size_t i = 1; i < puri.days.days.size(); ++i) {
+    const LocalDate& x = puri.days.days[i].date;
+    if (x.year != shown[0].year || x.month != shown[0].month || x.day != shown[0].day) continue;
+    EXPECT_EQ(puri.days.days[i].tithi->index, 17);
+    EXPECT_NE(puri.days.days[i - 1].tithi->index, 17);
+    judged = true;
+  }
+  EXPECT_TRUE(judged) << "the shown date is not a day at Puri";
+
+  // Madhava 27 (Varaha Dvadasi) with a noon fast, 2025 at New Delhi, on the Ekadasi fasts
+  // the fast rules wrote.
+  Computed delhi = Compute(1, 1, 2025, 3, NewDelhi, 5.5);
+  ASSERT_FALSE(AttachFasts(delhi.lunar, delhi.days, {}, LocalClock{nullptr, 5.5}));
+  ObservanceRule varaha = Row("varaha-dvadasi", 11, 27, DayTime::Sunrise, SmartaPrefer::First);
+  varaha.fast = ObservanceFast::Noon;
+  settings.place = NewDelhi;
+  settings.clock.utcOffsetHours = 5.5;
+  ASSERT_FALSE(AttachObservances(delhi.lunar, delhi.days, *delhi.method, settings, {varaha}, {}));
+  int seen = 0;
+  for (std::size_t i = 1; i < delhi.days.days.size(); ++i)
+    for (const DayObservance& o : delhi.days.days[i].observances) {
+      ++seen;
+      const DayRecord& day = delhi.days.days[i];
+      // Kept by the Ekadasi fast exactly when the day breaks the fast of the day before.
+      const bool paranaDay = day.parana.has_value() && delhi.days.days[i - 1].fast.has_value();
+      EXPECT_EQ(o.keeping == FastKeeping::KeptByEkadasiFast, paranaDay);
+      if (paranaDay) {
+        EXPECT_EQ(o.ekadasi, "Bhaimi");
+        EXPECT_FALSE(o.fastUntil);
+      } else {
+        ASSERT_TRUE(o.fastUntil);
+        EXPECT_NEAR(o.fastUntil->utJd, (day.sunrise->utJd + day.sunset->utJd) / 2, 1e-9);
+      }
+    }
+  EXPECT_EQ(seen, 1);
 }
 
 }  // namespace

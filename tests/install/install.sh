@@ -55,6 +55,24 @@ for c in "${cases[@]}"; do
   cmp -s "$tmp/work/$output.TXT" "$tmp/reference/$output.TXT" ||
     fail "installed $program: $output.TXT differs from the build tree's"
 done
+# The installed table in use: --list-observances of the installed program (found through
+# XDG_DATA_DIRS) lists the rows of the source's table, each from the installed file.
+table="$root/share/tithi/observances.toml"
+if ! listed=$(cd "$tmp/work" && "${installed_env[@]}" "$root/bin/tithi" --list-observances 2>&1 </dev/null); then
+  fail "installed tithi --list-observances: $listed"
+fi
+[ "$(printf '%s\n' "$listed" | head -n 1)" = "$(printf 'id\tname\tmonth\ttithi\tfast\tsource\tfile')" ] ||
+  fail "--list-observances header: $(printf '%s\n' "$listed" | head -n 1)"
+ids=$(printf '%s\n' "$listed" | tail -n +2 | cut -f1)
+source_ids=$(sed -n 's/^id = "\(.*\)"$/\1/p' "$source/share/observances.toml")
+[ -n "$ids" ] && [ "$ids" = "$source_ids" ] || fail "--list-observances lists other ids than the table"
+[ -z "$(printf '%s\n' "$listed" | tail -n +2 | cut -f7 | grep -vxF "$table")" ] ||
+  fail "--list-observances names another file than $table"
+printf '%s\n' "$listed" | grep -q "^gaura-purnima	Gaura Purnima	Govinda	30	moonrise	" ||
+  fail "--list-observances: no Gaura Purnima row"
+listed_ru=$(cd "$tmp/work" && "${installed_env[@]}" "$root/bin/tithi-ru" --list-observances 2>&1 </dev/null)
+printf '%s\n' "$listed_ru" | grep -q "^gaura-purnima	Гаура-пурнима	" || fail "tithi-ru --list-observances: no name_ru"
+
 left=$(cd "$tmp/work" && ls -A)
 [ "$left" = "$(printf 'EN1997.TXT\nEN2023.TXT\nRU1997.TXT')" ] ||
   fail "the working folder holds more than the reports: $left"

@@ -476,7 +476,8 @@ def check_marks(checks, html, label, days):
             at = (datetime.datetime.fromisoformat(d["sankranti"]["at"]) +
                   datetime.timedelta(seconds=30)).strftime("%H:%M")
             cell = cell_of(html, datetime.date.fromisoformat(d["date"]))
-            marked += checks.expect(re.search(r"sankranti %s" % at, cell) is not None,
+            # "Makara sankranti 08:56", or the observance table's "Makara Sankranti 08:56".
+            marked += checks.expect(re.search(r"sankranti %s" % at, cell, re.I) is not None,
                                     "%s: the sankranti of %s (%s) is not in its cell" % (label, d["date"], at))
     checks.say("%s: %d sankrantis and %d intercalary days, the sankrantis and the intercalary "
                "month's bounds marked in their cells" % (label, marked, len(intercalary)))

@@ -374,3 +374,111 @@ TEST(DayWords, AnEditionsWordsReachEveryOutputAndTheValuesStay) {
 
 }  // namespace
 }  // namespace tithi
+
+namespace tithi {
+namespace {
+
+// An observance of `fast` kept as `keeping`, ending at `untilUt` (0: no end) on day 1.
+DayObservance ObservanceOf(const char* id, ObservanceFast fast, FastKeeping keeping, double untilUt) {
+  DayObservance o;
+  o.id = id;
+  o.name = "Obs " + std::string(id);
+  o.nameRu = "Праздник";
+  o.source = "HBV 1.1";
+  o.fast = fast;
+  o.keeping = keeping;
+  if (untilUt != 0) o.fastUntil = At(untilUt);
+  o.spanFirst = o.spanLast = LocalDateOf(At(kDay1SunriseUt));
+  o.marginMinutes = 12.5;
+  return o;
+}
+
+// Each fast and keeping worded from its values, the end on the next date marked "+1".
+TEST(DayObservances, EachFastIsWordedWithItsEnd) {
+  const LocalDate day = LocalDateOf(At(kDay1SunriseUt));  // 25.12.2024, sunrise 06:30 IST
+  DayObservance full = ObservanceOf("f", ObservanceFast::Full, FastKeeping::Own, 0);
+  full.breakStart = At(kDay1SunriseUt + 1);
+  full.breakEnd = At(kDay1SunriseUt + 1.15);
+  DayObservance merged = ObservanceOf("e", ObservanceFast::Noon, FastKeeping::MergedWithEkadasi, 0);
+  merged.ekadasi = "Parsva";
+  DayObservance kept = ObservanceOf("k", ObservanceFast::Noon, FastKeeping::KeptByEkadasiFast, 0);
+  kept.ekadasi = "Bhaimi";
+  DayObservance span = ObservanceOf("s", ObservanceFast::Vow, FastKeeping::Own, 0);
+  span.spanLast = LocalDate{2024, 12, 29, 0};
+  const struct {
+    DayObservance o;
+    const char* line;
+  } cases[] = {
+      {ObservanceOf("n", ObservanceFast::None, FastKeeping::Own, 0), "Obs n"},
+      {ObservanceOf("m", ObservanceFast::Moonrise, FastKeeping::Own, kDay1SunriseUt + 0.5),
+       "Obs m: fast till moonrise (18:30)"},
+      {ObservanceOf("m0", ObservanceFast::Moonrise, FastKeeping::Own, 0),
+       "Obs m0: fast till moonrise (none that day)"},
+      {ObservanceOf("j", ObservanceFast::Midnight, FastKeeping::Own, kDay1SunriseUt + 0.75),
+       "Obs j: fast till midnight (00:30+1)"},
+      {full, "Obs f: fast; break fast 06:30+1-10:06+1"},
+      {merged, "Obs e: fast kept with the Parsva Ekadasi fast"},
+      {kept, "Obs k: fast kept the day before (Bhaimi Ekadasi); feast"},
+      {span, "Obs s: vow (until 29.12.2024)"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ObservanceLine(EnglishDayWords, c.o, c.o.name, day, ""), c.line);
+  DayObservance janma = ObservanceOf("janmastami", ObservanceFast::Midnight, FastKeeping::Own,
+                                     kDay1SunriseUt + 0.75);
+  janma.withNaksatra = true;
+  janma.naksatraName = "Jayanti";
+  EXPECT_EQ(ObservanceLine(EnglishDayWords, janma, "Janmastami", day, "Rohini"),
+            "Janmastami (Jayanti: Rohini): fast till midnight (00:30+1)");
+  janma.naksatraName = "Rohini";
+  EXPECT_EQ(ObservanceLine(EnglishDayWords, janma, "Janmastami", day, "Rohini"),
+            "Janmastami (Rohini): fast till midnight (00:30+1)");
+}
+
+// The observances in every format: the text line under the day, the CSV columns after the
+// others (only with a table), the JSON list, one all-day iCalendar event with a UID of the
+// id, the sunrise and the place, and the grid's cell; the Russian names where taken.
+TEST(DayObservances, EveryFormatCarriesThem) {
+  Fixture f;
+  const std::string plainCsv = RenderDayCsv(f.lunar, f.days, f.context);
+  DayObservance gaura = ObservanceOf("gaura-purnima", ObservanceFast::Moonrise, FastKeeping::Own,
+                                     kDay1SunriseUt + 0.5);
+  DayObservance other = ObservanceOf("other", ObservanceFast::Noon, FastKeeping::Own, kDay1SunriseUt + 0.25);
+  f.days.days[0].observances = {gaura, other};
+  f.context.observances = true;
+
+  const std::string text = RenderDayText(f.lunar, f.days, f.context);
+  EXPECT_NE(text.find("Obs gaura-purnima: fast till moonrise (18:30)"), std::string::npos) << text;
+
+  const std::vector<std::string> csv = Lines(RenderDayCsv(f.lunar, f.days, f.context), "\r\n");
+  const std::vector<std::string> plain = Lines(plainCsv, "\r\n");
+  ASSERT_GE(csv.size(), 3u);
+  EXPECT_EQ(csv[0], plain[0] + ",observances,observance_ids,observance_fast_until");
+  EXPECT_EQ(csv[1], plain[1] + ",Obs gaura-purnima; Obs other,gaura-purnima;other,2024-12-25T18:30:00+05:30");
+  EXPECT_EQ(csv[2], plain[2] + ",,,");
+
+  const nlohmann::json json = nlohmann::json::parse(RenderDayJson(f.lunar, f.days, f.context));
+  const nlohmann::json& list = json["months"][0]["periods"][0]["days"][0]["observances"];
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0]["id"], "gaura-purnima");
+  EXPECT_EQ(list[0]["fast"], "moonrise");
+  EXPECT_EQ(list[0]["fast_until"], "2024-12-25T18:30:00+05:30");
+  EXPECT_EQ(list[0]["margin_minutes"], 12.5);
+  EXPECT_EQ(list[0]["source"], "HBV 1.1");
+  EXPECT_TRUE(json["months"][0]["periods"][0]["days"][1]["observances"].empty());
+
+  const std::string ics = RenderDayIcs(f.lunar, f.days, f.context);
+  EXPECT_NE(ics.find("UID:observance-gaura-purnima-20241225T010000Z+28.61+77.21@tithi"), std::string::npos) << ics;
+  EXPECT_NE(ics.find("CATEGORIES:OBSERVANCE"), std::string::npos);
+  EXPECT_NE(ics.find("DTSTART;VALUE=DATE:20241225\r\nDTEND;VALUE=DATE:20241226"), std::string::npos) << ics;
+
+  const std::string html = RenderDayHtml(f.lunar, f.days, f.context, WeekStart::Sunday);
+  EXPECT_NE(html.find("<strong>Obs gaura-purnima: fast till moonrise (18:30)</strong>"), std::string::npos);
+
+  f.context.russianNames = true;
+  f.days.days[0].observances[1].nameRu.clear();  // no name_ru: the name stays
+  const std::string utf8 = RenderDayCsv(f.lunar, f.days, f.context);
+  EXPECT_NE(utf8.find(",Праздник; Obs other,"), std::string::npos) << utf8;
+}
+
+}  // namespace
+}  // namespace tithi

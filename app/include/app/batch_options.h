@@ -14,6 +14,7 @@
 #include "app/export_options.h"
 #include "days/day_fasts.h"
 #include "days/fast_rules.h"
+#include "days/observance_rules.h"
 #include "ephemeris/sunrise.h"
 #include "events/ephemeris_method.h"
 #include "report/day_exports.h"
@@ -34,6 +35,9 @@ struct OptionSet {
   bool noConfig = false;                  // --no-config
   std::optional<std::string> usageError;  // set when the arguments cannot be understood
   std::vector<std::string> places;        // every --place value, in the order given
+  std::vector<std::string> observanceFiles;  // each --observances FILE, in the order given
+  bool noBuiltinObservances = false;         // --no-builtin-observances
+  bool listObservances = false;              // --list-observances
 };
 
 // The one-line answers of the day calendar, printed on standard output.
@@ -78,6 +82,13 @@ struct BatchArguments {
   WeekStart weekStart = WeekStart::Sunday;                   // --week-start
   std::optional<DateRange> range;  // --year, --month or --from/--to: the dates shown
   std::optional<int> alarmMinutes;  // --alarm HH:MM: minutes after local midnight, 0..1439
+  // The observances: the files read after the installed table and the data-file search's,
+  // whether the installed table is left out, --list-observances, and the readings
+  // (--observance-rule, --janmastami-vrddhi, --caturmasya).
+  std::vector<std::string> observanceFiles;
+  bool noBuiltinObservances = false;
+  bool listObservances = false;
+  ObservanceOptions observances;
   bool dateGiven = false;
   bool zoneGiven = false;
   bool ephemerisGiven = false;

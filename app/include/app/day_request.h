@@ -118,6 +118,9 @@ DayExportContext DayContextFor(const BatchArguments& options, const DayPlace& pl
 // refused (`mismatch`).
 void AddZoneFacts(DayExportContext& context, const LocalClock& clock, const LocalDate& firstDay,
                   const GeoPlace& place, const std::string& zoneNote, bool mismatch);
+// Adds the observance readings of `options` to the rules `context` names
+// ("observance-rule", "janmastami-vrddhi", "caturmasya"), for a run with observances.
+void AddObservanceRules(const ObservanceOptions& options, DayExportContext& context);
 
 // What the run computes for the days at `place`: the place, the sunrise definition and the
 // fast rules of `options`, written by `render`.

@@ -19,6 +19,7 @@
 #include "days/day_calendar.h"
 #include "days/day_fasts.h"
 #include "days/fast_rules.h"
+#include "days/observance_days.h"
 #include "data/fault.h"
 #include "events/calculation.h"
 #include "events/ephemeris_method.h"
@@ -74,6 +75,7 @@ struct DayRequest {
   const ZoneRule* zone = nullptr;
   std::optional<DateRange> range;  // the dates shown (--year, --month, --from/--to), else
                                    // the days of the months computed but the extra ones
+  ObservanceSetup observances;  // an empty table: no observances
   // The bytes of the computed days (the text, an export or the month grid).
   std::function<std::string(const LunarCalendar&, const DayCalendar&)> render;
 };

@@ -16,6 +16,7 @@
 #include "data/month_slots.h"
 #include "days/division_timeline.h"
 #include "days/fast_rules.h"
+#include "days/observance_rules.h"
 #include "ephemeris/sunrise.h"
 #include "events/ephemeris_method.h"
 #include "events/lunar_calendar.h"
@@ -111,6 +112,40 @@ struct SankrantiMark {
   LocalInstant at;
 };
 
+// What a day's observance entry is.
+enum class DayObservanceKind {
+  Observance,       // a row of the table
+  IntercalaryFirst, // the first day of the intercalary month
+  IntercalaryLast,  // its last day
+};
+
+// One observance on a day, as values.
+struct DayObservance {
+  DayObservanceKind kind = DayObservanceKind::Observance;
+  std::string id;      // the row's id; "purusottama-begins" / "purusottama-ends" for the marks
+  std::string name;    // the English name
+  std::string nameRu;  // the Russian name ("" when the row gives none)
+  std::string source;  // the row's sources; the file it came from is in `file`
+  std::string file;
+  ObservanceFast fast = ObservanceFast::None;
+  FastKeeping keeping = FastKeeping::Own;
+  std::optional<LocalInstant> fastUntil;  // the fast's end; none without a fast or instant
+  bool missingFastInstant = false;        // the fast's instant is missing (no moonrise)
+  std::optional<LocalInstant> breakStart, breakEnd;  // Full: the window the next morning
+  std::string ekadasi;  // MergedWithEkadasi / KeptByEkadasiFast: the Ekadasi's name
+  DayChoice choice = DayChoice::SunriseInTithi;
+  double marginMinutes = 0;
+  bool nearBoundary = false;
+  bool decidedAtPlace = false;  // decided at the row's place (Puri) and shown on its date
+  std::string placeKey;         // that place's key ("puri")
+  bool withNaksatra = false;    // the row's naksatra was there: `naksatraName` adds to the day
+  std::string naksatraName;
+  int naksatra = 0;             // the row's naksatra, 1..27 (0: none)
+  int caturmasyaMonth = 0;      // 1..4 for the Caturmasya rows
+  LocalDate spanFirst, spanLast;  // the span's first and last civil days (equal for one day)
+  bool sunEntry = false;        // a row anchored on the Sun's entry into a sign (sankranti)
+};
+
 // One civil day at the place.
 struct DayRecord {
   LocalDate date;                          // the local date of its sunrise (or of its noon)
@@ -138,6 +173,9 @@ struct DayRecord {
                                     // paksa's, on a day that already holds a fast
   std::optional<SankrantiMark> sankranti;  // the Sun enters a sign between this sunrise and
                                           // the next (MarkSankrantis)
+  // The observances falling on this day (AttachObservances), in table order; empty without
+  // an observance table.
+  std::vector<DayObservance> observances;
   std::size_t month = 0;   // index into LunarCalendar::months of the month holding the day
   std::size_t period = 0;  // index into that month's periods
   int monthSlot = 0;       // that period's name slot, MonthSlotOf

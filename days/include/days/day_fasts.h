@@ -8,6 +8,7 @@
 #include "days/day_calendar.h"
 #include "days/division_timeline.h"
 #include "days/fast_rules.h"
+#include "days/observance_days.h"
 
 namespace tithi {
 
@@ -44,7 +45,8 @@ struct ShownDays {
 // `computed`: a calculation of shownMonths + DayCalendarExtraMonths months with its day
 // divisions, by `method`. Computes the days and their fasts (with `options`) over all of
 // `computed`, then cuts the extra months off, their first events becoming the `following`
-// of the last shown month.
+// of the last shown month. With `observances`, the days get them too (AttachObservances,
+// decided over all of `computed`'s days before the cut).
 //
 // With `range`, the days shown are instead those dated within it (the months of `computed`
 // must cover it with a margin, so that every fast and parana of its days is decided): the
@@ -52,6 +54,7 @@ struct ShownDays {
 // a month is kept whole in `lunar` even where only some of its days are shown.
 ShownDays ComputeShownDays(const LunarCalendar& computed, int shownMonths, EphemerisMethod& method,
                            const DayCalendarSettings& settings, const FastOptions& options,
-                           const std::optional<DateRange>& range = std::nullopt);
+                           const std::optional<DateRange>& range = std::nullopt,
+                           const ObservanceSetup* observances = nullptr);
 
 }  // namespace tithi

@@ -48,6 +48,9 @@ struct DayExportContext {
   std::string sunrise;          // "upper-limb" or "centre"
   // The fast rules as option name and value ("vedha", "arunodaya"), in the order shown.
   std::vector<std::pair<std::string, std::string>> rules;
+  // Whether the run has an observance table: the CSV and JSON then carry their fields.
+  bool observances = false;
+  bool russianNames = false;  // the observances' name_ru where a row gives it
 };
 
 // "22.5726N 88.3639E": degrees to four decimals with the hemisphere letters.

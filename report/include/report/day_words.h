@@ -105,6 +105,25 @@ struct DayWords {
   std::string_view keyLabel;                    // "Key:"
   std::array<std::string_view, 8> keyItems;     // the key's items, the first the fast's
   std::string_view calendarTitle;               // the page's title: "Vaishnava calendar: "
+  // The observances' lines: NAME [" (" WITH ": " NAKSATRA ")"] then the fast:
+  // ": fast till " TIME " (" hh:mm ")", a whole day's ": fast; break fast " START "-" END,
+  // a vow's ": vow", a fast on an Ekadasi fast day ": fast kept with the " EKADASI " fast",
+  // a noon fast on its parana day ": fast kept the day before (" EKADASI "); feast", then a
+  // span's " (until " dd.mm.yyyy ")".
+  std::string_view fastTill = ": fast till ";
+  std::string_view tillNoon = "noon";
+  std::string_view tillSunset = "sunset";
+  std::string_view tillMoonrise = "moonrise";
+  std::string_view tillMidnight = "midnight";
+  std::string_view noInstant = "none that day";  // inside the brackets: no moonrise that day
+  std::string_view wholeDayFast = ": fast; break fast ";
+  std::string_view vow = ": vow";
+  std::string_view mergedOpen = ": fast kept with the ";
+  std::string_view mergedClose = " fast";
+  std::string_view keptOpen = ": fast kept the day before (";
+  std::string_view keptClose = "); feast";
+  std::string_view untilOpen = " (until ";
+  std::string_view untilClose = ")";
 };
 
 inline constexpr DayWords EnglishDayWords = {
@@ -381,6 +400,13 @@ std::string ShortDate(const DayWords& words, const LocalDate& date, bool weekday
 // Jan". Empty without `fast.near`.
 std::string NearLine(const DayWords& words, const NameTables* names, const DayFast& fast,
                      const LocalDate& fastDate);
+// The line of observance `o` on civil day `day`, UTF-8: "Gaura Purnima: fast till moonrise
+// (18:21)", "Krsna Janmastami (Jayanti: Rohini): fast till midnight (00:05+1)", "Varaha
+// Dvadasi: fast kept the day before (Bhaimi Ekadasi); feast", "Jhulana-yatra (until
+// 09.08.2025)". `name` is the edition's name of it, `naksatra` the UTF-8 name of the row's
+// naksatra when it was present.
+std::string ObservanceLine(const DayWords& words, const DayObservance& o, const std::string& name,
+                           const LocalDate& day, const std::string& naksatra);
 
 // The reason of a parana bound: "end of Ekadasi".
 inline std::string_view BoundText(const DayWords& words, BoundReason reason) {
