@@ -312,8 +312,8 @@ LocalDate FirstDayOf(const BatchArguments& options, const LocalClock& clock,
   if (!options.dateGiven) return TodayAt(clock, nowUnixSeconds);
   const CalculationInputs& inputs = options.inputs;
   return LocalDateOf(date::sys_days{date::year{inputs.StartYear} /
-                                    static_cast<unsigned>(inputs.StartMonth) /
-                                    static_cast<unsigned>(inputs.StartDay)});
+                                    date::month{static_cast<unsigned>(inputs.StartMonth)} /
+                                    date::day{static_cast<unsigned>(inputs.StartDay)}});
 }
 
 // Reads the configuration file into `split` for a run of the day calendar (--days, --next,

@@ -347,8 +347,8 @@ LocalDate LocalDateOf(const LocalInstant& at) {
 }
 
 date::sys_days SysDaysOf(const LocalDate& d) {
-  return date::sys_days{date::year{d.year} / static_cast<unsigned>(d.month) /
-                        static_cast<unsigned>(d.day)};
+  return date::sys_days{date::year{d.year} / date::month{static_cast<unsigned>(d.month)} /
+                        date::day{static_cast<unsigned>(d.day)}};
 }
 
 int MonthSlotOf(const Month& month, const Period& period) {
