@@ -198,6 +198,9 @@ std::optional<Fault> RunPlan::ShowDays(const LunarCalendar& lunar, const RunRequ
   settings.clock.utcOffsetHours = CalendarRequestOf(request.inputs).utcOffsetHours;
   const ObservanceSetup* observances =
       request.days.observances.table.empty() ? nullptr : &request.days.observances;
+  // Moonrise and moonset cost about as much as the sunrises: searched only where an output
+  // shows them (CSV, JSON) or an observance's fast or reading may need them.
+  settings.moonInstants = request.dayDivisions || observances != nullptr;
   ShownDays shown = ComputeShownDays(lunar, request.inputs.MonthCount, *method_, settings,
                                      request.days.fasts, request.days.range, observances);
   if (shown.fault) return shown.fault;
