@@ -27,6 +27,7 @@
 #include "files/places.h"
 #include "files/text_fold.h"
 #include "report/day_answer.h"
+#include "report/encoding.h"
 #include "report/render_choice.h"
 
 namespace tithi {
@@ -329,7 +330,8 @@ int ListPlacesRun(const std::string& text, PlaceSearch& search, const BatchProgr
 AnswerPlace AnswerPlaceOf(const DayPlace& place, const DayExportContext& context) {
   AnswerPlace out;
   out.name = place.named.source == PlaceSource::Coordinates ? place.name : place.named.name;
-  if (!place.nearText.empty()) out.name += " " + place.nearText;
+  if (!place.nearCity.empty())
+    out.name += " " + CodePageToUtf8(context.words->header.near, context.codePage) + place.nearCity;
   out.zone = !context.zoneName.empty() ? context.zoneName
                                        : IsoOffsetText(context.firstDayOffsetSeconds.value_or(0));
   return out;
@@ -576,7 +578,8 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
   // The day calendar's place, and the zone it brings when --tz is not given. Without
   // --place the refusal recorded for --days is reported with the others.
   std::optional<DayPlace> place;
-  DayZone zone{options.zoneName, std::nullopt, std::nullopt, ""};
+  DayZone zone;
+  zone.zoneName = options.zoneName;
   if (options.days && options.place && options.refusals.empty()) {
     DayPlaceLookup lookup = ResolveDayPlace(*options.place, search, !options.zoneGiven);
     if (lookup.refusal) {
@@ -613,7 +616,8 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
     }
   }
   const int status = RunAndReport(
-      plan, RequestFor(options, place, plan, program, now, firstDay, zone.note, mismatch),
+      plan, RequestFor(options, place, plan, program, now, firstDay, ZoneNoteFor(zone, edition),
+                 mismatch),
       *prepared.months, program);
   if (status == 0 && !options.toStandardOutput && options.answer == DayAnswer::None &&
       isatty(STDERR_FILENO) != 0)
