@@ -4,7 +4,9 @@
 #include <array>
 #include <optional>
 
+#include "calendar/number_text.h"
 #include "day_pieces.h"
+#include "report/encoding.h"
 #include "report/day_words.h"
 #include "report/exports.h"
 
@@ -123,7 +125,11 @@ std::string TodayAnswer(const LunarCalendar& lunar, const DayCalendar& days,
       out += "\n";
     }
     const Month& month = lunar.months[day.month];
-    out += Utf8(c, w.month) + Utf8(c, ExportHeading(month, month.periods[day.period])) + "\n";
+    // "Narayana, Gaurabda 540", the year's word the edition's.
+    const auto& name = PeriodNameSlot(month, month.periods[day.period]);
+    out += Utf8(c, std::string(w.month) + std::string(TrimRight(std::string_view(name.data(), name.size()))) +
+                       ", " + std::string(c.words->gaurabda) + NumberText(month.gaurabdaYear)) +
+           "\n";
     const std::string breakFast = std::string(c.words->breakFast) + " ";
     for (const DayItem& item : DayItemsOf(days, i)) {
       if (item.kind == DayItemKind::Parana)
