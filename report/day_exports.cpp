@@ -137,7 +137,7 @@ bool AppendDayRows(std::string& out, const DayExportContext& c, const ColumnWidt
   const std::string date = DateText(day.date) + " " + WeekdayBytes(c, day.date);
   const std::string set = day.sunset ? EndText(day.date, *day.sunset) : "  -";
   if (!day.sunrise) {
-    Put(out, Row(widths, date, "  -", set, "no sunrise", ""));
+    Put(out, Row(widths, date, "  -", set, c.words->noSunriseCell, ""));
   } else {
     Put(out, Row(widths, date, ClockText(*day.sunrise), set, DivisionCell(c, day, *day.tithi),
                  DivisionCell(c, day, *day.naksatra)));

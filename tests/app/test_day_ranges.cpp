@@ -295,6 +295,13 @@ TEST(DayRanges, TheRussianHeaderPageAndAnswersAreInRussian) {
       EXPECT_NE(out.find(words), std::string::npos) << words << "\n" << out.substr(0, 1500);
     for (const char* english : c.english) EXPECT_EQ(out.find(english), std::string::npos) << english;
   }
+  // A polar night's day without sunrise, in the text table.
+  WorkFolder folder;
+  const RunResult polar = folder.Run(russian, {"--days", "--place", "69.65N,18.96E", "--tz", "Europe/Oslo",
+                                               "--month", "2024-12", "--format", "utf8", "--output", "-"});
+  ASSERT_EQ(polar.status, 0) << polar.err;
+  EXPECT_NE(polar.out.find("│  -  │  -  │нет восхода          │"), std::string::npos) << polar.out.substr(0, 1500);
+  EXPECT_EQ(polar.out.find("no sunrise"), std::string::npos);
 }
 
 }  // namespace

@@ -160,6 +160,7 @@ struct DayWords {
   std::string_view keyLabel;                    // "Key:"
   std::array<std::string_view, 8> keyItems;     // the key's items, the first the fast's
   std::string_view calendarTitle;               // the page's title: "Vaishnava calendar: "
+  std::string_view noSunriseCell;  // the text table's tithi cell of a day without sunrise
   DayHeaderWords header;
   DayAnswerWords answers;
   DayPageWords page;
@@ -285,6 +286,7 @@ inline constexpr DayWords EnglishDayWords = {
      "* decided within 5 minutes of a boundary",
      "tithi and naksatra at sunrise; times local, to the minute"},
     "Vaishnava calendar: ",
+    "no sunrise",
     {
         "Days at ",
         "near ",
@@ -457,6 +459,7 @@ inline constexpr DayWords RussianDayWords = {
         "\xE2\xA8\xE2\xE5\xA8 \xA8 \xAD\xA0\xAA\xE8\xA0\xE2\xE0\xA0 \xAD\xA0 \xA2\xAE\xE1\xE5\xAE\xA4\xA5; \xA2\xE0\xA5\xAC\xEF \xAC\xA5\xE1\xE2\xAD\xAE\xA5, \xE1 \xE2\xAE\xE7\xAD\xAE\xE1\xE2\xEC\xEE \xA4\xAE \xAC\xA8\xAD\xE3\xE2\xEB",  // титхи и накшатра на восходе; время местное, с точностью до минуты
     },
     "\x82\xA0\xA9\xE8\xAD\xA0\xA2\xE1\xAA\xA8\xA9 \xAA\xA0\xAB\xA5\xAD\xA4\xA0\xE0\xEC: ",  // Вайшнавский календарь: 
+    "\xAD\xA5\xE2 \xA2\xAE\xE1\xE5\xAE\xA4\xA0",  // нет восхода
     {
         "\x84\xAD\xA8 \xA2 ",  // Дни в 
         "\xAE\xAA\xAE\xAB\xAE ",  // около 
