@@ -508,8 +508,9 @@ class SharedMonths {
 // option checked and every place's zone put to the zone guard (DayZoneCheck; a zone it
 // refuses is kept with --zone-mismatch, and said) before anything is computed (a refusal:
 // exit status 2, a file fault 1, nothing written, the place named), the lunar months
-// computed once, then each place's days computed and written to its own file. A place whose calculation or file fails is said and the others
-// still written: exit status 1 then, else 0.
+// computed once, then each place's days computed and written to its own file. A place
+// whose calculation or file fails is said and the others still written: exit status 1
+// then, else 0.
 int RunOverPlaces(const BatchArguments& options, const BatchProgram& program) {
   RunPlaces run;
   PlaceSearch search(options.placesFile, program.environment);

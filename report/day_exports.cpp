@@ -284,7 +284,8 @@ std::vector<std::string> DayHeaderLines(const DayExportContext& c) {
   std::string hours = ShortNumberText(-c.utcOffsetHours);
   if (hours.starts_with(".") || hours.starts_with("-."))
     hours.insert(hours.find('.'), "0");
-  std::string zone = std::string(w.timeZone) + (c.zoneName.empty() ? hours + std::string(w.hours) : c.zoneName);
+  std::string zone =
+      std::string(w.timeZone) + (c.zoneName.empty() ? hours + std::string(w.hours) : c.zoneName);
   // The offset as ISO 8601 writes it (positive East); a named zone's on the first day.
   if (c.firstDayOffsetSeconds)
     zone += " (" + IsoOffsetText(*c.firstDayOffsetSeconds) +
