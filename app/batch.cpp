@@ -560,8 +560,8 @@ int RunOverPlaces(const BatchArguments& options, const BatchProgram& program) {
       program.Warn(said);
       mismatch = true;
     }
-    requests.push_back(RequestFor(options, place.place, plan, program, now, firstDay, zoneNote,
-                                  mismatch, zone));
+    requests.push_back(
+        RequestFor(options, place.place, plan, program, now, firstDay, zoneNote, mismatch, zone));
     requests.back().inputs.OutputFileName = place.outputPath;
   }
   SharedMonths shared(plan, *prepared.months, program);
@@ -633,10 +633,10 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
       mismatch = true;
     }
   }
-  const int status = RunAndReport(
-      plan, RequestFor(options, place, plan, program, now, firstDay, ZoneNoteFor(zone, edition),
-                 mismatch),
-      *prepared.months, program);
+  const int status = RunAndReport(plan,
+                                  RequestFor(options, place, plan, program, now, firstDay,
+                                             ZoneNoteFor(zone, edition), mismatch),
+                                  *prepared.months, program);
   if (status == 0 && !options.toStandardOutput && options.answer == DayAnswer::None &&
       isatty(STDERR_FILENO) != 0)
     program.Say("wrote " + options.inputs.OutputFileName);

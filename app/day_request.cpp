@@ -183,17 +183,16 @@ DayExportContext DayContextFor(const BatchArguments& options, const DayPlace& pl
   // A control character of a name is shown as an escape, never sent to a terminal.
   context.placeName = CodePageText(VisibleText(place.name), edition.codePage);
   const DayHeaderWords& words = edition.dayWords->header;
-  context.placeNote =
-      place.source == "tz table" && !place.zoneName.empty()
-          ? std::string(words.principalCityOf) +
-                CodePageText(VisibleText(place.zoneName), edition.codePage) +
-                std::string(words.inTzDatabase)
-          : CodePageText(VisibleText(place.note), edition.codePage);
+  context.placeNote = place.source == "tz table" && !place.zoneName.empty()
+                          ? std::string(words.principalCityOf) +
+                                CodePageText(VisibleText(place.zoneName), edition.codePage) +
+                                std::string(words.inTzDatabase)
+                          : CodePageText(VisibleText(place.note), edition.codePage);
   context.placeSource = place.source;
-  context.placeNear = place.nearCity.empty()
-                          ? std::string()
-                          : std::string(words.near) +
-                                CodePageText(VisibleText(place.nearCity), edition.codePage);
+  context.placeNear =
+      place.nearCity.empty()
+          ? std::string()
+          : std::string(words.near) + CodePageText(VisibleText(place.nearCity), edition.codePage);
   context.latitudeDegrees = place.place.latitudeDegrees;
   context.longitudeDegrees = place.place.longitudeDegrees;
   if (clock.zone != nullptr) {

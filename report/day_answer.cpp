@@ -6,8 +6,8 @@
 
 #include "calendar/number_text.h"
 #include "day_pieces.h"
-#include "report/encoding.h"
 #include "report/day_words.h"
+#include "report/encoding.h"
 #include "report/exports.h"
 
 namespace tithi {
@@ -51,8 +51,8 @@ std::optional<std::size_t> ParanaDayAfter(const DayCalendar& days, std::size_t f
 std::string ParanaText(const DayExportContext& c, std::string_view title, const DayRecord& day) {
   const DayWords& words = *c.words;
   const DayParana& parana = *day.parana;
-  std::string text = Utf8(c, title) + ShortDate(c, day.date, false) + " " + ClockText(parana.start) +
-                     "-" + TimeOnDay(c, day.date, parana.end);
+  std::string text = Utf8(c, title) + ShortDate(c, day.date, false) + " " +
+                     ClockText(parana.start) + "-" + TimeOnDay(c, day.date, parana.end);
   if (parana.empty) text += Utf8(c, words.noTimeLeft);
   if (parana.nearBoundary) text += Utf8(c, words.nearBoundary);
   return text;
@@ -85,7 +85,8 @@ std::string NextFastsAnswer(const DayCalendar& days, const DayExportContext& c,
     for (const DayItem& item : DayItemsOf(days, i)) {
       if (item.kind != DayItemKind::Fast) continue;
       const DayRecord& day = days.days[i];
-      std::string line = Utf8(c, FastLine(*c.words, *day.fast)) + " " + ShortDate(c, day.date, true);
+      std::string line =
+          Utf8(c, FastLine(*c.words, *day.fast)) + " " + ShortDate(c, day.date, true);
       if (const std::optional<std::size_t> next = ParanaDayAfter(days, i))
         line += "; " + ParanaText(c, w.breakFast, days.days[*next]);
       out += line + PlaceSuffix(place) + "\n";
@@ -115,7 +116,8 @@ std::string TodayAnswer(const LunarCalendar& lunar, const DayCalendar& days,
       continue;
     }
     out += Utf8(c, c.words->sunriseWord) + " " + ClockText(*day.sunrise);
-    out += day.sunset ? Utf8(c, w.sunset) + TimeOnDay(c, day.date, *day.sunset) : Utf8(c, w.noSunset);
+    out +=
+        day.sunset ? Utf8(c, w.sunset) + TimeOnDay(c, day.date, *day.sunset) : Utf8(c, w.noSunset);
     out += "\n";
     for (const auto& [label, division] :
          {std::pair{w.tithi, &day.tithi}, std::pair{w.naksatra, &day.naksatra}}) {
@@ -127,8 +129,9 @@ std::string TodayAnswer(const LunarCalendar& lunar, const DayCalendar& days,
     const Month& month = lunar.months[day.month];
     // "Narayana, Gaurabda 540", the year's word the edition's.
     const auto& name = PeriodNameSlot(month, month.periods[day.period]);
-    out += Utf8(c, std::string(w.month) + std::string(TrimRight(std::string_view(name.data(), name.size()))) +
-                       ", " + std::string(c.words->gaurabda) + NumberText(month.gaurabdaYear)) +
+    out += Utf8(c, std::string(w.month) +
+                       std::string(TrimRight(std::string_view(name.data(), name.size()))) + ", " +
+                       std::string(c.words->gaurabda) + NumberText(month.gaurabdaYear)) +
            "\n";
     const std::string breakFast = std::string(c.words->breakFast) + " ";
     for (const DayItem& item : DayItemsOf(days, i)) {

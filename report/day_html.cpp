@@ -244,8 +244,8 @@ std::string WeekdayHeader(const Grid& g) {
   std::string out = "<thead><tr>";
   for (unsigned i = 0; i < 7; ++i) {
     const unsigned w = (g.startWeekday + i) % 7;
-    out += "<th scope=\"col\" abbr=\"" + g.WeekdayName(w) + "\"><span lang=\"" + g.lang +
-           "\">" + g.WeekdayAbbreviation(w) + "</span><span class=\"vh\" lang=\"" +
+    out += "<th scope=\"col\" abbr=\"" + g.WeekdayName(w) + "\"><span lang=\"" + g.lang + "\">" +
+           g.WeekdayAbbreviation(w) + "</span><span class=\"vh\" lang=\"" +
            std::string(g.c.words->language) + "\"> " + g.WeekdayName(w) + "</span></th>";
   }
   return out + "</tr></thead>\n";
@@ -297,9 +297,9 @@ std::string DayBody(const Grid& g, const DayRecord& day, const DayRecord* previo
     body += "<span class=\"t\">" +
             Escaped(SlotText(c, c.names->TithiNames[static_cast<std::size_t>(day.tithi->index)])) +
             " <abbr lang=\"" + std::string(c.words->language) + "\" title=\"" +
-            Escaped(Utf8(c, day.tithi->paksa == 'G' ? c.words->page.gauraPaksa : c.words->page.krsnaPaksa)) +
-            "\">" +
-            std::string(1, day.tithi->paksa) + "</abbr></span>";
+            Escaped(Utf8(
+                c, day.tithi->paksa == 'G' ? c.words->page.gauraPaksa : c.words->page.krsnaPaksa)) +
+            "\">" + std::string(1, day.tithi->paksa) + "</abbr></span>";
   if (day.naksatra && c.names != nullptr)
     body += "<span class=\"n\">" + Escaped(Utf8(c, DivisionName(c, *day.naksatra))) + "</span>";
   body += day.sunrise ? "<span class=\"r\"" + g.wordsLang + ">" + Escaped(Utf8(c, c.words->sunriseWord)) + " " +

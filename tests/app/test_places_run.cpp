@@ -167,7 +167,8 @@ TEST(PlacesRun, RefusalsComeBeforeAnythingIsWritten) {
 // no file, the place named) unless --zone-mismatch keeps it, said and marked in that
 // place's file alone.
 TEST(PlacesRun, EveryPlacesZoneMeetsTheZoneGuard) {
-  const std::string wrongLine = "Wrong;23.42N;88.39E;America/Toronto\n";  // India on Toronto's clock
+  const std::string wrongLine =
+      "Wrong;23.42N;88.39E;America/Toronto\n";  // India on Toronto's clock
   const std::string good = "Mayapur;23.42N;88.39E;Asia/Kolkata\n";
   const std::string kept = "Time zone kept with --zone-mismatch";
   const struct {
@@ -178,13 +179,17 @@ TEST(PlacesRun, EveryPlacesZoneMeetsTheZoneGuard) {
     std::vector<std::string> files;      // written with --zone-mismatch (sorted), the first kept
   } cases[] = {
       {"a line's own zone far from its place",
-       {"--places-run", "PLACES"}, good + wrongLine,
-       {"--places-run ", "PLACES: line 2 (Wrong): America/Toronto (UTC-05:00) is 10.9 h from the "
-                         "mean solar time"},
+       {"--places-run", "PLACES"},
+       good + wrongLine,
+       {"--places-run ",
+        "PLACES: line 2 (Wrong): America/Toronto (UTC-05:00) is 10.9 h from the "
+        "mean solar time"},
        {"WRONG.TXT", "MAYAPUR.TXT"}},
       {"--tz far from one of the coordinates",
-       {"--place", "23.42N,88.39E", "--place", "43.65N,79.38W", "--tz", "Asia/Kolkata"}, "",
-       {"--place 43.65N,79.38W: --tz Asia/Kolkata (UTC+05:30)", "probably meant --tz America/Toronto"},
+       {"--place", "23.42N,88.39E", "--place", "43.65N,79.38W", "--tz", "Asia/Kolkata"},
+       "",
+       {"--place 43.65N,79.38W: --tz Asia/Kolkata (UTC+05:30)",
+        "probably meant --tz America/Toronto"},
        {"43_65N_79_38W.TXT", "23_42N_88_39E.TXT"}},
       {"--tz other than a named place's own",
        {"--places", "PLACES", "--place", "Mayapur", "--place", "Puri", "--tz", "Asia/Kolkata"},
