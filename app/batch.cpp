@@ -28,6 +28,7 @@
 #include "files/places.h"
 #include "files/text_fold.h"
 #include "report/day_answer.h"
+#include "report/encoding.h"
 #include "report/render_choice.h"
 
 namespace tithi {
@@ -361,7 +362,8 @@ int ListPlacesRun(const std::string& text, PlaceSearch& search, const BatchProgr
 AnswerPlace AnswerPlaceOf(const DayPlace& place, const DayExportContext& context) {
   AnswerPlace out;
   out.name = place.named.source == PlaceSource::Coordinates ? place.name : place.named.name;
-  if (!place.nearText.empty()) out.name += " " + place.nearText;
+  if (!place.nearCity.empty())
+    out.name += " " + CodePageToUtf8(context.words->header.near, context.codePage) + place.nearCity;
   out.zone = !context.zoneName.empty() ? context.zoneName
                                        : IsoOffsetText(context.firstDayOffsetSeconds.value_or(0));
   return out;
@@ -464,21 +466,24 @@ int RunAndReport(RunPlan& plan, RunRequest request, const RunPlan::Months& month
   return 0;
 }
 
-// The zones of the places of a run over several places, each looked up once: a named
-// place's own zone, or the system's for coordinates (with the warning of ResolveDayZone,
-// said once). Empty when --tz gives the zone of every place (the plan's).
+// The zones of the places of a run over several places, as ResolveDayZone chooses them (a
+// named place's own, for coordinates the nearest city's, else the system's, with its
+// warning said once), each zone looked up once. Empty when --tz gives the zone of every
+// place (the plan's).
 class PlaceZones {
  public:
-  // The zone of `place` for `options`; null for the plan's zone or the fixed hours (--tz
-  // given, or a system zone that cannot be read: UTC), or when the place's zone cannot be
-  // read (`fault` then says why).
+  // The zone of `place` for `options`, and in `note` how it was chosen (ZoneNoteFor); null
+  // for the plan's zone or the fixed hours (--tz given, or a system zone that cannot be
+  // read: UTC), or when the place's zone cannot be read (`fault` then says why).
   const ZoneRule* For(const BatchArguments& options, const DayPlace& place,
                       const BatchProgram& program, PlaceSearch& search,
-                      std::optional<RunFault>& fault) {
+                      std::optional<RunFault>& fault, std::string& note) {
     if (options.zoneGiven) return nullptr;
-    const std::string key = place.zoneName.empty() ? std::string() : place.zoneName;
-    if (const auto known = zones_.find(key); known != zones_.end()) return known->second.zone.get();
     DayZone zone = ResolveDayZone(options, place, search);
+    note = ZoneNoteFor(zone, program.edition);
+    // By the zone chosen, not the place's: places at coordinates each have their own.
+    const std::string key = zone.zoneName.value_or("");
+    if (const auto known = zones_.find(key); known != zones_.end()) return known->second.zone.get();
     if (zone.warning) program.Warn(*zone.warning);
     ZoneLookup lookup;
     if (zone.systemZone) lookup = std::move(*zone.systemZone);
@@ -491,7 +496,7 @@ class PlaceZones {
   }
 
  private:
-  std::map<std::string, ZoneLookup> zones_;  // by the place's zone name; "" the system's
+  std::map<std::string, ZoneLookup> zones_;  // by the zone's name; "" the system's
 };
 
 // The lunar months of the places' requests, computed once for each start date (one,
@@ -535,11 +540,13 @@ class SharedMonths {
   std::set<std::string> said_;                               // the warnings said
 };
 
-// The run over several places of `options` (RunsOverPlaces): every place resolved and
-// every option checked before anything is computed (a refusal: exit status 2, a file fault
-// 1, nothing written), the lunar months computed once, then each place's days computed and
-// written to its own file. A place whose calculation or file fails is said and the others
-// still written: exit status 1 then, else 0.
+// The run over several places of `options` (RunsOverPlaces): every place resolved, every
+// option checked and every place's zone put to the zone guard (DayZoneCheck; a zone it
+// refuses is kept with --zone-mismatch, and said) before anything is computed (a refusal:
+// exit status 2, a file fault 1, nothing written, the place named), the lunar months
+// computed once, then each place's days computed and written to its own file. A place
+// whose calculation or file fails is said and the others still written: exit status 1
+// then, else 0.
 int RunOverPlaces(const BatchArguments& options, const BatchProgram& program) {
   RunPlaces run;
   PlaceSearch search(options.placesFile, program.environment);
@@ -574,15 +581,29 @@ int RunOverPlaces(const BatchArguments& options, const BatchProgram& program) {
   std::vector<RunRequest> requests;
   for (const RunPlace& place : run.places) {
     std::optional<RunFault> fault;
-    const ZoneRule* zone = zones.For(options, place.place, program, search, fault);
+    std::string zoneNote;
+    const ZoneRule* zone = zones.For(options, place.place, program, search, fault, zoneNote);
     if (fault) {
       program.Say(RunFaultText(*fault));
       return 1;
     }
     const LocalClock clock{zone != nullptr ? zone : plan.Zone(),
                            CalendarRequestOf(options.inputs).utcOffsetHours};
-    requests.push_back(RequestFor(options, place.place, plan, program, now,
-                                  FirstDayOf(options, clock, now), "", false, observances, zone));
+    const LocalDate firstDay = FirstDayOf(options, clock, now);
+    bool mismatch = false;
+    if (const std::optional<std::string> refusal =
+            DayZoneCheck(options, place.place, clock, firstDay, search)) {
+      const std::string said = RunPlaceText(options, place) + ": " + *refusal;
+      if (!options.zoneMismatch) {
+        program.Say(said);
+        return 2;
+      }
+      program.Warn(said);
+      mismatch = true;
+    }
+    requests.push_back(
+        RequestFor(options, place.place, plan, program, now, firstDay, zoneNote, mismatch,
+                   observances, zone));
     requests.back().inputs.OutputFileName = place.outputPath;
   }
   SharedMonths shared(plan, *prepared.months, program);
@@ -618,7 +639,8 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
   // The day calendar's place, and the zone it brings when --tz is not given. Without
   // --place the refusal recorded for --days is reported with the others.
   std::optional<DayPlace> place;
-  DayZone zone{options.zoneName, std::nullopt, std::nullopt, ""};
+  DayZone zone;
+  zone.zoneName = options.zoneName;
   if (options.days && options.place && options.refusals.empty()) {
     DayPlaceLookup lookup = ResolveDayPlace(*options.place, search, !options.zoneGiven);
     if (lookup.refusal) {
@@ -662,10 +684,10 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
       mismatch = true;
     }
   }
-  const int status = RunAndReport(
-      plan, RequestFor(options, place, plan, program, now, firstDay, zone.note, mismatch,
-                       observances),
-      *prepared.months, program);
+  const int status = RunAndReport(plan,
+                                  RequestFor(options, place, plan, program, now, firstDay,
+                                             ZoneNoteFor(zone, edition), mismatch, observances),
+                                  *prepared.months, program);
   if (status == 0 && !options.toStandardOutput && options.answer == DayAnswer::None &&
       isatty(STDERR_FILENO) != 0)
     program.Say("wrote " + options.inputs.OutputFileName);

@@ -58,7 +58,7 @@ DayPlaceLookup ResolveDayPlace(const std::string& text, PlaceSearch& search, boo
     place.named.place = reading.place;
     if (nearCity)
       if (const auto city = NearbyGazetteerCity(reading.place, search.Cities()))
-        place.nearText = NearText(*city);
+        place.nearCity = NearCityTitle(*city);
     out.place = std::move(place);
     return out;
   }
@@ -106,12 +106,14 @@ DayZone ResolveDayZone(const BatchArguments& options, const DayPlace& place, Pla
           ZoneOfCoordinates(place.place, search.Cities())) {
     out.zoneName = nearest->zoneName;
     out.note = nearest->note;
+    out.nearestCity = nearest->city;
     return out;
   }
   // Neither --tz nor a place's zone: the system's zone, as date and cal take it.
   ZoneLookup lookup = SystemDefaultZone();
   if (lookup.zone) {
     out.note = "the system's zone";
+    out.systemZoneChosen = true;
     out.systemZone = std::move(lookup);
   } else {
     out.warning = "the system's time zone cannot be read (" +
@@ -119,6 +121,16 @@ DayZone ResolveDayZone(const BatchArguments& options, const DayPlace& place, Pla
                   "); UTC used";
   }
   return out;
+}
+
+std::string ZoneNoteFor(const DayZone& zone, const Edition& edition) {
+  const DayHeaderWords& w = edition.dayWords->header;
+  if (zone.nearestCity)
+    return std::string(w.nearestCityZone) +
+           CodePageText(VisibleText(PlaceHeaderTitle(zone.nearestCity->place)), edition.codePage) +
+           ", " + std::to_string(std::lround(zone.nearestCity->distanceKm)) + std::string(w.kmAway);
+  if (zone.systemZoneChosen) return std::string(w.systemZone);
+  return CodePageText(VisibleText(zone.note), edition.codePage);
 }
 
 double MeanNoonUtJd(const LocalDate& day, const GeoPlace& place) {
@@ -170,9 +182,17 @@ DayExportContext DayContextFor(const BatchArguments& options, const DayPlace& pl
   // The name is UTF-8 (a places file, the gazetteer); the renderers take code page bytes.
   // A control character of a name is shown as an escape, never sent to a terminal.
   context.placeName = CodePageText(VisibleText(place.name), edition.codePage);
-  context.placeNote = CodePageText(VisibleText(place.note), edition.codePage);
+  const DayHeaderWords& words = edition.dayWords->header;
+  context.placeNote = place.source == "tz table" && !place.zoneName.empty()
+                          ? std::string(words.principalCityOf) +
+                                CodePageText(VisibleText(place.zoneName), edition.codePage) +
+                                std::string(words.inTzDatabase)
+                          : CodePageText(VisibleText(place.note), edition.codePage);
   context.placeSource = place.source;
-  context.placeNear = CodePageText(VisibleText(place.nearText), edition.codePage);
+  context.placeNear =
+      place.nearCity.empty()
+          ? std::string()
+          : std::string(words.near) + CodePageText(VisibleText(place.nearCity), edition.codePage);
   context.latitudeDegrees = place.place.latitudeDegrees;
   context.longitudeDegrees = place.place.longitudeDegrees;
   if (clock.zone != nullptr) {

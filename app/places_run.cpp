@@ -156,4 +156,11 @@ RunPlaces ResolveRunPlaces(const BatchArguments& options, PlaceSearch& search) {
   return out;
 }
 
+std::string RunPlaceText(const BatchArguments& options, const RunPlace& place) {
+  const std::string name = VisibleText(place.place.name);
+  if (!options.placesRun || place.line == 0) return "--place " + name;
+  return "--places-run " + VisibleText(*options.placesRun) + ": line " +
+         std::to_string(place.line) + " (" + name + ")";
+}
+
 }  // namespace tithi

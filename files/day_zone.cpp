@@ -35,7 +35,9 @@ std::optional<std::string> DayZoneRefusal(const DayZoneQuestion& question,
   }
   const std::optional<std::int32_t> meantOffset =
       ZoneOffsetAt(meantZone, question.firstDayUnixSeconds);
-  if (!meantOffset) meantZone.clear();
+  // A zone of the offset refused is no suggestion (a places file's line giving a far zone,
+  // the nearest city's zone itself far from the place's solar time).
+  if (!meantOffset || *meantOffset == question.offsetSecondsEast) meantZone.clear();
   ZoneGuardCheck check;
   if (question.tzGiven && place.source != PlaceSource::Coordinates && meantOffset)
     check = CheckZoneAgainstPlaceZone(question.offsetSecondsEast, *meantOffset);

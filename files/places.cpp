@@ -574,7 +574,11 @@ std::optional<NearbyCity> NearbyGazetteerCity(GeoPlace place, const Gazetteer& g
 }
 
 std::string NearText(const NearbyCity& city) {
-  return "near " + VisibleText(PlaceTitle(city.place.name, "", city.place.country));
+  return "near " + NearCityTitle(city);
+}
+
+std::string NearCityTitle(const NearbyCity& city) {
+  return VisibleText(PlaceTitle(city.place.name, "", city.place.country));
 }
 
 }  // namespace tithi

@@ -137,7 +137,7 @@ bool AppendDayRows(std::string& out, const DayExportContext& c, const ColumnWidt
   const std::string date = DateText(day.date) + " " + WeekdayBytes(c, day.date);
   const std::string set = day.sunset ? EndText(day.date, *day.sunset) : "  -";
   if (!day.sunrise) {
-    Put(out, Row(widths, date, "  -", set, "no sunrise", ""));
+    Put(out, Row(widths, date, "  -", set, c.words->noSunriseCell, ""));
   } else {
     Put(out, Row(widths, date, ClockText(*day.sunrise), set, DivisionCell(c, day, *day.tithi),
                  DivisionCell(c, day, *day.naksatra)));
@@ -293,8 +293,9 @@ std::string CoordinatesText(double latitudeDegrees, double longitudeDegrees) {
 }
 
 std::vector<std::string> DayHeaderLines(const DayExportContext& c) {
+  const DayHeaderWords& w = c.words->header;
   std::vector<std::string> lines;
-  std::string place = "Days at " + c.placeName;
+  std::string place = std::string(w.daysAt) + c.placeName;
   if (!c.placeNote.empty()) place += " (" + c.placeNote + ")";
   if (!c.placeNear.empty()) place += " (" + c.placeNear + ")";
   lines.push_back(place);
@@ -304,25 +305,24 @@ std::vector<std::string> DayHeaderLines(const DayExportContext& c) {
   if (hours.starts_with(".") || hours.starts_with("-."))
     hours.insert(hours.find('.'), "0");
   std::string zone =
-      c.zoneName.empty() ? "time zone " + hours + " h" : "time zone " + c.zoneName;
+      std::string(w.timeZone) + (c.zoneName.empty() ? hours + std::string(w.hours) : c.zoneName);
   // The offset as ISO 8601 writes it (positive East); a named zone's on the first day.
   if (c.firstDayOffsetSeconds)
     zone += " (" + IsoOffsetText(*c.firstDayOffsetSeconds) +
-            (c.zoneName.empty() ? ")" : " on the first day)");
+            (c.zoneName.empty() ? "" : std::string(w.onFirstDay)) + ")";
   lines.push_back(CoordinatesText(c.latitudeDegrees, c.longitudeDegrees) + "; " + zone + "; " +
-                  c.ephemeris + " ephemeris; sunrise " + c.sunrise);
-  if (!c.zoneNote.empty()) lines.push_back("Time zone: " + c.zoneNote);
-  if (c.zoneMismatch)
-    lines.push_back(
-        "Time zone kept with --zone-mismatch: it is not the place's own zone, or lies over 4 h "
-        "from its mean solar time");
+                  std::string(w.ephemerisBefore) + c.ephemeris + std::string(w.ephemerisAfter) +
+                  std::string(c.words->sunriseLabel) + c.sunrise);
+  if (!c.zoneNote.empty()) lines.push_back(std::string(w.zoneNoteLabel) + c.zoneNote);
+  if (c.zoneMismatch) lines.emplace_back(w.zoneMismatch);
   if (!c.rules.empty()) {
-    std::string rules = "Fast rules:";
+    // "Fast rules: vedha arunodaya, parana-end ...": the label's blank opens the list.
+    std::string rules(c.words->rulesDescription);
     for (std::size_t i = 0; i < c.rules.size(); ++i)
-      rules += (i == 0 ? " " : ", ") + c.rules[i].first + " " + c.rules[i].second;
+      rules += (i == 0 ? "" : ", ") + c.rules[i].first + " " + c.rules[i].second;
     lines.push_back(rules);
   }
-  lines.push_back("Local times to the minute; an end on a later date is marked +1 (the next day).");
+  lines.emplace_back(w.localTimes);
   return lines;
 }
 

@@ -20,10 +20,6 @@ using namespace day_pieces;
 
 namespace {
 
-// English weekday names, Sunday first (the column headers' full names).
-constexpr std::string_view kWeekdayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                              "Thursday", "Friday", "Saturday"};
-
 // The page's styles. Print: each month one landscape page (A4 297 x 210 mm or US Letter
 // 279.4 x 215.9 mm): the month takes the page's width inside 10 mm margins and 188 mm of its
 // height (A4 leaves 190 mm, Letter 195.9 mm); its rows have a least height by the number of
@@ -125,12 +121,14 @@ std::string SlotText(const DayExportContext& c, std::string_view slot) {
   return CodePageToUtf8(TrimRight(slot), c.codePage);
 }
 
-// The drawn phase symbol: a filled disc for the new moon, a ring for the full moon.
-std::string PhaseSymbol(bool full) {
+// The drawn phase symbol: a filled disc for the new moon, a ring for the full moon, labelled
+// in the edition's words.
+std::string PhaseSymbol(const DayExportContext& c, bool full) {
+  const std::string label = Escaped(Utf8(c, full ? c.words->page.fullMoon : c.words->page.newMoon));
   std::string svg = "<svg class=\"ph\" viewBox=\"0 0 20 20\" role=\"img\" aria-label=\"";
-  svg += full ? "Full moon" : "New moon";
+  svg += label;
   svg += "\"><title>";
-  svg += full ? "Full moon" : "New moon";
+  svg += label;
   svg += "</title><circle cx=\"10\" cy=\"10\" r=\"8\" stroke=\"#111\" stroke-width=\"2\" fill=\"";
   svg += full ? "#fff" : "#111";
   svg += "\"/></svg>";
@@ -161,6 +159,10 @@ struct Grid {
   std::string Words(const std::string& text) const {
     const std::string utf8 = Escaped(CodePageToUtf8(text, c.codePage));
     return wordsLang.empty() ? utf8 : "<span lang=\"en\">" + utf8 + "</span>";
+  }
+  // The full name of `weekday` (0 Sunday) in the day words, escaped UTF-8.
+  std::string WeekdayName(unsigned weekday) const {
+    return Escaped(CodePageToUtf8(c.words->page.weekdayNames[weekday % 7], c.codePage));
   }
   // The edition's weekday abbreviation of `weekday` (0 Sunday), escaped UTF-8.
   std::string WeekdayAbbreviation(unsigned weekday) const {
@@ -236,14 +238,15 @@ std::string LunarLine(const Grid& g, date::year_month ym) {
   return line;
 }
 
-// The column headers: the edition's abbreviations, the English names for screen readers.
+// The column headers: the edition's abbreviations, the full names (in the day words'
+// language) for screen readers.
 std::string WeekdayHeader(const Grid& g) {
   std::string out = "<thead><tr>";
   for (unsigned i = 0; i < 7; ++i) {
     const unsigned w = (g.startWeekday + i) % 7;
-    out += "<th scope=\"col\" abbr=\"" + std::string(kWeekdayNames[w]) + "\"><span lang=\"" + g.lang +
-           "\">" + g.WeekdayAbbreviation(w) + "</span><span class=\"vh\" lang=\"en\"> " +
-           std::string(kWeekdayNames[w]) + "</span></th>";
+    out += "<th scope=\"col\" abbr=\"" + g.WeekdayName(w) + "\"><span lang=\"" + g.lang + "\">" +
+           g.WeekdayAbbreviation(w) + "</span><span class=\"vh\" lang=\"" +
+           std::string(g.c.words->language) + "\"> " + g.WeekdayName(w) + "</span></th>";
   }
   return out + "</tr></thead>\n";
 }
@@ -281,7 +284,7 @@ std::string DayBody(const Grid& g, const DayRecord& day, const DayRecord* previo
     const double from = day.sunrise->utJd;
     const double to = day.nextSunrise ? day.nextSunrise->utJd : from + 1.0;
     for (const auto& [at, full] : g.phases)
-      if (at >= from && at < to) body += PhaseSymbol(full);
+      if (at >= from && at < to) body += PhaseSymbol(c, full);
   }
   if (previous == nullptr || previous->month != day.month || previous->period != day.period) {
     const auto& name = PeriodNameSlot(m, p);
@@ -293,8 +296,10 @@ std::string DayBody(const Grid& g, const DayRecord& day, const DayRecord* previo
   if (day.tithi && c.names != nullptr)
     body += "<span class=\"t\">" +
             Escaped(SlotText(c, c.names->TithiNames[static_cast<std::size_t>(day.tithi->index)])) +
-            " <abbr lang=\"en\" title=\"" + (day.tithi->paksa == 'G' ? "Gaura" : "Krsna") + " paksa\">" +
-            std::string(1, day.tithi->paksa) + "</abbr></span>";
+            " <abbr lang=\"" + std::string(c.words->language) + "\" title=\"" +
+            Escaped(Utf8(
+                c, day.tithi->paksa == 'G' ? c.words->page.gauraPaksa : c.words->page.krsnaPaksa)) +
+            "\">" + std::string(1, day.tithi->paksa) + "</abbr></span>";
   if (day.naksatra && c.names != nullptr)
     body += "<span class=\"n\">" + Escaped(Utf8(c, DivisionName(c, *day.naksatra))) + "</span>";
   body += day.sunrise ? "<span class=\"r\"" + g.wordsLang + ">" + Escaped(Utf8(c, c.words->sunriseWord)) + " " +
@@ -354,7 +359,7 @@ std::string Cell(const Grid& g, date::year_month ym, date::sys_days d, const Day
   const unsigned weekday = date::weekday{d}.c_encoding();
   std::string body = "<span class=\"d\">" + std::to_string(static_cast<unsigned>(ymd.day())) +
                      "</span><span class=\"wd\"" + (g.russian ? "" : " lang=\"en\"") + "> " +
-                     (g.russian ? g.WeekdayAbbreviation(weekday) : std::string(kWeekdayNames[weekday])) +
+                     (g.russian ? g.WeekdayAbbreviation(weekday) : g.WeekdayName(weekday)) +
                      "</span>";
   std::string classes;
   if (day == nullptr) {
@@ -422,7 +427,8 @@ std::string RenderDayHtml(const LunarCalendar& lunar, const DayCalendar& days,
   out += kStyles;
   out += "</style>\n</head>\n<body>\n";
   if (days.days.empty()) {
-    out += "<p>" + g.placeLine + "</p>\n<p lang=\"en\">No days in this calendar.</p>\n</body>\n</html>\n";
+    out += "<p>" + g.placeLine + "</p>\n<p lang=\"" + std::string(c.words->language) + "\">" +
+           Escaped(Utf8(c, c.words->page.noDays)) + "</p>\n</body>\n</html>\n";
     return out;
   }
   const date::year_month_day first{SysDaysOf(days.days.front().date)};

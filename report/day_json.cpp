@@ -38,8 +38,8 @@ Json InputsJson(const LunarCalendar& lunar, const DayExportContext& c) {
   place["latitude"] = c.latitudeDegrees;
   place["longitude"] = c.longitudeDegrees;
   place["source"] = c.placeSource;
-  place["note"] = c.placeNote.empty() ? Json(nullptr) : Json(c.placeNote);
-  place["near"] = c.placeNear.empty() ? Json(nullptr) : Json(c.placeNear);
+  place["note"] = c.placeNote.empty() ? Json(nullptr) : Json(Utf8(c, c.placeNote));
+  place["near"] = c.placeNear.empty() ? Json(nullptr) : Json(Utf8(c, c.placeNear));
   inputs["place"] = place;
   Json zone = Json::object();
   zone["name"] = c.zoneName.empty() ? Json(nullptr) : Json(c.zoneName);
@@ -47,7 +47,7 @@ Json InputsJson(const LunarCalendar& lunar, const DayExportContext& c) {
   // ISO 8601's offset on the first day (positive East), how the zone was chosen, and
   // whether --zone-mismatch kept it.
   zone["offset"] = c.firstDayOffsetSeconds ? Json(IsoOffsetText(*c.firstDayOffsetSeconds)) : Json(nullptr);
-  zone["note"] = c.zoneNote.empty() ? Json(nullptr) : Json(c.zoneNote);
+  zone["note"] = c.zoneNote.empty() ? Json(nullptr) : Json(Utf8(c, c.zoneNote));
   zone["mismatch"] = c.zoneMismatch;
   inputs["zone"] = zone;
   inputs["sunrise"] = c.sunrise;

@@ -57,6 +57,14 @@ PLACES
       echo "en $days --place 69.65N,18.96E --tz Europe/Oslo --date 01.11.2024 --format $format"
     done
   fi
+  # The short answers, a zone kept against the guard, and a zone chosen from the nearest city.
+  for edition in en ru; do
+    echo "$edition --next 4 --place 23.42N,88.39E --tz Asia/Kolkata --date 01.01.2025"
+    echo "$edition --today --place 23.42N,88.39E --tz Asia/Kolkata --date 11.01.2025"
+    echo "$edition $days --months 1 --place 23.42N,88.39E --tz Europe/London --zone-mismatch --date 01.01.2025"
+    echo "$edition $days --months 1 --place 43.24N,76.89E --date 01.01.2025"
+    echo "$edition $days --months 1 --place 43.24N,76.89E --date 01.01.2025 --format json"
+  done
   # The classical report and its exports.
   for format in text utf8 csv json ics; do
     echo "en --date 01.03.1997 --tz -5.5 --months 13 --format $format --output -"

@@ -231,8 +231,7 @@ TEST(DayRequest, APlaceIsNamedByItsSourceAndBringsItsZone) {
     EXPECT_EQ(lookup.place->zoneName, c.place.zoneName);
     // Coordinates name the gazetteer's nearest city, so that a wrong sign shows.
     if (c.place.source == "coordinates") {
-      EXPECT_TRUE(lookup.place->nearText.starts_with("near ")) << lookup.place->nearText;
-      EXPECT_TRUE(lookup.place->nearText.ends_with(", India")) << lookup.place->nearText;
+      EXPECT_TRUE(lookup.place->nearCity.ends_with(", India")) << lookup.place->nearCity;
     }
   }
 }

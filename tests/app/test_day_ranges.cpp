@@ -3,12 +3,13 @@
 // lunar months around them decides; the refused ranges; and the explained near-boundary
 // fast of Saphala Ekadasi 2027 at Toronto in the text, CSV and JSON.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "report/encoding.h"
 #include "support/support.h"
 
 namespace tithi {
@@ -219,6 +220,110 @@ TEST(DayRanges, TheRussianEditionWordsItsDaysInRussian) {
       EXPECT_EQ(run.out.find(breakFast8), std::string::npos);  // not UTF-8 in the text
     }
   }
+}
+
+// The header of the Russian day calendar (code page 866 in the text, UTF-8 in the others),
+// its HTML page's labels and the short answers are in Russian, with none of the English
+// edition's words left; each run's output as UTF-8.
+TEST(DayRanges, TheRussianHeaderPageAndAnswersAreInRussian) {
+  const std::string russian = std::string(TITHI_BINARY_DIR) + "/tithi-ru";
+  const std::vector<std::string> moscow = {"--place", "55.75N,37.62E", "--tz", "Europe/Moscow"};
+  const std::vector<std::string> days = {"--days", "--month", "2027-01", "--output", "-"};
+  const std::string localTimes =
+      "Местное время с точностью до минуты; конец на следующую дату помечен +1 (следующий день).";
+  const std::vector<const char*> englishHeader = {
+      "Days at",    "time zone",   "Time zone", "ephemeris",        "sunrise ",
+      "Fast rules", "Local times", " h ",       "on the first day", "near "};
+  const struct {
+    const char* what;
+    std::vector<std::string> arguments;
+    bool codePage866;                  // the output is code page 866, else UTF-8
+    std::vector<std::string> words;    // each in the output
+    std::vector<const char*> english;  // none in the output
+  } cases[] = {
+      {"text",
+       {"--format", "text"},
+       true,
+       {"Дни в 55.75N,37.62E\r\n55.7500N 37.6200E; часовой пояс Europe/Moscow (UTC+03:00 в первый "
+        "день); эфемериды precise; восход upper-limb\r\nПравила поста: vedha arunodaya, parana-end "
+        "third, harivasara off, naksatra-mahadvadasi hemadri\r\n" +
+        localTimes + "\r\n"},
+       englishHeader},
+      {"utf8, fixed hours",
+       {"--format", "utf8", "--tz", "-3"},
+       false,
+       {"часовой пояс -3 ч (UTC+03:00);", localTimes},
+       englishHeader},
+      {"a zone kept against the guard",
+       {"--format", "utf8", "--tz", "America/Toronto", "--zone-mismatch"},
+       false,
+       {"часовой пояс America/Toronto (UTC-05:00 в первый день)",
+        "\nЧасовой пояс оставлен по --zone-mismatch: это не пояс самого места, или он отстоит "
+        "более чем на 4 ч от его среднего солнечного времени\n"},
+       englishHeader},
+      {"html",
+       {"--format", "html"},
+       false,
+       {"<p class=\"place\">Дни в 55.75N,37.62E · 55.7500N", "abbr=\"понедельник\"",
+        "lang=\"ru\"> понедельник</span>", "title=\"Гаура-пакша\"", "title=\"Кришна-пакша\"",
+        "aria-label=\"Полнолуние\"", "aria-label=\"Новолуние\""},
+       {"Days at", "Monday", "Full moon", "New moon", "Gaura paksa", "Krsna paksa", "lang=\"en\""}},
+      {"--next",
+       {"--next", "2", "--date", "01.01.2027"},
+       false,
+       {"Saphala Экадаши: пост Вс 3 янв 2027; прервать пост Пн 4 янв 08:58-11:22 (55.75N,37.62E, "
+        "Europe/Moscow)\n"},
+       {"break fast", "Jan", "Sun ", "Mon "}},
+      {"--today",
+       {"--today", "--date", "04.01.2027"},
+       false,
+       {"Пн 4 янв 2027 в 55.75N,37.62E (Europe/Moscow)\nВосход 08:58, закат 16:11\nТитхи ",
+        " до 15:46\nНакшатра ", " до 21:45\nМесяц ",
+        ", Гаурабда 540\nПрервать пост Пн 4 янв 08:58-11:22\n"},
+       {"Sunrise", "sunset", "Tithi", "Naksatra", "until", "Month", "Gaurabda", "Break fast",
+        " at "}},
+      {"--today without fast or parana",
+       {"--today", "--date", "15.01.2027"},
+       false,
+       {"Сегодня нет ни поста, ни параны\n"},
+       {"No fast"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WorkFolder folder;
+    std::vector<std::string> arguments = moscow;
+    if (c.arguments.front().rfind("--format", 0) == 0)
+      arguments.insert(arguments.end(), days.begin(), days.end());
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const RunResult run = folder.Run(russian, arguments);
+    ASSERT_EQ(run.status, 0) << run.err;
+    // The text's lines decoded one by one: the code page's graphics take the bytes of CR and LF.
+    std::string out = run.out;
+    if (c.codePage866) {
+      out.clear();
+      for (std::size_t at = 0, end; at < run.out.size(); at = end + 2) {
+        end = std::min(run.out.find("\r\n", at), run.out.size());
+        out += CodePageToUtf8(std::string_view(run.out).substr(at, end - at), CodePage::Cp866) +
+               "\r\n";
+      }
+    }
+    if (c.codePage866) {
+      EXPECT_EQ(run.out.find("Дни"), std::string::npos) << "UTF-8 in the text";
+    }
+    for (const std::string& words : c.words)
+      EXPECT_NE(out.find(words), std::string::npos) << words << "\n" << out.substr(0, 1500);
+    for (const char* english : c.english)
+      EXPECT_EQ(out.find(english), std::string::npos) << english;
+  }
+  // A polar night's day without sunrise, in the text table.
+  WorkFolder folder;
+  const RunResult polar =
+      folder.Run(russian, {"--days", "--place", "69.65N,18.96E", "--tz", "Europe/Oslo", "--month",
+                           "2024-12", "--format", "utf8", "--output", "-"});
+  ASSERT_EQ(polar.status, 0) << polar.err;
+  EXPECT_NE(polar.out.find("│  -  │  -  │нет восхода          │"), std::string::npos)
+      << polar.out.substr(0, 1500);
+  EXPECT_EQ(polar.out.find("no sunrise"), std::string::npos);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // refusal made before anything is written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -159,6 +160,94 @@ TEST(PlacesRun, RefusalsComeBeforeAnythingIsWritten) {
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("--places-run: belongs to the day calendar"), std::string::npos)
       << run.err;
+}
+
+// Every place's zone meets the zone guard before anything is computed: a zone far from the
+// place's mean solar time, or a --tz other than a named place's own, is refused (status 2,
+// no file, the place named) unless --zone-mismatch keeps it, said and marked in that
+// place's file alone.
+TEST(PlacesRun, EveryPlacesZoneMeetsTheZoneGuard) {
+  const std::string wrongLine =
+      "Wrong;23.42N;88.39E;America/Toronto\n";  // India on Toronto's clock
+  const std::string good = "Mayapur;23.42N;88.39E;Asia/Kolkata\n";
+  const std::string kept = "Time zone kept with --zone-mismatch";
+  const struct {
+    const char* what;
+    std::vector<std::string> arguments;  // after --days, the date and the months
+    std::string file;                    // the bytes of PLACES
+    std::vector<const char*> said;       // parts of the refusal, or of the warning when kept
+    std::vector<std::string> files;      // written with --zone-mismatch (sorted), the first kept
+  } cases[] = {
+      {"a line's own zone far from its place",
+       {"--places-run", "PLACES"},
+       good + wrongLine,
+       {"--places-run ",
+        "PLACES: line 2 (Wrong): America/Toronto (UTC-05:00) is 10.9 h from the "
+        "mean solar time"},
+       {"WRONG.TXT", "MAYAPUR.TXT"}},
+      {"--tz far from one of the coordinates",
+       {"--place", "23.42N,88.39E", "--place", "43.65N,79.38W", "--tz", "Asia/Kolkata"},
+       "",
+       {"--place 43.65N,79.38W: --tz Asia/Kolkata (UTC+05:30)",
+        "probably meant --tz America/Toronto"},
+       {"43_65N_79_38W.TXT", "23_42N_88_39E.TXT"}},
+      {"--tz other than a named place's own",
+       {"--places", "PLACES", "--place", "Mayapur", "--place", "Puri", "--tz", "Asia/Kolkata"},
+       "Mayapur;23.42N;88.39E;Asia/Dhaka\nPuri;19.81N;85.83E;Asia/Kolkata\n",
+       {"--place Mayapur: --tz Asia/Kolkata (UTC+05:30) is not the offset of the place's own zone "
+        "Asia/Dhaka"},
+       {"MAYAPUR.TXT", "PURI.TXT"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const bool keep : {false, true}) {
+      WorkFolder folder;
+      const std::string places = folder.Write("PLACES", c.file);
+      std::vector<std::string> arguments = {"--days", "--date", "01.12.2024", "--months", "1"};
+      for (const std::string& a : c.arguments) arguments.push_back(a == "PLACES" ? places : a);
+      if (keep) arguments.push_back("--zone-mismatch");
+      const RunResult run = folder.Run(English, arguments);
+      for (const char* part : c.said)
+        EXPECT_NE(run.err.find(part), std::string::npos) << part << "\n" << run.err;
+      std::vector<std::string> files = {"PLACES"};
+      if (!keep) {
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_EQ(folder.ReportFiles(), files);
+        continue;
+      }
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_NE(run.err.find("warning"), std::string::npos) << run.err;
+      files.insert(files.end(), c.files.begin(), c.files.end());
+      std::sort(files.begin(), files.end());
+      EXPECT_EQ(folder.ReportFiles(), files);
+      EXPECT_NE(testing::FileBytes(folder.path() / c.files[0]).find(kept), std::string::npos);
+      EXPECT_EQ(testing::FileBytes(folder.path() / c.files[1]).find(kept), std::string::npos);
+    }
+  }
+}
+
+// Places at coordinates without --tz each take the zone of their own nearest city, as a run
+// for each alone does, with its note.
+TEST(PlacesRun, EachPlaceAtCoordinatesTakesItsOwnNearestCitysZone) {
+  WorkFolder folder;
+  const std::vector<std::string> span = {"--days", "--date", "01.12.2024", "--months", "1"};
+  const std::vector<std::string> coordinates = {"23.42N,88.39E", "43.65N,79.38W"};
+  std::vector<std::string> run = span;
+  for (const std::string& place : coordinates) run.insert(run.end(), {"--place", place});
+  const RunResult many = folder.Run(English, run);
+  ASSERT_EQ(many.status, 0) << many.err;
+  const struct {
+    std::string file, zone;
+  } shown[] = {{"23_42N_88_39E.TXT", "time zone Asia/Kolkata"},
+               {"43_65N_79_38W.TXT", "time zone America/Toronto"}};
+  for (std::size_t i = 0; i < coordinates.size(); ++i) {
+    const std::string bytes = testing::FileBytes(folder.path() / shown[i].file);
+    EXPECT_NE(bytes.find(shown[i].zone), std::string::npos) << bytes.substr(0, 400);
+    EXPECT_NE(bytes.find("Time zone: zone of the nearest city"), std::string::npos);
+    std::vector<std::string> alone = span;
+    alone.insert(alone.end(), {"--place", coordinates[i]});
+    EXPECT_EQ(bytes, AloneBytes(folder, alone)) << shown[i].file;
+  }
 }
 
 TEST(PlacesRun, APlaceWhoseFileCannotBeWrittenIsSaidAndTheOthersAreWritten) {

@@ -30,8 +30,9 @@ struct DayPlace {
   std::string note;      // "principal city of Asia/Kolkata in the tz database"; "" if none
   std::string zoneName;  // the zone of a named place's clocks; "" for coordinates
   NamedPlace named;      // as the look-up found it (source Coordinates for coordinates)
-  std::string nearText;  // coordinates: "near Almaty, Kazakhstan" (the gazetteer's nearest
-                         // city within 300 km), else ""
+  std::string nearCity;  // coordinates: the gazetteer's nearest city within 300 km with its
+                         // country, "Almaty, Kazakhstan" (the header says "near" it in the
+                         // edition's words), else ""
 };
 
 // Where the place names of a run are looked up: the places files of the data folders (the
@@ -81,7 +82,14 @@ struct DayZone {
   std::optional<ZoneLookup> systemZone;  // without either: the system's own zone
   std::optional<std::string> warning;    // the system's zone could not be read: UTC is used
   std::string note;  // how a zone not given was chosen: "zone of the nearest city, ..."
+  std::optional<NearbyCity> nearestCity;  // the city whose zone it is (coordinates)
+  bool systemZoneChosen = false;          // the system's own zone was taken
 };
+
+// The note of how `zone` was chosen in the words of `edition` (code page bytes): "zone of
+// the nearest city, Almaty, Kazakhstan, 12 km away", "the system's zone"; "" when the zone
+// was given or is the named place's own.
+std::string ZoneNoteFor(const DayZone& zone, const Edition& edition);
 
 // The zone of a day calendar at `place` for `options`: --tz when given (a zone name, or
 // hours: no zone), else the zone of a named place, else for coordinates the zone of the

@@ -48,4 +48,8 @@ struct RunPlaces {
 // options.format (".TXT", ".csv", ...). A file without places is refused (1).
 RunPlaces ResolveRunPlaces(const BatchArguments& options, PlaceSearch& search);
 
+// How a message names `place` of the run of `options`: "--place Toronto" (the name as the
+// look-up gives it, the coordinates as given), "--places-run temples.txt: line 3 (Mayapur)".
+std::string RunPlaceText(const BatchArguments& options, const RunPlace& place);
+
 }  // namespace tithi

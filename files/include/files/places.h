@@ -183,6 +183,9 @@ std::optional<NearbyCity> NearbyGazetteerCity(GeoPlace place, const Gazetteer& g
 // "near Almaty, Kazakhstan": the city and its country, for the header of a place given as
 // coordinates (so that a forgotten minus sign shows).
 std::string NearText(const NearbyCity& city);
+// "Almaty, Kazakhstan": the city and its country as NearText names them, for an edition
+// that words the "near" itself.
+std::string NearCityTitle(const NearbyCity& city);
 
 // The places of a places file's bytes, or the first malformed line (line, problem). A
 // UTF-8 byte-order mark at the start is skipped.

@@ -23,6 +23,61 @@ struct InstantRoleWords {
   std::string_view moved;
 };
 
+// The header of the day calendar's text (and of its HTML pages' place line):
+// DAYS-AT PLACE [" (" NOTE ")"] [" (" NEAR CITY ")"], then
+// COORDINATES "; " TIME-ZONE ZONE [" (" OFFSET ON-FIRST-DAY ")"] "; " EPHEMERIS-BEFORE KIND
+// EPHEMERIS-AFTER SUNRISE-LABEL DEFINITION, the zone's note, the kept mismatch, the rules
+// (DayWords::rulesDescription) and the line on the times.
+struct DayHeaderWords {
+  std::string_view daysAt;           // "Days at "
+  std::string_view near;             // before the nearest city: "near "
+  std::string_view timeZone;         // "time zone "
+  std::string_view hours;            // after fixed hours: " h"
+  std::string_view onFirstDay;       // after a named zone's offset: " on the first day"
+  std::string_view ephemerisBefore;  // before the ephemeris' kind: ""
+  std::string_view ephemerisAfter;   // after it: " ephemeris"
+  std::string_view zoneNoteLabel;    // "Time zone: " NOTE
+  std::string_view zoneMismatch;     // the line of a zone kept with --zone-mismatch
+  std::string_view localTimes;       // the last line: how the times and a later date read
+  // How a zone not given was chosen: NEAREST-CITY CITY ", " KM KM-AWAY, or the system's.
+  std::string_view nearestCityZone;  // "zone of the nearest city, "
+  std::string_view kmAway;           // " km away"
+  std::string_view systemZone;       // "the system's zone"
+  // The note of a principal city of the zone table: PRINCIPAL-CITY ZONE IN-TZ-DATABASE.
+  std::string_view principalCityOf;  // "principal city of "
+  std::string_view inTzDatabase;     // " in the tz database"
+};
+
+// The words of the short answers (--next, --today); the dates are said with
+// DayWords::weekdays and DayWords::months, the parana's title of today with breakFast.
+struct DayAnswerWords {
+  std::string_view breakFast;        // the next fasts' parana: "break fast " DATE
+  std::string_view noFastDecided;    // "No Ekadasi fast can be decided" PLACE
+  std::string_view fromDate;         // " from " DATE
+  std::string_view sunlessMonths;    // why none: the Sun does not rise or set
+  std::string_view noneComputed;     // why none: none lies in the months computed
+  std::string_view at;               // today: DATE " at " PLACE
+  std::string_view sunlessToday;     // today: a line for a date without sunrise
+  std::string_view sunset;           // ", sunset " TIME
+  std::string_view noSunset;         // ", no sunset"
+  std::string_view tithi;            // "Tithi " NAME
+  std::string_view naksatra;         // "Naksatra " NAME
+  std::string_view until;            // " until " TIME
+  std::string_view month;            // "Month " NAME
+  std::string_view nothingToday;     // "No fast and no parana today"
+  std::string_view noDayToday;       // no civil day is dated today (a polar day or night)
+};
+
+// The HTML pages' own words besides the grid's.
+struct DayPageWords {
+  std::array<std::string_view, 7> weekdayNames;  // "Sunday" .. "Saturday"
+  std::string_view fullMoon;                     // a phase symbol's label: "Full moon"
+  std::string_view newMoon;                      // "New moon"
+  std::string_view gauraPaksa;                   // the title of the paksa's letter G
+  std::string_view krsnaPaksa;                   // of K
+  std::string_view noDays;                       // "No days in this calendar."
+};
+
 // The words of one edition. Each piece is appended as it stands (blanks and punctuation
 // included), so that an edition may order and punctuate its lines as its language wants.
 struct DayWords {
@@ -105,6 +160,10 @@ struct DayWords {
   std::string_view keyLabel;                    // "Key:"
   std::array<std::string_view, 8> keyItems;     // the key's items, the first the fast's
   std::string_view calendarTitle;               // the page's title: "Vaishnava calendar: "
+  std::string_view noSunriseCell;  // the text table's tithi cell of a day without sunrise
+  DayHeaderWords header;
+  DayAnswerWords answers;
+  DayPageWords page;
   // The observances' lines: NAME [" (" WITH ": " NAKSATRA ")"] then the fast:
   // ": fast till " TIME " (" hh:mm ")", a whole day's ": fast; break fast " START "-" END,
   // a vow's ": vow", a fast on an Ekadasi fast day ": fast kept with the " EKADASI " fast",
@@ -246,6 +305,52 @@ inline constexpr DayWords EnglishDayWords = {
      "* decided within 5 minutes of a boundary",
      "tithi and naksatra at sunrise; times local, to the minute"},
     "Vaishnava calendar: ",
+    "no sunrise",
+    {
+        "Days at ",
+        "near ",
+        "time zone ",
+        " h",
+        " on the first day",
+        "",
+        " ephemeris",
+        "Time zone: ",
+        "Time zone kept with --zone-mismatch: it is not the place's own zone, or lies over 4 h "
+        "from its mean solar time",
+        "Local times to the minute; an end on a later date is marked +1 (the next day).",
+        "zone of the nearest city, ",
+        " km away",
+        "the system's zone",
+        "principal city of ",
+        " in the tz database",
+    },
+    {
+        "break fast ",
+        "No Ekadasi fast can be decided",
+        " from ",
+        ": the Sun does not rise or set on days the decisions need (a polar day or night)",
+        ": none lies in the months computed",
+        " at ",
+        "The Sun does not rise today (a polar day or night): no tithi, fast or parana can be "
+        "decided for this date",
+        ", sunset ",
+        ", no sunset",
+        "Tithi ",
+        "Naksatra ",
+        " until ",
+        "Month ",
+        "No fast and no parana today",
+        "No civil day at the place is dated today in the months computed: the Sun does not "
+        "rise here for days (a polar day or night)",
+    },
+    {
+        {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"},
+        "Full moon",
+        "New moon",
+        "Gaura paksa",
+        "Krsna paksa",
+        "No days in this calendar.",
+    },
 };
 static_assert(ListsValuesInOrder(EnglishDayWords.kinds) &&
               ListsValuesInOrder(EnglishDayWords.undeterminedReasons) &&
@@ -373,6 +478,49 @@ inline constexpr DayWords RussianDayWords = {
         "\xE2\xA8\xE2\xE5\xA8 \xA8 \xAD\xA0\xAA\xE8\xA0\xE2\xE0\xA0 \xAD\xA0 \xA2\xAE\xE1\xE5\xAE\xA4\xA5; \xA2\xE0\xA5\xAC\xEF \xAC\xA5\xE1\xE2\xAD\xAE\xA5, \xE1 \xE2\xAE\xE7\xAD\xAE\xE1\xE2\xEC\xEE \xA4\xAE \xAC\xA8\xAD\xE3\xE2\xEB",  // титхи и накшатра на восходе; время местное, с точностью до минуты
     },
     "\x82\xA0\xA9\xE8\xAD\xA0\xA2\xE1\xAA\xA8\xA9 \xAA\xA0\xAB\xA5\xAD\xA4\xA0\xE0\xEC: ",  // Вайшнавский календарь: 
+    "\xAD\xA5\xE2 \xA2\xAE\xE1\xE5\xAE\xA4\xA0",  // нет восхода
+    {
+        "\x84\xAD\xA8 \xA2 ",  // Дни в 
+        "\xAE\xAA\xAE\xAB\xAE ",  // около 
+        "\xE7\xA0\xE1\xAE\xA2\xAE\xA9 \xAF\xAE\xEF\xE1 ",  // часовой пояс 
+        " \xE7",  //  ч
+        " \xA2 \xAF\xA5\xE0\xA2\xEB\xA9 \xA4\xA5\xAD\xEC",  //  в первый день
+        "\xED\xE4\xA5\xAC\xA5\xE0\xA8\xA4\xEB ",  // эфемериды 
+        "",  // 
+        "\x97\xA0\xE1\xAE\xA2\xAE\xA9 \xAF\xAE\xEF\xE1: ",  // Часовой пояс: 
+        "\x97\xA0\xE1\xAE\xA2\xAE\xA9 \xAF\xAE\xEF\xE1 \xAE\xE1\xE2\xA0\xA2\xAB\xA5\xAD \xAF\xAE --zone-mismatch: \xED\xE2\xAE \xAD\xA5 \xAF\xAE\xEF\xE1 \xE1\xA0\xAC\xAE\xA3\xAE \xAC\xA5\xE1\xE2\xA0, \xA8\xAB\xA8 \xAE\xAD \xAE\xE2\xE1\xE2\xAE\xA8\xE2 \xA1\xAE\xAB\xA5\xA5 \xE7\xA5\xAC \xAD\xA0 4 \xE7 \xAE\xE2 \xA5\xA3\xAE \xE1\xE0\xA5\xA4\xAD\xA5\xA3\xAE \xE1\xAE\xAB\xAD\xA5\xE7\xAD\xAE\xA3\xAE \xA2\xE0\xA5\xAC\xA5\xAD\xA8",  // Часовой пояс оставлен по --zone-mismatch: это не пояс самого места, или он отстоит более чем на 4 ч от его среднего солнечного времени
+        "\x8C\xA5\xE1\xE2\xAD\xAE\xA5 \xA2\xE0\xA5\xAC\xEF \xE1 \xE2\xAE\xE7\xAD\xAE\xE1\xE2\xEC\xEE \xA4\xAE \xAC\xA8\xAD\xE3\xE2\xEB; \xAA\xAE\xAD\xA5\xE6 \xAD\xA0 \xE1\xAB\xA5\xA4\xE3\xEE\xE9\xE3\xEE \xA4\xA0\xE2\xE3 \xAF\xAE\xAC\xA5\xE7\xA5\xAD +1 (\xE1\xAB\xA5\xA4\xE3\xEE\xE9\xA8\xA9 \xA4\xA5\xAD\xEC).",  // Местное время с точностью до минуты; конец на следующую дату помечен +1 (следующий день).
+        "\xAF\xAE\xEF\xE1 \xA1\xAB\xA8\xA6\xA0\xA9\xE8\xA5\xA3\xAE \xA3\xAE\xE0\xAE\xA4\xA0, ",  // пояс ближайшего города, 
+        " \xAA\xAC \xAE\xE2 \xAC\xA5\xE1\xE2\xA0",  //  км от места
+        "\xAF\xAE\xEF\xE1 \xE1\xA8\xE1\xE2\xA5\xAC\xEB",  // пояс системы
+        "\xA3\xAB\xA0\xA2\xAD\xEB\xA9 \xA3\xAE\xE0\xAE\xA4 \xAF\xAE\xEF\xE1\xA0 ",  // главный город пояса 
+        " \xA2 \xA1\xA0\xA7\xA5 \xA4\xA0\xAD\xAD\xEB\xE5 tz",  //  в базе данных tz
+    },
+    {
+        "\xAF\xE0\xA5\xE0\xA2\xA0\xE2\xEC \xAF\xAE\xE1\xE2 ",  // прервать пост 
+        "\x8F\xAE\xE1\xE2 \x9D\xAA\xA0\xA4\xA0\xE8\xA8 \xAD\xA5\xAB\xEC\xA7\xEF \xAE\xAF\xE0\xA5\xA4\xA5\xAB\xA8\xE2\xEC",  // Пост Экадаши нельзя определить
+        " \xE1 ",  //  с 
+        ": \x91\xAE\xAB\xAD\xE6\xA5 \xAD\xA5 \xA2\xAE\xE1\xE5\xAE\xA4\xA8\xE2 \xA8\xAB\xA8 \xAD\xA5 \xA7\xA0\xE5\xAE\xA4\xA8\xE2 \xA2 \xA4\xAD\xA8, \xAD\xE3\xA6\xAD\xEB\xA5 \xA4\xAB\xEF \xE0\xA5\xE8\xA5\xAD\xA8\xEF (\xAF\xAE\xAB\xEF\xE0\xAD\xEB\xA9 \xA4\xA5\xAD\xEC \xA8\xAB\xA8 \xAD\xAE\xE7\xEC)",  // : Солнце не восходит или не заходит в дни, нужные для решения (полярный день или ночь)
+        ": \xA2 \xA2\xEB\xE7\xA8\xE1\xAB\xA5\xAD\xAD\xEB\xE5 \xAC\xA5\xE1\xEF\xE6\xA0\xE5 \xA5\xA3\xAE \xAD\xA5\xE2",  // : в вычисленных месяцах его нет
+        " \xA2 ",  //  в 
+        "\x91\xAE\xAB\xAD\xE6\xA5 \xE1\xA5\xA3\xAE\xA4\xAD\xEF \xAD\xA5 \xA2\xAE\xE1\xE5\xAE\xA4\xA8\xE2 (\xAF\xAE\xAB\xEF\xE0\xAD\xEB\xA9 \xA4\xA5\xAD\xEC \xA8\xAB\xA8 \xAD\xAE\xE7\xEC): \xE2\xA8\xE2\xE5\xA8, \xAF\xAE\xE1\xE2 \xA8 \xAF\xA0\xE0\xA0\xAD\xE3 \xAD\xA0 \xED\xE2\xE3 \xA4\xA0\xE2\xE3 \xAE\xAF\xE0\xA5\xA4\xA5\xAB\xA8\xE2\xEC \xAD\xA5\xAB\xEC\xA7\xEF",  // Солнце сегодня не восходит (полярный день или ночь): титхи, пост и парану на эту дату определить нельзя
+        ", \xA7\xA0\xAA\xA0\xE2 ",  // , закат 
+        ", \xA7\xA0\xAA\xA0\xE2\xA0 \xAD\xA5\xE2",  // , заката нет
+        "\x92\xA8\xE2\xE5\xA8 ",  // Титхи 
+        "\x8D\xA0\xAA\xE8\xA0\xE2\xE0\xA0 ",  // Накшатра 
+        " \xA4\xAE ",  //  до 
+        "\x8C\xA5\xE1\xEF\xE6 ",  // Месяц 
+        "\x91\xA5\xA3\xAE\xA4\xAD\xEF \xAD\xA5\xE2 \xAD\xA8 \xAF\xAE\xE1\xE2\xA0, \xAD\xA8 \xAF\xA0\xE0\xA0\xAD\xEB",  // Сегодня нет ни поста, ни параны
+        "\x8D\xA8 \xAE\xA4\xA8\xAD \xA3\xE0\xA0\xA6\xA4\xA0\xAD\xE1\xAA\xA8\xA9 \xA4\xA5\xAD\xEC \xA2 \xED\xE2\xAE\xAC \xAC\xA5\xE1\xE2\xA5 \xAD\xA5 \xAF\xE0\xA8\xE5\xAE\xA4\xA8\xE2\xE1\xEF \xAD\xA0 \xE1\xA5\xA3\xAE\xA4\xAD\xEF \xA2 \xA2\xEB\xE7\xA8\xE1\xAB\xA5\xAD\xAD\xEB\xE5 \xAC\xA5\xE1\xEF\xE6\xA0\xE5: \x91\xAE\xAB\xAD\xE6\xA5 \xAD\xA5 \xA2\xAE\xE1\xE5\xAE\xA4\xA8\xE2 \xA7\xA4\xA5\xE1\xEC \xAD\xA5\xE1\xAA\xAE\xAB\xEC\xAA\xAE \xA4\xAD\xA5\xA9 (\xAF\xAE\xAB\xEF\xE0\xAD\xEB\xA9 \xA4\xA5\xAD\xEC \xA8\xAB\xA8 \xAD\xAE\xE7\xEC)",  // Ни один гражданский день в этом месте не приходится на сегодня в вычисленных месяцах: Солнце не восходит здесь несколько дней (полярный день или ночь)
+    },
+    {
+        {"\xA2\xAE\xE1\xAA\xE0\xA5\xE1\xA5\xAD\xEC\xA5", "\xAF\xAE\xAD\xA5\xA4\xA5\xAB\xEC\xAD\xA8\xAA", "\xA2\xE2\xAE\xE0\xAD\xA8\xAA", "\xE1\xE0\xA5\xA4\xA0", "\xE7\xA5\xE2\xA2\xA5\xE0\xA3", "\xAF\xEF\xE2\xAD\xA8\xE6\xA0", "\xE1\xE3\xA1\xA1\xAE\xE2\xA0"},  // воскресенье понедельник вторник среда четверг пятница суббота
+        "\x8F\xAE\xAB\xAD\xAE\xAB\xE3\xAD\xA8\xA5",  // Полнолуние
+        "\x8D\xAE\xA2\xAE\xAB\xE3\xAD\xA8\xA5",  // Новолуние
+        "\x83\xA0\xE3\xE0\xA0-\xAF\xA0\xAA\xE8\xA0",  // Гаура-пакша
+        "\x8A\xE0\xA8\xE8\xAD\xA0-\xAF\xA0\xAA\xE8\xA0",  // Кришна-пакша
+        "\x82 \xED\xE2\xAE\xAC \xAA\xA0\xAB\xA5\xAD\xA4\xA0\xE0\xA5 \xAD\xA5\xE2 \xA4\xAD\xA5\xA9.",  // В этом календаре нет дней.
+    },
 };
 static_assert(ListsValuesInOrder(RussianDayWords.kinds) &&
               ListsValuesInOrder(RussianDayWords.undeterminedReasons) &&
