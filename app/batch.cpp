@@ -431,10 +431,10 @@ RunRequest RequestFor(const BatchArguments& options, const std::optional<DayPlac
     request.days = DayRequestFor(options, *place,
                                  AnswerRenderer(options, context, firstDay,
                                                 AnswerPlaceOf(*place, context)));
-    return request;
+  } else {
+    request.days =
+        DayRequestFor(options, *place, DayRendererFor(options.format, context, options.weekStart));
   }
-  request.days =
-      DayRequestFor(options, *place, DayRendererFor(options.format, context, options.weekStart));
   request.days.zone = placeZone;
   ObservanceRun run = ObservanceRunFor(observances, options.observances);
   for (const std::string& line : run.warnings) program.Warn(line);

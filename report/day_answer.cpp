@@ -71,6 +71,8 @@ std::vector<DayItem> DayItemsOf(const DayCalendar& days, std::size_t dayIndex) {
   const DayRecord& day = days.days[dayIndex];
   if (day.parana) items.push_back({DayItemKind::Parana, dayIndex});
   if (day.fast) items.push_back({DayItemKind::Fast, dayIndex});
+  for (std::size_t k = 0; k < day.observances.size(); ++k)
+    items.push_back({DayItemKind::Observance, dayIndex, k});
   return items;
 }
 
@@ -82,9 +84,14 @@ std::string NextFastsAnswer(const DayCalendar& days, const DayExportContext& c,
   const date::sys_days first = SysDaysOf(from);
   for (std::size_t i = 0; i < days.days.size() && written < count; ++i) {
     if (SysDaysOf(days.days[i].date) < first) continue;
+    const DayRecord& day = days.days[i];
+    // The day's observances come before its fast, so that the last fast's day keeps them.
+    for (const DayItem& item : DayItemsOf(days, i))
+      if (item.kind == DayItemKind::Observance)
+        out += day_pieces::ObservanceText(c, day, day.observances[item.observance]) + " " +
+               ShortDate(c, day.date, true) + PlaceSuffix(place) + "\n";
     for (const DayItem& item : DayItemsOf(days, i)) {
       if (item.kind != DayItemKind::Fast) continue;
-      const DayRecord& day = days.days[i];
       std::string line =
           Utf8(c, FastLine(*c.words, *day.fast)) + " " + ShortDate(c, day.date, true);
       if (const std::optional<std::size_t> next = ParanaDayAfter(days, i))
@@ -137,6 +144,8 @@ std::string TodayAnswer(const LunarCalendar& lunar, const DayCalendar& days,
     for (const DayItem& item : DayItemsOf(days, i)) {
       if (item.kind == DayItemKind::Parana)
         out += ParanaText(c, breakFast, day) + "\n";
+      else if (item.kind == DayItemKind::Observance)
+        out += day_pieces::ObservanceText(c, day, day.observances[item.observance]) + "\n";
       else
         out += Utf8(c, FastLine(*c.words, *day.fast)) + "\n";
     }

@@ -256,6 +256,45 @@ TEST(DayAnswers, NextGivesEachFastWithItsParanaAsTheDayCalendarDecidesThem) {
   }
 }
 
+TEST(DayAnswers, NextAndTodayListTheObservancesOnTheDaysTheDayCalendarGivesThem) {
+  const WorkFolder folder;
+  // One appearance day of the bright half before the Putrada Ekadasi of January 2027.
+  folder.Write("local.toml",
+               "[[observance]]\nid = \"local-acarya\"\nname = \"Appearance of a local acarya\"\n"
+               "month = \"Narayana\"\ntithi = 20\nfast = \"noon\"\n");
+  const std::vector<std::string> table = {"--no-builtin-observances", "--observances", "local.toml"};
+  std::vector<std::string> next = {"--next", "--place", "Toronto", "--date", "03.01.2027"};
+  next.insert(next.end(), table.begin(), table.end());
+  const RunResult answer = folder.Run(English, next);
+  ASSERT_EQ(answer.status, 0) << answer.err;
+  const std::vector<std::string> lines = Lines(answer.out);
+  ASSERT_EQ(lines.size(), 2u) << answer.out;
+  EXPECT_TRUE(lines[1].starts_with("Putrada Ekadasi: fast Mon 18 Jan 2027")) << lines[1];
+  // The observance's day and fast as the day calendar's CSV gives them.
+  std::vector<std::string> csv = {"--days", "--place", "Toronto", "--date", "03.01.2027", "--months",
+                                  "1", "--format", "csv", "--output", "-"};
+  csv.insert(csv.end(), table.begin(), table.end());
+  const RunResult days = folder.Run(English, csv);
+  ASSERT_EQ(days.status, 0) << days.err;
+  std::string date, until;
+  for (auto& row : testing::CsvRows(days.out))
+    if (row["observance_ids"] == "local-acarya") date = row["date"], until = row["observance_fast_until"];
+  ASSERT_FALSE(date.empty()) << days.out.substr(0, 400);
+  const int day = std::stoi(date.substr(8, 2));
+  EXPECT_TRUE(lines[0].starts_with("Appearance of a local acarya: fast till noon (" +
+                                   RoundedClock(until) + ")"))
+      << lines[0];
+  EXPECT_NE(lines[0].find(" " + std::to_string(day) + " Jan 2027 (Toronto"), std::string::npos) << lines[0];
+  std::vector<std::string> today = {"--today", "--place", "Toronto", "--date",
+                                    "0" + std::to_string(day) + ".01.2027"};
+  if (day >= 10) today[4] = std::to_string(day) + ".01.2027";
+  today.insert(today.end(), table.begin(), table.end());
+  const RunResult onTheDay = folder.Run(English, today);
+  ASSERT_EQ(onTheDay.status, 0) << onTheDay.err;
+  EXPECT_NE(onTheDay.out.find("Appearance of a local acarya: fast till noon"), std::string::npos)
+      << onTheDay.out;
+}
+
 TEST(DayAnswers, TodayGivesTheDaysSunriseDivisionsAndFast) {
   const WorkFolder folder;
   const RunResult today =

@@ -14,19 +14,21 @@
 
 namespace tithi {
 
-// What happens on a day, as the answers list it: the day's fast and the break of a fast.
-// Further kinds (the observances) join this list; the answers word each kind.
+// What happens on a day, as the answers list it: the day's fast, the break of a fast and
+// the day's observances; the answers word each kind.
 enum class DayItemKind {
-  Fast,    // an Ekadasi (or Mahadvadasi) fast is kept on the day
-  Parana,  // a fast is broken on the day
+  Fast,        // an Ekadasi (or Mahadvadasi) fast is kept on the day
+  Parana,      // a fast is broken on the day
+  Observance,  // an observance of the table falls on the day (with its fast, if any)
 };
 struct DayItem {
   DayItemKind kind = DayItemKind::Fast;
-  std::size_t dayIndex = 0;  // into DayCalendar::days
+  std::size_t dayIndex = 0;    // into DayCalendar::days
+  std::size_t observance = 0;  // kind Observance: into that day's observances
 };
 
 // The items of days[dayIndex] in the order the answers give them: the parana (of the day
-// before's fast), then the fast.
+// before's fast), the fast, then the day's observances in table order.
 std::vector<DayItem> DayItemsOf(const DayCalendar& days, std::size_t dayIndex);
 
 // How the answers name the place and its clock: "Toronto" and "America/Toronto" (a fixed
@@ -38,7 +40,9 @@ struct AnswerPlace {
 
 // The next `count` (1..) fasts kept on or after `from`, one line each, LF-ended, UTF-8:
 // "Putrada Ekadasi: fast Mon 18 Jan 2027; break fast Tue 19 Jan 07:46-10:54 (Toronto,
-// America/Toronto)". An undetermined fast says why (the Sun does not rise on a day the
+// America/Toronto)", each after the observances on its day and the days before it, from
+// `from` on ("Gaura Purnima: fast till moonrise (18:21) Fri 14 Mar 2025 (Mayapur,
+// Asia/Kolkata)"). An undetermined fast says why (the Sun does not rise on a day the
 // decision needs). Fewer lines when `days` holds fewer; one line saying why when it holds
 // none (a polar place, where no fast can be decided).
 std::string NextFastsAnswer(const DayCalendar& days, const DayExportContext& context,
