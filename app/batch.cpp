@@ -36,7 +36,10 @@ namespace tithi {
 namespace {
 
 // The line after the version.
-constexpr const char* CopyrightText = "Copyright (C) 2026 the tithi developers. License: MIT.";
+// The source is MIT; the program links libgeonames (GPL-3), so the binary is under the GPL-3.
+constexpr const char* CopyrightText =
+    "Copyright (C) 2026 the tithi developers. License: MIT (the source); this program links\n"
+    "libgeonames and is distributed under the GNU GPL version 3. Place data: GeoNames, CC-BY 4.0.";
 
 // Usage text for --help; `program` is the edition's name, `dataSearch` the lines that tell
 // where the data files are looked for.
