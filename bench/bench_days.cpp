@@ -5,15 +5,13 @@
 // process (start-up, data files, intercalary months, output): a year of days, every day of
 // 1800-2099, and the classical report.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "bench_process.h"
 #include "calendar/precise_intercalary.h"
 #include "data/tables.h"
 #include "days/day_calendar.h"
@@ -189,31 +187,10 @@ void BM_SunrisesAfterLunarMonths(benchmark::State& state) {
 }
 BENCHMARK(BM_SunrisesAfterLunarMonths)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The built program `arguments` run as a whole process in the English run folder of the
-// build, its streams to /dev/null; false when it cannot start or does not exit with 0.
+// The built program with `arguments` as a whole process; the repository's share folder stands
+// for the installed data folder (its observance table); --no-builtin-observances leaves it out.
 bool RunProgram(const std::vector<std::string>& arguments) {
-  std::vector<char*> argv;
-  std::string program = TITHI_BINARY_DIR "/tithi";
-  argv.push_back(program.data());
-  std::vector<std::string> copies = arguments;
-  for (std::string& a : copies) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const pid_t child = fork();
-  if (child < 0) return false;
-  if (child == 0) {
-    const int null = open("/dev/null", O_WRONLY);
-    if (null < 0 || chdir(TITHI_BINARY_DIR "/run-en") != 0) _exit(126);
-    // The repository's share folder stands for the installed data folder (its observance
-    // table); --no-builtin-observances leaves it out.
-    setenv("TITHI_INSTALLED_DATA_DIR", TITHI_SOURCE_DIR "/share", 1);
-    dup2(null, 1);
-    dup2(null, 2);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  if (waitpid(child, &status, 0) != child) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return RunBuiltTithi(arguments, TITHI_SOURCE_DIR "/share");
 }
 
 std::string BenchOutput(const char* name) {

@@ -6,28 +6,27 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "bench_timeline.h"
 #include "days/fast_rules.h"
 
 namespace tithi {
 namespace {
 
-// A regular timeline of `dayCount` days from UT Julian day 2451544.5.
+// A regular timeline of `dayCount` days from the first synthetic midnight.
 DayTimeline RegularTimeline(int dayCount) {
-  constexpr double FirstMidnightUtJd = 2451544.5;
-  constexpr double TithiDays = (23 * 60 + 37) / 1440.0;
-  constexpr double NaksatraDays = (24 * 60 + 18) / 1440.0;
   DayTimeline timeline;
   for (int day = 0; day < dayCount; ++day)
-    timeline.days.push_back({FirstMidnightUtJd + day + 0.25, FirstMidnightUtJd + day + 0.75});
-  const double endUtJd = FirstMidnightUtJd + dayCount;
-  int index = 1;
-  for (double t = FirstMidnightUtJd + 0.1; t + TithiDays < endUtJd;
-       t += TithiDays, index = index % 30 + 1)
-    timeline.tithis.push_back({index, t, t + TithiDays});
-  index = 1;
-  for (double t = FirstMidnightUtJd + 0.2; t + NaksatraDays < endUtJd;
-       t += NaksatraDays, index = index % 27 + 1)
-    timeline.naksatras.push_back({index, t, t + NaksatraDays});
+    timeline.days.push_back(
+        {RegularFirstMidnightUtJd + day + 0.25, RegularFirstMidnightUtJd + day + 0.75});
+  const double endUtJd = RegularFirstMidnightUtJd + dayCount;
+  RegularSpans(RegularFirstMidnightUtJd + 0.1, RegularTithiDays, endUtJd, 30,
+               [&timeline](int index, double start, double end) {
+                 timeline.tithis.push_back({index, start, end});
+               });
+  RegularSpans(RegularFirstMidnightUtJd + 0.2, RegularNaksatraDays, endUtJd, 27,
+               [&timeline](int index, double start, double end) {
+                 timeline.naksatras.push_back({index, start, end});
+               });
   return timeline;
 }
 

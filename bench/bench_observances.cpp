@@ -9,41 +9,40 @@
 #include <cstdint>
 #include <string>
 
+#include "bench_timeline.h"
 #include "days/observance_rules.h"
 #include "files/observance_file.h"
 
 namespace tithi {
 namespace {
 
+// A regular timeline of `dayCount` days from the first synthetic midnight.
 ObservanceTimeline RegularTimeline(int dayCount) {
-  constexpr double FirstMidnightUtJd = 2451544.5;
-  constexpr double TithiDays = (23 * 60 + 37) / 1440.0;
-  constexpr double NaksatraDays = (24 * 60 + 18) / 1440.0;
   ObservanceTimeline t;
   for (int day = 0; day < dayCount; ++day) {
-    const double midnight = FirstMidnightUtJd + day;
+    const double midnight = RegularFirstMidnightUtJd + day;
     t.days.push_back({day, midnight + 0.25, midnight + 0.75, midnight + 1.25, midnight + 0.79});
   }
-  const double endUtJd = FirstMidnightUtJd + dayCount;
-  int index = 1, count = 0;
-  for (double s = FirstMidnightUtJd + 0.1; s + TithiDays < endUtJd;
-       s += TithiDays, index = index % 30 + 1, ++count) {
-    const int month = count / 30 % 12 + 1;
-    t.tithis.push_back({index, month, s, s + TithiDays});
-    if (index == 11 || index == 26) {
-      const auto day = static_cast<std::size_t>(s + TithiDays - FirstMidnightUtJd - 0.25);
-      if (day + 1 < t.days.size())
-        t.ekadasis.push_back({month, index == 26, day, day + 1, *t.days[day + 1].sunriseUtJd,
-                              *t.days[day + 1].sunriseUtJd + 0.15, {}});
-    }
-  }
-  index = 1;
-  for (double s = FirstMidnightUtJd + 0.2; s + NaksatraDays < endUtJd;
-       s += NaksatraDays, index = index % 27 + 1)
-    t.naksatras.push_back({index, s, s + NaksatraDays});
-  index = 1;
-  for (double s = FirstMidnightUtJd + 3.3; s < endUtJd; s += 30.44, index = index % 12 + 1)
-    t.sankrantis.push_back({index, s});
+  const double endUtJd = RegularFirstMidnightUtJd + dayCount;
+  int count = 0;
+  RegularSpans(RegularFirstMidnightUtJd + 0.1, RegularTithiDays, endUtJd, 30,
+               [&t, &count](int index, double start, double end) {
+                 const int month = count++ / 30 % 12 + 1;
+                 t.tithis.push_back({index, month, start, end});
+                 if (index != 11 && index != 26) return;
+                 const auto day = static_cast<std::size_t>(end - RegularFirstMidnightUtJd - 0.25);
+                 if (day + 1 < t.days.size())
+                   t.ekadasis.push_back({month, index == 26, day, day + 1,
+                                         *t.days[day + 1].sunriseUtJd,
+                                         *t.days[day + 1].sunriseUtJd + 0.15, {}});
+               });
+  RegularSpans(RegularFirstMidnightUtJd + 0.2, RegularNaksatraDays, endUtJd, 27,
+               [&t](int index, double start, double end) {
+                 t.naksatras.push_back({index, start, end});
+               });
+  int sign = 1;
+  for (double s = RegularFirstMidnightUtJd + 3.3; s < endUtJd; s += 30.44, sign = sign % 12 + 1)
+    t.sankrantis.push_back({sign, s});
   return t;
 }
 

@@ -4,9 +4,6 @@
 // run folder, the precise method, text files in a scratch folder; the counter
 // "share_of_separate_runs" of the second is its time over the first's (the aim: at most 1/3).
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -15,34 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "bench_process.h"
+
 namespace tithi {
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr int PlaceCount = 100;
-
-// The built program with `arguments`, as a whole process in the English run folder, its
-// streams to /dev/null; false when it cannot start or does not exit with 0.
-bool RunTithi(const std::vector<std::string>& arguments) {
-  std::vector<std::string> copies = arguments;
-  std::string program = TITHI_BINARY_DIR "/tithi";
-  std::vector<char*> argv{program.data()};
-  for (std::string& a : copies) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const pid_t child = fork();
-  if (child < 0) return false;
-  if (child == 0) {
-    const int null = open("/dev/null", O_WRONLY);
-    if (null < 0 || chdir(TITHI_BINARY_DIR "/run-en") != 0) _exit(126);
-    dup2(null, 1);
-    dup2(null, 2);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 // The scratch folder of the outputs (ending in "/"), and the places file of the hundred
 // places: a grid over India and its neighbours (8..35 N, 68..97 E) on India's zone.
@@ -85,7 +62,7 @@ void BM_HundredSeparateRuns(benchmark::State& state) {
     for (const std::string& place : setup.coordinates) {
       std::vector<std::string> arguments = YearOptions();
       arguments.insert(arguments.end(), {"--place", place, "--output", setup.folder + "ALONE"});
-      if (!RunTithi(arguments)) state.SkipWithError("a separate run failed");
+      if (!RunBuiltTithi(arguments)) state.SkipWithError("a separate run failed");
     }
   }
 }
@@ -100,7 +77,7 @@ void BM_HundredPlacesInOneRun(benchmark::State& state) {
     for (const std::string& place : setup.coordinates) {
       std::vector<std::string> arguments = YearOptions();
       arguments.insert(arguments.end(), {"--place", place, "--output", setup.folder + "ALONE"});
-      RunTithi(arguments);
+      RunBuiltTithi(arguments);
     }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }();
@@ -111,7 +88,7 @@ void BM_HundredPlacesInOneRun(benchmark::State& state) {
   std::int64_t runs = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    if (!RunTithi(arguments)) state.SkipWithError("the run over the places failed");
+    if (!RunBuiltTithi(arguments)) state.SkipWithError("the run over the places failed");
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ++runs;
   }

@@ -2,6 +2,7 @@
 #include "days/fast_rules.h"
 
 #include <algorithm>
+#include <tuple>
 #include <array>
 #include <cmath>
 #include <initializer_list>
@@ -416,12 +417,10 @@ void ExplainNearDecision(const DayTimeline& timeline, const FastOptions& options
   paksa.closestCheck = closest;
   // Another naksatra at the sunrise (a failing check with no kind to flip to) has no other
   // outcome to show.
+  // The paksa's tithis and days as found, none of its decision.
   PaksaFast other;
-  other.brightPaksa = paksa.brightPaksa;
-  other.ekadasi = paksa.ekadasi;
-  other.dvadasi = paksa.dvadasi;
-  other.ekadasiDay = paksa.ekadasiDay;
-  other.lostEkadasi = paksa.lostEkadasi;
+  std::tie(other.brightPaksa, other.ekadasi, other.dvadasi, other.ekadasiDay, other.lostEkadasi) =
+      std::tie(paksa.brightPaksa, paksa.ekadasi, paksa.dvadasi, paksa.ekadasiDay, paksa.lostEkadasi);
   PaksaDecider decider(timeline, options, other, check.test);
   decider.Decide(paksaEnd);
   if (decider.Lacking() || !other.fastDay) return;

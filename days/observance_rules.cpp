@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "data/ekadasi_names.h"
+#include "data/name_table.h"
 
 namespace tithi {
 
@@ -519,77 +520,59 @@ std::vector<IntercalaryMark> IntercalaryDays(const ObservanceTimeline& t) {
 
 }  // namespace
 
+// The option values and decision names as the command line and the outputs spell them, one
+// table per enumeration (row i holds value i).
+constexpr NameTable<ObservanceRuleSet, 2> ObservanceRuleSetNames = {{
+    {ObservanceRuleSet::Vaishnava, "vaishnava"},
+    {ObservanceRuleSet::Smarta, "smarta"},
+}};
+constexpr NameTable<JanmastamiVrddhi, 2> JanmastamiVrddhiNames = {{
+    {JanmastamiVrddhi::Earlier, "earlier"},
+    {JanmastamiVrddhi::Later, "later"},
+}};
+constexpr NameTable<CaturmasyaStart, 3> CaturmasyaStartNames = {{
+    {CaturmasyaStart::Purnima, "purnima"},
+    {CaturmasyaStart::Ekadasi, "ekadasi"},
+    {CaturmasyaStart::Off, "off"},
+}};
+constexpr NameTable<DayChoice, 10> DayChoiceNames = {{
+    {DayChoice::SunriseInTithi, "sunrise-in-tithi"},
+    {DayChoice::Vrddhi, "vrddhi"},
+    {DayChoice::Ksaya, "ksaya"},
+    {DayChoice::SmartaTime, "smarta-time"},
+    {DayChoice::SmartaPreferred, "smarta-preferred"},
+    {DayChoice::SmartaNoTime, "smarta-no-time"},
+    {DayChoice::Sankranti, "sankranti"},
+    {DayChoice::EkadasiFast, "ekadasi-fast"},
+    {DayChoice::AfterObservance, "after"},
+    {DayChoice::CaturmasyaEkadasi, "caturmasya-ekadasi"},
+}};
+constexpr NameTable<FastKeeping, 3> FastKeepingNames = {{
+    {FastKeeping::Own, "own"},
+    {FastKeeping::MergedWithEkadasi, "merged-with-ekadasi"},
+    {FastKeeping::KeptByEkadasiFast, "kept-by-ekadasi-fast"},
+}};
+static_assert(ListsValuesInOrder(ObservanceRuleSetNames) &&
+              ListsValuesInOrder(JanmastamiVrddhiNames) &&
+              ListsValuesInOrder(CaturmasyaStartNames) && ListsValuesInOrder(DayChoiceNames) &&
+              ListsValuesInOrder(FastKeepingNames));
+
 std::string_view OptionName(ObservanceRuleSet value) {
-  return value == ObservanceRuleSet::Smarta ? "smarta" : "vaishnava";
+  return NameOf(ObservanceRuleSetNames, value);
 }
-std::string_view OptionName(JanmastamiVrddhi value) {
-  return value == JanmastamiVrddhi::Later ? "later" : "earlier";
-}
-std::string_view OptionName(CaturmasyaStart value) {
-  switch (value) {
-    case CaturmasyaStart::Purnima:
-      return "purnima";
-    case CaturmasyaStart::Ekadasi:
-      return "ekadasi";
-    case CaturmasyaStart::Off:
-      return "off";
-  }
-  return "purnima";
-}
+std::string_view OptionName(JanmastamiVrddhi value) { return NameOf(JanmastamiVrddhiNames, value); }
+std::string_view OptionName(CaturmasyaStart value) { return NameOf(CaturmasyaStartNames, value); }
 std::optional<ObservanceRuleSet> ParseObservanceRuleSet(std::string_view text) {
-  for (const ObservanceRuleSet v : {ObservanceRuleSet::Vaishnava, ObservanceRuleSet::Smarta})
-    if (OptionName(v) == text) return v;
-  return std::nullopt;
+  return ValueNamed(ObservanceRuleSetNames, text);
 }
 std::optional<JanmastamiVrddhi> ParseJanmastamiVrddhi(std::string_view text) {
-  for (const JanmastamiVrddhi v : {JanmastamiVrddhi::Earlier, JanmastamiVrddhi::Later})
-    if (OptionName(v) == text) return v;
-  return std::nullopt;
+  return ValueNamed(JanmastamiVrddhiNames, text);
 }
 std::optional<CaturmasyaStart> ParseCaturmasyaStart(std::string_view text) {
-  for (const CaturmasyaStart v :
-       {CaturmasyaStart::Purnima, CaturmasyaStart::Ekadasi, CaturmasyaStart::Off})
-    if (OptionName(v) == text) return v;
-  return std::nullopt;
+  return ValueNamed(CaturmasyaStartNames, text);
 }
-
-std::string_view DayChoiceName(DayChoice choice) {
-  switch (choice) {
-    case DayChoice::SunriseInTithi:
-      return "sunrise-in-tithi";
-    case DayChoice::Vrddhi:
-      return "vrddhi";
-    case DayChoice::Ksaya:
-      return "ksaya";
-    case DayChoice::SmartaTime:
-      return "smarta-time";
-    case DayChoice::SmartaPreferred:
-      return "smarta-preferred";
-    case DayChoice::SmartaNoTime:
-      return "smarta-no-time";
-    case DayChoice::Sankranti:
-      return "sankranti";
-    case DayChoice::EkadasiFast:
-      return "ekadasi-fast";
-    case DayChoice::AfterObservance:
-      return "after";
-    case DayChoice::CaturmasyaEkadasi:
-      return "caturmasya-ekadasi";
-  }
-  return "sunrise-in-tithi";
-}
-
-std::string_view FastKeepingName(FastKeeping keeping) {
-  switch (keeping) {
-    case FastKeeping::Own:
-      return "own";
-    case FastKeeping::MergedWithEkadasi:
-      return "merged-with-ekadasi";
-    case FastKeeping::KeptByEkadasiFast:
-      return "kept-by-ekadasi-fast";
-  }
-  return "own";
-}
+std::string_view DayChoiceName(DayChoice choice) { return NameOf(DayChoiceNames, choice); }
+std::string_view FastKeepingName(FastKeeping keeping) { return NameOf(FastKeepingNames, keeping); }
 
 namespace {
 

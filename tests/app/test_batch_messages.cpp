@@ -14,10 +14,10 @@ namespace tithi {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::EnglishProgram;
 using testing::RunResult;
 using testing::WorkFolder;
 
-const std::string English = std::string(TITHI_BINARY_DIR) + "/tithi";
 const std::vector<std::string> DayRun = {
     "--days", "--place", "27.58,77.70", "--date", "01.12.2024", "--months", "1"};
 
@@ -29,7 +29,7 @@ TEST(BatchMessages, EverySlipInAZoneNameIsSaidOnceWithTheClosestNames) {
       WorkFolder folder;
       std::vector<std::string> arguments = days ? DayRun : std::vector<std::string>{};
       arguments.insert(arguments.end(), {"--tz", slip, "--output", "cal"});
-      const RunResult run = folder.Run(English, arguments);
+      const RunResult run = folder.Run(EnglishProgram, arguments);
       EXPECT_EQ(run.status, 2);
       EXPECT_TRUE(run.err.starts_with("tithi: --tz: no zone \"" + slip +
                                       "\" in the system's time-zone database (closest: "
@@ -53,7 +53,7 @@ TEST(BatchMessages, AFolderAtTheReportsNameIsNamedAndSaidToBeAFolder) {
     SCOPED_TRACE(c.folder);
     WorkFolder folder;
     fs::create_directory(folder.path() / c.folder);
-    const RunResult run = folder.Run(English, c.arguments);
+    const RunResult run = folder.Run(EnglishProgram, c.arguments);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "tithi: " + std::string(c.folder) +
                            ": is a folder, not a file; the report cannot take its place\n");
@@ -78,10 +78,10 @@ TEST(BatchMessages, TheDayHeaderWritesTheHoursWithAZeroBeforeThePoint) {
     std::vector<std::string> days = DayRun;
     // Hours far from the place's mean solar time are kept for the header's sake.
     days.insert(days.end(), {"--tz", c.tz, "--zone-mismatch", "--output", "-"});
-    const RunResult day = folder.Run(English, days);
+    const RunResult day = folder.Run(EnglishProgram, days);
     EXPECT_EQ(day.status, 0) << day.err;
     EXPECT_NE(day.out.find(c.header), std::string::npos) << day.out.substr(0, 200);
-    const RunResult report = folder.Run(English, {"--tz", c.tz, "--output", "-"});
+    const RunResult report = folder.Run(EnglishProgram, {"--tz", c.tz, "--output", "-"});
     EXPECT_EQ(report.status, 0) << report.err;
     EXPECT_NE(report.out.find(c.line), std::string::npos) << report.out.substr(0, 200);
   }
@@ -92,7 +92,7 @@ TEST(BatchMessages, MonthsRoundHalvesToEvenForTheReportAndAreWholeForTheDays) {
   // The report's months, as the help and the manual say: 2.5 is 2 months, 3.5 is 4.
   const auto report = [&](const char* months) {
     const RunResult run =
-        folder.Run(English, {"--date", "01.03.1997", "--months", months, "--output", "-"});
+        folder.Run(EnglishProgram, {"--date", "01.03.1997", "--months", months, "--output", "-"});
     EXPECT_EQ(run.status, 0) << run.err;
     return run.out;
   };
@@ -104,7 +104,7 @@ TEST(BatchMessages, MonthsRoundHalvesToEvenForTheReportAndAreWholeForTheDays) {
     SCOPED_TRACE(months);
     std::vector<std::string> arguments = DayRun;
     arguments.insert(arguments.end(), {"--months", months, "--output", "days"});
-    const RunResult run = folder.Run(English, arguments);
+    const RunResult run = folder.Run(EnglishProgram, arguments);
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("--months: \"" + std::string(months) + "\" is not a whole number"),
               std::string::npos)
@@ -112,7 +112,7 @@ TEST(BatchMessages, MonthsRoundHalvesToEvenForTheReportAndAreWholeForTheDays) {
   }
   std::vector<std::string> whole = DayRun;
   whole.insert(whole.end(), {"--months", "1.0", "--output", "days"});
-  EXPECT_EQ(folder.Run(English, whole).status, 0);
+  EXPECT_EQ(folder.Run(EnglishProgram, whole).status, 0);
   EXPECT_EQ(folder.ReportFiles(), std::vector<std::string>{"DAYS.TXT"});
 }
 

@@ -16,10 +16,10 @@ namespace tithi {
 namespace {
 
 using testing::CsvRows;
+using testing::EnglishProgram;
 using testing::RunResult;
 using testing::WorkFolder;
 
-const std::string English = std::string(TITHI_BINARY_DIR) + "/tithi";
 const std::vector<std::string> Toronto = {"--days", "--place", "43.65,-79.38", "--tz", "America/Toronto",
                                           "--output", "-"};
 
@@ -31,7 +31,7 @@ std::map<std::string, std::map<std::string, std::string>> RowsByDate(const std::
   std::vector<std::string> arguments = Toronto;
   arguments.insert(arguments.end(), more.begin(), more.end());
   arguments.insert(arguments.end(), {"--format", "csv"});
-  const RunResult run = folder.Run(English, arguments);
+  const RunResult run = folder.Run(EnglishProgram, arguments);
   EXPECT_EQ(run.status, 0) << run.err;
   std::map<std::string, std::map<std::string, std::string>> rows;
   for (const auto& r : CsvRows(run.out)) {
@@ -111,7 +111,7 @@ TEST(DayRanges, BadRangesAreRefusedWithStatusTwoAndNoFile) {
       std::vector<std::string> arguments = c.arguments;
       if (days) arguments.insert(arguments.end(), {"--days", "--place", "43.65,-79.38", "--tz", "America/Toronto"});
       arguments.insert(arguments.end(), {"--output", "days"});
-      const RunResult run = folder.Run(English, arguments);
+      const RunResult run = folder.Run(EnglishProgram, arguments);
       EXPECT_EQ(run.status, 2) << run.err;
       EXPECT_EQ(run.out, "");
       if (days)
@@ -132,7 +132,7 @@ TEST(DayRanges, TheNearFastOfSaphala2027AtTorontoIsExplained) {
   arguments.insert(arguments.end(), {"--month", "2027-01"});
   std::vector<std::string> text = arguments;
   text.insert(text.end(), {"--format", "utf8"});
-  const RunResult words = folder.Run(English, text);
+  const RunResult words = folder.Run(EnglishProgram, text);
   ASSERT_EQ(words.status, 0) << words.err;
   EXPECT_NE(words.out.find("\n* 02.01.2027: Vyanjuli missed by 5 min (Dvadasi ends 07:46, sunrise 07:51 on 4 "
                            "Jan): with a sunrise 5 min earlier the fast would be on Sun 3 Jan\n"),
@@ -152,7 +152,7 @@ TEST(DayRanges, TheNearFastOfSaphala2027AtTorontoIsExplained) {
   EXPECT_EQ(rows.at("2027-01-18").at("alternative_fast_date"), "");
   std::vector<std::string> json = arguments;
   json.insert(json.end(), {"--format", "json"});
-  const RunResult data = folder.Run(English, json);
+  const RunResult data = folder.Run(EnglishProgram, json);
   ASSERT_EQ(data.status, 0) << data.err;
   const nlohmann::json doc = nlohmann::json::parse(data.out);
   bool seen = false;
@@ -192,9 +192,8 @@ TEST(DayRanges, TheCsvTellsItsRules) {
   }
 }
 
-
 // The Russian edition words its day calendar in Russian, in code page 866 in the text and
-// UTF-8 in every other format, with no English fast or parana words left.
+// UTF-8 in every other format, with no EnglishProgram fast or parana words left.
 TEST(DayRanges, TheRussianEditionWordsItsDaysInRussian) {
   const std::string russian = std::string(TITHI_BINARY_DIR) + "/tithi-ru";
   const std::string breakFast866 = "\x8F\xE0\xA5\xE0\xA2\xA0\xE2\xEC \xAF\xAE\xE1\xE2";

@@ -15,10 +15,10 @@ namespace tithi {
 namespace {
 
 using testing::CsvRows;
+using testing::EnglishProgram;
 using testing::RunResult;
 using testing::WorkFolder;
 
-const std::string English = std::string(TITHI_BINARY_DIR) + "/tithi";
 const std::string PlacesFile = std::string(TITHI_SOURCE_DIR) + "/share/places.txt";
 
 // The Saphala Ekadasi 2024 case: New Delhi in India's zone, one lunar month from 20 Dec 2024.
@@ -29,7 +29,6 @@ std::vector<std::string> NewDelhi(std::vector<std::string> more) {
   arguments.insert(arguments.end(), more.begin(), more.end());
   return arguments;
 }
-
 
 // "HH:MM" of an ISO 8601 local time "YYYY-MM-DDTHH:MM:SS+hh:mm", rounded to the minute as
 // the text prints it.
@@ -71,7 +70,7 @@ TEST(DaysBatch, SaphalaEkadasi2024AtNewDelhiInTheCsvAndTheText) {
       }
       std::vector<std::string> csv = arguments;
       csv.insert(csv.end(), {"--format", "csv"});
-      const RunResult run = folder.Run(English, csv);
+      const RunResult run = folder.Run(EnglishProgram, csv);
       ASSERT_EQ(run.status, 0) << run.err;
       int fasts = 0, paranas = 0;
       for (const auto& r : CsvRows(run.out)) {
@@ -101,7 +100,7 @@ TEST(DaysBatch, SaphalaEkadasi2024AtNewDelhiInTheCsvAndTheText) {
         SCOPED_TRACE(format);
         std::vector<std::string> text = arguments;
         text.insert(text.end(), {"--format", format});
-        const RunResult shown = folder.Run(English, text);
+        const RunResult shown = folder.Run(EnglishProgram, text);
         ASSERT_EQ(shown.status, 0) << shown.err;
         const std::size_t day26 = shown.out.find("26.12.2024 Th");
         const std::size_t fast = shown.out.find("Saphala Ekadasi: fast");
@@ -170,7 +169,7 @@ TEST(DaysBatch, RefusalsExitWithStatusTwoAndWriteNoFile) {
     WorkFolder folder;
     std::vector<std::string> arguments = c.arguments;
     arguments.insert(arguments.end(), base.begin(), base.end());
-    const RunResult run = folder.Run(English, arguments);
+    const RunResult run = folder.Run(EnglishProgram, arguments);
     EXPECT_EQ(run.status, 2) << run.err;
     EXPECT_EQ(run.out, "");
     for (const char* part : c.message) EXPECT_NE(run.err.find(part), std::string::npos) << part << "\n" << run.err;
@@ -191,7 +190,7 @@ TEST(DaysBatch, AMalformedPlacesFileIsNamedWithItsLine) {
     SCOPED_TRACE(c.file);
     WorkFolder folder;
     const std::string path = folder.Write("my-places.txt", c.file);
-    const RunResult run = folder.Run(English, {"--days", "--places", path, "--place", "Good",
+    const RunResult run = folder.Run(EnglishProgram, {"--days", "--places", path, "--place", "Good",
                                                "--date", "01.01.2025", "--output", "days"});
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_NE(run.err.find("my-places.txt"), std::string::npos) << run.err;
@@ -205,7 +204,7 @@ TEST(DaysBatch, APolarNightGivesDaysWithoutSunriseAndNoTimedFast) {
   // from 1 Nov lie wholly in the polar night after the first days. `timeout` stops a hang.
   WorkFolder folder;
   const RunResult run = folder.Run(
-      "timeout", {"120", English, "--days", "--place", "78.22N,15.65E", "--tz", "Europe/Oslo",
+      "timeout", {"120", EnglishProgram, "--days", "--place", "78.22N,15.65E", "--tz", "Europe/Oslo",
                   "--date", "01.11.2024", "--months", "3", "--format", "csv", "--output", "-"});
   ASSERT_EQ(run.status, 0) << run.err;
   int withoutSunrise = 0, undetermined = 0;
@@ -232,7 +231,7 @@ TEST(DaysBatch, APolarNightGivesDaysWithoutSunriseAndNoTimedFast) {
   EXPECT_EQ(undetermined, 6);
   // The text says so.
   const RunResult text = folder.Run(
-      "timeout", {"120", English, "--days", "--place", "78.22N,15.65E", "--tz", "Europe/Oslo",
+      "timeout", {"120", EnglishProgram, "--days", "--place", "78.22N,15.65E", "--tz", "Europe/Oslo",
                   "--date", "01.11.2024", "--months", "3", "--format", "utf8", "--output", "-"});
   ASSERT_EQ(text.status, 0) << text.err;
   EXPECT_NE(text.out.find("no sunrise"), std::string::npos);

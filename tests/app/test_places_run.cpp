@@ -16,10 +16,9 @@ namespace tithi {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::EnglishProgram;
 using testing::RunResult;
 using testing::WorkFolder;
-
-const std::string English = std::string(TITHI_BINARY_DIR) + "/tithi";
 
 TEST(PlacesRun, AStemIsThePlaceNameFoldedToAsciiCapitalsDigitsAndUnderscores) {
   const struct {
@@ -54,7 +53,7 @@ TEST(PlacesRun, ARepeatedStemIsNumberedFromTwoInTheOrderMet) {
 // The calendar of `arguments` for one place alone, written to standard output.
 std::string AloneBytes(const WorkFolder& folder, std::vector<std::string> arguments) {
   arguments.insert(arguments.end(), {"--output", "-"});
-  const RunResult run = folder.Run(English, arguments);
+  const RunResult run = folder.Run(EnglishProgram, arguments);
   EXPECT_EQ(run.status, 0) << run.err;
   return run.out;
 }
@@ -75,7 +74,7 @@ TEST(PlacesRun, EachPlaceGetsTheBytesOfARunForItAlone) {
     fs::create_directory(folder.path() / "out");
     std::vector<std::string> run = span;
     run.insert(run.end(), {"--places-run", file, "--format", format, "--output", "out/"});
-    const RunResult many = folder.Run(English, run);
+    const RunResult many = folder.Run(EnglishProgram, run);
     ASSERT_EQ(many.status, 0) << many.err;
     EXPECT_EQ(many.out, "");
     EXPECT_EQ(folder.ReportFiles(),
@@ -100,7 +99,7 @@ TEST(PlacesRun, EachPlaceGetsTheBytesOfARunForItAlone) {
   const std::vector<std::string> coordinates = {"27.58,77.70", "23.42N,88.39E"};
   std::vector<std::string> run = span;
   run.insert(run.end(), {"--tz", "-5.5", "--place", coordinates[0], "--place", coordinates[1]});
-  const RunResult many = folder.Run(English, run);
+  const RunResult many = folder.Run(EnglishProgram, run);
   ASSERT_EQ(many.status, 0) << many.err;
   const std::vector<std::string> stems = {"27_58N_77_7E.TXT", "23_42N_88_39E.TXT"};
   EXPECT_EQ(folder.ReportFiles(), (std::vector<std::string>{stems[1], stems[0]}));  // sorted
@@ -147,7 +146,7 @@ TEST(PlacesRun, RefusalsComeBeforeAnythingIsWritten) {
     const std::string places = folder.Write("PLACES", c.file);
     std::vector<std::string> arguments = {"--days", "--date", "01.12.2024"};
     for (const std::string& a : c.arguments) arguments.push_back(a == "PLACES" ? places : a);
-    const RunResult run = folder.Run(English, arguments);
+    const RunResult run = folder.Run(EnglishProgram, arguments);
     EXPECT_EQ(run.status, c.status) << run.err;
     EXPECT_EQ(run.out, "");
     for (const char* part : c.message)
@@ -156,7 +155,7 @@ TEST(PlacesRun, RefusalsComeBeforeAnythingIsWritten) {
   }
   // --places-run belongs to the day calendar.
   WorkFolder folder;
-  const RunResult run = folder.Run(English, {"--places-run", folder.Write("PLACES", good)});
+  const RunResult run = folder.Run(EnglishProgram, {"--places-run", folder.Write("PLACES", good)});
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("--places-run: belongs to the day calendar"), std::string::npos)
       << run.err;
@@ -256,7 +255,7 @@ TEST(PlacesRun, APlaceWhoseFileCannotBeWrittenIsSaidAndTheOthersAreWritten) {
       "PLACES", "Mayapur;23.42N;88.39E;Asia/Kolkata\nPuri;19.81N;85.83E;Asia/Kolkata\n");
   fs::create_directory(folder.path() / "MAYAPUR.TXT");  // a folder in the way
   const RunResult run = folder.Run(
-      English, {"--days", "--date", "01.12.2024", "--months", "1", "--places-run", places});
+      EnglishProgram, {"--days", "--date", "01.12.2024", "--months", "1", "--places-run", places});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("MAYAPUR.TXT: is a folder, not a file"), std::string::npos) << run.err;
   EXPECT_NE(testing::FileBytes(folder.path() / "PURI.TXT").find("Days at Puri"), std::string::npos);

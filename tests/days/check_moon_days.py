@@ -19,14 +19,11 @@ about once a month; at the polar place for days on end). Prints the worst error.
 Exit status 0 pass, 1 fail, 77 skipped (no python3-ephem).
 """
 import datetime
-import json
 import math
-import os
 import sys
 import zoneinfo
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "report"))
-from program_run import run_in_copy  # noqa: E402
+from day_run import days_of, observer, parse  # noqa: E402
 
 try:
     import ephem
@@ -55,31 +52,6 @@ def check(condition, what):
     if not condition:
         failures.append(what)
     return condition
-
-
-def parse(text):
-    return datetime.datetime.fromisoformat(text) if text else None
-
-
-def days_of(program, run_folder, place, zone, date, months):
-    arguments = ["--days", "--place", place, "--tz", zone, "--date", date, "--months",
-                 str(months), "--format", "json", "--output", "-"]
-    done, _ = run_in_copy(program, run_folder, arguments)
-    if not check(done.returncode == 0, "%s: exit %d: %s" % (place, done.returncode, done.stderr)):
-        return []
-    data = json.loads(done.stdout)
-    return [d for m in data["months"] for p in m["periods"] for d in p["days"]]
-
-
-def observer(place):
-    lat, lon = place.split(",")
-    o = ephem.Observer()
-    o.lat = ("-" if lat.endswith("S") else "") + lat[:-1]
-    o.lon = ("-" if lon.endswith("W") else "") + lon[:-1]
-    o.elevation = 0
-    o.pressure = 0
-    o.horizon = "-0:34"
-    return o
 
 
 def to_ephem(t):
@@ -124,7 +96,7 @@ def main():
     program, run_folder = sys.argv[1], sys.argv[2]
     worst = 0.0
     for title, place, zone, date, months, without_rise in CASES:
-        days = days_of(program, run_folder, place, zone, date, months)
+        days = days_of(program, run_folder, place, zone, date, months, check, place)
         check(len(days) > 25 * months, "%s: only %d days" % (title, len(days)))
         o = observer(place)
         missing_rises = 0

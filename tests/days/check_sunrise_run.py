@@ -20,12 +20,9 @@ place's zone and in UTC, and the check finds:
 Prints the worst sunrise error. Exit status 0 pass, 1 fail, 77 skipped (no python3-ephem).
 """
 import datetime
-import json
-import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "report"))
-from program_run import run_in_copy  # noqa: E402
+from day_run import days_of, observer, parse  # noqa: E402
 
 try:
     import ephem
@@ -70,31 +67,10 @@ def check(condition, what):
     return condition
 
 
-def parse(text):
-    return datetime.datetime.fromisoformat(text) if text else None
-
-
-def days_of(program, run_folder, place, zone, date, months):
+def sunrise_days(program, run_folder, place, zone, date, months):
     # The same sunrises on UTC's clock far from Greenwich: the zone guard is told it is meant.
-    arguments = ["--days", "--place", place, "--tz", zone, "--date", date, "--months",
-                 str(months), "--format", "json", "--output", "-", "--zone-mismatch"]
-    done, _ = run_in_copy(program, run_folder, arguments)
-    if not check(done.returncode == 0, "%s %s: exit %d: %s" % (place, zone, done.returncode,
-                                                                done.stderr)):
-        return []
-    data = json.loads(done.stdout)
-    return [d for m in data["months"] for p in m["periods"] for d in p["days"]]
-
-
-def observer(place):
-    lat, lon = place.split(",")
-    o = ephem.Observer()
-    o.lat = ("-" if lat.endswith("S") else "") + lat[:-1]
-    o.lon = ("-" if lon.endswith("W") else "") + lon[:-1]
-    o.elevation = 0
-    o.pressure = 0
-    o.horizon = "-0:34"
-    return o
+    return days_of(program, run_folder, place, zone, date, months, check,
+                   "%s %s" % (place, zone), ("--zone-mismatch",))
 
 
 def utc(d):
@@ -207,8 +183,8 @@ def fasts_by_sunrise(days):
 def main():
     program, run_folder = sys.argv[1], sys.argv[2]
     for title, place, zone, date, months, expected in CASES:
-        own = days_of(program, run_folder, place, zone, date, months)
-        universal = days_of(program, run_folder, place, "UTC", date, months)
+        own = sunrise_days(program, run_folder, place, zone, date, months)
+        universal = sunrise_days(program, run_folder, place, "UTC", date, months)
         for label, days in (("%s (%s)" % (title, zone), own), ("%s (UTC)" % title, universal)):
             theirs = check_sunrises(label, place, days)
             if theirs is not None:
@@ -235,8 +211,8 @@ def main():
     # A polar stretch is the same whatever the span computed.
     for place, zone, date in (("69.65N,18.96E", "Europe/Oslo", "17.05.2025"),
                               ("90N,0E", "UTC", "01.03.2025")):
-        one = days_of(program, run_folder, place, zone, date, 1)
-        two = days_of(program, run_folder, place, zone, date, 2)
+        one = sunrise_days(program, run_folder, place, zone, date, 1)
+        two = sunrise_days(program, run_folder, place, zone, date, 2)
         plain = [{k: v for k, v in d.items() if k not in ("fast", "parana", "notes")} for d in two]
         check([{k: v for k, v in d.items() if k not in ("fast", "parana", "notes")} for d in one]
               == plain[:len(one)], "%s: the first month's days change with --months" % place)

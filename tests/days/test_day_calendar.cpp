@@ -13,54 +13,17 @@
 #include "days/day_calendar.h"
 #include "days/day_fasts.h"
 #include "events/calculation.h"
+#include "support/day_calendar_fixture.h"
 
 namespace tithi {
 namespace {
 
-// Name tables whose entries show their slot ("T1".."T30", ...), padded to their widths.
-NameTables SlotNames() {
-  NameTables names;
-  for (int i = 1; i <= 30; ++i) names.TithiNames[i] = FitSlot("T" + std::to_string(i), TithiNameWidth);
-  for (int i = 1; i <= 27; ++i) names.NaksatraNames[i] = FitSlot("N" + std::to_string(i), NaksatraNameWidth);
-  for (int i = 1; i <= 13; ++i) names.MonthNames[i] = FitSlot("M" + std::to_string(i), MonthNameWidth);
-  for (int i = 1; i <= 12; ++i) names.RasiNames[i] = FitSlot("R" + std::to_string(i), RasiNameWidth);
-  return names;
-}
+using Computed = ComputedDays;
 
-// A lunar calendar with its day divisions and the day calendar of `place` on a fixed clock.
-struct Computed {
-  std::unique_ptr<EphemerisMethod> method;
-  LunarCalendar lunar;
-  DayCalendar days;
-};
-
+// The day calendar of `place` by method `kind` (ComputeDaysAt).
 Computed Compute(EphemerisKind kind, int day, int month, int year, int months, GeoPlace place,
                  double utcOffsetHours, bool moonInstants = true) {
-  static const NameTables names = SlotNames();
-  static const IntercalaryTable table = PreciseIntercalaryTable().value();
-  Computed out;
-  out.method = MakeEphemerisMethod(kind);
-  CalendarRequest request;
-  request.startDay = static_cast<int16>(day);
-  request.startMonth = static_cast<int16>(month);
-  request.startYear = static_cast<int16>(year);
-  request.utcOffsetHours = utcOffsetHours;
-  request.monthCount = static_cast<int16>(months);
-  CalculationEnvironment environment{names, WeekdayNamesEnglish, table};
-  environment.ephemeris = out.method.get();
-  environment.dayDivisions = true;
-  CalculationResult lunar = ComputeCalendar(request, environment);
-  EXPECT_FALSE(lunar.fault);
-  out.lunar = std::move(lunar.calendar);
-  DayCalendarSettings settings;
-  settings.place = place;
-  settings.sun = kind == EphemerisKind::Precise ? SunEphemerisKind::Precise : SunEphemerisKind::Classical;
-  settings.clock.utcOffsetHours = utcOffsetHours;
-  settings.moonInstants = moonInstants;
-  DayCalendarResult days = ComputeDayCalendar(out.lunar, *out.method, settings);
-  EXPECT_FALSE(days.fault);
-  out.days = std::move(days.calendar);
-  return out;
+  return ComputeDaysAt(kind, day, month, year, months, place, utcOffsetHours, moonInstants);
 }
 
 double Reduced(double degrees) {

@@ -74,6 +74,15 @@ std::vector<std::size_t> DaysOf(const ObservanceDecisions& d, std::size_t rule) 
   return days;
 }
 
+// A case's test name: its `name` with each '-' written '_' (test names take no '-').
+template <typename Case>
+std::string CaseName(const testing::TestParamInfo<Case>& info) {
+  std::string name = info.param.name;
+  for (char& ch : name)
+    if (ch == '-') ch = '_';
+  return name;
+}
+
 // Gaura Purnima (Govinda 30) with Purnima over [start, end) between Caturdasi and Pratipat.
 struct VaishnavaCase {
   const char* name;
@@ -110,12 +119,7 @@ TEST_P(Vaishnava, DayChoiceAndMargin) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ObservanceRules, Vaishnava, testing::ValuesIn(VaishnavaCases),
-                         [](const testing::TestParamInfo<VaishnavaCase>& info) {
-                           std::string name = info.param.name;
-                           for (char& ch : name)
-                             if (ch == '-') ch = '_';
-                           return name;
-                         });
+                         CaseName<VaishnavaCase>);
 
 // Astami at the sunrises of days 1 and 2: the first by default, the second with `later`, for
 // the Janmastami row only.
@@ -198,12 +202,7 @@ TEST_P(Smarta, TimeOfDayDecides) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ObservanceRules, Smarta, testing::ValuesIn(SmartaCases),
-                         [](const testing::TestParamInfo<SmartaCase>& info) {
-                           std::string name = info.param.name;
-                           for (char& ch : name)
-                             if (ch == '-') ch = '_';
-                           return name;
-                         });
+                         CaseName<SmartaCase>);
 
 // The Smarta margin: the nearest change of cover among the days looked at. Astami from
 // 1 15:38 to 2 16:15 covers the nisitha of day 1 by 8 h 46 min and misses that of day 2

@@ -20,46 +20,16 @@
 #include "days/observance_days.h"
 #include "days/observance_rules.h"
 #include "events/calculation.h"
+#include "support/day_calendar_fixture.h"
 
 namespace tithi {
 namespace {
 
-// A day calendar with the lunar calendar it was computed from.
-struct Computed {
-  std::unique_ptr<EphemerisMethod> method;
-  LunarCalendar lunar;
-  DayCalendar days;
-};
+using Computed = ComputedDays;
 
 // `months` months from day.month.year at `place` on a fixed clock, by the precise method.
 Computed Compute(int day, int month, int year, int months, GeoPlace place, double utcOffsetHours) {
-  static const IntercalaryTable table = PreciseIntercalaryTable().value();
-  NameTables names;
-  for (int i = 1; i <= 30; ++i) names.TithiNames[i] = FitSlot("T", TithiNameWidth);
-  for (int i = 1; i <= 27; ++i) names.NaksatraNames[i] = FitSlot("N", NaksatraNameWidth);
-  for (int i = 1; i <= 13; ++i) names.MonthNames[i] = FitSlot("M", MonthNameWidth);
-  for (int i = 1; i <= 12; ++i) names.RasiNames[i] = FitSlot("R", RasiNameWidth);
-  Computed out;
-  out.method = MakeEphemerisMethod(EphemerisKind::Precise);
-  CalendarRequest request;
-  request.startDay = static_cast<int16>(day);
-  request.startMonth = static_cast<int16>(month);
-  request.startYear = static_cast<int16>(year);
-  request.utcOffsetHours = utcOffsetHours;
-  request.monthCount = static_cast<int16>(months);
-  CalculationEnvironment environment{names, WeekdayNamesEnglish, table};
-  environment.ephemeris = out.method.get();
-  environment.dayDivisions = true;
-  CalculationResult lunar = ComputeCalendar(request, environment);
-  EXPECT_FALSE(lunar.fault);
-  out.lunar = std::move(lunar.calendar);
-  DayCalendarSettings settings;
-  settings.place = place;
-  settings.clock.utcOffsetHours = utcOffsetHours;
-  DayCalendarResult days = ComputeDayCalendar(out.lunar, *out.method, settings);
-  EXPECT_FALSE(days.fault);
-  out.days = std::move(days.calendar);
-  return out;
+  return ComputeDaysAt(EphemerisKind::Precise, day, month, year, months, place, utcOffsetHours);
 }
 
 // The observance timeline of a computed calendar, by the day calendar's own adapter.

@@ -32,6 +32,8 @@ using testing::JulianDay;
 using testing::KindName;
 using testing::SampledTally;
 using testing::ServeLunarMonths;
+using testing::SharedEvaluatorCase;
+using testing::SharedEvaluatorCases;
 
 // One line of tests/ephemeris/moonrise_pyephem.py: the next rise or set after `fromJd`, or
 // the Moon up ("always") or down ("never") through the transit PyEphem looked at.
@@ -260,17 +262,8 @@ TEST(Moonrise, ClassicalLatitudeAndParallaxAgreeWithErfa) {
 // the crossings of a horizon on an evaluator of its own, bit for bit, and fits no window of
 // the Moon that the months did not fit already.
 TEST(Moonrise, SharedEvaluatorGivesTheSameCrossings) {
-  struct Case {
-    GeoPlace place;
-    double fromUtJd;
-  };
-  const Case cases[] = {
-      {{23.42, 88.39}, JulianDay(1800, 1, 1)},  // Mayapur, the first year
-      {{51.5, -0.12}, JulianDay(2099, 3, 1)},   // London, the last
-      {{69.6, 18.9}, JulianDay(2025, 1, 1)},    // Tromso: the Moon up or down for days
-      {{-33.9, 151.2}, JulianDay(1963, 6, 1)},  // Sydney
-  };
-  for (const Case& c : cases) {
+  // At Tromso the Moon stays up or down for days in January 2025.
+  for (const SharedEvaluatorCase& c : SharedEvaluatorCases(JulianDay(2025, 1, 1))) {
     PreciseEphemeris shared(
         PreciseOptions{.fitSun = true, .cacheNutation = false, .fitMoon = true});
     // Lunar months over the same days: new and full moons, and the Moon in between.

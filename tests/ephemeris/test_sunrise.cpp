@@ -38,6 +38,8 @@ using testing::JulianDay;
 using testing::KindName;
 using testing::SampledTally;
 using testing::ServeLunarMonths;
+using testing::SharedEvaluatorCase;
+using testing::SharedEvaluatorCases;
 
 struct UsnoRow {
   double longitudeDegrees;
@@ -406,17 +408,8 @@ TEST(Sunrise, PolarNightAndDayBoundaries) {
 // cache) and used first for the lunar months' searches, gives the crossings of a horizon
 // with an evaluator of its own to the last bit, and fits none of the Sun's windows again.
 TEST(Sunrise, SharedEvaluatorGivesTheSameCrossings) {
-  struct Case {
-    GeoPlace place;
-    double fromUtJd;
-  };
-  const Case cases[] = {
-      {{23.42, 88.39}, JulianDay(1800, 1, 1)},  // Mayapur, the first year
-      {{51.5, -0.12}, JulianDay(2099, 3, 1)},   // London, the last
-      {{69.6, 18.9}, JulianDay(2022, 1, 1)},    // Tromso: polar night and day, grazing days
-      {{-33.9, 151.2}, JulianDay(1963, 6, 1)},  // Sydney
-  };
-  for (const Case& c : cases) {
+  // At Tromso from January 2022: polar night and day, grazing days.
+  for (const SharedEvaluatorCase& c : SharedEvaluatorCases(JulianDay(2022, 1, 1))) {
     PreciseEphemeris shared(
         PreciseOptions{.fitSun = true, .cacheNutation = false, .fitMoon = true});
     // Lunar months over the same days: new and full moons, and the Moon in between.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -138,6 +139,24 @@ int ExpectSameCrossings(Horizon& own, Horizon& onShared, double fromUtJd, int da
     }
   }
   return found;
+}
+
+// A place and the first day of the horizon comparisons on a shared evaluator.
+struct SharedEvaluatorCase {
+  GeoPlace place;
+  double fromUtJd;  // UT Julian day of the first day searched
+};
+
+// The places both the Sun's and the Moon's shared-evaluator checks run at: the first year and
+// the last of the range, a southern place, and Tromso from `polarFromUtJd` (a day chosen for
+// the body's polar stretches).
+inline std::array<SharedEvaluatorCase, 4> SharedEvaluatorCases(double polarFromUtJd) {
+  return {{
+      {{23.42, 88.39}, JulianDay(1800, 1, 1)},  // Mayapur, the first year
+      {{51.5, -0.12}, JulianDay(2099, 3, 1)},   // London, the last
+      {{69.6, 18.9}, polarFromUtJd},            // Tromso
+      {{-33.9, 151.2}, JulianDay(1963, 6, 1)},  // Sydney
+  }};
 }
 
 }  // namespace tithi::testing

@@ -188,6 +188,9 @@ class CleanDataEnvironment {
 };
 inline const CleanDataEnvironment cleanDataEnvironment;
 
+// The built program of the English edition.
+inline const std::string EnglishProgram = std::string(TITHI_BINARY_DIR) + "/tithi";
+
 // Copies TITHI.NAM and TITHI.PUR of the build's run folder `edition` (en, ru) into `folder`.
 inline void CopyDataFiles(const fs::path& folder, const std::string& edition = "en") {
   for (const char* name : {"TITHI.NAM", "TITHI.PUR"})

@@ -7,32 +7,21 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <iostream>
 #include <sstream>
 #include <string>
 
 #include "calendar/zone_guard.h"
-#include "files/time_zone.h"
+#include "support/zone_lines.h"
 
 int main() {
-  std::ios::sync_with_stdio(false);
-  std::string line;
-  // One line per zone; the input's end ends the run.
-  while (std::getline(std::cin, line)) {
-    std::istringstream fields(line);
-    std::string name;
+  return tithi::testing::AnswerZoneLines([](std::istringstream& rest, const tithi::SystemTimeZone& zone) {
     double longitude = 0;
-    fields >> name >> longitude;
-    const tithi::ZoneLookup lookup = tithi::FindSystemTimeZone(name);
-    if (!lookup.zone) {
-      std::cout << "fault: " << tithi::FaultText(*lookup.fault) << '\n';
-      continue;
-    }
+    rest >> longitude;
     double worst = 0;
     std::int64_t worstAt = 0, unixSeconds = 0;
     std::string refused;
-    while (fields >> unixSeconds) {
-      const std::int32_t offset = lookup.zone->OffsetSecondsAt(unixSeconds);
+    while (rest >> unixSeconds) {
+      const std::int32_t offset = zone.OffsetSecondsAt(unixSeconds);
       const tithi::ZoneGuardCheck check = tithi::CheckZoneAtLongitude(longitude, offset, false);
       if (std::fabs(check.differenceHours) > std::fabs(worst)) {
         worst = check.differenceHours;
@@ -42,7 +31,6 @@ int main() {
     }
     char head[64];
     std::snprintf(head, sizeof head, "%.4f %lld", worst, static_cast<long long>(worstAt));
-    std::cout << head << refused << '\n';
-  }
-  return 0;
+    return head + refused;
+  });
 }

@@ -4,32 +4,19 @@
 // East, in the same order, or "fault: MESSAGE" when the zone is refused. The zone database
 // is the one FindSystemTimeZone reads (TZDIR when set).
 #include <cstdint>
-#include <iostream>
 #include <sstream>
 #include <string>
 
-#include "files/time_zone.h"
+#include "support/zone_lines.h"
 
 int main() {
-  std::ios::sync_with_stdio(false);
-  std::string line;
-  // One line per zone; a run reads at most some thousand zones, and the input's end ends it.
-  while (std::getline(std::cin, line)) {
-    std::istringstream fields(line);
-    std::string name;
-    fields >> name;
-    const tithi::ZoneLookup lookup = tithi::FindSystemTimeZone(name);
-    if (!lookup.zone) {
-      std::cout << "fault: " << tithi::FaultText(*lookup.fault) << '\n';
-      continue;
-    }
+  return tithi::testing::AnswerZoneLines([](std::istringstream& rest, const tithi::SystemTimeZone& zone) {
     std::string out;
     std::int64_t unixSeconds = 0;
-    while (fields >> unixSeconds) {
+    while (rest >> unixSeconds) {
       if (!out.empty()) out += ' ';
-      out += std::to_string(lookup.zone->OffsetSecondsAt(unixSeconds));
+      out += std::to_string(zone.OffsetSecondsAt(unixSeconds));
     }
-    std::cout << out << '\n';
-  }
-  return std::cout.good() ? 0 : 1;
+    return out;
+  });
 }
