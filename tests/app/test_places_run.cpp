@@ -205,7 +205,7 @@ TEST(PlacesRun, EveryPlacesZoneMeetsTheZoneGuard) {
       std::vector<std::string> arguments = {"--days", "--date", "01.12.2024", "--months", "1"};
       for (const std::string& a : c.arguments) arguments.push_back(a == "PLACES" ? places : a);
       if (keep) arguments.push_back("--zone-mismatch");
-      const RunResult run = folder.Run(English, arguments);
+      const RunResult run = folder.Run(EnglishProgram, arguments);
       for (const char* part : c.said)
         EXPECT_NE(run.err.find(part), std::string::npos) << part << "\n" << run.err;
       std::vector<std::string> files = {"PLACES"};
@@ -233,7 +233,7 @@ TEST(PlacesRun, EachPlaceAtCoordinatesTakesItsOwnNearestCitysZone) {
   const std::vector<std::string> coordinates = {"23.42N,88.39E", "43.65N,79.38W"};
   std::vector<std::string> run = span;
   for (const std::string& place : coordinates) run.insert(run.end(), {"--place", place});
-  const RunResult many = folder.Run(English, run);
+  const RunResult many = folder.Run(EnglishProgram, run);
   ASSERT_EQ(many.status, 0) << many.err;
   const struct {
     std::string file, zone;
