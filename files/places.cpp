@@ -254,11 +254,10 @@ std::string PlaceLookupMessage(const PlaceLookup& lookup, std::string_view name)
   return text;
 }
 
-PlaceLookup FindPlace(std::string_view name, const std::optional<std::string>& placesPath,
-                      const std::string& zoneTablePath) {
+PlaceLookup FindPlaceAmong(std::string_view name, const std::vector<NamedPlace>* placesFile,
+                           const std::vector<NamedPlace>& cities) {
   PlaceLookup out;
   const std::string wanted = Lower(Trim(name));
-  std::vector<NamedPlace> candidates;  // every place of both sources, for suggestions
   // Returns true when the places of one source decide the look-up.
   const auto decide = [&](const std::vector<NamedPlace>& places, bool zoneTable) {
     std::vector<const NamedPlace*> hits;
@@ -278,6 +277,28 @@ PlaceLookup FindPlace(std::string_view name, const std::optional<std::string>& p
     }
     return false;
   };
+  if (placesFile != nullptr && decide(*placesFile, false)) return out;
+  if (decide(cities, true)) return out;
+  // The closest names of both sources: smallest edit distance first, then in file order.
+  std::vector<std::pair<std::size_t, std::string>> scored;
+  if (placesFile != nullptr)
+    for (const NamedPlace& p : *placesFile) scored.emplace_back(EditDistance(wanted, Lower(p.name)), p.name);
+  for (const NamedPlace& p : cities) scored.emplace_back(EditDistance(wanted, Lower(p.name)), p.name);
+  std::stable_sort(scored.begin(), scored.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [distance, text] : scored) {
+    if (out.suggestions.size() >= SuggestionCount) break;
+    if (std::find(out.suggestions.begin(), out.suggestions.end(), text) == out.suggestions.end())
+      out.suggestions.push_back(text);
+  }
+  out.fault = PlaceFault::UnknownPlace;
+  return out;
+}
+
+PlaceLookup FindPlace(std::string_view name, const std::optional<std::string>& placesPath,
+                      const std::string& zoneTablePath) {
+  PlaceLookup out;
+  std::vector<NamedPlace> places;
   if (placesPath) {
     std::string bytes;
     if (const std::optional<Fault> fault = ReadRegularFile(*placesPath, PlaceFileMaxBytes, bytes)) {
@@ -294,8 +315,11 @@ PlaceLookup FindPlace(std::string_view name, const std::optional<std::string>& p
       out.lineProblem = read.problem;
       return out;
     }
-    if (decide(read.places, false)) return out;
-    candidates = std::move(read.places);
+    places = std::move(read.places);
+    // A place of the file decides without the zone table.
+    out = FindPlaceAmong(name, &places, {});
+    if (out.place || out.fault == PlaceFault::AmbiguousPlace) return out;
+    out = PlaceLookup{};
   }
   std::string bytes;
   if (const std::optional<Fault> fault = ReadRegularFile(zoneTablePath, PlaceFileMaxBytes, bytes)) {
@@ -304,21 +328,7 @@ PlaceLookup FindPlace(std::string_view name, const std::optional<std::string>& p
     out.path = zoneTablePath;
     return out;
   }
-  std::vector<NamedPlace> cities = ParseZoneTable(bytes, zoneTablePath);
-  if (decide(cities, true)) return out;
-  candidates.insert(candidates.end(), cities.begin(), cities.end());
-  // The closest names: smallest edit distance first, then in file order.
-  std::vector<std::pair<std::size_t, std::string>> scored;
-  for (const NamedPlace& p : candidates) scored.emplace_back(EditDistance(wanted, Lower(p.name)), p.name);
-  std::stable_sort(scored.begin(), scored.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [distance, text] : scored) {
-    if (out.suggestions.size() >= SuggestionCount) break;
-    if (std::find(out.suggestions.begin(), out.suggestions.end(), text) == out.suggestions.end())
-      out.suggestions.push_back(text);
-  }
-  out.fault = PlaceFault::UnknownPlace;
-  return out;
+  return FindPlaceAmong(name, placesPath ? &places : nullptr, ParseZoneTable(bytes, zoneTablePath));
 }
 
 }  // namespace tithi

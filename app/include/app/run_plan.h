@@ -156,6 +156,9 @@ class RunPlan {
   // name (which a folder or FIFO in the current folder may stand under). The NameFile
   // fault, or nullopt.
   std::optional<RunFault> LoadNames();
+  // Takes `names` (read before, such as by a service at its start) as the run's names, in
+  // place of LoadNames.
+  void UseNames(const NameTables& names) { names_ = names; }
 
   // Where the intercalary months come from for the method of the run: Computed for the
   // precise method, else TableFile (MissingTableFile is only known at a calculation).

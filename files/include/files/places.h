@@ -96,6 +96,11 @@ std::string SystemZoneTablePath();
 PlaceLookup FindPlace(std::string_view name, const std::optional<std::string>& placesPath,
                       const std::string& zoneTablePath);
 
+// The look-up of FindPlace among places already read: `placesFile` (null: no places file)
+// first, then the principal cities `cities` of a zone table.
+PlaceLookup FindPlaceAmong(std::string_view name, const std::vector<NamedPlace>* placesFile,
+                           const std::vector<NamedPlace>& cities);
+
 // The places of a places file's bytes, or the first malformed line (line, problem).
 struct PlacesFileRead {
   std::vector<NamedPlace> places;

@@ -1,0 +1,406 @@
+// The service's endpoints: the health check, the day calendar's outputs, the feed, the place
+// search and the page; the data loaded at start and at each reload.
+#include "server/service.h"
+
+#include <date/date.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "app/version.h"
+#include "files/data_paths.h"
+#include "files/regular_file.h"
+#include "files/time_zone.h"
+#include "server/day_run.h"
+#include "server/page.h"
+
+namespace tithi::server {
+
+namespace {
+
+// The largest data file read at start, in bytes.
+constexpr std::size_t DataFileMaxBytes = 4u << 20;
+
+// FNV-1a, 64 bits, of `bytes` continuing from `hash`. Reference: Fowler, Noll, Vo,
+// draft-eastlake-fnv.
+std::uint64_t Fnv1a(std::string_view bytes, std::uint64_t hash = 14695981039346656037ull) {
+  for (const char c : bytes) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+// Reads the names of `edition` (the file named in `namesFile`, else the batch mode's search).
+EditionData LoadEdition(const Edition& edition, const std::optional<std::string>& namesFile,
+                        const DataEnvironment& environment) {
+  EditionData out;
+  out.edition = &edition;
+  RunSetup setup;
+  setup.namesFile = namesFile;
+  RunPlan plan(edition, setup, DataSearchFor(edition, environment));
+  if (const std::optional<RunFault> fault = plan.LoadNames()) {
+    out.fault = RunFaultText(*fault);
+  } else {
+    out.names = plan.Names();
+  }
+  return out;
+}
+
+// Every zone file under `folder` (but the posix/ and right/ copies), by its name there.
+std::map<std::string, std::string> LoadZones(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> zones;
+  std::error_code error;
+  std::filesystem::recursive_directory_iterator it(folder, error), end;
+  for (int files = 0; !error && it != end && files < 10000; it.increment(error), ++files) {
+    const std::string name = it->path().lexically_relative(folder).generic_string();
+    if (name == "posix" || name == "right") {
+      it.disable_recursion_pending();
+      continue;
+    }
+    std::string bytes;
+    if (ReadRegularFile(it->path().string(), DataFileMaxBytes, bytes)) continue;
+    if (ParseZoneFile(bytes, name).zone) zones.emplace(name, std::move(bytes));
+  }
+  return zones;
+}
+
+// The fingerprint of the names of an edition.
+std::uint64_t NamesHash(const EditionData& edition, std::uint64_t hash) {
+  if (!edition.names) return Fnv1a(edition.fault, hash);
+  for (const std::string& n : edition.names->TithiNames) hash = Fnv1a(n, hash);
+  for (const std::string& n : edition.names->NaksatraNames) hash = Fnv1a(n, hash);
+  for (const std::string& n : edition.names->MonthNames) hash = Fnv1a(n, hash);
+  for (const std::string& n : edition.names->RasiNames) hash = Fnv1a(n, hash);
+  return hash;
+}
+
+// The fingerprint of an intercalary table.
+std::uint64_t TableHash(const RunPlan::Months& months, std::uint64_t hash) {
+  return Fnv1a(std::string_view(reinterpret_cast<const char*>(months.table.data()),
+                                months.table.size() * sizeof(float)),
+               hash);
+}
+
+ServiceResponse Plain(int status, std::string text) {
+  ServiceResponse response;
+  response.status = status;
+  if (!text.empty() && text.back() != '\n') text += '\n';
+  response.body = std::make_shared<const std::string>(std::move(text));
+  response.headers.emplace_back("Cache-Control", "no-store");
+  return response;
+}
+
+// The content type of each /days.FORMAT, and the --format it is.
+struct DaysFormat {
+  std::string_view extension;
+  std::string_view format;
+  std::string_view contentType;
+};
+constexpr DaysFormat DaysFormats[] = {
+    {"ics", "ics", "text/calendar; charset=utf-8"},
+    {"csv", "csv", "text/csv; charset=utf-8"},
+    {"json", "json", "application/json"},
+    {"html", "html", "text/html; charset=utf-8"},
+    {"txt", "utf8", "text/plain; charset=utf-8"},
+};
+
+// `text` as an iCalendar TEXT value (RFC 5545, 3.3.11).
+std::string IcsText(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\\' || c == ';' || c == ',') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+// One content line folded at 75 octets, never inside a UTF-8 sequence (RFC 5545, 3.1).
+std::string FoldedLine(std::string_view line) {
+  std::string out;
+  std::size_t width = 0;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const bool continuation = (static_cast<unsigned char>(line[i]) & 0xC0) == 0x80;
+    if (width >= 74 && !continuation) {
+      out += "\r\n ";
+      width = 1;
+    }
+    out += line[i];
+    ++width;
+  }
+  return out + "\r\n";
+}
+
+// The feed's calendar properties put after the day calendar's CALSCALE line: its name and
+// the one-day refresh its subscribers are asked to keep (RFC 7986, 5.7).
+std::string WithFeedProperties(const std::string& ics, const std::string& placeName) {
+  const std::string properties = FoldedLine("X-WR-CALNAME:" + IcsText("Vaishnava calendar: " + placeName)) +
+                                 "REFRESH-INTERVAL;VALUE=DURATION:P1D\r\nX-PUBLISHED-TTL:P1D\r\n";
+  const std::size_t at = ics.find("CALSCALE:GREGORIAN\r\n");
+  if (at == std::string::npos) return ics;
+  const std::size_t after = at + std::string_view("CALSCALE:GREGORIAN\r\n").size();
+  return ics.substr(0, after) + properties + ics.substr(after);
+}
+
+// The year (UT) of `unixSeconds`.
+int YearOf(std::int64_t unixSeconds) {
+  const date::sys_days day = date::floor<date::days>(date::sys_seconds{std::chrono::seconds{unixSeconds}});
+  return static_cast<int>(date::year_month_day{day}.year());
+}
+
+// Seconds from `unixSeconds` to the next local midnight of a clock `offsetSeconds` ahead of
+// UT: 1..86400.
+std::int64_t SecondsToMidnight(std::int64_t unixSeconds, std::int64_t offsetSeconds) {
+  const std::int64_t local = unixSeconds + offsetSeconds;
+  return 86400 - (((local % 86400) + 86400) % 86400);
+}
+
+}  // namespace
+
+const std::vector<std::pair<std::string, std::string>>& SecurityHeaders() {
+  static const std::vector<std::pair<std::string, std::string>> headers = {
+      {"Content-Security-Policy",
+       "default-src 'none'; style-src 'unsafe-inline'; img-src data:; form-action 'self'; "
+       "base-uri 'none'; frame-ancestors 'none'"},
+      {"X-Content-Type-Options", "nosniff"},
+      {"Referrer-Policy", "no-referrer"},
+      {"X-Frame-Options", "DENY"},
+  };
+  return headers;
+}
+
+DataLoad LoadServiceData(const Edition& edition, const DataOptions& options) {
+  DataLoad load;
+  auto data = std::make_shared<ServiceData>();
+  const DataEnvironment environment = ProcessDataEnvironment();
+  const bool russian = edition.codePage == RussianEdition.codePage;
+  data->english = LoadEdition(EnglishEdition, russian ? std::nullopt : options.namesFile, environment);
+  data->russian = LoadEdition(RussianEdition, russian ? options.namesFile : std::nullopt, environment);
+  const EditionData& own = russian ? data->russian : data->english;
+  if (!own.names) {
+    load.fault = own.fault;
+    return load;
+  }
+  for (const EphemerisKind kind : {EphemerisKind::Classical, EphemerisKind::Precise}) {
+    RunSetup setup;
+    setup.ephemeris = kind;
+    setup.tableFile = options.tableFile;
+    RunPlan plan(edition, setup, DataSearchFor(edition, environment));
+    RunPlan::Months months = plan.ReadMonths();
+    if (months.fault) {
+      load.fault = RunFaultText(*months.fault);
+      return load;
+    }
+    (kind == EphemerisKind::Classical ? data->classicalMonths : data->preciseMonths) = std::move(months);
+  }
+  std::uint64_t hash = Fnv1a(TITHI_VERSION);
+  hash = NamesHash(data->english, hash);
+  hash = NamesHash(data->russian, hash);
+  hash = TableHash(data->classicalMonths, hash);
+  hash = TableHash(data->preciseMonths, hash);
+  std::optional<std::string> placesPath = options.placesFile;
+  if (!placesPath) placesPath = FindDataFile(PlacesFileName, DataFolders(environment));
+  if (placesPath) {
+    std::string bytes;
+    if (const std::optional<Fault> fault = ReadRegularFile(*placesPath, DataFileMaxBytes, bytes)) {
+      load.fault = *placesPath + ": " + std::string(FaultText(*fault));
+      return load;
+    }
+    PlacesFileRead read = ParsePlacesFile(bytes, *placesPath);
+    if (read.badLine != 0) {
+      load.fault = *placesPath + ": line " + std::to_string(read.badLine) + ": " + read.problem;
+      return load;
+    }
+    data->places = std::move(read.places);
+    hash = Fnv1a(bytes, hash);
+  }
+  const std::string zoneTable = SystemZoneTablePath();
+  std::string bytes;
+  if (const std::optional<Fault> fault = ReadRegularFile(zoneTable, DataFileMaxBytes, bytes)) {
+    load.fault = zoneTable + ": " + std::string(FaultText(*fault));
+    return load;
+  }
+  data->cities = ParseZoneTable(bytes, zoneTable);
+  hash = Fnv1a(bytes, hash);
+  const std::filesystem::path zoneFolder =
+      std::filesystem::path(zoneTable).parent_path();
+  data->zones = LoadZones(zoneFolder);
+  for (const auto& [name, zone] : data->zones) hash = Fnv1a(zone, Fnv1a(name, hash));
+  const ZoneLookup system = SystemDefaultZone();
+  if (system.zone) data->defaultZone = system.zone->Name();
+  data->fingerprint = hash;
+  data->description = "names " + std::string(own.names ? "read" : "missing") + ", table " +
+                      data->classicalMonths.path + ", places " + placesPath.value_or("none") +
+                      ", " + std::to_string(data->cities.size()) + " cities, " +
+                      std::to_string(data->zones.size()) + " zones from " + zoneFolder.string();
+  load.data = std::move(data);
+  return load;
+}
+
+Service::Service(std::shared_ptr<const ServiceData> data, ServiceLimits limits)
+    : data_(std::move(data)), limits_(limits), cache_(limits.cacheBytes) {}
+
+std::shared_ptr<const ServiceData> Service::Data() const {
+  std::lock_guard lock(dataMutex_);
+  return data_;
+}
+
+void Service::Replace(std::shared_ptr<const ServiceData> data) {
+  {
+    std::lock_guard lock(dataMutex_);
+    data_ = std::move(data);
+  }
+  cache_.Clear();
+}
+
+namespace {
+
+// The ETag of an answer: the request as computed, the program's version and the data.
+std::string EtagOf(const std::string& key, std::uint64_t fingerprint) {
+  char text[24];
+  std::snprintf(text, sizeof text, "\"%016llx\"",
+                static_cast<unsigned long long>(Fnv1a(key, fingerprint)));
+  return text;
+}
+
+// Whether an If-None-Match header names `etag` (or is "*").
+bool Matches(std::string_view header, std::string_view etag) {
+  if (header.find('*') != std::string_view::npos && header.find_first_not_of(" *") == std::string_view::npos)
+    return true;
+  return !header.empty() && header.find(etag) != std::string_view::npos;
+}
+
+// The answer of `answer` to a request, or 304 when the client holds it.
+ServiceResponse Deliver(const Answer& answer, const std::string& etag, const ServiceRequest& request) {
+  ServiceResponse response;
+  response.status = answer.status;
+  response.contentType = answer.contentType;
+  response.body = answer.body;
+  if (answer.status != 200) {
+    response.headers.emplace_back("Cache-Control", "no-store");
+    return response;
+  }
+  response.headers.emplace_back("ETag", etag);
+  response.headers.emplace_back("Cache-Control", answer.cacheControl);
+  if (Matches(request.ifNoneMatch, etag)) {
+    response.status = 304;
+    response.body = std::make_shared<const std::string>();
+  }
+  return response;
+}
+
+}  // namespace
+
+ServiceResponse Service::Respond(const ServiceRequest& request) {
+  if (request.method != "GET" && request.method != "HEAD") {
+    ServiceResponse response = Plain(405, "Only GET and HEAD are answered here.");
+    response.headers.emplace_back("Allow", "GET, HEAD");
+    return response;
+  }
+  const std::shared_ptr<const ServiceData> data = Data();
+  if (request.path == "/health") return Plain(200, "ok");
+  if (request.path == "/places") return PlaceSearch(*data, request, limits_);
+  std::optional<DaysFormat> days;
+  for (const DaysFormat& format : DaysFormats)
+    if (request.path == "/days." + std::string(format.extension)) days = format;
+  const bool feed = request.path == "/calendar.ics";
+  if (request.path == "/") {
+    const auto page = [&] { return RenderPage(*data, request, limits_); };
+    const std::string key = "page\x1e" + request.host + "\x1e" + PageKey(*data, request, limits_);
+    return Deliver(*cache_.Get(key, page), EtagOf(key, data->fingerprint), request);
+  }
+  if (!days && !feed) return Plain(404, "Not found. The service answers /, /calendar.ics, /days.ics, "
+                                        "/days.csv, /days.json, /days.html, /days.txt, /places and /health.");
+  const auto options = QueryToOptions(request.query, feed ? "ics" : days->format, limits_);
+  if (const auto* refusal = std::get_if<std::string>(&options)) return Plain(400, *refusal);
+  const QueryOptions& query = std::get<QueryOptions>(options);
+  const EditionData& edition = query.russian ? data->russian : data->english;
+  bool placeGiven = false;
+  for (const auto& [name, value] : request.query) placeGiven = placeGiven || name == "place";
+  if (!placeGiven) return Plain(400, "--days: needs --place LAT,LON (degrees, north and east positive) or --place NAME");
+  const auto prepared = PrepareDayRun(*data, edition, query.arguments, request.nowUnixSeconds,
+                                      feed ? Window::Feed : Window::AsGiven, limits_.maxMonths);
+  if (const auto* refusal = std::get_if<std::string>(&prepared)) return Plain(400, *refusal);
+  const DayRun& run = std::get<DayRun>(prepared);
+  const std::string key = request.path + "\x1e" + run.key;
+  const auto compute = [&]() {
+    Answer answer;
+    std::string bytes;
+    if (const std::optional<std::string> fault = ComputeDayRun(*data, run, bytes)) {
+      answer.status = 500;
+      answer.contentType = "text/plain; charset=utf-8";
+      answer.body = std::make_shared<const std::string>(*fault + "\n");
+      return answer;
+    }
+    if (feed) bytes = WithFeedProperties(bytes, run.context.placeName);
+    answer.contentType = std::string(feed ? "text/calendar; charset=utf-8" : days->contentType);
+    answer.body = std::make_shared<const std::string>(std::move(bytes));
+    if (feed) {
+      // Fresh until the window rolls at the place's next local midnight, a day at most.
+      std::int64_t offset = static_cast<std::int64_t>(run.context.utcOffsetHours * 3600.0);
+      if (run.zoneName)
+        if (const ZoneLookup zone = ParseZoneFile(data->zones.at(*run.zoneName), *run.zoneName); zone.zone)
+          offset = zone.zone->OffsetSecondsAt(request.nowUnixSeconds);
+      answer.cacheControl = "public, max-age=" + std::to_string(SecondsToMidnight(request.nowUnixSeconds, offset));
+    } else if (query.year && *query.year < YearOf(request.nowUnixSeconds)) {
+      answer.cacheControl = "public, max-age=31536000, immutable";
+    } else {
+      answer.cacheControl = "public, max-age=86400";
+    }
+    return answer;
+  };
+  return Deliver(*cache_.Get(key, compute), EtagOf(key, data->fingerprint), request);
+}
+
+ServiceResponse PlaceSearch(const ServiceData& data, const ServiceRequest& request,
+                            const ServiceLimits& limits) {
+  std::optional<std::string> q;
+  for (const auto& [name, value] : request.query) {
+    if (name != "q") return Plain(400, "unknown query parameter (the place search takes q)");
+    if (q) return Plain(400, "query parameter \"q\" given more than once");
+    q = value;
+  }
+  if (!q || q->empty()) return Plain(400, "query parameter \"q\": the beginning or a part of a place's name");
+  if (q->size() > limits.maxValueBytes)
+    return Plain(400, "query parameter \"q\": longer than " + std::to_string(limits.maxValueBytes) + " bytes");
+  const std::string wanted = LowerAscii(*q);
+  // Names that begin with the text first, then those that hold it; the places file first.
+  std::vector<const NamedPlace*> all;
+  if (data.places)
+    for (const NamedPlace& p : *data.places) all.push_back(&p);
+  for (const NamedPlace& p : data.cities) all.push_back(&p);
+  std::vector<const NamedPlace*> found;
+  for (const bool prefix : {true, false})
+    for (const NamedPlace* p : all) {
+      if (found.size() >= 10) break;
+      const std::string name = LowerAscii(p->name);
+      const std::size_t at = name.find(wanted);
+      if (at == std::string::npos || (at == 0) != prefix) continue;
+      found.push_back(p);
+    }
+  nlohmann::json out = nlohmann::json::array();
+  for (const NamedPlace* p : found)
+    out.push_back({{"name", p->name},
+                   {"latitude", p->place.latitudeDegrees},
+                   {"longitude", p->place.longitudeDegrees},
+                   {"zone", p->zoneName},
+                   {"source", p->source == PlaceSource::ZoneTable ? "tz table" : "places file"}});
+  ServiceResponse response;
+  response.contentType = "application/json";
+  response.body = std::make_shared<const std::string>(
+      out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+  response.headers.emplace_back("Cache-Control", "public, max-age=86400");
+  return response;
+}
+
+std::string LowerAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+}  // namespace tithi::server
