@@ -9,7 +9,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <strings.h>
+
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -60,6 +63,7 @@ struct RequestLog {
   std::string method;
   int status = 0;
   std::size_t bytes = 0;
+  bool headersSeen = false;  // the handler was called once: the answer follows the body
 };
 
 // What the daemon's hooks share.
@@ -212,9 +216,17 @@ std::string HeaderValue(const Values& headers, std::string_view name) {
 }
 
 MHD_Result AnswerRequest(void* cls, MHD_Connection* connection, const char* url, const char* method,
-                  const char*, const char*, size_t* uploadSize, void** context) {
+                  const char* version, const char*, size_t* uploadSize, void** context) {
   auto& state = *static_cast<ServerState*>(cls);
   auto* log = static_cast<RequestLog*>(*context);
+  // The first call comes with the headers, then one for each piece of a body (read and
+  // dropped: no endpoint takes one), then one without: the answer is queued then, so that
+  // the connection may be kept.
+  if (log != nullptr && (!log->headersSeen || *uploadSize != 0)) {
+    log->headersSeen = true;
+    *uploadSize = 0;
+    return MHD_YES;
+  }
   Values headers;
   MHD_get_connection_values_n(connection, MHD_HEADER_KIND, CollectValue, &headers);
   Values query;
@@ -237,13 +249,17 @@ MHD_Result AnswerRequest(void* cls, MHD_Connection* connection, const char* url,
       if (!last.empty()) log->client = Printable(last.substr(0, 64));
     }
   }
-  *uploadSize = 0;  // a body is not read: no endpoint takes one
   ServiceResponse response;
   const std::size_t requestBytes = std::string_view(method).size() + (log ? log->uri.size() : 0) + 11 + headers.bytes;
   if (requestBytes > state.options.maxHeaderBytes) {
     response.status = 431;
     response.body = std::make_shared<const std::string>("The request line and headers are longer than " +
                                                         std::to_string(state.options.maxHeaderBytes) + " bytes.\n");
+  } else if (std::string_view(version) == "HTTP/1.1" && HeaderValue(headers, "Host").empty() &&
+             std::none_of(headers.pairs.begin(), headers.pairs.end(),
+                          [](const auto& h) { return h.first.size() == 4 && strncasecmp(h.first.c_str(), "host", 4) == 0; })) {
+    response.status = 400;  // RFC 9112, 3.2: an HTTP/1.1 request names its host
+    response.body = std::make_shared<const std::string>("An HTTP/1.1 request needs a Host header.\n");
   } else {
     response = state.service->Respond(request);
   }
