@@ -12,6 +12,7 @@
 #include "app/batch.h"
 #include "app/export_options.h"
 #include "report/day_exports.h"
+#include "server/query.h"
 #include "server/service.h"
 
 namespace tithi::server {
@@ -45,25 +46,5 @@ std::variant<DayRun, std::string> PrepareDayRun(const ServiceData& data, const E
 // words (a search that did not converge).
 std::optional<std::string> ComputeDayRun(const ServiceData& data, const DayRun& run,
                                          std::string& bytes);
-
-// The query's parameters checked (known names, each once, values of at most `maxValueBytes`
-// bytes of valid UTF-8 without control characters) and turned into batch options for
-// `format` ("ics", "csv", ... as --format takes them), `year` and `month` mapped to --date
-// and --months; the Russian edition chosen with edition=ru. The options, or the refusal.
-struct QueryOptions {
-  std::vector<std::string> arguments;
-  bool russian = false;
-  std::optional<int> year;  // year=YYYY
-  std::string canonical;    // the parameters in name order, for the cache key
-};
-std::variant<QueryOptions, std::string> QueryToOptions(
-    const std::vector<std::pair<std::string, std::string>>& query, std::string_view format,
-    const ServiceLimits& limits);
-
-// `text` with &, <, >, " and ' as HTML character references.
-std::string HtmlEscape(std::string_view text);
-
-// `text` percent-encoded for a URL's query (unreserved characters kept).
-std::string UrlEncode(std::string_view text);
 
 }  // namespace tithi::server

@@ -44,6 +44,7 @@ TEST(FuzzInputs, EveryKeptInputHolds) {
       {"form", &fuzz::Form, 5},
       {"zone_file", &fuzz::ZoneFile, 9},
       {"places_file", &fuzz::PlacesFile, 9},
+      {"service_query", &fuzz::ServiceQuery, 8},
   };
   for (const Harness& h : harnesses) {
     const std::vector<fs::path> files = InputsOf(h.name);

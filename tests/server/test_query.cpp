@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "server/day_run.h"
+#include "server/query.h"
 
 namespace tithi::server {
 namespace {
