@@ -71,6 +71,14 @@ void AnswerCache::Keep(const std::string& key, const std::shared_ptr<const Answe
   bytes_ += size;
 }
 
+std::shared_ptr<const Answer> AnswerCache::Find(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  const auto it = entries_.find(key);
+  if (it == entries_.end()) return nullptr;
+  uses_.splice(uses_.begin(), uses_, it->second.use);
+  return it->second.answer;
+}
+
 std::size_t AnswerCache::Bytes() const {
   std::lock_guard lock(mutex_);
   return bytes_;

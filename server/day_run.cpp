@@ -262,6 +262,8 @@ std::variant<DayRun, std::string> PrepareDayRun(const ServiceData& data, const E
   run.key = context.edition + "\x1e" + DateOption(inputs.StartDay, inputs.StartMonth, inputs.StartYear) +
             "\x1e" + std::to_string(inputs.MonthCount);
   for (const std::string& argument : arguments) run.key += "\x1f" + argument;
+  const std::int64_t local = nowUnixSeconds + offsetSeconds;
+  run.validUntilUnixSeconds = nowUnixSeconds + 86400 - (((local % 86400) + 86400) % 86400);
   return run;
 }
 

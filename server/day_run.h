@@ -26,6 +26,7 @@ struct DayRun {
   std::optional<std::string> zoneName;  // a zone of ServiceData::zones
   const EditionData* edition = nullptr;
   std::string key;               // the options as computed, for the cache and the ETag
+  std::int64_t validUntilUnixSeconds = 0;  // the next local midnight: "today" changes then
 };
 
 // How the window of a run is chosen.

@@ -4,6 +4,7 @@
 
 #include <date/date.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -151,13 +152,6 @@ int YearOf(std::int64_t unixSeconds) {
   return static_cast<int>(date::year_month_day{day}.year());
 }
 
-// Seconds from `unixSeconds` to the next local midnight of a clock `offsetSeconds` ahead of
-// UT: 1..86400.
-std::int64_t SecondsToMidnight(std::int64_t unixSeconds, std::int64_t offsetSeconds) {
-  const std::int64_t local = unixSeconds + offsetSeconds;
-  return 86400 - (((local % 86400) + 86400) % 86400);
-}
-
 }  // namespace
 
 const std::vector<std::pair<std::string, std::string>>& SecurityHeaders() {
@@ -253,7 +247,27 @@ void Service::Replace(std::shared_ptr<const ServiceData> data) {
     std::lock_guard lock(dataMutex_);
     data_ = std::move(data);
   }
+  {
+    std::lock_guard lock(keysMutex_);
+    keys_.clear();
+  }
   cache_.Clear();
+}
+
+// Requests remembered with their cache key; past it the table starts again.
+constexpr std::size_t MaxKnownKeys = 20000;
+
+std::optional<std::string> Service::KnownKeyOf(const std::string& signature, std::int64_t now) {
+  std::lock_guard lock(keysMutex_);
+  const auto it = keys_.find(signature);
+  if (it == keys_.end() || now >= it->second.validUntilUnixSeconds) return std::nullopt;
+  return it->second.key;
+}
+
+void Service::RememberKey(const std::string& signature, KnownKey known) {
+  std::lock_guard lock(keysMutex_);
+  if (keys_.size() >= MaxKnownKeys) keys_.clear();
+  keys_[signature] = std::move(known);
 }
 
 namespace {
@@ -292,6 +306,16 @@ ServiceResponse Deliver(const Answer& answer, const std::string& etag, const Ser
   return response;
 }
 
+// A feed's answer fresh until its window rolls at the place's next local midnight
+// (`validUntil`, UT seconds), a day at most; other answers as they are.
+ServiceResponse FeedFresh(ServiceResponse response, bool feed, std::int64_t validUntil, std::int64_t now) {
+  if (!feed || (response.status != 200 && response.status != 304)) return response;
+  const std::int64_t seconds = std::clamp<std::int64_t>(validUntil - now, 1, 86400);
+  for (auto& [name, value] : response.headers)
+    if (name == "Cache-Control") value = "public, max-age=" + std::to_string(seconds);
+  return response;
+}
+
 }  // namespace
 
 ServiceResponse Service::Respond(const ServiceRequest& request) {
@@ -314,6 +338,13 @@ ServiceResponse Service::Respond(const ServiceRequest& request) {
   }
   if (!days && !feed) return Plain(404, "Not found. The service answers /, /calendar.ics, /days.ics, "
                                         "/days.csv, /days.json, /days.html, /days.txt, /places and /health.");
+  // A request met before, whose answer is still kept: no reading, no look-up.
+  std::string signature = request.path;
+  for (const auto& [name, value] : request.query) signature += "\x1f" + name + "\x1e" + value;
+  if (const std::optional<std::string> known = KnownKeyOf(signature, request.nowUnixSeconds))
+    if (const std::shared_ptr<const Answer> kept = cache_.Find(*known))
+      return FeedFresh(Deliver(*kept, EtagOf(*known, data->fingerprint), request), feed,
+                       KnownUntil(signature), request.nowUnixSeconds);
   const auto options = QueryToOptions(request.query, feed ? "ics" : days->format, limits_);
   if (const auto* refusal = std::get_if<std::string>(&options)) return Plain(400, *refusal);
   const QueryOptions& query = std::get<QueryOptions>(options);
@@ -326,6 +357,7 @@ ServiceResponse Service::Respond(const ServiceRequest& request) {
   if (const auto* refusal = std::get_if<std::string>(&prepared)) return Plain(400, *refusal);
   const DayRun& run = std::get<DayRun>(prepared);
   const std::string key = request.path + "\x1e" + run.key;
+  RememberKey(signature, {key, run.validUntilUnixSeconds});
   const auto compute = [&]() {
     Answer answer;
     std::string bytes;
@@ -339,12 +371,7 @@ ServiceResponse Service::Respond(const ServiceRequest& request) {
     answer.contentType = std::string(feed ? "text/calendar; charset=utf-8" : days->contentType);
     answer.body = std::make_shared<const std::string>(std::move(bytes));
     if (feed) {
-      // Fresh until the window rolls at the place's next local midnight, a day at most.
-      std::int64_t offset = static_cast<std::int64_t>(run.context.utcOffsetHours * 3600.0);
-      if (run.zoneName)
-        if (const ZoneLookup zone = ParseZoneFile(data->zones.at(*run.zoneName), *run.zoneName); zone.zone)
-          offset = zone.zone->OffsetSecondsAt(request.nowUnixSeconds);
-      answer.cacheControl = "public, max-age=" + std::to_string(SecondsToMidnight(request.nowUnixSeconds, offset));
+      answer.cacheControl = "public, max-age=86400";  // set at each delivery by FeedFresh
     } else if (query.year && *query.year < YearOf(request.nowUnixSeconds)) {
       answer.cacheControl = "public, max-age=31536000, immutable";
     } else {
@@ -352,7 +379,14 @@ ServiceResponse Service::Respond(const ServiceRequest& request) {
     }
     return answer;
   };
-  return Deliver(*cache_.Get(key, compute), EtagOf(key, data->fingerprint), request);
+  return FeedFresh(Deliver(*cache_.Get(key, compute), EtagOf(key, data->fingerprint), request), feed,
+                   run.validUntilUnixSeconds, request.nowUnixSeconds);
+}
+
+std::int64_t Service::KnownUntil(const std::string& signature) {
+  std::lock_guard lock(keysMutex_);
+  const auto it = keys_.find(signature);
+  return it == keys_.end() ? 0 : it->second.validUntilUnixSeconds;
 }
 
 ServiceResponse PlaceSearch(const ServiceData& data, const ServiceRequest& request,

@@ -32,6 +32,9 @@ class AnswerCache {
   // larger than the whole cache is returned without being kept.
   std::shared_ptr<const Answer> Get(const std::string& key, const std::function<Answer()>& compute);
 
+  // The answer kept for `key` (now the most recently used), or null.
+  std::shared_ptr<const Answer> Find(const std::string& key);
+
   // The bytes kept now (bodies and keys).
   std::size_t Bytes() const;
 

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -107,7 +108,20 @@ class Service {
  private:
   std::shared_ptr<const ServiceData> Data() const;
 
+  // The cache key a request's path and query were last prepared into, until when it holds;
+  // a request met again finds its answer without being read and looked up anew.
+  struct KnownKey {
+    std::string key;
+    std::int64_t validUntilUnixSeconds = 0;
+  };
+  std::optional<std::string> KnownKeyOf(const std::string& signature, std::int64_t now);
+  void RememberKey(const std::string& signature, KnownKey known);
+  // Until when the key remembered for `signature` holds (0: none).
+  std::int64_t KnownUntil(const std::string& signature);
+
   mutable std::mutex dataMutex_;
+  std::mutex keysMutex_;
+  std::unordered_map<std::string, KnownKey> keys_;  // at most MaxKnownKeys
   std::shared_ptr<const ServiceData> data_;
   ServiceLimits limits_;
   AnswerCache cache_;
