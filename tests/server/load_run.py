@@ -5,9 +5,10 @@
     (--cache-bytes 0: every request computed, identical ones at the same moment once).
   * Warm: 20 s at 64 and at 256 connections once every feed is kept.
   * Printed: requests per second, p50 and p99 latency, errors, the service's peak RSS.
-  * Held: no error of any kind; a warm feed's p99 at 64 connections 5 ms at most; a cold
-    year of days 50 ms at most (the best of three years); the peak RSS within the cache
-    limit plus 64 MB.
+  * Held: no error of any kind and the peak RSS within the cache limit plus 64 MB; on a quiet
+    machine (a load average below its cores when the run begins) also a warm feed's p99 at
+    64 connections of 5 ms at most and a cold year of days of 50 ms at most (the best of
+    three years). On a busy machine those two are printed, not judged.
 
 Usage: load_run.py BUILD_DIR SOURCE_DIR [SECONDS]. Exit status 0 when every figure holds, 77
 when wrk is missing.
@@ -75,12 +76,22 @@ def wrk(fixture, service, connections, seconds, label):
     return p99
 
 
+def timing_target(quiet, condition, what):
+    if quiet:
+        return check(condition, what)
+    print("not judged on a busy machine:", what)
+    return True
+
+
 def main():
     if shutil.which("wrk") is None:
         print("skipped: wrk missing")
         return 77
     build, source = sys.argv[1], sys.argv[2]
     seconds = int(sys.argv[3]) if len(sys.argv) > 3 else 20
+    load = os.getloadavg()[0]
+    quiet = load < os.cpu_count()
+    print("load average %.1f on %d cores: %s" % (load, os.cpu_count(), "quiet" if quiet else "busy"))
     fixture = Fixture(build, source)
     try:
         service = Service(fixture, ["--cache-bytes", str(CACHE_BYTES)])
@@ -97,9 +108,9 @@ def main():
                 years.append((time.time() - began) * 1000)
             print("cold feed: %.1f ms median, %.1f ms at most; cold year of days (json): %.1f ms best of 3"
                   % (sorted(feeds)[len(feeds) // 2], max(feeds), min(years)))
-            check(min(years) <= 50, "a cold year of days within 50 ms: %.1f ms" % min(years))
+            timing_target(quiet, min(years) <= 50, "a cold year of days within 50 ms: %.1f ms" % min(years))
             p99 = wrk(fixture, service, 64, seconds, "warm feeds")
-            check(p99 <= 5, "a warm feed's p99 at 64 connections within 5 ms: %.2f ms" % p99)
+            timing_target(quiet, p99 <= 5, "a warm feed's p99 at 64 connections within 5 ms: %.2f ms" % p99)
             wrk(fixture, service, 256, seconds, "warm feeds")
             rss = peak_rss_mb(service)
             check(rss <= CACHE_BYTES / 2**20 + 64, "peak RSS %.1f MB within the cache limit plus 64 MB" % rss)
