@@ -10,7 +10,8 @@
     64 connections of 5 ms at most and a cold year of days of 50 ms at most (the best of
     three years). On a busy machine those two are printed, not judged.
 
-Usage: load_run.py BUILD_DIR SOURCE_DIR [SECONDS]. Exit status 0 when every figure holds, 77
+Usage: load_run.py BUILD_DIR SOURCE_DIR [SECONDS [plain|sanitized]] (a sanitized build's
+timings are printed, never judged). Exit status 0 when every figure holds, 77
 when wrk is missing.
 """
 
@@ -90,8 +91,8 @@ def main():
     build, source = sys.argv[1], sys.argv[2]
     seconds = int(sys.argv[3]) if len(sys.argv) > 3 else 20
     load = os.getloadavg()[0]
-    quiet = load < os.cpu_count()
-    print("load average %.1f on %d cores: %s" % (load, os.cpu_count(), "quiet" if quiet else "busy"))
+    quiet = load < os.cpu_count() and (len(sys.argv) < 5 or sys.argv[4] != "sanitized")
+    print("load average %.1f on %d cores: %s" % (load, os.cpu_count(), "timings judged" if quiet else "timings printed only"))
     fixture = Fixture(build, source)
     try:
         service = Service(fixture, ["--cache-bytes", str(CACHE_BYTES)])
