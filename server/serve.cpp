@@ -49,9 +49,14 @@ struct ServeOptions {
 
 // One connection, as the watchdog sees it.
 struct Connection {
+  enum class Phase {
+    Reading,    // a request arriving: the whole-request deadline holds
+    Computing,  // its answer being made: no deadline of the client's
+    Writing,    // the answer being sent: the write timeout holds
+  };
   int fd = -1;
-  bool writing = false;        // an answer is being sent
-  Clock::time_point since;     // when the present request (or answer) began
+  Phase phase = Phase::Reading;
+  Clock::time_point since;     // when the present phase began
   unsigned requests = 0;       // answered on this connection
 };
 
@@ -155,8 +160,12 @@ void Completed(void* cls, MHD_Connection* connection, void** context, MHD_Reques
     }
     log->client = text;
   }
+  // Status 0: the library answered the request itself (a malformed or oversized one).
   char tail[64];
-  std::snprintf(tail, sizeof tail, " %d %zu %.1fms", log->status, log->bytes, ms);
+  if (log->status == 0)
+    std::snprintf(tail, sizeof tail, " - %zu %.1fms", log->bytes, ms);
+  else
+    std::snprintf(tail, sizeof tail, " %d %zu %.1fms", log->status, log->bytes, ms);
   LogLine(state, UtcNow() + " " + log->client + " " + Printable(log->method.empty() ? "-" : log->method) +
                      " " + Printable(log->uri) + tail);
   delete log;
@@ -166,7 +175,7 @@ void Completed(void* cls, MHD_Connection* connection, void** context, MHD_Reques
     const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
     if (info != nullptr && info->socket_context != nullptr) {
       auto* open = static_cast<Connection*>(info->socket_context);
-      open->writing = false;
+      open->phase = Connection::Phase::Reading;
       open->since = Clock::now();
     }
   }
@@ -223,6 +232,12 @@ MHD_Result AnswerRequest(void* cls, MHD_Connection* connection, const char* url,
   // dropped: no endpoint takes one), then one without: the answer is queued then, so that
   // the connection may be kept.
   if (log != nullptr && (!log->headersSeen || *uploadSize != 0)) {
+    if (!log->headersSeen) {
+      std::lock_guard lock(state.mutex);
+      const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+      if (info != nullptr && info->socket_context != nullptr)
+        static_cast<Connection*>(info->socket_context)->phase = Connection::Phase::Computing;
+    }
     log->headersSeen = true;
     *uploadSize = 0;
     return MHD_YES;
@@ -275,7 +290,7 @@ MHD_Result AnswerRequest(void* cls, MHD_Connection* connection, const char* url,
     const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
     if (info != nullptr && info->socket_context != nullptr) {
       auto* open = static_cast<Connection*>(info->socket_context);
-      open->writing = true;
+      open->phase = Connection::Phase::Writing;
       open->since = Clock::now();
       if (++open->requests >= state.options.requestsPerConnection)
         MHD_add_response_header(reply, "Connection", "close");
@@ -297,8 +312,10 @@ void Watchdog(ServerState& state, const std::atomic<bool>& stop) {
     const Clock::time_point now = Clock::now();
     std::lock_guard lock(state.mutex);
     for (const auto& [fd, open] : state.connections) {
-      const auto limit = std::chrono::seconds(open->writing ? state.options.writeTimeoutSeconds
-                                                            : state.options.requestDeadlineSeconds);
+      if (open->phase == Connection::Phase::Computing) continue;
+      const auto limit = std::chrono::seconds(open->phase == Connection::Phase::Writing
+                                                  ? state.options.writeTimeoutSeconds
+                                                  : state.options.requestDeadlineSeconds);
       if (now - open->since > limit) shutdown(fd, SHUT_RDWR);
     }
   }

@@ -9,7 +9,7 @@
   * HTTP: HEAD, 404, 405, ETag and If-None-Match, Cache-Control, the security headers.
   * A table of hostile requests, each with its status, no reflected markup and no injected
     header; the limits (header size, range, requests per connection, connections at once,
-    read timeout, whole-request deadline); a client sending a byte a second dropped within
+    read and write timeouts, whole-request deadline); a client sending a byte a second dropped within
     10 s while others are served; SIGHUP reload (a failed one keeps the data); the access
     log and --trust-proxy; SIGTERM ends with status 0.
 
@@ -278,6 +278,33 @@ def check_limits(fixture):
         service.stop()
 
 
+def check_write_timeout(fixture):
+    """A client that stops taking its answers is closed after --write-timeout."""
+    service = Service(fixture, ["--write-timeout", "2"])
+    try:
+        request = b"GET /days.json?place=Kolkata&year=2025 HTTP/1.1\r\nHost: x\r\n\r\n"
+        s = socket.socket()
+        s.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+        s.connect(("127.0.0.1", service.port))
+        s.sendall(request * 40)  # some 10 MB of answers, more than the sockets' buffers hold
+        time.sleep(6)
+        s.settimeout(5)
+        data = b""
+        try:
+            while True:
+                chunk = s.recv(1 << 20)
+                if not chunk:
+                    break
+                data += chunk
+        except OSError:
+            pass
+        s.close()
+        answered = data.count(b"HTTP/1.1 200")
+        check(0 < answered < 40, "a client not reading is closed after --write-timeout: %d of 40 answers" % answered)
+    finally:
+        service.stop()
+
+
 def check_slow_client(service):
     """A client sending a byte a second is dropped within 10 s; others are served meanwhile."""
     outcome = {}
@@ -377,6 +404,7 @@ def main():
         finally:
             check(service.stop() == 0, "status 0 at SIGTERM")
         check_limits(fixture)
+        check_write_timeout(fixture)
         check_reload_and_log(fixture)
         check_stop_with_requests(fixture)
     finally:
