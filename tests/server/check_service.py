@@ -78,6 +78,21 @@ def check_days_match_batch(service, fixture):
                       "%s: not the batch output (%d bytes, batch %d)" % (path, len(body), len(done.stdout)))
     status, headers, _ = service.get("/days.txt?place=Mayapur&year=2025")
     check(headers.get("content-type") == "text/plain; charset=utf-8", "txt served as UTF-8 text")
+    # Computed at the same time on the service's threads, each as the batch mode computes it.
+    years = list(range(2001, 2009))
+    bodies = {}
+
+    def fetch(year):
+        bodies[year] = service.get("/days.csv?place=Vrindavan&year=%d&edition=ru" % year)[2]
+
+    threads = [threading.Thread(target=fetch, args=(year,)) for year in years]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join(120)
+    for year in years:
+        done = batch_days(fixture, ["--place", "Vrindavan", "--date", "01.01.%d" % year, "--months", "13"], "csv", True)
+        check(bodies.get(year) == done.stdout, "year %d computed alongside others: not the batch output" % year)
 
 
 # Refused values: the query, and the batch options that give the same message.

@@ -9,7 +9,7 @@
 // (0.5 ms at most). Its idle timeout does not drop a byte-a-second client either, so the
 // service adds a whole-request deadline: a watchdog shuts the socket of a connection whose
 // request has not arrived in full within the deadline (the client then notices at its next
-// byte, 10.0 s after connecting with a deadline of 8 s).
+// byte: 10.0 s after connecting with a deadline of 8 s, 9.0 s with the default of 7 s).
 #pragma once
 
 #include "app/edition.h"
