@@ -57,6 +57,8 @@ std::shared_ptr<const Answer> AnswerCache::Get(const std::string& key,
   return answer;
 }
 
+// Keeps `answer` under `key` (the lock held), the least recently used ones dropped first to
+// stay within the bound; an answer larger than the bound is not kept.
 void AnswerCache::Keep(const std::string& key, const std::shared_ptr<const Answer>& answer) {
   const std::size_t size = EntryBytes(key, *answer);
   if (size > maxBytes_) return;

@@ -71,6 +71,68 @@ std::string DateOption(int day, int month, int year) {
   return text;
 }
 
+// The place of `run`'s options looked up among the data loaded, as the batch mode looks it
+// up: coordinates read, or a name of the places file or the zone table, whose zone becomes
+// `zoneName` when no --tz was given (else the system's zone). The refusal, or nullopt.
+std::optional<std::string> LookUpPlace(const ServiceData& data, DayRun& run,
+                                       std::optional<std::string>& zoneName) {
+  const BatchArguments& parsed = run.parsed;
+  DayExportContext& context = run.context;
+  if (parsed.days && parsed.place) {
+    const std::string& text = *parsed.place;
+    if (LooksLikeCoordinates(text)) {
+      const CoordinateReading reading = ReadCoordinates(text);
+      if (reading.fault)
+        return "--place: \"" + text + "\": " + std::string(CoordinateFaultText(*reading.fault));
+      run.place = reading.place;
+      context.placeName = text;
+      context.placeSource = "coordinates";
+    } else {
+      const PlaceLookup found =
+          FindPlaceAmong(text, data.places ? &*data.places : nullptr, data.cities);
+      if (!found.place) return "--place: " + PlaceLookupMessage(found, text);
+      run.place = found.place->place;
+      context.placeName = found.place->name;
+      if (found.place->source == PlaceSource::ZoneTable) {
+        context.placeSource = "tz table";
+        context.placeNote = "principal city of " + found.place->zoneName + " in the tz database";
+      } else {
+        context.placeSource = "places file";
+      }
+      if (!parsed.zoneGiven) zoneName = found.place->zoneName;
+    }
+    if (!parsed.zoneGiven && !zoneName && data.zones.count(data.defaultZone) != 0)
+      zoneName = data.defaultZone;
+  }
+  return std::nullopt;
+}
+
+// The export context of `run` (the edition, the place, the clock, the method and the rules)
+// as the batch mode fills it, stamped at `nowUnixSeconds`.
+void FillContext(DayRun& run, std::int64_t nowUnixSeconds) {
+  const BatchArguments& parsed = run.parsed;
+  const EditionData& edition = *run.edition;
+  DayExportContext& context = run.context;
+  context.codePage = edition.edition->codePage;
+  context.weekdays = edition.edition->weekdays;
+  context.edition = std::string(edition.edition->programName);
+  context.version = TITHI_VERSION;
+  context.stampUnixSeconds = nowUnixSeconds;
+  context.latitudeDegrees = run.place.latitudeDegrees;
+  context.longitudeDegrees = run.place.longitudeDegrees;
+  if (run.zoneName) {
+    context.zoneName = *run.zoneName;
+  } else {
+    context.utcOffsetHours = CalendarRequestOf(run.inputs).utcOffsetHours;
+  }
+  context.ephemeris = std::string(EphemerisKindName(parsed.ephemeris));
+  context.sunrise = std::string(SunriseDefinitionName(parsed.sunrise));
+  context.rules = {{"vedha", std::string(OptionName(parsed.fasts.vedha))},
+                   {"parana-end", std::string(OptionName(parsed.fasts.paranaEnd))},
+                   {"harivasara", std::string(OptionName(parsed.fasts.harivasara))},
+                   {"naksatra-mahadvadasi", std::string(OptionName(parsed.fasts.naksatraMahadvadasi))}};
+}
+
 }  // namespace
 
 std::string HtmlEscape(std::string_view text) {
@@ -174,35 +236,9 @@ std::variant<DayRun, std::string> PrepareDayRun(const ServiceData& data, const E
   const BatchArguments& parsed = run.parsed;
   if (parsed.usageError) return *parsed.usageError;
   if (!edition.names) return edition.fault;
-  DayExportContext& context = run.context;
   std::optional<std::string> zoneName = parsed.zoneName;
   // The place first, as the batch mode looks it up before the other refusals.
-  if (parsed.days && parsed.place) {
-    const std::string& text = *parsed.place;
-    if (LooksLikeCoordinates(text)) {
-      const CoordinateReading reading = ReadCoordinates(text);
-      if (reading.fault)
-        return "--place: \"" + text + "\": " + std::string(CoordinateFaultText(*reading.fault));
-      run.place = reading.place;
-      context.placeName = text;
-      context.placeSource = "coordinates";
-    } else {
-      const PlaceLookup found =
-          FindPlaceAmong(text, data.places ? &*data.places : nullptr, data.cities);
-      if (!found.place) return "--place: " + PlaceLookupMessage(found, text);
-      run.place = found.place->place;
-      context.placeName = found.place->name;
-      if (found.place->source == PlaceSource::ZoneTable) {
-        context.placeSource = "tz table";
-        context.placeNote = "principal city of " + found.place->zoneName + " in the tz database";
-      } else {
-        context.placeSource = "places file";
-      }
-      if (!parsed.zoneGiven) zoneName = found.place->zoneName;
-    }
-    if (!parsed.zoneGiven && !zoneName && data.zones.count(data.defaultZone) != 0)
-      zoneName = data.defaultZone;
-  }
+  if (const std::optional<std::string> refusal = LookUpPlace(data, run, zoneName)) return *refusal;
   std::vector<std::string> refusals = parsed.refusals;
   if (zoneName && data.zones.count(*zoneName) == 0)
     refusals.push_back("--tz: " + std::string(FaultText(Fault::UnknownTimeZone)) + ": " + *zoneName +
@@ -241,24 +277,8 @@ std::variant<DayRun, std::string> PrepareDayRun(const ServiceData& data, const E
     inputs.StartMonth = static_cast<int16>(static_cast<unsigned>(day.month()));
     inputs.StartYear = static_cast<int16>(static_cast<int>(day.year()));
   }
-  context.codePage = edition.edition->codePage;
-  context.weekdays = edition.edition->weekdays;
-  context.edition = std::string(edition.edition->programName);
-  context.version = TITHI_VERSION;
-  context.stampUnixSeconds = nowUnixSeconds;
-  context.latitudeDegrees = run.place.latitudeDegrees;
-  context.longitudeDegrees = run.place.longitudeDegrees;
-  if (zoneName) {
-    context.zoneName = *zoneName;
-  } else {
-    context.utcOffsetHours = CalendarRequestOf(inputs).utcOffsetHours;
-  }
-  context.ephemeris = std::string(EphemerisKindName(parsed.ephemeris));
-  context.sunrise = std::string(SunriseDefinitionName(parsed.sunrise));
-  context.rules = {{"vedha", std::string(OptionName(parsed.fasts.vedha))},
-                   {"parana-end", std::string(OptionName(parsed.fasts.paranaEnd))},
-                   {"harivasara", std::string(OptionName(parsed.fasts.harivasara))},
-                   {"naksatra-mahadvadasi", std::string(OptionName(parsed.fasts.naksatraMahadvadasi))}};
+  FillContext(run, nowUnixSeconds);
+  const DayExportContext& context = run.context;
   run.key = context.edition + "\x1e" + DateOption(inputs.StartDay, inputs.StartMonth, inputs.StartYear) +
             "\x1e" + std::to_string(inputs.MonthCount);
   for (const std::string& argument : arguments) run.key += "\x1f" + argument;

@@ -17,6 +17,7 @@ struct RuleField {
   std::string_view label;
   std::vector<std::string_view> values;
 };
+// The rule options of the form, in the order shown.
 const std::vector<RuleField>& RuleFields() {
   static const std::vector<RuleField> fields = {
       {"vedha", "Dasami pierces the Ekadasi at", {"arunodaya", "sunrise"}},

@@ -132,6 +132,8 @@ size_t Unescape(void*, MHD_Connection*, char* text) {
   return static_cast<size_t>(out - text);
 }
 
+// The library's notice of a request line read: the request's log record (its start and
+// URI), counted as in progress until Completed.
 void* UriLog(void* cls, const char* uri, MHD_Connection*) {
   auto& state = *static_cast<ServerState*>(cls);
   auto* log = new RequestLog;
@@ -142,6 +144,8 @@ void* UriLog(void* cls, const char* uri, MHD_Connection*) {
   return log;
 }
 
+// The library's notice of a request finished (answered, or its connection closed): its
+// access-log line, the count of requests in progress lowered, the connection reading again.
 void Completed(void* cls, MHD_Connection* connection, void** context, MHD_RequestTerminationCode) {
   auto& state = *static_cast<ServerState*>(cls);
   auto* log = static_cast<RequestLog*>(*context);
@@ -182,6 +186,8 @@ void Completed(void* cls, MHD_Connection* connection, void** context, MHD_Reques
   state.idle.notify_all();
 }
 
+// The library's notice of a connection opened or closed: its record for the watchdog made
+// or dropped (under the lock the watchdog holds, before the library closes the socket).
 void ConnectionNotice(void* cls, MHD_Connection* connection, void** socketContext,
                       MHD_ConnectionNotificationCode code) {
   auto& state = *static_cast<ServerState*>(cls);
@@ -207,6 +213,7 @@ struct Values {
   std::vector<std::pair<std::string, std::string>> pairs;
   std::size_t bytes = 0;
 };
+// Adds one header or query argument, with its sizes, to the Values at `cls`.
 MHD_Result CollectValue(void* cls, MHD_ValueKind, const char* key, size_t keySize, const char* value,
                         size_t valueSize) {
   auto& values = *static_cast<Values*>(cls);
@@ -224,6 +231,9 @@ std::string HeaderValue(const Values& headers, std::string_view name) {
   return "";
 }
 
+// The library's request handler: the request handed to the Service once its headers (and
+// any body, dropped) are in, the answer queued with the security headers, the connection's
+// phase and request count kept for the watchdog and the per-connection limit.
 MHD_Result AnswerRequest(void* cls, MHD_Connection* connection, const char* url, const char* method,
                   const char* version, const char*, size_t* uploadSize, void** context) {
   auto& state = *static_cast<ServerState*>(cls);
@@ -381,8 +391,52 @@ std::optional<ServeOptions> ReadServeOptions(int argc, char** argv, const std::s
   return options;
 }
 
+// The daemon listening on `address` with the options of `state`: a pool of threads on
+// epoll, the connection limit, the idle timeout, the memory of a connection, and the hooks
+// above. Null when it cannot start (the address taken or not the host's).
+MHD_Daemon* StartDaemon(ServerState& state, sockaddr_storage& address) {
+  const ServeOptions* options = &state.options;
+  const unsigned threads = options->threads != 0 ? options->threads
+                                                 : std::max(4u, std::thread::hardware_concurrency());
+  // The memory of one connection holds its request line, headers and the answer's headers;
+  // the exact limit is checked in AnswerRequest, this bounds what is read before it.
+  const std::size_t connectionMemory = 2 * options->maxHeaderBytes + 16384;
+  return MHD_start_daemon(
+      MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_USE_ITC, 0, nullptr, nullptr, AnswerRequest, &state,
+      MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&address),
+      MHD_OPTION_THREAD_POOL_SIZE, threads,
+      MHD_OPTION_CONNECTION_LIMIT, options->maxConnections,
+      MHD_OPTION_CONNECTION_TIMEOUT, options->readTimeoutSeconds,
+      MHD_OPTION_CONNECTION_MEMORY_LIMIT, connectionMemory,
+      MHD_OPTION_URI_LOG_CALLBACK, UriLog, &state,
+      MHD_OPTION_NOTIFY_COMPLETED, Completed, &state,
+      MHD_OPTION_NOTIFY_CONNECTION, ConnectionNotice, &state,
+      MHD_OPTION_UNESCAPE_CALLBACK, Unescape, nullptr,
+      MHD_OPTION_LISTEN_BACKLOG_SIZE, 1024u,
+      MHD_OPTION_END);
+}
+
+// Waits for the signals in `signals` (blocked in every thread): SIGHUP reloads the data of
+// `edition` into `service` (a failed reload logged, the old data kept); SIGTERM or SIGINT
+// returns.
+void ServeSignals(ServerState& state, Service& service, const Edition& edition, const sigset_t& signals) {
+  for (;;) {
+    int received = 0;
+    if (sigwait(&signals, &received) != 0) continue;
+    if (received != SIGHUP) break;
+    DataLoad reload = LoadServiceData(edition, state.options.data);
+    if (!reload.data) {
+      LogLine(state, UtcNow() + " reload failed, the data loaded before kept: " + reload.fault);
+      continue;
+    }
+    LogLine(state, UtcNow() + " reloaded (" + reload.data->description + ")");
+    service.Replace(std::move(reload.data));
+  }
+}
+
 }  // namespace
 
+// Any argument before "--" that is --serve or --serve=VALUE.
 bool WantsServe(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
@@ -419,24 +473,7 @@ int RunServe(int argc, char** argv, const Edition& edition) {
   ServerState state;
   state.options = *options;
   state.service = &service;
-  const unsigned threads = options->threads != 0 ? options->threads
-                                                 : std::max(4u, std::thread::hardware_concurrency());
-  // The memory of one connection holds its request line, headers and the answer's headers;
-  // the exact limit is checked in AnswerRequest, this bounds what is read before it.
-  const std::size_t connectionMemory = 2 * options->maxHeaderBytes + 16384;
-  MHD_Daemon* daemon = MHD_start_daemon(
-      MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_USE_ITC, 0, nullptr, nullptr, AnswerRequest, &state,
-      MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&address),
-      MHD_OPTION_THREAD_POOL_SIZE, threads,
-      MHD_OPTION_CONNECTION_LIMIT, options->maxConnections,
-      MHD_OPTION_CONNECTION_TIMEOUT, options->readTimeoutSeconds,
-      MHD_OPTION_CONNECTION_MEMORY_LIMIT, connectionMemory,
-      MHD_OPTION_URI_LOG_CALLBACK, UriLog, &state,
-      MHD_OPTION_NOTIFY_COMPLETED, Completed, &state,
-      MHD_OPTION_NOTIFY_CONNECTION, ConnectionNotice, &state,
-      MHD_OPTION_UNESCAPE_CALLBACK, Unescape, nullptr,
-      MHD_OPTION_LISTEN_BACKLOG_SIZE, 1024u,
-      MHD_OPTION_END);
+  MHD_Daemon* daemon = StartDaemon(state, address);
   if (daemon == nullptr) {
     std::fprintf(stderr, "%s: --serve: cannot listen on %s\n", program.c_str(), options->listen.c_str());
     return 1;
@@ -444,18 +481,7 @@ int RunServe(int argc, char** argv, const Edition& edition) {
   LogLine(state, UtcNow() + " listening on " + options->listen + " (" + load.data->description + ")");
   std::atomic<bool> stop{false};
   std::thread watchdog(Watchdog, std::ref(state), std::cref(stop));
-  for (;;) {
-    int received = 0;
-    if (sigwait(&signals, &received) != 0) continue;
-    if (received != SIGHUP) break;
-    DataLoad reload = LoadServiceData(edition, options->data);
-    if (!reload.data) {
-      LogLine(state, UtcNow() + " reload failed, the data loaded before kept: " + reload.fault);
-      continue;
-    }
-    LogLine(state, UtcNow() + " reloaded (" + reload.data->description + ")");
-    service.Replace(std::move(reload.data));
-  }
+  ServeSignals(state, service, edition, signals);
   // No new connection; the requests in progress get 5 s to finish.
   const MHD_socket listening = MHD_quiesce_daemon(daemon);
   {

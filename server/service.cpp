@@ -86,6 +86,7 @@ std::uint64_t TableHash(const RunPlan::Months& months, std::uint64_t hash) {
                hash);
 }
 
+// A plain-text answer of `status` that no cache keeps; the text ends with a line end.
 ServiceResponse Plain(int status, std::string text) {
   ServiceResponse response;
   response.status = status;
@@ -237,6 +238,7 @@ DataLoad LoadServiceData(const Edition& edition, const DataOptions& options) {
 Service::Service(std::shared_ptr<const ServiceData> data, ServiceLimits limits)
     : data_(std::move(data)), limits_(limits), cache_(limits.cacheBytes) {}
 
+// The data of the requests arriving now.
 std::shared_ptr<const ServiceData> Service::Data() const {
   std::lock_guard lock(dataMutex_);
   return data_;
