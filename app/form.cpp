@@ -207,13 +207,12 @@ void ShowStatusMessage(Screen& screen, FormFlags& flags, std::string_view text, 
   flags.NoticeShown = fault ? 0 : 1;
 }
 
-bool InputForm(FormContext& form, CalculationInputs& inputs, int16 firstField) {
-  Screen& screen = form.screen;
-  FormBuffers buffers;
-  buffers.dateNumbers = {};
-  buffers.fileName = FileNameFieldText(inputs.OutputFileName, FieldWidth[FileNameField]);
-  const std::string openingFileName = buffers.fileName;
+namespace {
 
+// Draws the form's window on `form`'s screen: its box, the labels and fields of
+// `buffers` showing `inputs`, and the button, and records where each field stands.
+void DrawForm(FormContext& form, FormBuffers& buffers, const CalculationInputs& inputs) {
+  Screen& screen = form.screen;
   screen.SetColours(WindowFg, WindowBg);
   FormPositions& at = form.positions;
   at.FieldRow = {0, OriginRow + 2, OriginRow + 3, OriginRow + 4, OriginRow + 5, OriginRow + 7};
@@ -227,71 +226,76 @@ bool InputForm(FormContext& form, CalculationInputs& inputs, int16 firstField) {
   PrintAt(screen, at.FieldRow[ButtonPlace], at.FieldCol[ButtonPlace],
           form.texts.FieldLabel[ButtonPlace]);
   ShowDrawingPage(screen);
+}
 
+// Edits field `field` (DateField..FileNameField, else the button) once: the text edited in
+// `buffers`, checked with the form's rule and taken into `inputs`, or refused with the
+// form's message; `field` becomes the field edited next. `openingFileName` is the file
+// name field as the form opened.
+void EditFormField(FormContext& form, FormBuffers& buffers, CalculationInputs& inputs, int16& field,
+                   const std::string& openingFileName) {
+  switch (field) {
+    case DateField: {
+      const std::string text = EditField(form, buffers.date, field);
+      buffers.dateNumbers = ParseNumbers(text);
+      const DateCheck check = CheckDate(buffers.dateNumbers);
+      if (check.error) return ShowError(form, RefusalMessage(*check.error), DateField, field);
+      inputs.StartDay = check.day;
+      inputs.StartMonth = check.month;
+      inputs.StartYear = check.year;
+      return DisplayForm(form, DateField, buffers, inputs);
+    }
+    case TimeZoneField: {
+      // Stored before the check: a refused zone stays until it is corrected. A text that
+      // is no plain decimal is refused before its number is judged.
+      const ZoneFieldRead read = ReadZoneField(EditField(form, buffers.timeZone, field));
+      inputs.TimeZone = read.hours;
+      if (const auto error = read.error ? read.error : CheckTimeZone(inputs.TimeZone))
+        return ShowError(form, RefusalMessage(*error), TimeZoneField, field);
+      return DisplayForm(form, TimeZoneField, buffers, inputs);
+    }
+    case MonthsField: {
+      inputs.MonthCount = MonthCountFor(EditField(form, buffers.months, field));
+      if (const auto error = CheckMonthCount(inputs.MonthCount))
+        return ShowError(form, RefusalMessage(*error), MonthsField, field);
+      return DisplayForm(form, MonthsField, buffers, inputs);
+    }
+    case FileNameField: {
+      EditField(form, buffers.fileName, field);
+      if (buffers.fileName == openingFileName) {
+        // Unchanged: the name the field showed stays, even where the field shows only its end.
+        return DisplayForm(form, FileNameField, buffers, inputs);
+      }
+      if (const auto name = OutputFileNameFor(buffers.fileName)) {
+        // The field holds code page 437; the file system takes the name in UTF-8.
+        inputs.OutputFileName = Cp437ToUtf8(*name);
+        return DisplayForm(form, FileNameField, buffers, inputs);
+      }
+      return ShowError(form, RefusalMessage(InputRefusal::FileNameBlank), FileNameField, field);
+    }
+    default:
+      form.screen.SetColours(PromptFg, 0);
+      StatusLine(form.screen, form.texts.FieldPrompt[ButtonPlace]);
+      HandleButton(form, form.texts.FieldLabel, field);
+      return;
+  }
+}
+
+}  // namespace
+
+bool InputForm(FormContext& form, CalculationInputs& inputs, int16 firstField) {
+  FormBuffers buffers;
+  buffers.dateNumbers = {};
+  buffers.fileName = FileNameFieldText(inputs.OutputFileName, FieldWidth[FileNameField]);
+  const std::string openingFileName = buffers.fileName;
+  DrawForm(form, buffers, inputs);
   // A message shown before the form opened (ShowStatusMessage) keeps its flag.
   int16 field = std::clamp<int16>(firstField, DateField, FileNameField);
   form.flags.LoopFlag = 1;
   form.flags.KeepRunning = 1;
-  while (form.flags.LoopFlag != 0) {
-    switch (field) {
-      case DateField: {
-        const std::string text = EditField(form, buffers.date, field);
-        buffers.dateNumbers = ParseNumbers(text);
-        const DateCheck check = CheckDate(buffers.dateNumbers);
-        if (check.error) {
-          ShowError(form, RefusalMessage(*check.error), DateField, field);
-        } else {
-          inputs.StartDay = check.day;
-          inputs.StartMonth = check.month;
-          inputs.StartYear = check.year;
-          DisplayForm(form, DateField, buffers, inputs);
-        }
-        break;
-      }
-      case TimeZoneField: {
-        // Stored before the check: a refused zone stays until it is corrected. A text that
-        // is no plain decimal is refused before its number is judged.
-        const ZoneFieldRead read = ReadZoneField(EditField(form, buffers.timeZone, field));
-        inputs.TimeZone = read.hours;
-        if (const auto error = read.error ? read.error : CheckTimeZone(inputs.TimeZone)) {
-          ShowError(form, RefusalMessage(*error), TimeZoneField, field);
-        } else {
-          DisplayForm(form, TimeZoneField, buffers, inputs);
-        }
-        break;
-      }
-      case MonthsField: {
-        inputs.MonthCount = MonthCountFor(EditField(form, buffers.months, field));
-        if (const auto error = CheckMonthCount(inputs.MonthCount)) {
-          ShowError(form, RefusalMessage(*error), MonthsField, field);
-        } else {
-          DisplayForm(form, MonthsField, buffers, inputs);
-        }
-        break;
-      }
-      case FileNameField: {
-        EditField(form, buffers.fileName, field);
-        if (buffers.fileName == openingFileName) {
-          // Unchanged: the name the field showed stays, even where the field shows only its end.
-          DisplayForm(form, FileNameField, buffers, inputs);
-        } else if (const auto name = OutputFileNameFor(buffers.fileName)) {
-          // The field holds code page 437; the file system takes the name in UTF-8.
-          inputs.OutputFileName = Cp437ToUtf8(*name);
-          DisplayForm(form, FileNameField, buffers, inputs);
-        } else {
-          ShowError(form, RefusalMessage(InputRefusal::FileNameBlank), FileNameField, field);
-        }
-        break;
-      }
-      default:
-        screen.SetColours(PromptFg, 0);
-        StatusLine(screen, form.texts.FieldPrompt[ButtonPlace]);
-        HandleButton(form, form.texts.FieldLabel, field);
-        break;
-    }
-  }
+  while (form.flags.LoopFlag != 0) EditFormField(form, buffers, inputs, field, openingFileName);
   if (form.flags.KeepRunning == 0) return false;
-  screen.ShowCursor(false);
+  form.screen.ShowCursor(false);
   return true;
 }
 

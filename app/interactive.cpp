@@ -33,10 +33,12 @@ std::string CycleFaultText(const CycleFault& fault) {
 
 CycleOutcome RunMainCycle(ProgramState& state, Screen& screen, KeySource& keys,
                           Presenter& presenter, CycleHost& host, const CycleSettings& settings) {
-  RunPlan plan(*settings.edition, settings.setup, settings.search, settings.ephemeris);
   // The names are read before anything appears on the terminal.
-  if (const std::optional<RunFault> fault = plan.LoadNames())
+  std::variant<RunPlan, RunFault> prepared =
+      RunPlan::Prepare(*settings.edition, settings.setup, settings.search, settings.ephemeris);
+  if (const RunFault* fault = std::get_if<RunFault>(&prepared))
     return {1, CycleFault(*fault), fault->fault};
+  RunPlan& plan = std::get<RunPlan>(prepared);
   if (std::optional<TerminalFault> reason = host.Open())
     return {1, CycleFault(*reason), std::nullopt};
   SetUpScreen(screen, ProgramScreenSetUp(plan.Method().Kind()));
@@ -75,7 +77,7 @@ CycleOutcome RunMainCycle(ProgramState& state, Screen& screen, KeySource& keys,
     host.ReleaseSignals();
     if (const int signal = host.PendingSignal(); signal != 0)
       return {128 + signal, std::nullopt, std::nullopt};
-    if (outcome.fault && outcome.fault->kind == RunFaultKind::NotConverged)
+    if (outcome.fault && outcome.fault->OfCalculation())
       return {1, CycleFault(*outcome.fault), outcome.fault->fault};
     if (outcome.fault) {
       // The report file could not be written: the form stays with its inputs, on the file

@@ -3,6 +3,7 @@
 #include "app/run_plan.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 
 #include "app/data_checks.h"
@@ -24,26 +25,49 @@ std::string ChooseDataFile(const std::string& name, const std::optional<std::str
   return FindDataFile(name, folders).value_or(name);
 }
 
-// The fault `fault` of file `path`, of kind `kind`; `folders` the folders searched when the
-// file was found nowhere (none when it was named or read as given).
-RunFault FileFaultOf(RunFaultKind kind, Fault fault, const std::string& path,
-                     const std::vector<std::string>& folders, const std::string& home) {
-  RunFault out;
-  out.kind = kind;
-  out.fault = fault;
-  out.path = path;
-  if (fault == Fault::FileNotFound) {
-    out.foldersTried = folders;
-    out.home = home;
-  }
-  return out;
-}
-
 }  // namespace
 
 DataSearch DataSearchFor(const Edition& edition, const DataEnvironment& environment) {
   return {DataFolders(environment, edition.nameFileFolder), DataFolders(environment),
           environment.home};
+}
+
+RunFault RunFault::Of(RunFaultKind kind, Fault fault, std::string path) {
+  RunFault out;
+  out.kind = kind;
+  out.fault = fault;
+  out.path = std::move(path);
+  return out;
+}
+
+RunFault RunFault::File(RunFaultKind kind, Fault fault, std::string path,
+                        std::vector<std::string> folders, std::string home) {
+  RunFault out = Of(kind, fault, std::move(path));
+  if (fault == Fault::FileNotFound) {
+    out.foldersTried = std::move(folders);
+    out.home = std::move(home);
+  }
+  return out;
+}
+
+RunFault RunFault::TableRecord(Fault fault, std::string path, int record, float value) {
+  RunFault out = Of(RunFaultKind::TableFile, fault, std::move(path));
+  out.record = record;
+  out.value = value;
+  return out;
+}
+
+RunFault RunFault::Zone(Fault fault, std::string name) {
+  return Of(RunFaultKind::Zone, fault, std::move(name));
+}
+
+RunFault RunFault::Report(Fault fault, std::string path) {
+  return Of(RunFaultKind::Report, fault, std::move(path));
+}
+
+RunFault RunFault::Calculation(Fault fault) {
+  return Of(fault == Fault::TimelineOutOfOrder ? RunFaultKind::FastRules : RunFaultKind::NotConverged,
+            fault, "");
 }
 
 std::string RunFaultText(const RunFault& fault) {
@@ -63,9 +87,10 @@ std::string RunFaultText(const RunFault& fault) {
     case RunFaultKind::Zone:
       return std::string(FaultText(fault.fault)) + ": " + fault.path;
     case RunFaultKind::NotConverged:
+    case RunFaultKind::FastRules:
       return std::string(FaultText(fault.fault));
     case RunFaultKind::Report:
-      break;
+      return ReportFileFaultText(fault.path, fault.fault);
   }
   return fault.path + ": " + std::string(FaultText(fault.fault));
 }
@@ -74,6 +99,21 @@ std::string RunWarningText(const RunWarning& warning) {
   if (warning.kind == RunWarningKind::MissingTable)
     return MissingTableWarning(warning.table + ": " + std::string(FaultText(Fault::FileNotFound)));
   return TableEndText(warning.table, warning.records);
+}
+
+std::variant<RunPlan, RunFault> RunPlan::Prepare(const Edition& edition, RunSetup setup,
+                                                 DataSearch search, EphemerisMethod* method,
+                                                 std::optional<ZoneLookup> zone,
+                                                 const NameTables* names) {
+  RunPlan plan(edition, std::move(setup), std::move(search), method);
+  if (zone) plan.zone_ = std::move(*zone);
+  if (std::optional<RunFault> fault = plan.ResolveZone()) return std::move(*fault);
+  if (names != nullptr) {
+    plan.names_ = *names;
+    return plan;
+  }
+  if (std::optional<RunFault> fault = plan.LoadNames()) return std::move(*fault);
+  return plan;
 }
 
 RunPlan::RunPlan(const Edition& edition, RunSetup setup, DataSearch search, EphemerisMethod* method)
@@ -88,20 +128,16 @@ std::optional<RunFault> RunPlan::ResolveZone() {
   if (!setup_.zoneName || zone_.zone) return std::nullopt;
   zone_ = FindSystemTimeZone(*setup_.zoneName);
   if (zone_.zone) return std::nullopt;
-  RunFault fault;
-  fault.kind = RunFaultKind::Zone;
-  fault.fault = zone_.fault.value_or(Fault::UnknownTimeZone);
-  fault.path = *setup_.zoneName;
-  return fault;
+  return RunFault::Zone(zone_.fault.value_or(Fault::UnknownTimeZone), *setup_.zoneName);
 }
 
 std::optional<RunFault> RunPlan::LoadNames() {
   const std::string path = ChooseDataFile("TITHI.NAM", setup_.namesFile, search_.nameFolders);
   const std::optional<Fault> fault = LoadNameFile(path, names_);
   if (!fault) return std::nullopt;
-  return FileFaultOf(RunFaultKind::NameFile, *fault, path,
-                     setup_.namesFile ? std::vector<std::string>{} : search_.nameFolders,
-                     search_.home);
+  return RunFault::File(RunFaultKind::NameFile, *fault, path,
+                        setup_.namesFile ? std::vector<std::string>{} : search_.nameFolders,
+                        search_.home);
 }
 
 IntercalarySource RunPlan::PlannedSource() const {
@@ -117,10 +153,7 @@ RunPlan::Months RunPlan::ReadMonths() {
     months.path = ComputedTableName;
     if (!computedTable_) {
       // A precise new moon of the table did not converge: no calculation may run.
-      RunFault fault;
-      fault.kind = RunFaultKind::NotConverged;
-      fault.fault = Fault::NotConverged;
-      months.fault = fault;
+      months.fault = RunFault::Calculation(Fault::NotConverged);
       return months;
     }
     months.table = *computedTable_;
@@ -134,10 +167,7 @@ RunPlan::Months RunPlan::ReadMonths() {
   if (read.fault == Fault::FileNotFound && !setup_.tableFile) {
     months.source = IntercalarySource::MissingTableFile;  // the zero records of a missing file
   } else if (read.fault) {
-    RunFault fault = FileFaultOf(RunFaultKind::TableFile, *read.fault, months.path, {}, "");
-    fault.record = read.record;
-    fault.value = read.value;
-    months.fault = fault;
+    months.fault = RunFault::TableRecord(*read.fault, months.path, read.record, read.value);
   }
   return months;
 }
@@ -153,60 +183,100 @@ RunOutcome RunPlan::Run(const RunRequest& request) {
   return Run(request, months);
 }
 
+CalculationEnvironment RunPlan::EnvironmentFor(const RunRequest& request, const Months& months) {
+  CalculationEnvironment environment{names_, *edition_.weekdays, months.table};
+  environment.progress = request.progress;
+  environment.ephemeris = method_;
+  environment.zone = zone_.zone.get();
+  environment.dayDivisions = request.dayDivisions || request.kind == RunKind::Days;
+  return environment;
+}
+
+std::optional<Fault> RunPlan::ShowDays(const LunarCalendar& lunar, const RunRequest& request,
+                                       std::string& bytes, DayCalendar& days) {
+  DayCalendarSettings settings;
+  settings.place = request.days.place;
+  settings.sunrise = request.days.sunrise;
+  settings.sun = method_->Kind() == EphemerisKind::Precise ? SunEphemerisKind::Precise
+                                                           : SunEphemerisKind::Classical;
+  settings.clock.zone = request.days.zone != nullptr ? request.days.zone : zone_.zone.get();
+  settings.clock.utcOffsetHours = CalendarRequestOf(request.inputs).utcOffsetHours;
+  const ObservanceSetup* observances =
+      request.days.observances.table.empty() ? nullptr : &request.days.observances;
+  // Moonrise and moonset cost about as much as the sunrises: searched only where an output
+  // shows them (CSV, JSON) or an observance's fast or reading may need them.
+  settings.moonInstants = request.dayDivisions || observances != nullptr;
+  ShownDays shown = ComputeShownDays(lunar, request.inputs.MonthCount, *method_, settings,
+                                     request.days.fasts, request.days.range, observances);
+  if (shown.fault) return shown.fault;
+  bytes = request.days.render(shown.lunar, shown.days);
+  days = std::move(shown.days);
+  return std::nullopt;
+}
+
+RunOutcome RunPlan::ComputeDayMonths(const RunRequest& request, const Months& months) {
+  RunOutcome outcome;
+  outcome.source = months.source;
+  if (months.source == IntercalarySource::MissingTableFile)
+    outcome.warnings.push_back({RunWarningKind::MissingTable, months.path, {}});
+  CalendarRequest lunar = CalendarRequestOf(request.inputs);
+  lunar.monthCount = static_cast<int16>(lunar.monthCount + DayCalendarExtraMonths);
+  CalculationResult result = ComputeCalendar(lunar, EnvironmentFor(request, months));
+  outcome.calendar = std::move(result.calendar);
+  if (result.fault) {
+    outcome.fault = RunFault::Calculation(*result.fault);
+    return outcome;
+  }
+  if (months.source != IntercalarySource::MissingTableFile &&
+      RunsPastTable(months.table, outcome.calendar))
+    outcome.warnings.push_back({RunWarningKind::TableEnds, months.path, months.table});
+  return outcome;
+}
+
+RunOutcome RunPlan::RunDaysFrom(const LunarCalendar& lunar, const RunRequest& request) {
+  RunOutcome outcome;
+  std::string bytes;
+  if (const std::optional<Fault> fault = ShowDays(lunar, request, bytes, outcome.days)) {
+    outcome.fault = RunFault::Calculation(*fault);
+    return outcome;
+  }
+  std::optional<Fault> fault;
+  if (request.out != nullptr) {
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), request.out) != bytes.size() ||
+        std::fflush(request.out) != 0)
+      fault = FileFault(errno != 0 ? errno : EIO, Fault::WriteFailed);
+  } else {
+    AtomicReportFile file(request.fileOps != nullptr ? *request.fileOps : PosixFileOps());
+    fault = file.Open(request.inputs.OutputFileName);
+    if (!fault) fault = file.Commit(bytes);
+  }
+  if (fault)
+    outcome.fault = RunFault::Report(
+        *fault, request.out != nullptr ? "standard output" : request.inputs.OutputFileName);
+  return outcome;
+}
+
 RunOutcome RunPlan::Run(const RunRequest& request, const Months& months) {
   RunOutcome outcome;
   outcome.source = months.source;
   if (months.source == IntercalarySource::MissingTableFile)
     outcome.warnings.push_back({RunWarningKind::MissingTable, months.path, {}});
-  CalculationEnvironment environment{names_, *edition_.weekdays, months.table};
-  environment.progress = request.progress;
-  environment.ephemeris = method_;
-  environment.zone = zone_.zone.get();
-  environment.dayDivisions = request.dayDivisions;
+  const CalculationEnvironment environment = EnvironmentFor(request, months);
   FallibleRenderer render;
   if (request.kind == RunKind::Days) {
     // The days of the computed months at the place, their fasts, then their bytes.
-    environment.dayDivisions = true;
     render = [&](const LunarCalendar& lunar, std::string& bytes) -> std::optional<Fault> {
-      DayCalendarSettings settings;
-      settings.place = request.days.place;
-      settings.sunrise = request.days.sunrise;
-      settings.sun = method_->Kind() == EphemerisKind::Precise ? SunEphemerisKind::Precise
-                                                               : SunEphemerisKind::Classical;
-      settings.clock.zone = zone_.zone.get();
-      settings.clock.utcOffsetHours = CalendarRequestOf(request.inputs).utcOffsetHours;
-      DayCalendarResult days = ComputeDayCalendar(lunar, *method_, settings);
-      if (days.fault) return days.fault;
-      if (const std::optional<Fault> fault =
-              AttachFasts(lunar, days.calendar, request.days.fasts, settings.clock))
-        return fault;
-      // The month computed beyond the request (its days decide the last paksa's fast and
-      // parana) is left out of what is shown; its first events end the last month's.
-      const std::size_t shown = static_cast<std::size_t>(std::max<int16>(request.inputs.MonthCount, 0));
-      LunarCalendar visible = lunar;
-      visible.monthCount = request.inputs.MonthCount;
-      if (visible.months.size() > shown) {
-        visible.following.clear();
-        for (const Event& e : visible.months[shown].periods.front().events) {
-          const bool seen = std::any_of(visible.following.begin(), visible.following.end(),
-                                        [&e](const Event& f) { return f.kind == e.kind; });
-          if (!seen) visible.following.push_back(e);
-        }
-        visible.endLunation = visible.months[shown].lunation;
-        visible.months.resize(shown);
-      }
-      std::erase_if(days.calendar.days, [shown](const DayRecord& d) { return d.month >= shown; });
-      bytes = request.days.render(visible, days.calendar);
-      outcome.days = std::move(days.calendar);
-      return std::nullopt;
+      return ShowDays(lunar, request, bytes, outcome.days);
     };
   } else {
     render = AsFallible(request.render ? request.render : CalendarRenderer(RenderTextReport));
   }
-  // A day calendar computes one lunar month more than it shows, for the fasts of its last
+  // A day calendar computes lunar months beyond those it shows, for the fasts of its last
   // paksa (their parana, and the sunrises after the closing full moon).
   CalculationInputs inputs = request.inputs;
-  if (request.kind == RunKind::Days) inputs.MonthCount = static_cast<int16>(inputs.MonthCount + 1);
+  if (request.kind == RunKind::Days)
+    inputs.MonthCount = static_cast<int16>(inputs.MonthCount + DayCalendarExtraMonths);
   const std::optional<Fault> fault =
       request.out != nullptr
           ? RunCalculationTo(request.out, inputs, environment, render, &outcome.calendar)
@@ -214,19 +284,12 @@ RunOutcome RunPlan::Run(const RunRequest& request, const Months& months) {
                            request.fileOps != nullptr ? *request.fileOps : PosixFileOps(),
                            &outcome.calendar);
   if (fault == Fault::NotConverged || fault == Fault::TimelineOutOfOrder) {
-    outcome.fault = RunFault{RunFaultKind::NotConverged, *fault, "", {}, "", 0, 0, ""};
+    outcome.fault = RunFault::Calculation(*fault);
     return outcome;
   }
   if (fault) {
     outcome.fault =
-        RunFault{RunFaultKind::Report,
-                 *fault,
-                 request.out != nullptr ? "standard output" : request.inputs.OutputFileName,
-                 {},
-                 "",
-                 0,
-                 0,
-                 ""};
+        RunFault::Report(*fault, request.out != nullptr ? "standard output" : request.inputs.OutputFileName);
     return outcome;
   }
   if (months.source != IntercalarySource::MissingTableFile &&

@@ -16,43 +16,50 @@ constexpr double kJ2000 = 2451545.0;
 // Full moon of lunation 1164.5 (March 1997), where the 99-month calculation starts.
 constexpr double kStartLunation = 1164.5;
 
-void BM_EraEpv00(benchmark::State& state) {
-  double pvh[2][3], pvb[2][3], t = 0;
+// One ERFA routine at TT instants 0.37 day apart from J2000; `call(t)` runs it at
+// kJ2000 + t and returns one of its results.
+template <typename Call>
+void RunErfa(benchmark::State& state, Call call) {
+  double t = 0;
   for (auto _ : state) {
-    eraEpv00(kJ2000, t, pvh, pvb);
-    benchmark::DoNotOptimize(pvh);
+    benchmark::DoNotOptimize(call(t));
     t += 0.37;
   }
+}
+
+void BM_EraEpv00(benchmark::State& state) {
+  RunErfa(state, [](double t) {
+    double pvh[2][3], pvb[2][3];
+    eraEpv00(kJ2000, t, pvh, pvb);
+    return pvh[0][0];
+  });
 }
 BENCHMARK(BM_EraEpv00);
 
 void BM_EraMoon98(benchmark::State& state) {
-  double pv[2][3], t = 0;
-  for (auto _ : state) {
+  RunErfa(state, [](double t) {
+    double pv[2][3];
     eraMoon98(kJ2000, t, pv);
-    benchmark::DoNotOptimize(pv);
-    t += 0.37;
-  }
+    return pv[0][0];
+  });
 }
 BENCHMARK(BM_EraMoon98);
 
 void BM_EraNut00b(benchmark::State& state) {
-  double dpsi, deps, t = 0;
-  for (auto _ : state) {
+  RunErfa(state, [](double t) {
+    double dpsi, deps;
     eraNut00b(kJ2000, t, &dpsi, &deps);
-    benchmark::DoNotOptimize(dpsi);
-    t += 0.37;
-  }
+    return dpsi;
+  });
 }
 BENCHMARK(BM_EraNut00b);
 
 void BM_EraNut06a(benchmark::State& state) {
-  double dpsi, deps, t = 0;
-  for (auto _ : state) {
+  RunErfa(state, [](double t) {
+    double dpsi, deps;
     eraNut06a(kJ2000, t, &dpsi, &deps);
-    benchmark::DoNotOptimize(dpsi);
-    t += 0.37;
-  }
+    return dpsi;
+  });
 }
 BENCHMARK(BM_EraNut06a);
 

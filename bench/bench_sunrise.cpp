@@ -86,63 +86,57 @@ void RunMoonDays(benchmark::State& state, SunEphemerisKind kind, GeoPlace place,
       kLunarDayDays);
 }
 
-void BM_MoonriseYearPrecise(benchmark::State& state) {
-  RunMoonDays(state, SunEphemerisKind::Precise, kNewDelhi, JulianDay(2024, 1, 1), 366, false);
-}
-BENCHMARK(BM_MoonriseYearPrecise)->Unit(benchmark::kMillisecond);
+// One benchmark of the table below: its name, the body, the method, the place, the first
+// day, the number of days, whether each search takes the previous crossing as its guess,
+// and a fixed count of iterations (0: as many as the library wants).
+struct HorizonCase {
+  const char* name;
+  bool moon;
+  SunEphemerisKind kind;
+  GeoPlace place;
+  int year;
+  int days;
+  bool chained;
+  int iterations;
+};
 
-void BM_MoonriseYearPreciseChained(benchmark::State& state) {
-  RunMoonDays(state, SunEphemerisKind::Precise, kNewDelhi, JulianDay(2024, 1, 1), 366, true);
-}
-BENCHMARK(BM_MoonriseYearPreciseChained)->Unit(benchmark::kMillisecond);
+constexpr SunEphemerisKind kPrecise = SunEphemerisKind::Precise;
+constexpr SunEphemerisKind kClassical = SunEphemerisKind::Classical;
 
-void BM_MoonriseYearClassical(benchmark::State& state) {
-  RunMoonDays(state, SunEphemerisKind::Classical, kNewDelhi, JulianDay(2024, 1, 1), 366, false);
-}
-BENCHMARK(BM_MoonriseYearClassical)->Unit(benchmark::kMillisecond);
+constexpr HorizonCase kHorizonCases[] = {
+    {"BM_MoonriseYearPrecise", true, kPrecise, kNewDelhi, 2024, 366, false, 0},
+    {"BM_MoonriseYearPreciseChained", true, kPrecise, kNewDelhi, 2024, 366, true, 0},
+    {"BM_MoonriseYearClassical", true, kClassical, kNewDelhi, 2024, 366, false, 0},
+    // Above the Arctic Circle near the Moon's major standstill: days up or down each month.
+    {"BM_MoonriseYearArcticPrecise", true, kPrecise, kTromso, 2025, 365, false, 0},
+    {"BM_SunriseYearPrecise", false, kPrecise, kNewDelhi, 2024, 366, false, 0},
+    {"BM_SunriseYearPreciseChained", false, kPrecise, kNewDelhi, 2024, 366, true, 0},
+    {"BM_SunriseYearClassical", false, kClassical, kNewDelhi, 2024, 366, false, 0},
+    {"BM_SunriseYearClassicalChained", false, kClassical, kNewDelhi, 2024, 366, true, 0},
+    // Above the Arctic Circle: some seven weeks of polar night and ten of midnight Sun.
+    {"BM_SunriseYearArcticPrecise", false, kPrecise, kTromso, 2024, 366, false, 0},
+    // Every day of 1800-2099 (109,572 days) at one place.
+    {"BM_Sunrise1800To2099Precise", false, kPrecise, kNewDelhi, 1800, 109572, true, 1},
+    {"BM_Sunrise1800To2099Classical", false, kClassical, kNewDelhi, 1800, 109572, true, 1},
+};
 
-// Above the Arctic Circle near the Moon's major standstill: days up or down each month.
-void BM_MoonriseYearArcticPrecise(benchmark::State& state) {
-  RunMoonDays(state, SunEphemerisKind::Precise, kTromso, JulianDay(2025, 1, 1), 365, false);
-}
-BENCHMARK(BM_MoonriseYearArcticPrecise)->Unit(benchmark::kMillisecond);
-
-void BM_SunriseYearPrecise(benchmark::State& state) {
-  RunDays(state, SunEphemerisKind::Precise, kNewDelhi, JulianDay(2024, 1, 1), 366, false);
-}
-BENCHMARK(BM_SunriseYearPrecise)->Unit(benchmark::kMillisecond);
-
-void BM_SunriseYearPreciseChained(benchmark::State& state) {
-  RunDays(state, SunEphemerisKind::Precise, kNewDelhi, JulianDay(2024, 1, 1), 366, true);
-}
-BENCHMARK(BM_SunriseYearPreciseChained)->Unit(benchmark::kMillisecond);
-
-void BM_SunriseYearClassical(benchmark::State& state) {
-  RunDays(state, SunEphemerisKind::Classical, kNewDelhi, JulianDay(2024, 1, 1), 366, false);
-}
-BENCHMARK(BM_SunriseYearClassical)->Unit(benchmark::kMillisecond);
-
-void BM_SunriseYearClassicalChained(benchmark::State& state) {
-  RunDays(state, SunEphemerisKind::Classical, kNewDelhi, JulianDay(2024, 1, 1), 366, true);
-}
-BENCHMARK(BM_SunriseYearClassicalChained)->Unit(benchmark::kMillisecond);
-
-// Above the Arctic Circle: some seven weeks of polar night and ten of midnight Sun.
-void BM_SunriseYearArcticPrecise(benchmark::State& state) {
-  RunDays(state, SunEphemerisKind::Precise, kTromso, JulianDay(2024, 1, 1), 366, false);
-}
-BENCHMARK(BM_SunriseYearArcticPrecise)->Unit(benchmark::kMillisecond);
-
-// Every day of 1800-2099 (109,572 days) at one place.
-void BM_Sunrise1800To2099Precise(benchmark::State& state) {
-  RunDays(state, SunEphemerisKind::Precise, kNewDelhi, JulianDay(1800, 1, 1), 109572, true);
-}
-BENCHMARK(BM_Sunrise1800To2099Precise)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-void BM_Sunrise1800To2099Classical(benchmark::State& state) {
-  RunDays(state, SunEphemerisKind::Classical, kNewDelhi, JulianDay(1800, 1, 1), 109572, true);
-}
-BENCHMARK(BM_Sunrise1800To2099Classical)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Registers the table's benchmarks, in milliseconds, before the library's main runs them.
+const bool kHorizonCasesRegistered = [] {
+  for (const HorizonCase& c : kHorizonCases) {
+    benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(
+        c.name, [c](benchmark::State& state) {
+          const double startJd = JulianDay(c.year, 1, 1);
+          if (c.moon) {
+            RunMoonDays(state, c.kind, c.place, startJd, c.days, c.chained);
+          } else {
+            RunDays(state, c.kind, c.place, startJd, c.days, c.chained);
+          }
+        });
+    b->Unit(benchmark::kMillisecond);
+    if (c.iterations > 0) b->Iterations(c.iterations);
+  }
+  return true;
+}();
 
 }  // namespace
 }  // namespace tithi

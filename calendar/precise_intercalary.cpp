@@ -15,27 +15,45 @@ int SignOf(double sidereal) {
   return static_cast<int>(ZeroTo360(sidereal) / 30.0) % 12;
 }
 
-// Sign at new moon k: screened estimate, or precise where the estimate is near a boundary
-// (always precise when `screen` is false). Counts the precise computations. nullopt when an
-// ephemeris gives no value.
-std::optional<int> SignAtNewMoon(PreciseEphemeris& ephemeris, float k, bool screen, int& precise) {
+// True when sidereal longitude `sidereal` (degrees, any value) lies more than `margin`
+// degrees from every sign boundary.
+bool ClearOfBoundary(double sidereal, double margin) {
+  const double fromBoundary = std::fmod(ZeroTo360(sidereal), 30.0);
+  return fromBoundary > margin && fromBoundary < 30.0 - margin;
+}
+
+// Sign at new moon k: the coarse estimate, else the classical estimate, else the precise
+// sign, each taken only where the one before lies within its margin of a sign boundary
+// (always precise when `screen` is false). Counts the classical and the precise
+// computations. nullopt when an ephemeris gives no value.
+std::optional<int> SignAtNewMoon(PreciseEphemeris& ephemeris, float k, bool screen,
+                                 PreciseIntercalaryRecords& counts) {
   if (screen) {
     const double jd = NewMoon(static_cast<double>(k));
+    const double coarse = CoarseSiderealSun(jd);
+    if (ClearOfBoundary(coarse, CoarseScreeningMargin)) return SignOf(coarse);
+    ++counts.classicalEstimates;
     const double T = (jd - 2415020.0) / 36525.0;
     // The classical Sun carries the classical nutation; the true ayanamsa takes the same.
     const double ayanamsa = PreciseEphemeris::MeanAyanamsa(jd) + Nutation(T) / 3600.0;
     const std::optional<double> sun = SunLongitude(jd);
     if (!sun) return std::nullopt;
     const double sidereal = ZeroTo360(*sun - ayanamsa);
-    const double fromBoundary = std::fmod(sidereal, 30.0);
-    if (fromBoundary > ScreeningMargin && fromBoundary < 30.0 - ScreeningMargin)
-      return SignOf(sidereal);
+    if (ClearOfBoundary(sidereal, ScreeningMargin)) return SignOf(sidereal);
   }
-  ++precise;
+  ++counts.preciseNewMoons;
   return PreciseSunSignAtNewMoon(ephemeris, k);
 }
 
 }  // namespace
+
+double CoarseSiderealSun(double jd) {
+  constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
+  const double n = jd - 2451545.0;
+  const double g = (357.528 + 0.9856003 * n) * kRadiansPerDegree;
+  const double longitude = 280.460 + 0.9856474 * n + 1.915 * std::sin(g) + 0.020 * std::sin(2 * g);
+  return longitude - PreciseEphemeris::MeanAyanamsa(jd);
+}
 
 std::optional<int> PreciseSunSignAtNewMoon(PreciseEphemeris& ephemeris, float k) {
   const std::optional<double> jd = ephemeris.NewMoon(static_cast<double>(k));
@@ -46,8 +64,7 @@ std::optional<int> PreciseSunSignAtNewMoon(PreciseEphemeris& ephemeris, float k)
 PreciseIntercalaryRecords ComputePreciseIntercalaryRecords(PreciseEphemeris& ephemeris,
                                                            bool screen) {
   PreciseIntercalaryRecords out;
-  ApplyIntercalaryRule(
-      [&](float k) { return SignAtNewMoon(ephemeris, k, screen, out.preciseNewMoons); }, out);
+  ApplyIntercalaryRule([&](float k) { return SignAtNewMoon(ephemeris, k, screen, out); }, out);
   return out;
 }
 

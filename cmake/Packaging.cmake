@@ -54,6 +54,11 @@ file(WRITE ${CMAKE_BINARY_DIR}/doc/copyright
   "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
   "Upstream-Name: tithi\n"
   "Upstream-Contact: ${TITHI_MAINTAINER}\n"
+  "Comment: The source is under the Expat licence below. The programs link libgeonames\n"
+  " (GPL-3): the binaries of this package are therefore distributed under the GNU General\n"
+  " Public License version 3, found in /usr/share/common-licenses/GPL-3. The gazetteer\n"
+  " data of libgeonames is the work of GeoNames (https://www.geonames.org/), under the\n"
+  " Creative Commons Attribution 4.0 International licence (CC-BY 4.0).\n"
   "\n"
   "Files: *\n"
   "Copyright: ${copyright_holder}\n"
@@ -72,10 +77,12 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
   "Vaishnava lunar calendar of tithis, naksatras and signs")
 # The long description in lines of at most 79 characters (with the leading blank).
 set(CPACK_PACKAGE_DESCRIPTION
-  "tithi computes, for every lunar month, the local date, weekday and time at\n"
-  "which each tithi, naksatra and Moon sign begins and the Sun enters a new sign,\n"
-  "and writes them as a report of boxed tables. tithi-ru is the edition with\n"
-  "Russian weekdays.")
+  "tithi gives the Ekadasi fast days and the times to break each fast (the\n"
+  "parana) at the user's place: the next fast in one line, a printable month\n"
+  "grid or a calendar file. It computes, for every lunar month, the local date,\n"
+  "weekday and time at which each tithi, naksatra and Moon sign begins and the\n"
+  "Sun enters a new sign, and writes them as a report of boxed tables. tithi-ru\n"
+  "is the edition with Russian weekdays.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 # The package installs where the programs look for their data: the configured prefix.

@@ -5,18 +5,20 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 
 namespace tithi {
 
 namespace {
 
 constexpr double MinutesPerDay = 1440.0;
-// Arunodaya: the last 4 of the 60 ghatikas from the previous sunrise to this one.
-constexpr double ArunodayaFraction = 4.0 / 60.0;
 // Hari-vasara: the first quarter of Dvadasi.
 constexpr double HarivasaraFraction = 1.0 / 4.0;
 constexpr int TithisPerMonth = 30;
 constexpr int NaksatraCount = 27;
+// Tithis from an Ekadasi to the tithi that ends its paksa (11 to 15 Amavasya, 26 to 30 Purnima).
+constexpr std::size_t EkadasiToPaksaEnd = 4;
+constexpr double Infinity = std::numeric_limits<double>::infinity();
 
 // The naksatra of each naksatra Mahadvadasi, in the order Jaya, Vijaya, Jayanti, Papanasini;
 // one row per mapping (Kane, History of Dharmasastra V, n. 308; Nirnayasindhu).
@@ -38,22 +40,42 @@ Margin MarginOf(double days) {
   return {minutes, minutes < NearBoundaryMinutes};
 }
 
-// A condition and the days its deciding instants lie apart (how far one must move to flip it).
+// A condition, the days its deciding instants lie apart (how far one must move to flip it),
+// and those two instants, the earlier first.
 struct Condition {
   bool holds;
   double apartDays;
+  std::array<DecidingInstant, 2> instants{};
 };
 
-// Whether `span` is present at instant `t` (start <= t < end); apart: to the nearer bound.
+// The pair `a`, `b` in time order.
+std::array<DecidingInstant, 2> Ordered(DecidingInstant a, DecidingInstant b) {
+  if (b.utJd < a.utJd) return {b, a};
+  return {a, b};
+}
+
+// The start and end of tithi `span` as deciding instants.
+DecidingInstant TithiStartOf(const Span& span) {
+  return {InstantRole::TithiStart, span.index, span.startUtJd};
+}
+DecidingInstant TithiEndOf(const Span& span) {
+  return {InstantRole::TithiEnd, span.index, span.endUtJd};
+}
+DecidingInstant SunriseAt(double utJd) { return {InstantRole::Sunrise, 0, utJd}; }
+
+// Whether tithi `span` is present at sunrise `t` (start <= t < end); apart: to the nearer
+// bound.
 Condition Present(const Span& span, double t) {
-  if (t < span.startUtJd) return {false, span.startUtJd - t};
-  if (t >= span.endUtJd) return {false, t - span.endUtJd};
-  return {true, std::min(t - span.startUtJd, span.endUtJd - t)};
+  if (t < span.startUtJd) return {false, span.startUtJd - t, Ordered(SunriseAt(t), TithiStartOf(span))};
+  if (t >= span.endUtJd) return {false, t - span.endUtJd, Ordered(TithiEndOf(span), SunriseAt(t))};
+  if (t - span.startUtJd <= span.endUtJd - t)
+    return {true, t - span.startUtJd, Ordered(TithiStartOf(span), SunriseAt(t))};
+  return {true, span.endUtJd - t, Ordered(SunriseAt(t), TithiEndOf(span))};
 }
 
 // Whether instant `a` is at or before instant `b`.
-Condition AtOrBefore(double a, double b) {
-  return {a <= b, std::fabs(b - a)};
+Condition AtOrBefore(DecidingInstant a, DecidingInstant b) {
+  return {a.utJd <= b.utJd, std::fabs(b.utJd - a.utJd), Ordered(a, b)};
 }
 
 // All of `parts`. Holding, its margin is the smallest part's (any part flipping undoes it);
@@ -61,46 +83,53 @@ Condition AtOrBefore(double a, double b) {
 RuleCheck AllOf(RuleTest test, std::initializer_list<Condition> parts) {
   bool holds = true;
   for (const Condition& part : parts) holds = holds && part.holds;
-  double apart = holds ? 1e300 : 0.0;
+  double apart = holds ? Infinity : -1.0;
+  std::array<DecidingInstant, 2> instants{};
   for (const Condition& part : parts) {
-    if (holds)
-      apart = std::min(apart, part.apartDays);
-    else if (!part.holds)
-      apart = std::max(apart, part.apartDays);
+    if (holds ? part.apartDays < apart : !part.holds && part.apartDays > apart) {
+      apart = part.apartDays;
+      instants = part.instants;
+    }
   }
-  return {test, holds, MarginOf(apart)};
+  return {test, holds, MarginOf(apart), instants};
 }
 
-// The decision of one paksa. The accessors note the first instant the timeline lacks: a
-// missing sunrise or sunset makes the paksa undetermined, a day beyond the timeline leaves
-// the paksa out.
+// The decision of one paksa. The accessors give nullopt for an instant the timeline lacks and
+// note the first such lack: a missing sunrise or sunset makes the paksa undetermined, a day
+// beyond the timeline leaves the paksa out.
 class PaksaDecider {
  public:
-  PaksaDecider(const DayTimeline& timeline, const FastOptions& options, PaksaFast& out)
-      : timeline_(timeline), options_(options), out_(out) {}
+  // `flip`: a test whose outcome is taken as the other one (the alternative of a decision
+  // near a boundary).
+  PaksaDecider(const DayTimeline& timeline, const FastOptions& options, PaksaFast& out,
+               std::optional<RuleTest> flip = std::nullopt)
+      : timeline_(timeline), options_(options), out_(out), flip_(flip) {}
 
   bool Lacking() const { return lack_ != Lack::None; }
   bool Outside() const { return lack_ == Lack::Outside; }
 
-  // Sunrise of day `k` (UT Julian day); notes a lack when there is none.
-  double Sunrise(std::size_t k) {
+  // Sunrise of day `k` (UT Julian day); nullopt, noting the lack, when there is none.
+  std::optional<double> Sunrise(std::size_t k) {
     if (k >= timeline_.days.size()) return Note(Lack::Outside, k, {});
     if (!timeline_.days[k].sunriseUtJd)
       return Note(Lack::Missing, k, UndeterminedReason::MissingSunrise);
-    return *timeline_.days[k].sunriseUtJd;
+    return timeline_.days[k].sunriseUtJd;
   }
-  double Sunset(std::size_t k) {
+  // Sunset of day `k` (UT Julian day); nullopt, noting the lack, when there is none.
+  std::optional<double> Sunset(std::size_t k) {
     if (k >= timeline_.days.size()) return Note(Lack::Outside, k, {});
     if (!timeline_.days[k].sunsetUtJd)
       return Note(Lack::Missing, k, UndeterminedReason::MissingSunset);
-    return *timeline_.days[k].sunsetUtJd;
+    return timeline_.days[k].sunsetUtJd;
   }
-  // The start of the arunodaya of day `k`: sunrise(k) - (sunrise(k) - sunrise(k-1)) x 4/60.
-  double ArunodayaStart(std::size_t k) {
+  // The start of the arunodaya of day `k`: sunrise(k) - (sunrise(k) - sunrise(k-1)) x 4/60;
+  // nullopt when either sunrise is lacking.
+  std::optional<double> ArunodayaStart(std::size_t k) {
     if (k == 0) return Note(Lack::Outside, k, {});
-    const double previous = Sunrise(k - 1);
-    const double sunrise = Sunrise(k);
-    return sunrise - (sunrise - previous) * ArunodayaFraction;
+    const std::optional<double> previous = Sunrise(k - 1);
+    const std::optional<double> sunrise = Sunrise(k);
+    if (!previous || !sunrise) return std::nullopt;
+    return ArunodayaUtJd(*previous, *sunrise);
   }
   // Marks the paksa undetermined for lack of a naksatra at `day`'s sunrise.
   void NoNaksatra(std::size_t day) {
@@ -123,38 +152,43 @@ class PaksaDecider {
 
     // 1. Vedha: Dasami (ending at e.start) present at a moment of [arunodaya start, sunrise)
     // of d, or at the sunrise of d under the Smarta option.
-    const double sunriseD = Sunrise(d);
-    if (Lacking()) return;
-    double piercingFrom = sunriseD;
-    if (options_.vedha == Vedha::Arunodaya) {
-      piercingFrom = ArunodayaStart(d);
-      if (Lacking()) return;
-    }
-    out_.viddha = e.startUtJd > piercingFrom;
-    out_.checks.push_back({RuleTest::Vedha, out_.viddha, MarginOf(e.startUtJd - piercingFrom)});
+    const std::optional<double> sunriseD = Sunrise(d);
+    if (!sunriseD) return;
+    // The instants are asked for in the order the rules use them: the first lacking one
+    // decides whether the paksa is undetermined or left out.
+    const std::optional<double> piercingFrom =
+        options_.vedha == Vedha::Arunodaya ? ArunodayaStart(d) : sunriseD;
+    if (!piercingFrom) return;
+    out_.viddha = (e.startUtJd > *piercingFrom) != (flip_ == RuleTest::Vedha);
+    out_.checks.push_back(
+        {RuleTest::Vedha, out_.viddha, MarginOf(e.startUtJd - *piercingFrom),
+         Ordered({options_.vedha == Vedha::Arunodaya ? InstantRole::ArunodayaStart : InstantRole::Sunrise, 0,
+                  *piercingFrom},
+                 TithiStartOf(e))});
 
     // 2. The Mahadvadasis, the first that holds names the fast. A viddha Ekadasi moves the
     // fast to d + 1 as well; a Mahadvadasi that holds with it names the fast (every one of
     // them but Trisprsa also fasts on d + 1, and Trisprsa needs the Ekadasi over the whole
     // arunodaya, which a pierced Ekadasi does not have).
-    const double sunrise1 = Sunrise(d + 1);
-    if (Lacking()) return;
-    if (Try(AllOf(RuleTest::Unmilani, {Present(e, sunriseD), Present(e, sunrise1)}),
+    const std::optional<double> sunrise1 = Sunrise(d + 1);
+    if (!sunrise1) return;
+    if (Try(AllOf(RuleTest::Unmilani, {Present(e, *sunriseD), Present(e, *sunrise1)}),
             FastKind::Unmilani, d + 1))
       return;
 
-    const double sunrise2 = Sunrise(d + 2);
-    if (Lacking()) return;
-    if (Try(AllOf(RuleTest::Vyanjuli, {Present(dv, sunrise1), Present(dv, sunrise2)}),
+    const std::optional<double> sunrise2 = Sunrise(d + 2);
+    if (!sunrise2) return;
+    if (Try(AllOf(RuleTest::Vyanjuli, {Present(dv, *sunrise1), Present(dv, *sunrise2)}),
             FastKind::Vyanjuli, d + 1))
       return;
 
     // Trisprsa: the Ekadasi over the whole arunodaya of d (under either Vedha option), and
     // Dvadasi gone by the sunrise of d + 1.
-    const double arunodayaD = ArunodayaStart(d);
-    if (Lacking()) return;
+    const std::optional<double> arunodayaD = ArunodayaStart(d);
+    if (!arunodayaD) return;
     if (Try(AllOf(RuleTest::Trisprsa,
-                  {AtOrBefore(e.startUtJd, arunodayaD), AtOrBefore(dv.endUtJd, sunrise1)}),
+                  {AtOrBefore(TithiStartOf(e), {InstantRole::ArunodayaStart, 0, *arunodayaD}),
+                   AtOrBefore(TithiEndOf(dv), SunriseAt(*sunrise1))}),
             FastKind::Trisprsa, d))
       return;
 
@@ -162,7 +196,7 @@ class PaksaDecider {
     if (Lacking()) return;
 
     if (out_.brightPaksa && options_.naksatraMahadvadasi != NaksatraMahadvadasi::Off) {
-      if (TryNaksatraDvadasi(d, sunrise1, sunrise2)) return;
+      if (TryNaksatraDvadasi(d, *sunrise1, *sunrise2)) return;
       if (Lacking()) return;
     }
 
@@ -173,17 +207,21 @@ class PaksaDecider {
  private:
   enum class Lack { None, Missing, Outside };
 
-  double Note(Lack lack, std::size_t day, std::optional<UndeterminedReason> reason) {
+  // Notes the first lack; the instant it stands for is none. Rare: kept out of the way of
+  // the accessors' common path.
+  [[gnu::cold]] [[gnu::noinline]] std::optional<double> Note(Lack lack, std::size_t day, std::optional<UndeterminedReason> reason) {
     if (lack_ == Lack::None) {
       lack_ = lack;
       lackDay_ = day;
       reason_ = reason;
     }
-    return 0.0;
+    return std::nullopt;
   }
 
-  // Records `check`; when it holds, settles the fast as `kind` on `day`.
-  bool Try(const RuleCheck& check, FastKind kind, std::size_t day) {
+  // Records `check` (its outcome flipped when it is the flipped test); when it holds,
+  // settles the fast as `kind` on `day`.
+  bool Try(RuleCheck check, FastKind kind, std::size_t day) {
+    if (flip_ == check.test) check.holds = !check.holds;
     out_.checks.push_back(check);
     if (!check.holds) return false;
     Settle(kind, day);
@@ -191,16 +229,24 @@ class PaksaDecider {
   }
 
   // Paksavardhini: the tithi ending the paksa present at two sunrises. Scans the sunrises from
-  // d to the first at or after that tithi's end.
+  // d to the first at or after that tithi's end; a date of a polar day or night holds no
+  // sunrise to count, and one ending at or after the tithi's end ends the scan.
   bool TryPaksavardhini(const Span& last, std::size_t d) {
     double before = 0;  // the last sunrise before the tithi
-    double after = 0;   // the first sunrise at or after its end
+    double after = 0;   // the first sunrise at or after its end (or the polar date's end)
     double first = 0;   // the first and last sunrise inside it
     double lastInside = 0;
     int inside = 0;
     for (std::size_t k = d; k < timeline_.days.size() + 1; ++k) {
-      const double sunrise = Sunrise(k);
-      if (Lacking()) return false;
+      if (k < timeline_.days.size() && !timeline_.days[k].sunriseUtJd &&
+          timeline_.days[k].polarDateEndUtJd) {
+        if (*timeline_.days[k].polarDateEndUtJd < last.endUtJd) continue;
+        after = *timeline_.days[k].polarDateEndUtJd;
+        break;
+      }
+      const std::optional<double> at = Sunrise(k);
+      if (!at) return false;
+      const double sunrise = *at;
       if (sunrise < last.startUtJd) {
         before = sunrise;
       } else if (sunrise < last.endUtJd) {
@@ -212,22 +258,30 @@ class PaksaDecider {
         break;
       }
     }
-    double apart = 0;
-    if (inside >= 2)
-      apart = std::min(first - last.startUtJd, last.endUtJd - lastInside);
-    else if (inside == 1)
-      apart = std::min(last.startUtJd - before, after - last.endUtJd);
-    else
-      apart = std::max(last.startUtJd - before, after - last.endUtJd);
-    const RuleCheck check{RuleTest::Paksavardhini, inside >= 2, MarginOf(apart)};
+    // The margin and its instants: to the nearer bound that would lose (two sunrises inside)
+    // or gain (one) a sunrise, the farther when none is inside.
+    const Condition atStart{false, 0, Ordered(TithiStartOf(last), SunriseAt(inside >= 2 ? first : before))};
+    const Condition atEnd{false, 0, Ordered(TithiEndOf(last), SunriseAt(inside >= 2 ? lastInside : after))};
+    double startApart = 0, endApart = 0;
+    if (inside >= 2) {
+      startApart = first - last.startUtJd;
+      endApart = last.endUtJd - lastInside;
+    } else {
+      startApart = last.startUtJd - before;
+      endApart = after - last.endUtJd;
+    }
+    const bool startDecides = inside == 0 ? startApart >= endApart : startApart <= endApart;
+    const Condition& decides = startDecides ? atStart : atEnd;
+    const RuleCheck check{RuleTest::Paksavardhini, inside >= 2,
+                          MarginOf(startDecides ? startApart : endApart), decides.instants};
     return Try(check, FastKind::Paksavardhini, d + 1);
   }
 
   // Jaya, Vijaya, Jayanti, Papanasini: Dvadasi from the sunrise of d + 1 to at least its
   // sunset, and the mapped naksatra from that sunrise to the next.
   bool TryNaksatraDvadasi(std::size_t d, double sunrise1, double sunrise2) {
-    const double sunset1 = Sunset(d + 1);
-    if (Lacking()) return false;
+    const std::optional<double> sunset1 = Sunset(d + 1);
+    if (!sunset1) return false;
     const std::vector<Span>& naksatras = timeline_.naksatras;
     auto it = std::upper_bound(naksatras.begin(), naksatras.end(), sunrise1,
                                [](double t, const Span& s) { return t < s.startUtJd; });
@@ -239,23 +293,31 @@ class PaksaDecider {
     const bool hemadri = options_.naksatraMahadvadasi == NaksatraMahadvadasi::Hemadri;
     for (const NaksatraKindRow& row : NaksatraKinds) {
       if (star.index != (hemadri ? row.hemadriNaksatra : row.nirnayasindhuNaksatra)) continue;
-      return Try(AllOf(RuleTest::NaksatraDvadasi, {AtOrBefore(out_.dvadasi.startUtJd, sunrise1),
-                                                   AtOrBefore(sunset1, out_.dvadasi.endUtJd),
-                                                   AtOrBefore(sunrise2, star.endUtJd)}),
+      return Try(AllOf(RuleTest::NaksatraDvadasi,
+                       {AtOrBefore(TithiStartOf(out_.dvadasi), SunriseAt(sunrise1)),
+                        AtOrBefore({InstantRole::Sunset, 0, *sunset1}, TithiEndOf(out_.dvadasi)),
+                        AtOrBefore(SunriseAt(sunrise2), {InstantRole::StarEnd, 0, star.endUtJd})}),
                  row.kind, d + 1);
     }
-    // Another naksatra at that sunrise: the margin is to the nearer of its bounds.
-    out_.checks.push_back({RuleTest::NaksatraDvadasi, false,
-                           MarginOf(std::min(sunrise1 - star.startUtJd, star.endUtJd - sunrise1))});
+    // Another naksatra at that sunrise: the margin is to the nearer of its bounds (its
+    // flip names no kind, so it is not flipped).
+    const bool nearStart = sunrise1 - star.startUtJd <= star.endUtJd - sunrise1;
+    out_.checks.push_back(
+        {RuleTest::NaksatraDvadasi, false,
+         MarginOf(std::min(sunrise1 - star.startUtJd, star.endUtJd - sunrise1)),
+         nearStart ? Ordered({InstantRole::StarStart, 0, star.startUtJd}, SunriseAt(sunrise1))
+                   : Ordered(SunriseAt(sunrise1), {InstantRole::StarEnd, 0, star.endUtJd})});
     return false;
   }
 
   // The fast of `kind` on `day` and its parana on the day after.
   void Settle(FastKind kind, std::size_t day) {
     const std::size_t p = day + 1;
-    const double sunrise = Sunrise(p);
-    const double sunset = Sunset(p);
-    if (Lacking()) return;
+    const std::optional<double> sunriseP = Sunrise(p);
+    const std::optional<double> sunsetP = Sunset(p);
+    if (!sunriseP || !sunsetP) return;
+    const double sunrise = *sunriseP;
+    const double sunset = *sunsetP;
     const Span& e = out_.ekadasi;
     const Span& dv = out_.dvadasi;
 
@@ -274,7 +336,7 @@ class PaksaDecider {
     std::size_t chosen = 0;
     for (std::size_t i = 1; i < startCount; ++i)
       if (starts[i].utJd > starts[chosen].utJd) chosen = i;
-    double runnerUp = -1e300;
+    double runnerUp = -Infinity;
     for (std::size_t i = 0; i < startCount; ++i)
       if (i != chosen) runnerUp = std::max(runnerUp, starts[i].utJd);
 
@@ -309,6 +371,7 @@ class PaksaDecider {
   const DayTimeline& timeline_;
   const FastOptions& options_;
   PaksaFast& out_;
+  std::optional<RuleTest> flip_;
   Lack lack_ = Lack::None;
   std::size_t lackDay_ = 0;
   std::optional<UndeterminedReason> reason_;
@@ -339,126 +402,41 @@ bool DaysInOrder(const std::vector<CivilDay>& days) {
   return true;
 }
 
+// For a decided `paksa` whose closest check lies near a boundary: that check, and the fast
+// the paksa would have with its outcome flipped, decided again over `timeline`
+// (`paksaEnd` the index of the tithi ending the paksa). Runs only for the few near ones.
+void ExplainNearDecision(const DayTimeline& timeline, const FastOptions& options, PaksaFast& paksa,
+                         std::size_t paksaEnd) {
+  if (!paksa.fastDay || paksa.checks.empty()) return;
+  std::size_t closest = 0;
+  for (std::size_t k = 1; k < paksa.checks.size(); ++k)
+    if (paksa.checks[k].margin.minutes < paksa.checks[closest].margin.minutes) closest = k;
+  const RuleCheck& check = paksa.checks[closest];
+  if (!check.margin.nearBoundary) return;
+  paksa.closestCheck = closest;
+  // Another naksatra at the sunrise (a failing check with no kind to flip to) has no other
+  // outcome to show.
+  PaksaFast other;
+  other.brightPaksa = paksa.brightPaksa;
+  other.ekadasi = paksa.ekadasi;
+  other.dvadasi = paksa.dvadasi;
+  other.ekadasiDay = paksa.ekadasiDay;
+  other.lostEkadasi = paksa.lostEkadasi;
+  PaksaDecider decider(timeline, options, other, check.test);
+  decider.Decide(paksaEnd);
+  if (decider.Lacking() || !other.fastDay) return;
+  const bool flipped = std::any_of(other.checks.begin(), other.checks.end(), [&check](const RuleCheck& c) {
+    return c.test == check.test && c.holds != check.holds;
+  });
+  if (!flipped) return;
+  paksa.alternativeFastDay = other.fastDay;
+  paksa.alternativeKind = other.kind;
+}
+
 }  // namespace
-
-std::string_view OptionName(Vedha value) {
-  return value == Vedha::Arunodaya ? "arunodaya" : "sunrise";
-}
-std::string_view OptionName(ParanaEnd value) {
-  return value == ParanaEnd::Third ? "third" : "fifth";
-}
-std::string_view OptionName(Harivasara value) {
-  return value == Harivasara::Off ? "off" : "on";
-}
-std::string_view OptionName(NaksatraMahadvadasi value) {
-  switch (value) {
-    case NaksatraMahadvadasi::Hemadri:
-      return "hemadri";
-    case NaksatraMahadvadasi::Nirnayasindhu:
-      return "nirnayasindhu";
-    case NaksatraMahadvadasi::Off:
-      return "off";
-  }
-  return "hemadri";
-}
-
-namespace {
-// The value of `Enum` among `values` whose OptionName is `text`.
-template <typename Enum, std::size_t N>
-std::optional<Enum> ParseOption(std::string_view text, const std::array<Enum, N>& values) {
-  for (Enum value : values)
-    if (OptionName(value) == text) return value;
-  return std::nullopt;
-}
-}  // namespace
-
-std::optional<Vedha> ParseVedha(std::string_view text) {
-  return ParseOption(text, std::array{Vedha::Arunodaya, Vedha::Sunrise});
-}
-std::optional<ParanaEnd> ParseParanaEnd(std::string_view text) {
-  return ParseOption(text, std::array{ParanaEnd::Third, ParanaEnd::Fifth});
-}
-std::optional<Harivasara> ParseHarivasara(std::string_view text) {
-  return ParseOption(text, std::array{Harivasara::Off, Harivasara::On});
-}
-std::optional<NaksatraMahadvadasi> ParseNaksatraMahadvadasi(std::string_view text) {
-  return ParseOption(text,
-                     std::array{NaksatraMahadvadasi::Hemadri, NaksatraMahadvadasi::Nirnayasindhu,
-                                NaksatraMahadvadasi::Off});
-}
-
-std::string_view FastKindName(FastKind kind) {
-  switch (kind) {
-    case FastKind::Ekadasi:
-      return "ekadasi";
-    case FastKind::Viddha:
-      return "viddha";
-    case FastKind::Unmilani:
-      return "unmilani";
-    case FastKind::Vyanjuli:
-      return "vyanjuli";
-    case FastKind::Trisprsa:
-      return "trisprsa";
-    case FastKind::Paksavardhini:
-      return "paksavardhini";
-    case FastKind::Jaya:
-      return "jaya";
-    case FastKind::Vijaya:
-      return "vijaya";
-    case FastKind::Jayanti:
-      return "jayanti";
-    case FastKind::Papanasini:
-      return "papanasini";
-    case FastKind::Undetermined:
-      return "undetermined";
-  }
-  return "undetermined";
-}
 
 bool IsMahadvadasi(FastKind kind) {
   return kind != FastKind::Ekadasi && kind != FastKind::Viddha && kind != FastKind::Undetermined;
-}
-
-std::string_view UndeterminedReasonName(UndeterminedReason reason) {
-  switch (reason) {
-    case UndeterminedReason::MissingSunrise:
-      return "missing-sunrise";
-    case UndeterminedReason::MissingSunset:
-      return "missing-sunset";
-    case UndeterminedReason::MissingNaksatra:
-      return "missing-naksatra";
-  }
-  return "missing-sunrise";
-}
-
-std::string_view UndeterminedReasonText(UndeterminedReason reason) {
-  switch (reason) {
-    case UndeterminedReason::MissingSunrise:
-      return "the Sun does not rise on a day the decision needs";
-    case UndeterminedReason::MissingSunset:
-      return "the Sun does not set on a day whose daytime the decision needs";
-    case UndeterminedReason::MissingNaksatra:
-      return "no naksatra is known at a sunrise the decision needs";
-  }
-  return "the Sun does not rise on a day the decision needs";
-}
-
-std::string_view BoundReasonName(BoundReason reason) {
-  switch (reason) {
-    case BoundReason::Sunrise:
-      return "sunrise";
-    case BoundReason::EndOfEkadasi:
-      return "end-of-ekadasi";
-    case BoundReason::EndOfHarivasara:
-      return "end-of-harivasara";
-    case BoundReason::ThirdOfDaytime:
-      return "third-of-daytime";
-    case BoundReason::FifthOfDaytime:
-      return "fifth-of-daytime";
-    case BoundReason::EndOfDvadasi:
-      return "end-of-dvadasi";
-  }
-  return "sunrise";
 }
 
 FastDecisions DecideFasts(const DayTimeline& timeline, const FastOptions& options) {
@@ -476,7 +454,7 @@ FastDecisions DecideFasts(const DayTimeline& timeline, const FastOptions& option
   std::size_t scan = 0;
   std::size_t firstMissing = 0;
   bool missingRun = false;
-  for (std::size_t i = 0; i + 4 < tithis.size(); ++i) {
+  for (std::size_t i = 0; i + EkadasiToPaksaEnd < tithis.size(); ++i) {
     const Span& e = tithis[i];
     if (e.index != DarkEkadasi && e.index != BrightEkadasi) continue;
     while (scan < days.size() &&
@@ -498,7 +476,7 @@ FastDecisions DecideFasts(const DayTimeline& timeline, const FastOptions& option
     } else if (*days[scan].sunriseUtJd < e.endUtJd) {
       // d: the first day whose sunrise lies in E (days without a sunrise cannot be it).
       paksa.ekadasiDay = scan;
-      decider.Decide(i + 4);
+      decider.Decide(i + EkadasiToPaksaEnd);
     } else {
       // E lost between two sunrises: d is the day whose span holds E, the one before, which
       // must have its sunrise.
@@ -506,10 +484,13 @@ FastDecisions DecideFasts(const DayTimeline& timeline, const FastOptions& option
       paksa.lostEkadasi = true;
       paksa.ekadasiDay = scan - 1;
       decider.Sunrise(scan - 1);
-      if (!decider.Lacking()) decider.Decide(i + 4);
+      if (!decider.Lacking()) decider.Decide(i + EkadasiToPaksaEnd);
     }
     if (decider.Outside()) continue;
-    if (decider.Lacking()) decider.MarkUndetermined();
+    if (decider.Lacking())
+      decider.MarkUndetermined();
+    else
+      ExplainNearDecision(timeline, options, paksa, i + EkadasiToPaksaEnd);
     result.paksas.push_back(std::move(paksa));
   }
   return result;

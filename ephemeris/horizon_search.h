@@ -9,6 +9,7 @@
 #include <optional>
 #include <type_traits>
 
+#include "ephemeris/ephemeris.h"
 #include "ephemeris/sunrise.h"
 
 namespace tithi::horizon {
@@ -17,6 +18,10 @@ inline constexpr double kPi = std::numbers::pi;
 inline constexpr double kTwoPi = 2 * std::numbers::pi;
 inline constexpr double kSecondsPerDay = 86400.0;
 inline constexpr double kRadiansPerDegree = kPi / 180;
+inline constexpr double kRadiansPerArcsecond = kRadiansPerDegree / 3600;
+// Rate of Greenwich sidereal time against UT1, radians per UT1 day (IAU 2000 Earth rotation
+// angle: 1.00273781191135448 turns a day).
+inline constexpr double kSiderealRateRadiansPerDay = kTwoPi * 1.00273781191135448;
 // Iteration caps: Newton from a guess, and a bracketed search (crossing or extremum).
 inline constexpr int kNewtonCap = 40;
 inline constexpr int kBracketCap = 200;
@@ -33,6 +38,31 @@ inline double WrapSigned(double angle) {
 inline double WrapPositive(double angle) {
   angle = std::fmod(angle, kTwoPi);
   return angle < 0 ? angle + kTwoPi : angle;
+}
+
+// The classical method's equator of date for T Julian centuries from 1900 January 0.5
+// (-1..2 over 1800-2100): the nutation in longitude of the classical series, arcseconds; the
+// true obliquity, radians, the mean obliquity 23.452294 - 0.0130125 T - 0.00000164 T^2
+// + 0.000000503 T^3 degrees plus 0.00256 cos(259.18 - 1934.142 T) degrees of nutation; and
+// the equation of the equinoxes, radians, the nutation in longitude times the cosine of the
+// mean obliquity.
+// Reference: Meeus, Astronomical Formulae for Calculators, solar coordinates (the apparent
+//  declination) and nutation.
+struct ClassicalEquator {
+  double nutationArcseconds;
+  double obliquityRadians;
+  double equationOfEquinoxesRadians;
+};
+inline ClassicalEquator ClassicalEquatorOfDate(double T) {
+  const double nutationArcseconds = Nutation(T);
+  const double meanObliquityDegrees =
+      23.452294 - 0.0130125 * T - 0.00000164 * T * T + 0.000000503 * T * T * T;
+  const double omega = (259.18 - 1934.142 * T) * kRadiansPerDegree;
+  return ClassicalEquator{
+      nutationArcseconds,
+      (meanObliquityDegrees + 0.00256 * std::cos(omega)) * kRadiansPerDegree,
+      nutationArcseconds * kRadiansPerArcsecond *
+          std::cos(meanObliquityDegrees * kRadiansPerDegree)};
 }
 
 inline bool Ascending(HorizonDirection direction) {

@@ -14,16 +14,9 @@
 namespace tithi {
 namespace {
 
-using horizon::kRadiansPerDegree;
-using horizon::kSecondsPerDay;
-using horizon::kTwoPi;
-using horizon::WrapPositive;
-using horizon::WrapSigned;
+// The constants and angle reductions of the crossing search.
+using namespace horizon;
 
-constexpr double kRadiansPerArcsecond = kRadiansPerDegree / 3600;
-// Rate of Greenwich sidereal time against UT1, radians per UT1 day (IAU 2000 Earth rotation
-// angle: 1.00273781191135448 turns a day).
-constexpr double kSiderealRateRadiansPerDay = kTwoPi * 1.00273781191135448;
 // The daily range of the Moon's altitude must clear the target by this much, degrees, for
 // the plain Newton search: 2 as for the Sun, plus the 7 by which the Moon's declination may
 // move in a day.
@@ -59,6 +52,11 @@ MoonHorizon::MoonHorizon(SunEphemerisKind kind, GeoPlace place)
   observerPolarKm_ = xyz[2] / 1000;
 }
 
+MoonHorizon::MoonHorizon(PreciseEphemeris& shared, GeoPlace place)
+    : MoonHorizon(SunEphemerisKind::Precise, place) {
+  shared_ = &shared;
+}
+
 // The rotation from the GCRS to the true equator and equinox of date, R = N P B from the
 // IAU 2006 Fukushima-Williams angles with the IAU 2000B nutation added (eraFw2m), and the
 // equation of the equinoxes (eraEe00), at TT Julian day k; kept in two slots.
@@ -83,7 +81,7 @@ const MoonHorizon::FrameNode& MoonHorizon::Frame(std::int64_t k) {
 // The precise Moon (eraMoon98 through the ephemeris's cache, light time applied) rotated to
 // the true equator and equinox of date by the frame of the nearest whole TT day.
 MoonHorizon::Geocentric MoonHorizon::PreciseGeocentric(double ttJd) {
-  const PreciseVector moon = precise_.MoonSeenGcrs(ttJd);
+  const PreciseVector moon = (shared_ != nullptr ? *shared_ : precise_).MoonSeenGcrs(ttJd);
   const FrameNode& frame = Frame(static_cast<std::int64_t>(std::floor(ttJd + 0.5)));
   Geocentric g{};
   for (int i = 0; i < 3; ++i) {
@@ -110,13 +108,10 @@ MoonHorizon::Geocentric MoonHorizon::ClassicalGeocentric(double ttJd) {
   const double T = CenturiesSince1900(ttJd);
   const MoonPosition longitude = MoonLongitude(ttJd);
   const MoonLatitudeParallax lp = MoonLatitudeAndParallax(ttJd);
-  const double nutationArcseconds = Nutation(T);
-  const double meanObliquityDegrees =
-      23.452294 - 0.0130125 * T - 0.00000164 * T * T + 0.000000503 * T * T * T;
-  const double omega = (259.18 - 1934.142 * T) * kRadiansPerDegree;
-  const double obliquity = (meanObliquityDegrees + 0.00256 * std::cos(omega)) * kRadiansPerDegree;
+  const horizon::ClassicalEquator equator = horizon::ClassicalEquatorOfDate(T);
+  const double obliquity = equator.obliquityRadians;
   const double lambda =
-      longitude.longitude * kRadiansPerDegree + nutationArcseconds * kRadiansPerArcsecond;
+      longitude.longitude * kRadiansPerDegree + equator.nutationArcseconds * kRadiansPerArcsecond;
   const double beta = lp.latitude * kRadiansPerDegree;
   const double lambdaRate = longitude.dailyMotion * kRadiansPerDegree;
   const double betaRate = lp.latitudeRate * kRadiansPerDegree;
@@ -136,8 +131,7 @@ MoonHorizon::Geocentric MoonHorizon::ClassicalGeocentric(double ttJd) {
   g.velocity[0] = eclipticRate[0];
   g.velocity[1] = eclipticRate[1] * ce - eclipticRate[2] * se;
   g.velocity[2] = eclipticRate[1] * se + eclipticRate[2] * ce;
-  g.equationOfEquinoxesRadians = nutationArcseconds * kRadiansPerArcsecond *
-                                 std::cos(meanObliquityDegrees * kRadiansPerDegree);
+  g.equationOfEquinoxesRadians = equator.equationOfEquinoxesRadians;
   return g;
 }
 

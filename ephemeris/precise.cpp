@@ -35,11 +35,6 @@ constexpr double SecondsPerDay = 86400.0;
 // the one it started at (sankrantis are 29 to 32 days apart).
 constexpr double SankrantiSeparation = 1e-4;
 
-// Start of the grid window of `span` days that holds `jd`.
-double WindowStart(double jd, double span) {
-  return J2000 + span * std::floor((jd - J2000) / span);
-}
-
 // Chebyshev nodes of a window and the fit of `values` taken at them.
 template <int Components, int Degree>
 void FitWindow(PreciseEphemeris::Window<Components, Degree>& w, double start, double span,
@@ -90,11 +85,13 @@ template <int Components, int Degree, int Slots, typename Values>
 const PreciseEphemeris::Window<Components, Degree>& CachedWindow(
     PreciseEphemeris::WindowCache<Components, Degree, Slots>& cache, double jd, double span,
     Values values) {
-  const double start = WindowStart(jd, span);
-  for (const auto& w : cache.windows)
-    if (w.valid && w.start == start) return w;
-  auto& w = cache.windows[static_cast<std::size_t>(cache.next)];  // next in 0..Slots - 1
-  cache.next = (cache.next + 1) % Slots;
+  const double index = std::floor((jd - J2000) / span);
+  const double start = J2000 + span * index;
+  if (cache.windows.empty()) cache.windows.resize(Slots);
+  // Window n in slot n mod Slots, 0..Slots - 1 (n negative before J2000).
+  const auto n = static_cast<std::int64_t>(index);
+  auto& w = cache.windows[static_cast<std::size_t>((n % Slots + Slots) % Slots)];
+  if (w.valid && w.start == start) return w;
   double nodes[Degree][Components];
   for (int j = 0; j < Degree; ++j) values(NodeJd<Degree>(start, span, j), nodes[j]);
   FitWindow(w, start, span, nodes);
@@ -191,7 +188,7 @@ void PreciseEphemeris::SunBarycentricPartExact(double jd, double out[9]) {
   // EpvAcceptedEndJd (the accuracy notes in precise.h).
   const bool accepted =
       status == 0 || (status == 1 && jd >= EpvAcceptedFirstJd && jd < EpvAcceptedEndJd);
-  if (!accepted) rangeFault_ = SolveStatus::OutsideRange;
+  if (!accepted) rangeFault_.Latch(SolveStatus::OutsideRange);
   eraMoon98(J2000, jd - J2000, moon);
   ++calls_.epv00;
   ++calls_.moon98;
@@ -368,7 +365,7 @@ PreciseCrossing PreciseEphemeris::SolveCrossing(PreciseQuantity q, double target
     }
     if (std::isnan(step)) break;  // no residual: no step will settle
   }
-  if (rangeFault_) c.status = *rangeFault_;
+  if (const std::optional<SolveStatus> fault = rangeFault_.Value()) c.status = *fault;
   return c;
 }
 

@@ -18,6 +18,31 @@ constexpr int kKeplerIterationCap = 30;
 // mean anomaly, then the perturbation arguments A, B, C, D and H.
 enum Angle { kLongPeriod1, kLongPeriod2, kA, kB, kC, kD, kH, kAngleCount };
 
+// Kepler's equation E - e RadToDeg sin E = M (degrees; e the eccentricity, 0..0.02) by
+// Newton's iteration from E = M: stops once a correction is at most 0.2 degree and gives the
+// value just computed, degrees; nothing past kKeplerIterationCap steps. kShared takes sin E
+// and cos E together; both give the same bits.
+// Reference: Meeus, Astronomical Formulae for Calculators, solar coordinates (Kepler's
+//  equation).
+template <bool kShared>
+std::optional<double> SolveKepler(double M, double e) {
+  double E = M;
+  for (int iteration = 0; iteration < kKeplerIterationCap; ++iteration) {
+    double sinE, cosE;
+    if constexpr (kShared) {
+      trig::SinCos(E * DegToRad, sinE, cosE);
+    } else {
+      sinE = trig::Sin(E * DegToRad);
+      cosE = trig::Cos(E * DegToRad);
+    }
+    const double nextE = E + (M + e * RadToDeg * sinE - E) / (1 - e * cosE);
+    // Not above 0.2 (a value that is not a number included): the value just computed.
+    if (!(std::fabs(E - nextE) > 0.2)) return nextE;
+    E = nextE;
+  }
+  return std::nullopt;
+}
+
 // The Sun's apparent longitude. kShared takes the sines and cosines of the seven angles in
 // one batch and the nutation series written out; otherwise every sine and cosine is taken
 // on its own and the nutation is summed in a loop. Both give the same bits.
@@ -52,31 +77,13 @@ std::optional<double> Longitude(double jd) {
   const double M1 = M + 0.0017778 * sine[kLongPeriod1] + 0.00052278 * sine[kLongPeriod2];
   const double e = 0.01675104 - 0.0000418 * T - 0.000000126 * T2;
 
-  // Kepler's equation E - e RadToDeg sin E = M1 (degrees) by Newton's iteration; stop once
-  // a correction is at most 0.2 degree and take the value just computed.
-  double E = M1;
-  double nextE;
-  for (int iteration = 0;; ++iteration) {
-    // Past the cap there is no longitude.
-    if (iteration >= kKeplerIterationCap) return std::nullopt;
-    double sinE, cosE;
-    if constexpr (kShared) {
-      trig::SinCos(E * DegToRad, sinE, cosE);
-    } else {
-      sinE = trig::Sin(E * DegToRad);
-      cosE = trig::Cos(E * DegToRad);
-    }
-    nextE = E + (M1 + e * RadToDeg * sinE - E) / (1 - e * cosE);
-    if (std::fabs(E - nextE) > 0.2) {
-      E = nextE;
-    } else {
-      break;
-    }
-  }
+  const std::optional<double> eccentricAnomaly = SolveKepler<kShared>(M1, e);
+  if (!eccentricAnomaly) return std::nullopt;
+  const double E = *eccentricAnomaly;
 
   // True anomaly, 0 <= v < 360.
   double v =
-      2 * RadToDeg * trig::Atan(trig::Tan(nextE / 2 * DegToRad) * std::sqrt((1 + e) / (1 - e)));
+      2 * RadToDeg * trig::Atan(trig::Tan(E / 2 * DegToRad) * std::sqrt((1 + e) / (1 - e)));
   v = TurnAddedIfNegative(v);
 
   // Perturbations in longitude (degrees) and radius vector (astronomical units), each

@@ -9,6 +9,7 @@
 #include <limits>
 #include <numbers>
 
+#include "data/angles.h"
 #include "ephemeris/constants.h"
 #include "ephemeris/ephemeris.h"
 #include "horizon_search.h"
@@ -16,17 +17,9 @@
 namespace tithi {
 namespace {
 
-using horizon::kPi;
-using horizon::kRadiansPerDegree;
-using horizon::kSecondsPerDay;
-using horizon::kTwoPi;
-using horizon::WrapPositive;
-using horizon::WrapSigned;
+// The constants and angle reductions of the crossing search.
+using namespace horizon;
 
-constexpr double kRadiansPerArcsecond = kRadiansPerDegree / 3600;
-// Rate of Greenwich sidereal time against UT1, radians per UT1 day (IAU 2000 Earth rotation
-// angle: 1.00273781191135448 turns a day).
-constexpr double kSiderealRateRadiansPerDay = kTwoPi * 1.00273781191135448;
 // Margin, degrees, by which the Sun's daily range must pass the target altitude on both sides
 // for the plain Newton search (the declination moves under 0.5 deg a day).
 constexpr double kRegularMarginDegrees = 2.0;
@@ -54,6 +47,18 @@ SunHorizon::SunHorizon(SunEphemerisKind kind, GeoPlace place, SunriseDefinition 
   // harmlessly, at that weight.
 }
 
+SunHorizon::SunHorizon(PreciseEphemeris& shared, GeoPlace place, SunriseDefinition definition)
+    : SunHorizon(SunEphemerisKind::Precise, place, definition) {
+  shared_ = &shared;
+}
+
+PrecisePosition SunHorizon::PreciseSun(double ttJd) {
+  if (shared_ == nullptr) return own_.Sun(ttJd);
+  PrecisePosition p = shared_->MeanEquinoxSun(ttJd);
+  p.longitude = ZeroTo360(p.longitude + own_.NutationInLongitude(ttJd));
+  return p;
+}
+
 // The precise Sun's apparent longitude, the true obliquity (eraObl06 + the IAU 2000B nutation
 // in obliquity of eraNut00b) and the equation of the equinoxes (eraEe00: dpsi cos(epsA) plus
 // the complementary terms) at `ttJd`.
@@ -64,7 +69,7 @@ SunHorizon::SunNode SunHorizon::Direct(double ttJd) {
   const double epsa = eraObl06(ttJd, 0.0);
   SunNode node;
   node.valid = true;
-  node.longitudeDegrees = precise_.Sun(ttJd).longitude;
+  node.longitudeDegrees = PreciseSun(ttJd).longitude;
   node.obliquityRadians = epsa + deps;
   node.equationOfEquinoxesRadians = eraEe00(ttJd, 0.0, epsa, dpsi);
   return node;
@@ -82,6 +87,73 @@ const SunHorizon::SunNode& SunHorizon::Node(std::int64_t k) {
   return slot;
 }
 
+// The precise Sun of date computed directly at `ttJd`: the values of Direct, the rate of
+// the longitude from the ephemeris, the distance from SunDistanceAu.
+SunHorizon::SunOfDate SunHorizon::DirectSunOfDate(double ttJd) {
+  const SunNode node = Direct(ttJd);
+  SunOfDate sun;
+  sun.longitudeRadians = node.longitudeDegrees * kRadiansPerDegree;
+  sun.longitudeRateRadiansPerDay = PreciseSun(ttJd).dailyMotion * kRadiansPerDegree;
+  sun.obliquityRadians = node.obliquityRadians;
+  sun.equationOfEquinoxesRadians = node.equationOfEquinoxesRadians;
+  sun.distanceAu = SunDistanceAu(ttJd);
+  return sun;
+}
+
+// The precise Sun of date interpolated on the grid: Lagrange's cubic through the nodes
+// k0 - 1 .. k0 + 2 at x = (t - t(k0)) / spacing, 0..1, and its derivative for the rate of
+// the longitude; the distance from SunDistanceAu.
+// Reference: Abramowitz & Stegun, Handbook of Mathematical Functions, 25.2 (Lagrange
+//  interpolation).
+SunHorizon::SunOfDate SunHorizon::InterpolatedSunOfDate(double ttJd) {
+  const double scaled = ttJd / NodeSpacingDays;
+  const double k0 = std::floor(scaled);
+  const double x = scaled - k0;
+  const std::int64_t k = static_cast<std::int64_t>(k0);
+  const double w[4] = {-x * (x - 1) * (x - 2) / 6, (x + 1) * (x - 1) * (x - 2) / 2,
+                       -(x + 1) * x * (x - 2) / 2, (x + 1) * x * (x - 1) / 6};
+  const double dw[4] = {-(3 * x * x - 6 * x + 2) / 6, (3 * x * x - 4 * x - 1) / 2,
+                        -(3 * x * x - 2 * x - 2) / 2, (3 * x * x - 1) / 6};
+  SunOfDate sun;
+  double lambda = 0, lambdaRate = 0;
+  double base = 0;
+  for (int i = 0; i < 4; ++i) {
+    const SunNode& node = Node(k - 1 + i);
+    if (i == 0) base = node.longitudeDegrees;
+    // Longitudes unwrapped next to the first node's.
+    const double l = base + std::remainder(node.longitudeDegrees - base, 360.0);
+    lambda += w[i] * l;
+    lambdaRate += dw[i] * l;
+    sun.obliquityRadians += w[i] * node.obliquityRadians;
+    sun.equationOfEquinoxesRadians += w[i] * node.equationOfEquinoxesRadians;
+  }
+  sun.longitudeRadians = lambda * kRadiansPerDegree;
+  sun.longitudeRateRadiansPerDay = lambdaRate / NodeSpacingDays * kRadiansPerDegree;
+  sun.distanceAu = SunDistanceAu(ttJd);
+  return sun;
+}
+
+// The classical Sun of date: the obliquity of date with the cos(Omega) term of nutation, the
+// rate of the longitude from the mean motion and the equation of centre, n (1 + 2 e cos M);
+// the distance taken as 1 AU. A classical Sun whose Kepler iteration passed its cap gives a
+// longitude that is not a number, which leaves the sample not finite and ends the search as
+// NotConverged.
+// Reference: Meeus, Astronomical Formulae for Calculators, solar coordinates.
+SunHorizon::SunOfDate SunHorizon::ClassicalSunOfDate(double ttJd) {
+  const double T = CenturiesSince1900(ttJd);
+  const std::optional<double> longitude = SunLongitude(ttJd);
+  const horizon::ClassicalEquator equator = horizon::ClassicalEquatorOfDate(T);
+  const double meanAnomaly = (358.47583 + 35999.04975 * T) * kRadiansPerDegree;
+  SunOfDate sun;
+  sun.longitudeRadians =
+      longitude ? *longitude * kRadiansPerDegree : std::numeric_limits<double>::quiet_NaN();
+  sun.longitudeRateRadiansPerDay = 0.01720279 * (1 + 2 * 0.01675104 * std::cos(meanAnomaly));
+  sun.obliquityRadians = equator.obliquityRadians;
+  sun.equationOfEquinoxesRadians = equator.equationOfEquinoxesRadians;
+  sun.distanceAu = 1;
+  return sun;
+}
+
 // Apparent right ascension and declination of the Sun from its apparent ecliptic longitude
 // and the true obliquity (ecliptic latitude neglected), with their rates, and Greenwich
 // apparent sidereal time, at `utJd` (UT; UT1 taken as UT).
@@ -89,61 +161,12 @@ const SunHorizon::SunNode& SunHorizon::Node(std::int64_t k) {
 // Conventions (2010) eq. 5.32 (GMST 2006, eraGmst06).
 SunEquatorial SunHorizon::Equatorial(double utJd, double deltaTSeconds) {
   const double ttJd = utJd + deltaTSeconds / kSecondsPerDay;
-  double longitude = 0, longitudeRate = 0, obliquity = 0, equationOfEquinoxes = 0;
-  double distanceAu = 1;
-  if (kind_ == SunEphemerisKind::Precise && !interpolatePrecise_) {
-    const SunNode node = Direct(ttJd);
-    longitude = node.longitudeDegrees * kRadiansPerDegree;
-    longitudeRate = precise_.Sun(ttJd).dailyMotion * kRadiansPerDegree;
-    obliquity = node.obliquityRadians;
-    equationOfEquinoxes = node.equationOfEquinoxesRadians;
-    distanceAu = SunDistanceAu(ttJd);
-  } else if (kind_ == SunEphemerisKind::Precise) {
-    // Lagrange's cubic through the nodes k0 - 1 .. k0 + 2 at x = (t - t(k0)) / spacing, 0..1,
-    // and its derivative.
-    const double scaled = ttJd / NodeSpacingDays;
-    const double k0 = std::floor(scaled);
-    const double x = scaled - k0;
-    const std::int64_t k = static_cast<std::int64_t>(k0);
-    const double w[4] = {-x * (x - 1) * (x - 2) / 6, (x + 1) * (x - 1) * (x - 2) / 2,
-                         -(x + 1) * x * (x - 2) / 2, (x + 1) * x * (x - 1) / 6};
-    const double dw[4] = {-(3 * x * x - 6 * x + 2) / 6, (3 * x * x - 4 * x - 1) / 2,
-                          -(3 * x * x - 2 * x - 2) / 2, (3 * x * x - 1) / 6};
-    double lambda = 0, lambdaRate = 0;
-    double base = 0;
-    for (int i = 0; i < 4; ++i) {
-      const SunNode& node = Node(k - 1 + i);
-      if (i == 0) base = node.longitudeDegrees;
-      // Longitudes unwrapped next to the first node's.
-      const double l = base + std::remainder(node.longitudeDegrees - base, 360.0);
-      lambda += w[i] * l;
-      lambdaRate += dw[i] * l;
-      obliquity += w[i] * node.obliquityRadians;
-      equationOfEquinoxes += w[i] * node.equationOfEquinoxesRadians;
-    }
-    longitude = lambda * kRadiansPerDegree;
-    longitudeRate = lambdaRate / NodeSpacingDays * kRadiansPerDegree;
-    distanceAu = SunDistanceAu(ttJd);
-  } else {
-    // Meeus, Astronomical Formulae for Calculators, solar coordinates: obliquity of date
-    // with the cos(Omega) term of nutation; the rate of the longitude from the mean motion and
-    // the equation of centre, n (1 + 2 e cos M).
-    const double T = CenturiesSince1900(ttJd);
-    // A classical Sun whose Kepler iteration passed its cap leaves the sample not finite,
-    // which ends the search as NotConverged.
-    const std::optional<double> sun = SunLongitude(ttJd);
-    longitude = sun ? *sun * kRadiansPerDegree : std::numeric_limits<double>::quiet_NaN();
-    const double meanObliquityDegrees =
-        23.452294 - 0.0130125 * T - 0.00000164 * T * T + 0.000000503 * T * T * T;
-    const double omega = (259.18 - 1934.142 * T) * kRadiansPerDegree;
-    obliquity = (meanObliquityDegrees + 0.00256 * std::cos(omega)) * kRadiansPerDegree;
-    const double meanAnomaly = (358.47583 + 35999.04975 * T) * kRadiansPerDegree;
-    longitudeRate = 0.01720279 * (1 + 2 * 0.01675104 * std::cos(meanAnomaly));
-    equationOfEquinoxes =
-        Nutation(T) * kRadiansPerArcsecond * std::cos(meanObliquityDegrees * kRadiansPerDegree);
-  }
-  const double sinE = std::sin(obliquity), cosE = std::cos(obliquity);
-  const double sinL = std::sin(longitude), cosL = std::cos(longitude);
+  const SunOfDate sun = kind_ != SunEphemerisKind::Precise ? ClassicalSunOfDate(ttJd)
+                        : interpolatePrecise_              ? InterpolatedSunOfDate(ttJd)
+                                                           : DirectSunOfDate(ttJd);
+  const double longitudeRate = sun.longitudeRateRadiansPerDay;
+  const double sinE = std::sin(sun.obliquityRadians), cosE = std::cos(sun.obliquityRadians);
+  const double sinL = std::sin(sun.longitudeRadians), cosL = std::cos(sun.longitudeRadians);
   const double declination = std::asin(sinE * sinL);
   const double cosD = std::cos(declination);
   SunEquatorial out{};
@@ -151,9 +174,9 @@ SunEquatorial SunHorizon::Equatorial(double utJd, double deltaTSeconds) {
   out.declinationRadians = declination;
   out.rightAscensionRateRadiansPerDay = cosE / (cosD * cosD) * longitudeRate;
   out.declinationRateRadiansPerDay = sinE * cosL / cosD * longitudeRate;
-  out.distanceAu = distanceAu;
+  out.distanceAu = sun.distanceAu;
   out.apparentSiderealTimeRadians =
-      WrapPositive(eraGmst06(utJd, 0.0, ttJd, 0.0) + equationOfEquinoxes);
+      WrapPositive(eraGmst06(utJd, 0.0, ttJd, 0.0) + sun.equationOfEquinoxesRadians);
   return out;
 }
 

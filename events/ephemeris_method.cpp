@@ -95,4 +95,18 @@ std::optional<EphemerisKind> EphemerisKindNamed(std::string_view name) {
   return std::nullopt;
 }
 
+SunHorizon HorizonFor(EphemerisMethod& method, SunEphemerisKind kind, GeoPlace place,
+                      SunriseDefinition definition) {
+  PreciseEphemeris* shared = method.SharedPrecise();
+  if (kind == SunEphemerisKind::Precise && shared != nullptr)
+    return SunHorizon(*shared, place, definition);
+  return SunHorizon(kind, place, definition);
+}
+
+MoonHorizon MoonHorizonFor(EphemerisMethod& method, SunEphemerisKind kind, GeoPlace place) {
+  PreciseEphemeris* shared = method.SharedPrecise();
+  if (kind == SunEphemerisKind::Precise && shared != nullptr) return MoonHorizon(*shared, place);
+  return MoonHorizon(kind, place);
+}
+
 }  // namespace tithi

@@ -1,6 +1,7 @@
 // The transition finders: tithis, naksatras, the Moon's rasis and sankrantis, and the
 // two divisions of the day, yogas and karanas.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -51,6 +52,31 @@ double Centred(double d) {
   return OneTurnIntoHalfTurn(d);
 }
 
+// One Newton step of a search: the residual at the instant, degrees, and the days the
+// instant moves by when the residual is not yet within the tolerance.
+struct NewtonStep {
+  double residualDegrees;
+  double stepDays;
+};
+
+// Refines instant `t` (Julian day, TT) by Newton steps until the residual `step(t)` gives
+// is within `tolerance` degrees, with at most `iterationCap` + 1 evaluations. `step` gives
+// nullopt where the ephemeris has no position. NotConverged for a missing position, a NaN
+// residual (no residual is no convergence) or a search past the cap; nullopt once `t` is
+// refined.
+template <typename Step>
+std::optional<Fault> RefineByNewton(double& t, double tolerance, int iterationCap, Step step) {
+  for (int iteration = 0;; ++iteration) {
+    if (iteration > iterationCap) return Fault::NotConverged;
+    const std::optional<NewtonStep> at = step(t);
+    if (!at) return Fault::NotConverged;
+    const double d = at->residualDegrees;
+    if (!(std::fabs(d) > tolerance))
+      return std::isnan(d) ? std::optional(Fault::NotConverged) : std::nullopt;
+    t += at->stepDays;
+  }
+}
+
 // The three finders that share one method, by the body and the boundaries they follow.
 std::optional<Fault> FindCrossings(SearchContext& c, EventKind kind) {
   const PeriodState& p = c.period;
@@ -81,25 +107,21 @@ std::optional<Fault> FindCrossings(SearchContext& c, EventKind kind) {
     d = TurnAddedIfNegative(d);
     t = t + d * g;
     // Newton steps on the sidereal longitude, unreduced, until the residual is small.
-    for (int iteration = 0;; ++iteration) {
-      if (iteration > CrossingIterationCap) return Fault::NotConverged;
-      double motion = 0;
+    const auto step = [&](double at) -> std::optional<NewtonStep> {
       if (sun) {
-        const std::optional<double> longitude = eph.SunLongitude(t);
-        if (!longitude) return Fault::NotConverged;
-        lambda = *longitude - eph.CrossingAyanamsa(t, p.PeriodAyanamsa);
-      } else {
-        const MoonPosition moon = eph.MoonLongitude(t);
-        lambda = moon.longitude - eph.CrossingAyanamsa(t, p.PeriodAyanamsa);
-        motion = moon.dailyMotion;
+        const std::optional<double> longitude = eph.SunLongitude(at);
+        if (!longitude) return std::nullopt;
+        lambda = *longitude - eph.CrossingAyanamsa(at, p.PeriodAyanamsa);
+        const double residual = Centred(target - lambda);
+        return NewtonStep{residual, trig::Sin(residual * DegToRad) * kSunStepDays};
       }
-      d = Centred(target - lambda);
-      if (!(std::fabs(d) > tolerance)) {
-        if (std::isnan(d)) return Fault::NotConverged;  // no residual is no convergence
-        break;
-      }
-      t += sun ? trig::Sin(d * DegToRad) * kSunStepDays : d / motion;
-    }
+      const MoonPosition moon = eph.MoonLongitude(at);
+      lambda = moon.longitude - eph.CrossingAyanamsa(at, p.PeriodAyanamsa);
+      const double residual = Centred(target - lambda);
+      return NewtonStep{residual, residual / moon.dailyMotion};
+    };
+    if (const std::optional<Fault> fault = RefineByNewton(t, tolerance, CrossingIterationCap, step))
+      return fault;
     if (!(p.PeriodEndJd > t)) return std::nullopt;  // at or past the period's end: discarded
     k = next;
     Store(c, MakeEvent(c, kind, k, t));
@@ -164,45 +186,49 @@ std::optional<Fault> AddFortnight(SearchContext& c, int16 first, double t0) {
     // new moon, degrees.
     int16 elongation = static_cast<int16>((i + 15) * 12);
     if (elongation > 360) elongation = static_cast<int16>(elongation - 360);
-    for (int iteration = 0;; ++iteration) {
-      if (iteration > TithiIterationCap) return Fault::NotConverged;
-      const std::optional<double> sunLongitude = eph.SunLongitude(t);
-      if (!sunLongitude) return Fault::NotConverged;
-      const MoonPosition moon = eph.MoonLongitude(t);
+    const auto step = [&](double at) -> std::optional<NewtonStep> {
+      const std::optional<double> sunLongitude = eph.SunLongitude(at);
+      if (!sunLongitude) return std::nullopt;
+      const MoonPosition moon = eph.MoonLongitude(at);
       double target = *sunLongitude + elongation;
       if (target > 360) target -= 360;
       const double d = Centred(target - moon.longitude);
-      if (!(std::fabs(d) > tolerance)) {
-        if (std::isnan(d)) return Fault::NotConverged;  // no residual is no convergence
-        break;
-      }
-      t += d / (moon.dailyMotion - 1);
-    }
+      return NewtonStep{d, d / (moon.dailyMotion - 1)};
+    };
+    if (const std::optional<Fault> fault = RefineByNewton(t, tolerance, TithiIterationCap, step))
+      return fault;
     store(t, static_cast<int16>(i + 1));
   }
   return std::nullopt;
 }
 
+// The fortnights of a period, in the order searched: the first tithi of each (1, the dark
+// fortnight after a full moon; 16, the bright one after a new moon) and whether it begins
+// at the period's middle rather than its start; `count` of them (1 or 2).
+struct PeriodFortnights {
+  int16 first[2];
+  bool fromMiddle[2];
+  int count;
+};
+
+// The fortnights of each PeriodKind, in the enum's order.
+constexpr std::array<PeriodFortnights, 4> FortnightsOfKind = {{
+    {{1, 16}, {false, true}, 2},   // WholeMonth: full moon, new moon, full moon
+    {{1, 0}, {false, false}, 1},   // FirstPiece: the fortnight after the opening full moon
+    {{16, 1}, {false, true}, 2},   // IntercalaryMonth: new moon, full moon, new moon
+    {{16, 0}, {false, false}, 1},  // LastPiece: the fortnight before the closing full moon
+}};
+
 std::optional<Fault> FindTithiChanges(SearchContext& c) {
   const PeriodState& p = c.period;
-  std::optional<Fault> fault;
-  switch (p.kind) {
-    case PeriodKind::WholeMonth:
-      fault = AddFortnight(c, 1, p.PeriodStartJd);
-      if (!fault) fault = AddFortnight(c, 16, p.PeriodMidJd);
-      break;
-    case PeriodKind::FirstPiece:
-      fault = AddFortnight(c, 1, p.PeriodStartJd);
-      break;
-    case PeriodKind::IntercalaryMonth:
-      fault = AddFortnight(c, 16, p.PeriodStartJd);
-      if (!fault) fault = AddFortnight(c, 1, p.PeriodMidJd);
-      break;
-    case PeriodKind::LastPiece:
-      fault = AddFortnight(c, 16, p.PeriodStartJd);
-      break;
+  const PeriodFortnights& fortnights = FortnightsOfKind[static_cast<std::size_t>(p.kind)];
+  for (int i = 0; i < fortnights.count; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    const double start = fortnights.fromMiddle[at] ? p.PeriodMidJd : p.PeriodStartJd;
+    if (const std::optional<Fault> fault = AddFortnight(c, fortnights.first[at], start))
+      return fault;
   }
-  return fault;
+  return std::nullopt;
 }
 
 std::optional<Fault> FindNaksatraChanges(SearchContext& c) {
@@ -230,21 +256,16 @@ std::optional<Fault> FindYogaChanges(SearchContext& c) {
     if (d < 0) d += 360;
     t += d / kYogaDegreesPerDay;
     // Newton steps on the sum of the sidereal longitudes, reduced to -180..180.
-    for (int iteration = 0;; ++iteration) {
-      if (iteration > DivisionIterationCap) return Fault::NotConverged;
-      const std::optional<double> sun = eph.SunLongitude(t);
-      if (!sun) return Fault::NotConverged;
-      const double sunLongitude = *sun;
-      const MoonPosition moon = eph.MoonLongitude(t);
-      const double ayanamsa = eph.CrossingAyanamsa(t, p.PeriodAyanamsa);
-      sum = sunLongitude + moon.longitude - 2 * ayanamsa;
-      d = MinusToPlus180(target - sum);
-      if (!(std::fabs(d) > tolerance)) {
-        if (std::isnan(d)) return Fault::NotConverged;  // no residual is no convergence
-        break;
-      }
-      t += d / (moon.dailyMotion + kSunDegreesPerDay);
-    }
+    const auto step = [&](double at) -> std::optional<NewtonStep> {
+      const std::optional<double> sun = eph.SunLongitude(at);
+      if (!sun) return std::nullopt;
+      const MoonPosition moon = eph.MoonLongitude(at);
+      const double ayanamsa = eph.CrossingAyanamsa(at, p.PeriodAyanamsa);
+      const double residual = MinusToPlus180(target - (*sun + moon.longitude - 2 * ayanamsa));
+      return NewtonStep{residual, residual / (moon.dailyMotion + kSunDegreesPerDay)};
+    };
+    if (const std::optional<Fault> fault = RefineByNewton(t, tolerance, DivisionIterationCap, step))
+      return fault;
     sum = target;
     if (!(p.PeriodEndJd > t)) return std::nullopt;  // at or past the period's end: discarded
     k = next;
@@ -267,19 +288,15 @@ std::optional<Fault> FindKaranaChanges(SearchContext& c) {
     // The second half: elongation + 6 degrees, 6..354.
     const double half = elongation + 6;
     double t = tithi.instantEt + kMeanKaranaDays;
-    for (int iteration = 0;; ++iteration) {
-      if (iteration > DivisionIterationCap) return Fault::NotConverged;
-      const std::optional<double> sun = eph.SunLongitude(t);
-      if (!sun) return Fault::NotConverged;
-      const double sunLongitude = *sun;
-      const MoonPosition moon = eph.MoonLongitude(t);
-      const double d = MinusToPlus180(sunLongitude + half - moon.longitude);
-      if (!(std::fabs(d) > tolerance)) {
-        if (std::isnan(d)) return Fault::NotConverged;  // no residual is no convergence
-        break;
-      }
-      t += d / (moon.dailyMotion - 1);
-    }
+    const auto step = [&](double at) -> std::optional<NewtonStep> {
+      const std::optional<double> sun = eph.SunLongitude(at);
+      if (!sun) return std::nullopt;
+      const MoonPosition moon = eph.MoonLongitude(at);
+      const double d = MinusToPlus180(*sun + half - moon.longitude);
+      return NewtonStep{d, d / (moon.dailyMotion - 1)};
+    };
+    if (const std::optional<Fault> fault = RefineByNewton(t, tolerance, DivisionIterationCap, step))
+      return fault;
     if (!(c.period.PeriodEndJd > t)) continue;
     StoreDivision(c, MakeEvent(c, EventKind::Karana, static_cast<int16>(first + 1), t));
   }

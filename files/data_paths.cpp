@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <unordered_set>
+#include <utility>
 
 #ifndef TITHI_INSTALLED_DATA_DIR
 #define TITHI_INSTALLED_DATA_DIR "/usr/local/share/tithi"
@@ -38,8 +39,13 @@ std::string Joined(const std::string& folder, std::string_view name) {
 }  // namespace
 
 DataEnvironment ProcessDataEnvironment() {
+  // $TITHI_INSTALLED_DATA_DIR, when set and not empty, stands for the installed folder: the
+  // tests name an empty folder of their own, so that a tithi installed on the machine is
+  // never seen, and a moved installation can name where its data went.
+  std::string installed = Variable("TITHI_INSTALLED_DATA_DIR");
+  if (installed.empty()) installed = TITHI_INSTALLED_DATA_DIR;
   return {Variable("XDG_DATA_HOME"), Variable("XDG_DATA_DIRS"), Variable("HOME"),
-          TITHI_INSTALLED_DATA_DIR};
+          std::move(installed)};
 }
 
 std::vector<std::string> DataFolders(const DataEnvironment& environment,

@@ -3,19 +3,38 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "data/plain_decimal.h"
+#include "files/data_paths.h"
+#include "files/closest_name.h"
 #include "files/regular_file.h"
+#include "files/text_fold.h"
+#include "files/time_zone.h"
 
 namespace tithi {
 
 namespace {
 
-// The most a places file or zone table is read: 1 MiB (the system's zone table is 18 KiB).
-constexpr std::size_t PlaceFileMaxBytes = 1024 * 1024;
+// The most a zone link file is read: 4 MiB (the system's tzdata.zi is about 110 KiB).
+constexpr std::size_t ZoneLinksMaxBytes = 4 * 1024 * 1024;
+// The UTF-8 byte-order mark.
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 // Suggestions offered for an unknown name.
 constexpr std::size_t SuggestionCount = 5;
+
+// A place of `source` without region, country or line.
+NamedPlace MakePlace(std::string name, GeoPlace place, std::string zone, PlaceSource source,
+                     std::string path) {
+  NamedPlace out;
+  out.name = std::move(name);
+  out.place = place;
+  out.zoneName = std::move(zone);
+  out.source = source;
+  out.sourcePath = std::move(path);
+  return out;
+}
 
 // `text` without the blanks, tabs and carriage returns at either end.
 std::string_view Trim(std::string_view text) {
@@ -25,6 +44,29 @@ std::string_view Trim(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
+// The lines of `bytes`: each "\n" ends one, and text after the last "\n" is one more (the
+// line ends are not part of the lines).
+std::vector<std::string_view> LinesOf(std::string_view bytes) {
+  std::vector<std::string_view> lines;
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    const std::size_t end = std::min(bytes.find('\n', pos), bytes.size());
+    lines.push_back(bytes.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  return lines;
+}
+
+// The fields of `line` between its `separator`s, as they stand (n separators give n + 1
+// fields, empty ones too).
+std::vector<std::string_view> FieldsOf(std::string_view line, char separator) {
+  std::vector<std::string_view> fields;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = line.find(separator, start);
+    fields.push_back(line.substr(start, end == std::string_view::npos ? end : end - start));
+    if (end == std::string_view::npos) return fields;
+    start = end + 1;
+  }
+}
 
 // One part of a coordinate text: its degrees, with a letter `positive` or `negative` for the
 // sign; `otherLetters` are the other axis's letters (refused as WrongLetter).
@@ -35,7 +77,12 @@ std::optional<CoordinateFault> ReadPart(std::string_view text, char positive, ch
   bool letter = false;
   if (!text.empty()) {
     const char last = static_cast<char>(text.back() >= 'a' && text.back() <= 'z' ? text.back() - 32 : text.back());
-    if (last == positive || last == negative) {
+    // A letter is a hemisphere only after a number ("27.5N", "27.5 N"), not in a word ("nan").
+    const char before = text.size() > 1 ? text[text.size() - 2] : '0';
+    const bool afterNumber = (before >= '0' && before <= '9') || before == '.' || before == ' ';
+    if (!afterNumber) {
+      // left to PlainDecimalValue, which refuses the word
+    } else if (last == positive || last == negative) {
       letter = true;
       sign = last == negative ? -1 : 1;
       text = Trim(text.substr(0, text.size() - 1));
@@ -48,31 +95,6 @@ std::optional<CoordinateFault> ReadPart(std::string_view text, char positive, ch
   if (!value) return CoordinateFault::NotANumber;
   degrees = sign * *value;
   return std::nullopt;
-}
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c == '_') c = ' ';
-  }
-  return out;
-}
-
-// Levenshtein distance of two short texts.
-std::size_t EditDistance(std::string_view a, std::string_view b) {
-  std::vector<std::size_t> row(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    std::size_t diagonal = row[0];
-    row[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
 }
 
 // Degrees of an ISO 6709 part: a sign, then DD[D]MM or DD[D]MMSS with `degreeDigits` (2 or
@@ -149,35 +171,51 @@ CoordinateReading ReadCoordinates(std::string_view text) {
 
 bool LooksLikeCoordinates(std::string_view text) {
   text = Trim(text);
-  return !text.empty() && ((text[0] >= '0' && text[0] <= '9') || text[0] == '+' ||
-                           text[0] == '-' || text[0] == '.' ||
-                           text.find(',') != std::string_view::npos);
+  const auto numberStart = [](std::string_view part) {
+    part = Trim(part);
+    return !part.empty() && ((part[0] >= '0' && part[0] <= '9') || part[0] == '+' ||
+                             part[0] == '-' || part[0] == '.');
+  };
+  const std::size_t comma = text.find(',');
+  if (comma != std::string_view::npos)
+    return text.find(',', comma + 1) == std::string_view::npos &&
+           (numberStart(text.substr(0, comma)) || numberStart(text.substr(comma + 1)));
+  if (!numberStart(text)) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const bool numberChar = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == ' ';
+    const bool hemisphere = std::string_view("NSEWnsew").find(c) != std::string_view::npos &&
+                            i > 0 && text[i - 1] >= '0' && text[i - 1] <= '9';
+    if (!numberChar && !hemisphere) return false;
+  }
+  return true;
 }
 
 std::string SystemZoneTablePath() {
-  const char* dir = std::getenv("TZDIR");
-  const std::string folder = dir != nullptr && *dir != '\0' ? dir : "/usr/share/zoneinfo";
-  return folder + "/zone1970.tab";
+  return ZoneDatabaseFolder() + "/zone1970.tab";
+}
+
+std::string SystemZoneLinksPath() { return ZoneDatabaseFolder() + "/tzdata.zi"; }
+
+bool IsPlaceFileFault(PlaceFault fault) {
+  return fault != PlaceFault::UnknownPlace && fault != PlaceFault::AmbiguousPlace &&
+         fault != PlaceFault::EmptyName;
+}
+
+std::string PlaceHeaderTitle(const NamedPlace& place) {
+  return VisibleText(PlaceTitle(place.name, place.region, place.country));
 }
 
 PlacesFileRead ParsePlacesFile(std::string_view bytes, const std::string& path) {
   PlacesFileRead out;
   int number = 0;
-  std::size_t pos = 0;
-  while (pos < bytes.size()) {
-    std::size_t end = bytes.find('\n', pos);
-    if (end == std::string_view::npos) end = bytes.size();
-    const std::string_view line = Trim(bytes.substr(pos, end - pos));
-    pos = end + 1;
+  if (bytes.starts_with(ByteOrderMark)) bytes.remove_prefix(ByteOrderMark.size());
+  for (const std::string_view text : LinesOf(bytes)) {
+    const std::string_view line = Trim(text);
     ++number;
     if (line.empty() || line.front() == '#') continue;
-    std::vector<std::string_view> fields;
-    for (std::size_t start = 0;;) {
-      const std::size_t semicolon = line.find(';', start);
-      fields.push_back(Trim(line.substr(start, semicolon == std::string_view::npos ? std::string_view::npos : semicolon - start)));
-      if (semicolon == std::string_view::npos) break;
-      start = semicolon + 1;
-    }
+    std::vector<std::string_view> fields = FieldsOf(line, ';');
+    for (std::string_view& field : fields) field = Trim(field);
     const auto bad = [&](std::string problem) {
       out.badLine = number;
       out.problem = std::move(problem);
@@ -189,28 +227,19 @@ PlacesFileRead ParsePlacesFile(std::string_view bytes, const std::string& path) 
         ReadCoordinates(std::string(fields[1]) + "," + std::string(fields[2]));
     if (reading.fault) return bad(std::string(CoordinateFaultText(*reading.fault)));
     if (fields[3].empty()) return bad("no zone");
-    out.places.push_back({std::string(fields[0]), reading.place, std::string(fields[3]),
-                          PlaceSource::PlacesFile, path});
+    NamedPlace place = MakePlace(std::string(fields[0]), reading.place, std::string(fields[3]),
+                                 PlaceSource::PlacesFile, path);
+    place.line = number;
+    out.places.push_back(std::move(place));
   }
   return out;
 }
 
 std::vector<NamedPlace> ParseZoneTable(std::string_view bytes, const std::string& path) {
   std::vector<NamedPlace> out;
-  std::size_t pos = 0;
-  while (pos < bytes.size()) {
-    std::size_t end = bytes.find('\n', pos);
-    if (end == std::string_view::npos) end = bytes.size();
-    const std::string_view line = bytes.substr(pos, end - pos);
-    pos = end + 1;
+  for (const std::string_view line : LinesOf(bytes)) {
     if (line.empty() || line.front() == '#') continue;
-    std::vector<std::string_view> fields;
-    for (std::size_t start = 0;;) {
-      const std::size_t tab = line.find('\t', start);
-      fields.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
-      if (tab == std::string_view::npos) break;
-      start = tab + 1;
-    }
+    const std::vector<std::string_view> fields = FieldsOf(line, '\t');
     if (fields.size() < 3) continue;
     const std::string_view coordinates = fields[1];
     const std::size_t split = coordinates.find_first_of("+-", 1);
@@ -224,111 +253,328 @@ std::vector<NamedPlace> ParseZoneTable(std::string_view bytes, const std::string
     const std::size_t slash = zone.rfind('/');
     std::string city = zone.substr(slash == std::string::npos ? 0 : slash + 1);
     std::replace(city.begin(), city.end(), '_', ' ');
-    out.push_back({city, {*latitude, *longitude}, zone, PlaceSource::ZoneTable, path});
+    out.push_back(MakePlace(city, {*latitude, *longitude}, zone, PlaceSource::ZoneTable, path));
+  }
+  return out;
+}
+
+std::vector<std::pair<std::string, std::string>> ParseZoneLinks(std::string_view bytes) {
+  std::vector<std::pair<std::string, std::string>> out;
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    std::size_t end = bytes.find('\n', pos);
+    if (end == std::string_view::npos) end = bytes.size();
+    const std::string_view line = bytes.substr(pos, end - pos);
+    pos = end + 1;
+    if (!line.starts_with("L ")) continue;
+    const std::size_t space = line.find(' ', 2);
+    if (space == std::string_view::npos) continue;
+    const std::string_view target = line.substr(2, space - 2);
+    const std::string_view link = Trim(line.substr(space + 1));
+    if (!target.empty() && !link.empty() && link.find(' ') == std::string_view::npos)
+      out.emplace_back(std::string(link), std::string(target));
   }
   return out;
 }
 
 std::string PlaceLookupMessage(const PlaceLookup& lookup, std::string_view name) {
   if (!lookup.fault) return "no fault";
+  const std::string shown = VisibleText(name);
   std::string text;
   switch (*lookup.fault) {
     case PlaceFault::UnknownPlace:
-      text = "unknown place \"" + std::string(name) + "\"";
+      text = "unknown place \"" + shown + "\"";
       break;
     case PlaceFault::AmbiguousPlace:
-      text = "\"" + std::string(name) + "\" names more than one place";
+      text = "\"" + shown + "\" names more than one place";
       break;
+    case PlaceFault::EmptyName:
+      return "the place is empty: give a name or LATITUDE,LONGITUDE";
     case PlaceFault::PlacesFile:
     case PlaceFault::ZoneTable:
       return lookup.path + ": " + std::string(FaultText(lookup.fileFault.value_or(Fault::FileNotFound)));
+    case PlaceFault::PlacesFileTooLarge:
+      return lookup.path + ": larger than " + std::to_string(PlacesFileMaxBytes / 1024 / 1024) +
+             " MiB, the most a places file may hold";
     case PlaceFault::MalformedLine:
-      return lookup.path + ": line " + std::to_string(lookup.line) + ": " + lookup.lineProblem;
+      return lookup.path + ": line " + std::to_string(lookup.line) + ": " +
+             VisibleText(lookup.lineProblem);
   }
   if (!lookup.suggestions.empty()) {
     text += " (closest: ";
     for (std::size_t i = 0; i < lookup.suggestions.size(); ++i)
-      text += (i > 0 ? ", " : "") + lookup.suggestions[i];
+      text += (i > 0 ? ", " : "") + VisibleText(lookup.suggestions[i]);
     text += ")";
+  }
+  if (!lookup.searchedFolders.empty()) {
+    text += "; no " + std::string(PlacesFileName) + " in:";
+    for (const std::string& folder : lookup.searchedFolders) text += " " + folder;
   }
   return text;
 }
 
-PlaceLookup FindPlaceAmong(std::string_view name, const std::vector<NamedPlace>* placesFile,
-                           const std::vector<NamedPlace>& cities) {
-  PlaceLookup out;
-  const std::string wanted = Lower(Trim(name));
-  // Returns true when the places of one source decide the look-up.
-  const auto decide = [&](const std::vector<NamedPlace>& places, bool zoneTable) {
+std::vector<std::string> FindPlacesFiles(const std::vector<std::string>& folders) {
+  std::vector<std::string> out;
+  for (const std::string& folder : folders) {
+    const std::optional<std::string> found = FindDataFile(PlacesFileName, {folder});
+    if (found && std::find(out.begin(), out.end(), *found) == out.end()) out.push_back(*found);
+  }
+  return out;
+}
+
+std::vector<NamedPlace> ReadPlacesFile(const std::string& path, PlaceLookup& fault) {
+  std::string bytes;
+  // One byte over the cap tells a file at the cap from a larger one.
+  if (const std::optional<Fault> error = ReadRegularFile(path, PlacesFileMaxBytes + 1, bytes)) {
+    fault.fault = PlaceFault::PlacesFile;
+    fault.fileFault = error;
+    fault.path = path;
+    return {};
+  }
+  if (bytes.size() > PlacesFileMaxBytes) {
+    fault.fault = PlaceFault::PlacesFileTooLarge;
+    fault.path = path;
+    return {};
+  }
+  PlacesFileRead read = ParsePlacesFile(bytes, path);
+  if (read.badLine != 0) {
+    fault.fault = PlaceFault::MalformedLine;
+    fault.path = path;
+    fault.line = read.badLine;
+    fault.lineProblem = read.problem;
+    return {};
+  }
+  return std::move(read.places);
+}
+
+namespace {
+
+// A gazetteer city as a place.
+NamedPlace GazetteerPlace(const GazetteerCity& city) {
+  NamedPlace place = MakePlace(city.name, city.place, city.zoneName, PlaceSource::Gazetteer, "");
+  place.region = city.region;
+  place.country = city.country;
+  return place;
+}
+
+// The bytes of a file of at most `maxBytes`, or "" when it cannot be read or is larger.
+std::string ReadSmallFile(const std::string& path, std::size_t maxBytes) {
+  std::string bytes;
+  if (path.empty() || ReadRegularFile(path, maxBytes + 1, bytes) || bytes.size() > maxBytes)
+    return {};
+  return bytes;
+}
+
+// The look-up's candidates for the closest names: a folded name and the name suggested.
+struct Candidate {
+  std::string folded;
+  std::string suggestion;
+};
+
+// Up to SuggestionCount suggestions: the smallest edit distance from `wanted` first, then
+// in the order of `candidates`; each suggestion once.
+std::vector<std::string> ClosestNames(const std::string& wanted,
+                                      const std::vector<Candidate>& candidates) {
+  std::vector<std::pair<std::size_t, const Candidate*>> scored;
+  scored.reserve(candidates.size());
+  for (const Candidate& c : candidates) scored.emplace_back(EditDistance(wanted, c.folded), &c);
+  std::stable_sort(scored.begin(), scored.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> out;
+  for (const auto& [distance, candidate] : scored) {
+    if (out.size() >= SuggestionCount) break;
+    if (std::find(out.begin(), out.end(), candidate->suggestion) == out.end())
+      out.push_back(candidate->suggestion);
+  }
+  return out;
+}
+
+// Whether the zone of `place` (a places file's line) is one the system's database knows;
+// a database that cannot be read leaves the question to the later look-up.
+bool ZoneKnown(const NamedPlace& place) {
+  const ZoneLookup zone = FindSystemTimeZone(place.zoneName);
+  return !(zone.fault && *zone.fault == Fault::UnknownTimeZone);
+}
+
+// The look-up in the places files: true when one of them decides it (a place, an
+// ambiguity or a fault, in `out`); their places join `candidates`.
+bool FindInPlacesFiles(const std::string& wanted, const PlaceSources& sources, PlaceLookup& out,
+                       std::vector<Candidate>& candidates) {
+  for (const std::string& path : sources.placesPaths) {
+    const std::vector<NamedPlace> places = ReadPlacesFile(path, out);
+    if (out.fault) return true;
     std::vector<const NamedPlace*> hits;
     for (const NamedPlace& p : places) {
-      const bool hit = Lower(p.name) == wanted || (zoneTable && Lower(p.zoneName) == wanted);
-      if (hit) hits.push_back(&p);
-    }
-    if (hits.size() == 1) {
-      out.place = *hits.front();
-      return true;
+      const std::string folded = FoldName(p.name);
+      if (folded == wanted) hits.push_back(&p);
+      candidates.push_back({folded, p.name});
     }
     if (hits.size() > 1) {
       out.fault = PlaceFault::AmbiguousPlace;
       for (const NamedPlace* p : hits)
-        if (out.suggestions.size() < SuggestionCount) out.suggestions.push_back(p->name + " (" + p->zoneName + ")");
+        if (out.suggestions.size() < SuggestionCount)
+          out.suggestions.push_back(p->name + " (line " + std::to_string(p->line) + ")");
       return true;
     }
-    return false;
-  };
-  if (placesFile != nullptr && decide(*placesFile, false)) return out;
-  if (decide(cities, true)) return out;
-  // The closest names of both sources: smallest edit distance first, then in file order.
-  std::vector<std::pair<std::size_t, std::string>> scored;
-  if (placesFile != nullptr)
-    for (const NamedPlace& p : *placesFile) scored.emplace_back(EditDistance(wanted, Lower(p.name)), p.name);
-  for (const NamedPlace& p : cities) scored.emplace_back(EditDistance(wanted, Lower(p.name)), p.name);
-  std::stable_sort(scored.begin(), scored.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [distance, text] : scored) {
-    if (out.suggestions.size() >= SuggestionCount) break;
-    if (std::find(out.suggestions.begin(), out.suggestions.end(), text) == out.suggestions.end())
-      out.suggestions.push_back(text);
+    if (hits.size() == 1) {
+      if (!ZoneKnown(*hits.front())) {
+        out.fault = PlaceFault::MalformedLine;
+        out.path = path;
+        out.line = hits.front()->line;
+        out.lineProblem = "unknown zone \"" + hits.front()->zoneName + "\"";
+        return true;
+      }
+      out.place = *hits.front();
+      return true;
+    }
   }
+  return false;
+}
+
+// The look-up in the zone table and its links: true when it decides it.
+bool FindInZoneTable(const std::string& wanted, const PlaceSources& sources, PlaceLookup& out,
+                     std::vector<Candidate>& candidates) {
+  std::string bytes;
+  if (const std::optional<Fault> fault =
+          ReadRegularFile(sources.zoneTablePath, PlacesFileMaxBytes, bytes)) {
+    out.fault = PlaceFault::ZoneTable;
+    out.fileFault = fault;
+    out.path = sources.zoneTablePath;
+    return true;
+  }
+  const std::vector<NamedPlace> cities = ParseZoneTable(bytes, sources.zoneTablePath);
+  const auto cityOfZone = [&](std::string_view zone) -> const NamedPlace* {
+    for (const NamedPlace& p : cities)
+      if (p.zoneName == zone) return &p;
+    return nullptr;
+  };
+  for (const NamedPlace& p : cities) {
+    if (FoldName(p.name) == wanted || FoldName(p.zoneName) == wanted) {
+      out.place = p;
+      return true;
+    }
+    candidates.push_back({FoldName(p.name), p.name});
+  }
+  for (const auto& [link, target] : ParseZoneLinks(ReadSmallFile(sources.zoneLinksPath, ZoneLinksMaxBytes))) {
+    const std::size_t slash = link.rfind('/');
+    const std::string city = link.substr(slash == std::string::npos ? 0 : slash + 1);
+    const NamedPlace* principal = cityOfZone(target);
+    if (principal == nullptr) continue;
+    if (FoldName(city) == wanted || FoldName(link) == wanted) {
+      // A renamed city keeps its place ("Calcutta": Kolkata); a zone merged into another
+      // names its own city, found in the gazetteer when it is there.
+      if (sources.gazetteer != nullptr && FoldName(city) != wanted) {
+        const auto named = sources.gazetteer->Named(city);
+        if (!named.empty()) {
+          out.place = GazetteerPlace(*named.front());
+          out.place->zoneName = target;
+          return true;
+        }
+      }
+      out.place = *principal;
+      return true;
+    }
+    candidates.push_back({FoldName(city), principal->name});
+  }
+  return false;
+}
+
+}  // namespace
+
+PlaceLookup FindPlace(std::string_view name, const PlaceSources& sources) {
+  PlaceLookup out;
+  const std::string wanted = FoldName(Trim(name));
+  if (wanted.empty()) {
+    out.fault = PlaceFault::EmptyName;
+    return out;
+  }
+  std::vector<Candidate> candidates;  // every name of every source, for suggestions
+  if (FindInPlacesFiles(wanted, sources, out, candidates)) return out;
+  if (sources.gazetteer != nullptr) {
+    const std::vector<const GazetteerCity*> named = sources.gazetteer->Named(Trim(name));
+    if (!named.empty()) {
+      out.place = GazetteerPlace(*named.front());
+      // The gazetteer may give a zone by an old name ("Europe/Kiev"): the present one.
+      for (const auto& [link, target] :
+           ParseZoneLinks(ReadSmallFile(sources.zoneLinksPath, ZoneLinksMaxBytes)))
+        if (link == out.place->zoneName) out.place->zoneName = target;
+      return out;
+    }
+  }
+  if (FindInZoneTable(wanted, sources, out, candidates)) return out;
+  if (sources.gazetteer != nullptr) {
+    const Gazetteer& g = *sources.gazetteer;
+    for (std::size_t i = 0; i < g.Cities().size(); ++i)
+      candidates.push_back({g.FoldedNames()[i], g.Cities()[i].name + " (" + g.Cities()[i].country + ")"});
+  }
+  out.suggestions = ClosestNames(wanted, candidates);
+  if (sources.placesPaths.empty()) out.searchedFolders = sources.searchedFolders;
   out.fault = PlaceFault::UnknownPlace;
   return out;
 }
 
 PlaceLookup FindPlace(std::string_view name, const std::optional<std::string>& placesPath,
                       const std::string& zoneTablePath) {
-  PlaceLookup out;
-  std::vector<NamedPlace> places;
-  if (placesPath) {
-    std::string bytes;
-    if (const std::optional<Fault> fault = ReadRegularFile(*placesPath, PlaceFileMaxBytes, bytes)) {
-      out.fault = PlaceFault::PlacesFile;
-      out.fileFault = fault;
-      out.path = *placesPath;
-      return out;
+  const Gazetteer gazetteer = Gazetteer::Load();
+  PlaceSources sources;
+  if (placesPath) sources.placesPaths.push_back(*placesPath);
+  sources.gazetteer = &gazetteer;
+  sources.zoneTablePath = zoneTablePath;
+  sources.zoneLinksPath = SystemZoneLinksPath();
+  PlaceLookup out = FindPlace(name, sources);
+  return out;
+}
+
+std::optional<std::string> PlaceZoneName(std::string_view name, const PlaceSources& sources) {
+  const PlaceLookup found = FindPlace(name, sources);
+  if (!found.place || found.place->zoneName.empty()) return std::nullopt;
+  return found.place->zoneName;
+}
+
+std::vector<PlaceListing> ListPlaces(std::string_view text, const PlaceSources& sources,
+                                     std::size_t limit) {
+  std::vector<PlaceListing> out;
+  const std::string wanted = FoldName(text);
+  if (wanted.empty()) return out;
+  const auto matches = [&](const std::string& folded) {
+    for (std::size_t at = 0; at != std::string::npos;) {
+      if (std::string_view(folded).substr(at).starts_with(wanted)) return true;
+      at = folded.find(' ', at);
+      if (at != std::string::npos) ++at;
     }
-    PlacesFileRead read = ParsePlacesFile(bytes, *placesPath);
-    if (read.badLine != 0) {
-      out.fault = PlaceFault::MalformedLine;
-      out.path = *placesPath;
-      out.line = read.badLine;
-      out.lineProblem = read.problem;
-      return out;
+    return false;
+  };
+  for (const std::string& path : sources.placesPaths) {
+    PlaceLookup fault;
+    for (NamedPlace& p : ReadPlacesFile(path, fault)) {
+      if (out.size() >= limit) return out;
+      if (matches(FoldName(p.name))) out.push_back({std::move(p), path});
     }
-    places = std::move(read.places);
-    // A place of the file decides without the zone table.
-    out = FindPlaceAmong(name, &places, {});
-    if (out.place || out.fault == PlaceFault::AmbiguousPlace) return out;
-    out = PlaceLookup{};
   }
-  std::string bytes;
-  if (const std::optional<Fault> fault = ReadRegularFile(zoneTablePath, PlaceFileMaxBytes, bytes)) {
-    out.fault = PlaceFault::ZoneTable;
-    out.fileFault = fault;
-    out.path = zoneTablePath;
-    return out;
-  }
-  return FindPlaceAmong(name, placesPath ? &places : nullptr, ParseZoneTable(bytes, zoneTablePath));
+  if (sources.gazetteer != nullptr && out.size() < limit)
+    for (const GazetteerCity* city : sources.gazetteer->Matching(text, limit - out.size()))
+      out.push_back({GazetteerPlace(*city), "GeoNames"});
+  return out;
+}
+
+std::string PlaceListingLine(const PlaceListing& listing) {
+  const NamedPlace& p = listing.place;
+  char coordinates[64];
+  std::snprintf(coordinates, sizeof coordinates, "%.4f,%.4f", p.place.latitudeDegrees,
+                p.place.longitudeDegrees);
+  return VisibleText(p.name) + "\t" + VisibleText(p.region) + "\t" + VisibleText(p.country) +
+         "\t" + coordinates + "\t" + VisibleText(p.zoneName) + "\t" + VisibleText(listing.source);
+}
+
+std::optional<NearbyCity> NearbyGazetteerCity(GeoPlace place, const Gazetteer& gazetteer,
+                                              double withinKm) {
+  const NearestCity nearest = gazetteer.Nearest(place);
+  if (nearest.city == nullptr || !(nearest.distanceKm <= withinKm)) return std::nullopt;
+  return NearbyCity{GazetteerPlace(*nearest.city), nearest.distanceKm};
+}
+
+std::string NearText(const NearbyCity& city) {
+  return "near " + VisibleText(PlaceTitle(city.place.name, "", city.place.country));
 }
 
 }  // namespace tithi

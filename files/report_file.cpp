@@ -179,6 +179,12 @@ Fault FileFault(int e, Fault otherwise) {
   return ErrnoFault(e, FileUse::Writing, otherwise);
 }
 
+std::string ReportFileFaultText(const std::string& path, Fault fault) {
+  if (fault == Fault::PathFileAccessError)
+    return path + ": is a folder, not a file; the report cannot take its place";
+  return path + ": " + std::string(FaultText(fault));
+}
+
 bool IsTemporaryNameOf(std::string_view entry, std::string_view targetName) {
   if (entry.size() < RandomPartBytes + TemporaryEnd.size() || !entry.ends_with(TemporaryEnd))
     return false;

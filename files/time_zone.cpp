@@ -2,16 +2,21 @@
 // the closing POSIX TZ rule of each file applied after its last listed transition.
 #include "files/time_zone.h"
 
+#include <date/date.h>
 #include <dirent.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <utility>
 #include <vector>
+
+#include "files/closest_name.h"
+#include "files/text_fold.h"
 
 namespace tithi {
 
@@ -51,57 +56,30 @@ namespace {
 // The largest zone file read, in bytes (the biggest of the database are some 4 kB).
 constexpr std::size_t kMaxZoneFileBytes = std::size_t{1} << 20;
 
-// Days in each month of a common year, January first.
-constexpr std::array<int, 12> kMonthDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-
-// Days from 1970-01-01 to Gregorian `year`-`month`-`day` (proleptic, any year of int32).
-// Method: days_from_civil. Reference: H. Hinnant, "chrono-Compatible Low-Level Date
-// Algorithms" (2013).
-std::int64_t DaysFromCivil(std::int64_t year, int month, int day) {
-  year -= month <= 2 ? 1 : 0;
-  const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
-  const std::int64_t yearOfEra = year - era * 400;  // 0..399
-  const std::int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-  return era * 146097 + dayOfEra - 719468;
-}
-
-// The Gregorian year of day `days` since 1970-01-01. Method: civil_from_days, same reference.
-std::int64_t YearOfDays(std::int64_t days) {
-  const std::int64_t z = days + 719468;
-  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const std::int64_t dayOfEra = z - era * 146097;  // 0..146096
-  const std::int64_t yearOfEra =
-      (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;  // 0..399
-  const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-  const std::int64_t monthIndex = (5 * dayOfYear + 2) / 153;  // 0: March
-  return yearOfEra + era * 400 + (monthIndex >= 10 ? 1 : 0);
-}
-
-// Whether Gregorian `year` has 29 February.
-bool IsLeapYear(std::int64_t year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-// Days from 1970-01-01 to the rule day `day` of `year`.
-std::int64_t RuleDayOfYear(const RuleDay& day, std::int64_t year) {
-  const std::int64_t newYear = DaysFromCivil(year, 1, 1);
+// Days from 1970-01-01 to the rule day `day` of Gregorian `year` (1970..2370, the years
+// RuleOffsetSeconds asks about). Jn never counts 29 February, so that J60 is always
+// 1 March; n counts it; Mm.w.d is the w-th weekday d of month m, week 5 the last one.
+// Reference: POSIX.1-2017, 8.3 (the TZ variable's "rule" part).
+std::int64_t RuleDayOfYear(const RuleDay& day, int year) {
+  const date::year civilYear{year};
+  const date::sys_days newYear{civilYear / date::January / 1};
   switch (day.kind) {
     case RuleDay::Kind::JulianNoLeap:
-      return newYear + day.day - 1 + (IsLeapYear(year) && day.day > 59 ? 1 : 0);
+      return (newYear + date::days{day.day - 1 + (civilYear.is_leap() && day.day > 59 ? 1 : 0)})
+          .time_since_epoch()
+          .count();
     case RuleDay::Kind::ZeroBased:
-      return newYear + day.day;
+      return (newYear + date::days{day.day}).time_since_epoch().count();
     case RuleDay::Kind::MonthWeekDay:
       break;
   }
-  const std::int64_t first = DaysFromCivil(year, day.month, 1);
-  const int length = kMonthDays[static_cast<std::size_t>(day.month - 1)] +
-                     (day.month == 2 && IsLeapYear(year) ? 1 : 0);
-  // 1970-01-01 was a Thursday (weekday 4).
-  const int firstWeekday = static_cast<int>(((first + 4) % 7 + 7) % 7);
-  int dayOfMonth = 1 + (day.weekday - firstWeekday + 7) % 7 + 7 * (day.week - 1);  // 1..35
-  if (dayOfMonth > length) dayOfMonth -= 7;  // week 5: the last one, never more than a week out
-  return first + dayOfMonth - 1;
+  const date::year_month month = civilYear / date::month{static_cast<unsigned>(day.month)};
+  const date::weekday weekday{static_cast<unsigned>(day.weekday)};
+  const date::sys_days ruleDay =
+      day.week == 5
+          ? date::sys_days{month / date::weekday_last{weekday}}
+          : date::sys_days{month / date::weekday_indexed{weekday, static_cast<unsigned>(day.week)}};
+  return ruleDay.time_since_epoch().count();
 }
 
 // Reads a POSIX TZ string of RFC 8536, 3.3 (POSIX.1-2017 8.3 with hours -167..167 in rule
@@ -210,7 +188,8 @@ std::int32_t RuleOffsetSeconds(const ClosingRule& rule, std::int64_t unixSeconds
   constexpr std::int64_t kGregorianCycleSeconds = std::int64_t{146097} * 86400;
   std::int64_t at = unixSeconds % kGregorianCycleSeconds;
   if (at < 0) at += kGregorianCycleSeconds;
-  const std::int64_t year = YearOfDays(at / 86400);
+  const int year = static_cast<int>(
+      date::year_month_day{date::sys_days{date::days{at / 86400}}}.year());  // 1970..2370
   const std::int64_t start =
       RuleDayOfYear(rule.start, year) * 86400 + rule.startSeconds - rule.standardOffsetSeconds;
   const std::int64_t end =
@@ -322,12 +301,6 @@ std::optional<std::string> ReadSmallFile(const std::string& path) {
   return bytes;
 }
 
-// The folder zone names are read from: TZDIR when set and not empty, else Debian's.
-std::string ZoneFolder() {
-  const char* tzdir = std::getenv("TZDIR");
-  return tzdir != nullptr && *tzdir != '\0' ? std::string(tzdir) : "/usr/share/zoneinfo";
-}
-
 // Whether `name` has the shape of a zone name: "/"-separated parts, none empty, "." or "..",
 // of letters, digits, "_", "-" and "+". Rejects absolute paths and climbs out of the folder.
 bool IsZoneNameShape(std::string_view name) {
@@ -383,6 +356,11 @@ std::string LinkTarget(const std::string& path) {
 
 }  // namespace
 
+std::string ZoneDatabaseFolder() {
+  const char* tzdir = std::getenv("TZDIR");
+  return tzdir != nullptr && *tzdir != '\0' ? std::string(tzdir) : "/usr/share/zoneinfo";
+}
+
 ZoneLookup ParseZoneFile(std::string_view bytes, std::string name) {
   std::optional<SystemTimeZone::Loaded> zone = DecodeZoneFile(bytes);
   if (!zone) return {nullptr, Fault::MalformedZoneFile};
@@ -398,12 +376,72 @@ SystemTimeZone::~SystemTimeZone() = default;
 
 ZoneLookup FindSystemTimeZone(const std::string& name) {
   if (!IsZoneNameShape(name)) return {nullptr, Fault::UnknownTimeZone};
-  const std::string folder = ZoneFolder();
+  const std::string folder = ZoneDatabaseFolder();
   std::unique_ptr<SystemTimeZone> zone = Load(folder + "/" + name, name);
   if (zone) return {std::move(zone), std::nullopt};
   // A folder that cannot be read refuses every name.
   return {nullptr,
           FolderReadable(folder) ? Fault::UnknownTimeZone : Fault::TimeZoneDatabaseUnreadable};
+}
+
+namespace {
+
+// `text` with its ASCII letters in lower case.
+std::string AsciiLower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+// Whether the file at `path` begins with the zone file's magic "TZif" (RFC 8536, 3.1).
+bool BeginsAsZoneFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::array<char, 4> magic{};
+  return in.read(magic.data(), magic.size()) && std::string_view(magic.data(), 4) == "TZif";
+}
+
+}  // namespace
+
+std::vector<std::string> SystemZoneNames() {
+  namespace fs = std::filesystem;
+  const fs::path folder = ZoneDatabaseFolder();
+  std::vector<std::string> names;
+  std::error_code error;
+  fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied,
+                                      error);
+  // Every entry is looked at once; the cap ends a database larger than any real one.
+  for (std::size_t seen = 0; !error && it != fs::recursive_directory_iterator() &&
+                             seen < 4 * ZoneNameCap && names.size() < ZoneNameCap;
+       it.increment(error), ++seen) {
+    const std::string name = it->path().lexically_relative(folder).generic_string();
+    std::error_code kind;
+    if (it->is_directory(kind)) {
+      if (it.depth() == 0 && (name == "posix" || name == "right")) it.disable_recursion_pending();
+      continue;
+    }
+    if (name == "localtime" || name == "posixrules" || !it->is_regular_file(kind)) continue;
+    if (BeginsAsZoneFile(it->path())) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> ClosestZoneNames(std::string_view wanted,
+                                          const std::vector<std::string>& names,
+                                          std::size_t count) {
+  const std::string lowered = AsciiLower(wanted);
+  std::vector<std::pair<std::size_t, std::size_t>> scored;  // (distance, index in names)
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::size_t distance = EditDistance(lowered, AsciiLower(names[i]));
+    const std::size_t limit = std::max<std::size_t>(1, std::max(wanted.size(), names[i].size()) / 3);
+    if (distance <= limit) scored.emplace_back(distance, i);
+  }
+  std::stable_sort(scored.begin(), scored.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> out;
+  for (std::size_t k = 0; k < scored.size() && k < count; ++k) out.push_back(names[scored[k].second]);
+  return out;
 }
 
 ZoneLookup DefaultZoneFrom(const std::optional<std::string>& tzValue,

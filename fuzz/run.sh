@@ -10,7 +10,8 @@ build=${1:?usage: fuzz/run.sh BUILD SECONDS [NAME...]}
 seconds=${2:?usage: fuzz/run.sh BUILD SECONDS [NAME...]}
 shift 2
 names=("$@")
-[ ${#names[@]} -gt 0 ] || names=(name_file intercalary_table batch_arguments form zone_file places_file service_query)
+[ ${#names[@]} -gt 0 ] || names=(name_file intercalary_table batch_arguments form zone_file places_file
+                                observance_file service_query)
 
 failed=0
 for name in "${names[@]}"; do

@@ -17,7 +17,9 @@
 #include "data/tables.h"
 #include "events/calculation.h"
 #include "files/intercalary_table.h"
+#include "days/observance_rules.h"
 #include "files/name_file.h"
+#include "files/observance_file.h"
 #include "files/places.h"
 #include "files/time_zone.h"
 #include "ui/keys.h"
@@ -288,6 +290,101 @@ Finding PlacesFile(const std::uint8_t* data, std::size_t size) {
     if (Finding f = CheckPlace(place, "zone table")) return f;
     if (place.source != PlaceSource::ZoneTable || place.sourcePath != "zone1970.tab")
       return "a zone-table place with the wrong source";
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+// Whether the values of row `r` lie within their ranges.
+Finding CheckRow(const ObservanceRule& r) {
+  const std::string prefix = "row \"" + r.id + "\": ";
+  if (r.id.empty() || r.id.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-") !=
+                          std::string::npos)
+    return prefix + "an ill-formed id";
+  if (r.name.empty()) return prefix + "no name";
+  switch (r.anchor) {
+    case AnchorKind::MonthTithi:
+      if (r.month < 0 || r.month > 13 || r.tithi < 1 || r.tithi > 30)
+        return prefix + "a month or tithi out of range";
+      break;
+    case AnchorKind::Sankranti:
+      if (r.sankranti < 1 || r.sankranti > 12) return prefix + "a sign out of range";
+      break;
+    case AnchorKind::Ekadasi:
+      if (r.ekadasi.empty()) return prefix + "no Ekadasi name";
+      break;
+    case AnchorKind::After:
+      if (r.after.empty() || r.afterPosition.line < 1) return prefix + "an after without its id";
+      break;
+  }
+  if (r.untilTithi && (*r.untilTithi < 1 || *r.untilTithi > 30)) return prefix + "until_tithi";
+  if (r.durationDays && (*r.durationDays < 1 || *r.durationDays > 366)) return prefix + "duration";
+  if (r.untilTithi && r.durationDays) return prefix + "two span ends";
+  if (r.withNaksatra && (*r.withNaksatra < 1 || *r.withNaksatra > 27)) return prefix + "naksatra";
+  if (r.offsetDays < -366 || r.offsetDays > 366) return prefix + "offset";
+  if (r.position.file != "fuzz.toml" || r.position.line < 1) return prefix + "no position";
+  return std::nullopt;
+}
+
+// Forty days at 06:00..18:00 UT with one-day tithis from noon to noon, in the months Visnu,
+// Madhusudana and an intercalary month, a sign entry and an Ekadasi fast.
+ObservanceTimeline ShortTimeline() {
+  ObservanceTimeline t;
+  const double day0 = 2460000.5;
+  for (int d = 0; d < 40; ++d)
+    t.days.push_back({20000 + d, day0 + d + 0.25, day0 + d + 0.75, day0 + d + 1.25,
+                      day0 + d + 0.8});
+  for (int i = 0; i < 38; ++i)
+    t.tithis.push_back({(i + 15) % 30 + 1, i < 15 ? 1 : i < 25 ? IntercalaryMonthSlot : 2,
+                        day0 + i + 0.5, day0 + i + 1.5});
+  t.sankrantis.push_back({1, day0 + 10.1});
+  t.ekadasis.push_back({1, true, 11, 12, day0 + 12.25, day0 + 12.4, {}});
+  return t;
+}
+
+}  // namespace
+
+Finding ObservanceFile(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const ObservanceFileRead read = ParseObservanceFile(bytes, "fuzz.toml");
+  if (read.fault) {
+    const ObservanceFileFault& f = *read.fault;
+    if (!read.rules.empty()) return "rows kept beside a fault";
+    const auto lines = static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
+    if (f.file != "fuzz.toml" || f.line < 1 || f.line > lines || f.column < 1)
+      return "a fault outside the file: line " + std::to_string(f.line);
+    const std::string message = ObservanceFaultMessage(f);
+    if (message.rfind("fuzz.toml:" + std::to_string(f.line) + ":", 0) != 0)
+      return "a message that does not begin with the file and line";
+    if (f.fault == Fault::ObservanceSyntax ? !f.key.empty()
+                                           : message.find("key \"" + f.key + "\": ") == std::string::npos)
+      return "a message without its key, or malformed TOML with one";
+    return std::nullopt;
+  }
+  std::vector<std::string_view> ids;
+  for (const ObservanceRule& r : read.rules) {
+    if (Finding f = CheckRow(r)) return f;
+    if (std::find(ids.begin(), ids.end(), r.id) != ids.end()) return "a duplicate id read";
+    ids.push_back(r.id);
+  }
+  const ObservanceTable once = MergeObservanceFiles({read.rules});
+  const ObservanceTable twice = MergeObservanceFiles({read.rules, read.rules});
+  if (once.fault.has_value() != twice.fault.has_value() || once.rules.size() != twice.rules.size())
+    return "merging a file with itself changed the table";
+  if (once.fault) return std::nullopt;
+  const ObservanceTimeline timeline = ShortTimeline();
+  const PlaceTimelines places = {{"puri", timeline}};
+  for (const ObservanceRuleSet rule : {ObservanceRuleSet::Vaishnava, ObservanceRuleSet::Smarta}) {
+    ObservanceOptions options;
+    options.rule = rule;
+    options.caturmasya = CaturmasyaStart::Ekadasi;
+    const ObservanceDecisions decided = DecideObservances(timeline, places, once.rules, options);
+    if (decided.fault) return "a decision refused a well-ordered timeline";
+    for (const ObservanceDecision& o : decided.observances)
+      if (o.rule >= once.rules.size() || o.day >= timeline.days.size() ||
+          o.lastDay >= timeline.days.size() || o.lastDay < o.day)
+        return "a decision off the timeline's days";
   }
   return std::nullopt;
 }

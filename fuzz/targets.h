@@ -46,6 +46,14 @@ Finding ZoneFile(const std::uint8_t* data, std::size_t size);
 // its problem named.
 Finding PlacesFile(const std::uint8_t* data, std::size_t size);
 
+// The observance-file reader on `data` as a file's bytes: a refused file gives no rows and a
+// fault of that file whose message begins with its name, at a line within the file and
+// naming its key (all but malformed TOML); every row read has a well-formed unique id, a
+// name and its values within their ranges; the rows merged with themselves keep their ids,
+// and a merged table that passes its checks is decided over a short timeline with every
+// decision on one of its days.
+Finding ObservanceFile(const std::uint8_t* data, std::size_t size);
+
 // The service's query reader on `data` as a query string (pairs at "&", name and value at the
 // first "="): a refusal is words without control bytes or markup; an accepted query gives
 // options the batch reader takes whole, without a usage error, a data-file option or a

@@ -1,48 +1,41 @@
-// The day calendar's outputs: boxed text, CSV, JSON and iCalendar.
-#include "calendar/number_text.h"
+// The day calendar's header, boxed text and CSV.
 #include "report/day_exports.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string_view>
 
 #include "calendar/gaurabda.h"
-#include "calendar/zone.h"
-#include "data/day_names.h"
+#include "calendar/number_text.h"
+#include "calendar/utc_offset.h"
+#include "day_pieces.h"
 #include "report/encoding.h"
 #include "report/exports.h"
+#include "report/text_report.h"
 
 namespace tithi {
 
-namespace {
+using namespace day_pieces;
 
-using Json = nlohmann::ordered_json;
+namespace {
 
 // Code page 437 (and 866) box characters.
 constexpr char kVertical = '\xB3';
-constexpr char kHorizontal = '\xC4';
 
 // Column widths of the day table: date and weekday, sunrise, sunset, tithi, naksatra.
-constexpr int kColumnWidths[] = {13, 5, 5, 21, 24};
+using ColumnWidths = std::array<int, 5>;
+constexpr ColumnWidths kColumnWidths = {13, 5, 5, 21, 24};
+// The sunset column of a table holding a sunset on another date than its day ("hh:mm+1").
+constexpr int kMarkedSetWidth = 7;
 constexpr int kNoteWidth = 21 + 1 + 24;  // a note spans the tithi and naksatra columns
-// A mark on a decision taken within 5 minutes of a boundary, and its key.
-constexpr char kNearMark = '*';
-constexpr std::string_view kNearKey =
-    "* decided within 5 minutes of a boundary: within the uncertainty of sunrise itself";
-
-// A border of the day table.
-std::string Border(char left, char join, char right) {
-  std::string line(1, left);
-  for (std::size_t i = 0; i < std::size(kColumnWidths); ++i) {
-    if (i > 0) line += join;
-    line.append(static_cast<std::size_t>(kColumnWidths[i]), kHorizontal);
-  }
-  line += right;
-  return line;
-}
+// Widths of a division's name before its end, in the tithi and naksatra cells.
+constexpr int kTithiNameWidth = 11;
+constexpr int kNaksatraNameWidth = static_cast<int>(NaksatraCharacterColumn);  // the name part
+// A mark on a decision taken within NearBoundaryMinutes of a boundary (its key is the
+// edition's, DayWords::nearKey).
+constexpr std::string_view kNearMark = " *";
 
 // `text` cut or padded with blanks to `width` bytes.
 std::string Fit(std::string_view text, int width) {
@@ -51,21 +44,21 @@ std::string Fit(std::string_view text, int width) {
   return out;
 }
 
-// A table row of the five cells.
-std::string Row(std::string_view date, std::string_view rise, std::string_view set,
-                std::string_view tithi, std::string_view naksatra) {
+// A table row of the five cells, columns `widths`.
+std::string Row(const ColumnWidths& widths, std::string_view date, std::string_view rise,
+                std::string_view set, std::string_view tithi, std::string_view naksatra) {
   std::string line(1, kVertical);
-  line += Fit(date, kColumnWidths[0]) + kVertical + Fit(rise, kColumnWidths[1]) + kVertical +
-          Fit(set, kColumnWidths[2]) + kVertical + Fit(tithi, kColumnWidths[3]) + kVertical +
-          Fit(naksatra, kColumnWidths[4]) + kVertical;
+  line += Fit(date, widths[0]) + kVertical + Fit(rise, widths[1]) + kVertical +
+          Fit(set, widths[2]) + kVertical + Fit(tithi, widths[3]) + kVertical +
+          Fit(naksatra, widths[4]) + kVertical;
   return line;
 }
 
 // A note row: blank date, sunrise and sunset cells, the text across the last two.
-std::string NoteRow(std::string_view text) {
+std::string NoteRow(const ColumnWidths& widths, std::string_view text) {
   std::string line(1, kVertical);
-  line += Fit("", kColumnWidths[0]) + kVertical + Fit("", kColumnWidths[1]) + kVertical +
-          Fit("", kColumnWidths[2]) + kVertical + Fit(text, kNoteWidth) + kVertical;
+  line += Fit("", widths[0]) + kVertical + Fit("", widths[1]) + kVertical +
+          Fit("", widths[2]) + kVertical + Fit(text, kNoteWidth) + kVertical;
   return line;
 }
 
@@ -90,144 +83,203 @@ std::vector<std::string> Wrapped(std::string_view text, std::size_t width) {
   return lines;
 }
 
-// Seconds since 1970 of the local clock reading of `at`.
-std::int64_t LocalSeconds(const LocalInstant& at) {
-  return UnixSeconds(at.utJd) + at.offsetSeconds;
+// A division's cell: "name P end" (tithis) or "name end", the end "" when unknown. The name
+// is cut to its width, and further where the end's day marker needs the room, so that the
+// end and its marker ("+10") are never cut.
+std::string DivisionCell(const DayExportContext& c, const DayRecord& day, const Division& d) {
+  const bool tithi = d.kind == EventKind::Tithi;
+  const std::string end = d.end ? EndText(day.date, *d.end) : "";
+  const int cell = kColumnWidths[tithi ? 3 : 4];
+  const int room = cell - static_cast<int>(end.size()) - (tithi ? 3 : 1);
+  std::string text =
+      Fit(DivisionName(c, d), std::min(tithi ? kTithiNameWidth : kNaksatraNameWidth, std::max(room, 0)));
+  if (tithi) text += std::string(" ") + d.paksa;
+  return text + " " + end;
 }
 
-// "hh:mm" of `at`, rounded to the nearest minute.
-std::string ClockText(const LocalInstant& at) {
-  const std::int64_t seconds = LocalSeconds(at);
-  std::int64_t minutes = (seconds + 30) / 60;
-  if (seconds + 30 < 0 && (seconds + 30) % 60 != 0) --minutes;  // floor for instants before 1970
-  std::int64_t ofDay = minutes % 1440;
-  if (ofDay < 0) ofDay += 1440;
-  char text[8];
-  std::snprintf(text, sizeof text, "%02d:%02d", static_cast<int>(ofDay / 60),
-                static_cast<int>(ofDay % 60));
-  return text;
+// The parana line of the text: "Break fast 06:31-09:54 (one third of daytime)", with the
+// start's reason when it is not sunrise and the marks of an empty window and of a Dvadasi
+// gone before sunrise.
+// Both bounds carry the day marker of a later local date than the day's `date`.
+std::string ParanaLine(const DayWords& words, const LocalDate& date, const DayParana& p) {
+  std::string line = std::string(words.breakFast) + " " + EndText(date, p.start) + "-" +
+                     EndText(date, p.end) + " (" + std::string(BoundText(words, p.endReason)) + ")";
+  if (p.startReason != BoundReason::Sunrise)
+    line.append(words.fromBound).append(BoundText(words, p.startReason));
+  if (p.empty) line += words.noTimeLeft;
+  if (p.dvadasiEndedBeforeSunrise) line += words.dvadasiEnded;
+  if (p.nearBoundary) line += kNearMark;
+  return line;
 }
 
-// Days from `day` to the local date of `at` (rounded to the minute as ClockText shows it).
-int DaysAfter(const LocalDate& day, const LocalInstant& at) {
-  const LocalInstant rounded{at.utJd + 30.0 / 86400.0, at.offsetSeconds};
-  const LocalDate date = LocalDateOf(rounded);
-  const auto serial = [](const LocalDate& d) {
-    // Days from civil: enough to compare two dates a few days apart.
-    const int y = d.month <= 2 ? d.year - 1 : d.year;
-    const int era = (y >= 0 ? y : y - 399) / 400;
-    const int yoe = y - era * 400;
-    const int doy = (153 * (d.month + (d.month > 2 ? -3 : 9)) + 2) / 5 + d.day - 1;
-    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe;
-  };
-  return serial(date) - serial(day);
+// The heading of a lunar month, centred in 79 columns as the report centres its own:
+// "Narayana, Gaurabda 540" in the edition's words (code page bytes).
+std::string DayHeading(const DayWords& words, std::string name, int16 gaurabdaYear) {
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  const std::string s = name + ", " + std::string(words.gaurabda) + NumberText(gaurabdaYear);
+  const int margin = std::max(0, static_cast<int>(std::nearbyint((79 - static_cast<int>(s.size())) / 2.0)));
+  std::string line = std::string(static_cast<std::size_t>(margin), ' ') + s;
+  line.resize(std::max<std::size_t>(line.size(), 79), ' ');
+  return line;
 }
 
-// "hh:mm", with "+N" when it falls N local dates after `day`.
-std::string EndText(const LocalDate& day, const LocalInstant& at) {
-  std::string text = ClockText(at);
-  const int after = DaysAfter(day, at);
-  if (after > 0) text += "+" + std::to_string(after);
-  if (after < 0) text += std::to_string(after);
-  return text;
+// Appends `line` and CR LF.
+void Put(std::string& out, std::string_view line) {
+  out.append(line);
+  out += "\r\n";
 }
 
-// "dd.mm.yyyy".
-std::string DateText(const LocalDate& d) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d.%02d.%04d", d.day, d.month, d.year);
-  return text;
-}
-
-// "yyyy-mm-dd".
-std::string IsoDate(const LocalDate& d) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
-  return text;
-}
-
-// The weekday's two bytes of the edition.
-std::string WeekdayBytes(const DayExportContext& c, const LocalDate& d) {
-  const auto& w = (*c.weekdays)[static_cast<std::size_t>(d.weekday)];
-  return std::string(w.data(), w.size());
-}
-
-// A name slot without its trailing blanks.
-std::string Trimmed(std::string_view slot) {
-  return std::string(TrimRight(slot));
-}
-
-// The name of a division, code page bytes.
-std::string DivisionName(const DayExportContext& c, const Division& d) {
-  const auto i = static_cast<std::size_t>(d.index);
-  switch (d.kind) {
-    case EventKind::Tithi:
-      return c.names != nullptr ? Trimmed(c.names->TithiNames[i]) : std::to_string(d.index);
-    case EventKind::Naksatra:
-      return c.names != nullptr ? Trimmed(std::string_view(c.names->NaksatraNames[i]).substr(0, 16))
-                                : std::to_string(d.index);
-    case EventKind::Yoga:
-      return std::string(YogaNames[static_cast<std::size_t>(d.index)]);
-    case EventKind::Karana:
-      return std::string(KaranaName(d.index));
-    default:
-      return std::to_string(d.index);
+// The rows of one day: its cells, its lost tithis and naksatras (one row each, in time
+// order), then its notes (the fast, the parana, further fasts) wrapped across the last two
+// cells. Whether a note carries the near-boundary mark.
+bool AppendDayRows(std::string& out, const DayExportContext& c, const ColumnWidths& widths,
+                   const DayRecord& day) {
+  const std::string date = DateText(day.date) + " " + WeekdayBytes(c, day.date);
+  const std::string set = day.sunset ? EndText(day.date, *day.sunset) : "  -";
+  if (!day.sunrise) {
+    Put(out, Row(widths, date, "  -", set, "no sunrise", ""));
+  } else {
+    Put(out, Row(widths, date, ClockText(*day.sunrise), set, DivisionCell(c, day, *day.tithi),
+                 DivisionCell(c, day, *day.naksatra)));
   }
-}
-
-// The naksatra's character, the last four bytes of its name slot.
-std::string NaksatraCharacter(const DayExportContext& c, std::int16_t index) {
-  if (c.names == nullptr) return "";
-  const std::string& slot = c.names->NaksatraNames[static_cast<std::size_t>(index)];
-  return slot.size() > 16 ? Trimmed(std::string_view(slot).substr(16)) : "";
-}
-
-// The heading text of period `p` of month `m`, code page bytes, not centred.
-std::string HeadingOf(const Month& month, const Period& period) {
-  const auto& name = period.kind == PeriodKind::IntercalaryMonth ? month.intercalaryName
-                                                                 : month.monthName;
-  return Trimmed(std::string_view(name.data(), name.size())) + ", Gaurabda" +
-         NumberText(month.gaurabdaYear);
-}
-
-// The month number of a period as the exports give it: 1..12, 13 for the intercalary month.
-int MonthNumberOf(const Month& month, const Period& period) {
-  return period.kind == PeriodKind::IntercalaryMonth ? 13 : month.monthIndex;
-}
-
-// The text of a day in the UTF-8 outputs.
-std::string Utf8(const DayExportContext& c, std::string_view bytes) {
-  return CodePageToUtf8(bytes, c.codePage);
-}
-
-// ISO 8601 local text of `at`, or "" when there is none.
-std::string IsoOf(const std::optional<LocalInstant>& at) {
-  if (!at) return "";
-  return IsoLocal(UnixSeconds(at->utJd), at->offsetSeconds);
-}
-
-// The groups of days by period: [first, end) indices into days.days.
-struct DayGroup {
-  std::size_t month, period, first, end;
-};
-std::vector<DayGroup> GroupsOf(const DayCalendar& days) {
-  std::vector<DayGroup> groups;
-  for (std::size_t i = 0; i < days.days.size(); ++i) {
-    const DayRecord& d = days.days[i];
-    if (groups.empty() || groups.back().month != d.month || groups.back().period != d.period)
-      groups.push_back({d.month, d.period, i, i});
-    groups.back().end = i + 1;
+  // Lost tithis and naksatras (on a date without sunrise, those that begin on it).
+  for (const Division& d : day.lost) {
+    if (d.kind == EventKind::Tithi) Put(out, Row(widths, "", "", "", DivisionCell(c, day, d), ""));
+    if (d.kind == EventKind::Naksatra) Put(out, Row(widths, "", "", "", "", DivisionCell(c, day, d)));
   }
-  return groups;
+  const DayWords& words = *c.words;
+  std::vector<std::string> notes;
+  if (day.fast) notes.push_back(FastLine(words, *day.fast).append(day.fast->nearBoundary ? kNearMark : ""));
+  if (day.parana) notes.push_back(ParanaLine(words, day.date, *day.parana));
+  for (const DayFast& note : day.notes) notes.push_back(FastLine(words, note));
+  for (const DayObservance& o : day.observances)
+    notes.push_back(CodePageBytes(c, ObservanceText(c, day, o)).append(o.nearBoundary ? kNearMark : ""));
+  bool marked = false;
+  for (const std::string& note : notes) {
+    marked = marked || note.find('*') != std::string::npos;
+    for (const std::string& line : Wrapped(note, kNoteWidth)) Put(out, NoteRow(widths, line));
+  }
+  return marked;
 }
 
-// "lost" cell texts: each lost division as "name P end" (tithis) or "name end".
-std::string LostCell(const DayExportContext& c, const DayRecord& day, const Division& d) {
-  std::string text = Fit(DivisionName(c, d), d.kind == EventKind::Tithi ? 11 : 16);
-  if (d.kind == EventKind::Tithi) text += std::string(" ") + d.paksa;
-  text += " " + EndText(day.date, *d.end);
-  return text;
+// A CSV field and its comma.
+void Field(std::string& out, std::string_view text) {
+  AppendCsvField(out, text);
+  out += ',';
+}
+
+// The CSV fields of a division present at sunrise (empty ones on a day without it): index,
+// name, a tithi's paksa, a naksatra's character, end.
+void DivisionFields(std::string& out, const DayExportContext& c, const std::optional<Division>& d,
+                    bool paksa, bool character) {
+  Field(out, d ? std::to_string(d->index) : "");
+  Field(out, d ? Utf8(c, DivisionName(c, *d)) : "");
+  if (paksa) Field(out, d ? std::string(1, d->paksa) : "");
+  if (character) Field(out, d ? Utf8(c, NaksatraCharacter(c, d->index)) : "");
+  Field(out, d ? IsoOf(d->end) : "");
+}
+
+// The CSV fields of a day's fast and parana: fast name and kind, the parana's bounds and
+// their reasons, the margin (the fast's, else the parana's) and the near-boundary mark.
+void FastFields(std::string& out, const DayRecord& day) {
+  Field(out, day.fast ? EkadasiNameOf(*day.fast) : "");
+  Field(out, day.fast ? FastKindName(day.fast->kind) : "");
+  Field(out, day.parana ? IsoOf(day.parana->start) : "");
+  Field(out, day.parana ? IsoOf(day.parana->end) : "");
+  Field(out, day.parana ? BoundReasonName(day.parana->startReason) : "");
+  Field(out, day.parana ? BoundReasonName(day.parana->endReason) : "");
+  char margin[32] = "";
+  if (day.fast)
+    std::snprintf(margin, sizeof margin, "%.1f", day.fast->marginMinutes);
+  else if (day.parana)
+    std::snprintf(margin, sizeof margin, "%.1f", day.parana->marginMinutes);
+  Field(out, margin);
+  const bool near = (day.fast && day.fast->nearBoundary) || (day.parana && day.parana->nearBoundary);
+  out += (day.fast || day.parana) ? (near ? "1" : "0") : "";
+}
+
+// The CSV fields of a fast decided near a boundary, after a comma: the rule that was close,
+// its two instants ("ROLE=ISO;ROLE=ISO", a tithi's role with its index: "tithi-end:12=..."),
+// and the fast day of the other outcome; empty for other days.
+void NearFields(std::string& out, const DayRecord& day) {
+  const NearDecision* near = day.fast && day.fast->near ? &*day.fast->near : nullptr;
+  out += ',';
+  AppendCsvField(out, near ? RuleTestName(near->rule) : "");
+  out += ',';
+  std::string instants;
+  if (near)
+    for (std::size_t k = 0; k < 2; ++k) {
+      if (k > 0) instants += ';';
+      instants += NameOf(InstantRoleNames, near->roles[k].role);
+      if (near->roles[k].tithi > 0) instants += ":" + std::to_string(near->roles[k].tithi);
+      instants += "=" + IsoOf(near->instants[k]);
+    }
+  AppendCsvField(out, instants);
+  out += ',';
+  AppendCsvField(out, near && near->alternativeDate ? IsoDate(*near->alternativeDate) : "");
+}
+
+// The CSV fields that tell the rule set and the sunrise definition of the file, after a
+// comma, the same on every row: rule_vedha, rule_parana_end, rule_harivasara,
+// rule_naksatra_mahadvadasi, sunrise_definition.
+void RuleFields(std::string& out, const DayExportContext& c) {
+  for (const auto& [option, value] : c.rules) {
+    out += ',';
+    AppendCsvField(out, value);
+  }
+  out += ',';
+  AppendCsvField(out, c.sunrise);
+}
+
+// The CSV fields of a day's observances, each after a comma: their names joined by "; ",
+// their ids joined by ";", and the latest end of their own fasts (ISO 8601; "" if none).
+void ObservanceFields(std::string& out, const DayExportContext& c, const DayRecord& day) {
+  std::string names, ids;
+  std::optional<LocalInstant> until;
+  for (const DayObservance& o : day.observances) {
+    names += (names.empty() ? "" : "; ") + ObservanceName(c, o);
+    ids += (ids.empty() ? "" : ";") + o.id;
+    if (o.keeping == FastKeeping::Own && o.fastUntil && (!until || o.fastUntil->utJd > until->utJd))
+      until = o.fastUntil;
+  }
+  out += ',';
+  Field(out, names);
+  Field(out, ids);
+  AppendCsvField(out, IsoOf(until));
+}
+
+// The CSV row of `day` with its CR LF.
+void AppendCsvDay(std::string& out, const LunarCalendar& lunar, const DayExportContext& c,
+                  const DayRecord& day) {
+  const Month& month = lunar.months[day.month];
+  const Period& period = month.periods[day.period];
+  Field(out, IsoDate(day.date));
+  Field(out, Utf8(c, WeekdayBytes(c, day.date)));
+  Field(out, IsoOf(day.sunrise));
+  Field(out, IsoOf(day.sunset));
+  Field(out, IsoOf(day.arunodaya));
+  DivisionFields(out, c, day.tithi, true, false);
+  DivisionFields(out, c, day.naksatra, false, true);
+  DivisionFields(out, c, day.yoga, false, false);
+  DivisionFields(out, c, day.karana, false, false);
+  std::string lost;
+  for (const Division& d : day.lost) {
+    if (!lost.empty()) lost += ';';
+    lost += std::string(KindName(d.kind)) + ":" + std::to_string(d.index);
+  }
+  Field(out, lost);
+  Field(out, Utf8(c, ExportHeading(month, period)));
+  Field(out, std::to_string(month.gaurabdaYear));
+  Field(out, std::to_string(MonthSlotOf(month, period)));
+  Field(out, period.kind == PeriodKind::IntercalaryMonth ? "1" : "0");
+  FastFields(out, day);
+  out += ',';
+  Field(out, IsoOf(day.moonrise));
+  AppendCsvField(out, IsoOf(day.moonset));
+  NearFields(out, day);
+  RuleFields(out, c);
+  if (c.observances) ObservanceFields(out, c, day);
+  out += "\r\n";
 }
 
 }  // namespace
@@ -244,11 +296,26 @@ std::vector<std::string> DayHeaderLines(const DayExportContext& c) {
   std::vector<std::string> lines;
   std::string place = "Days at " + c.placeName;
   if (!c.placeNote.empty()) place += " (" + c.placeNote + ")";
+  if (!c.placeNear.empty()) place += " (" + c.placeNear + ")";
   lines.push_back(place);
-  const std::string zone =
-      c.zoneName.empty() ? "time zone " + ShortNumberText(-c.utcOffsetHours) + " h" : "time zone " + c.zoneName;
+  // The hours as given (negative East), with the zero before the point that the classical
+  // report's zone line leaves out: "-0.01 h", not "-.01 h".
+  std::string hours = ShortNumberText(-c.utcOffsetHours);
+  if (hours.starts_with(".") || hours.starts_with("-."))
+    hours.insert(hours.find('.'), "0");
+  std::string zone =
+      c.zoneName.empty() ? "time zone " + hours + " h" : "time zone " + c.zoneName;
+  // The offset as ISO 8601 writes it (positive East); a named zone's on the first day.
+  if (c.firstDayOffsetSeconds)
+    zone += " (" + IsoOffsetText(*c.firstDayOffsetSeconds) +
+            (c.zoneName.empty() ? ")" : " on the first day)");
   lines.push_back(CoordinatesText(c.latitudeDegrees, c.longitudeDegrees) + "; " + zone + "; " +
                   c.ephemeris + " ephemeris; sunrise " + c.sunrise);
+  if (!c.zoneNote.empty()) lines.push_back("Time zone: " + c.zoneNote);
+  if (c.zoneMismatch)
+    lines.push_back(
+        "Time zone kept with --zone-mismatch: it is not the place's own zone, or lies over 4 h "
+        "from its mean solar time");
   if (!c.rules.empty()) {
     std::string rules = "Fast rules:";
     for (std::size_t i = 0; i < c.rules.size(); ++i)
@@ -262,66 +329,35 @@ std::vector<std::string> DayHeaderLines(const DayExportContext& c) {
 std::string RenderDayText(const LunarCalendar& lunar, const DayCalendar& days,
                           const DayExportContext& c) {
   std::string out;
-  const auto put = [&out](std::string_view line) {
-    out.append(line);
-    out += "\r\n";
-  };
-  for (const std::string& line : DayHeaderLines(c)) put(line);
-  put("");
-  const std::string top = Border('\xDA', '\xC2', '\xBF');
-  const std::string middle = Border('\xC3', '\xC5', '\xB4');
-  const std::string bottom = Border('\xC0', '\xC1', '\xD9');
+  for (const std::string& line : DayHeaderLines(c)) Put(out, line);
+  Put(out, "");
+  // A sunset on another date than its day widens the sunset column for its "+1".
+  ColumnWidths widths = kColumnWidths;
+  for (const DayRecord& day : days.days)
+    if (day.sunset && DaysAfter(day.date, *day.sunset) != 0) widths[2] = kMarkedSetWidth;
+  const std::string top = BoxBorder(widths, '\xDA', '\xC2', '\xBF');
+  const std::string middle = BoxBorder(widths, '\xC3', '\xC5', '\xB4');
+  const std::string bottom = BoxBorder(widths, '\xC0', '\xC1', '\xD9');
   for (const DayGroup& g : GroupsOf(days)) {
     const Month& month = lunar.months[g.month];
-    const Period& period = month.periods[g.period];
-    const auto& name = period.kind == PeriodKind::IntercalaryMonth ? month.intercalaryName
-                                                                   : month.monthName;
-    put(TrimRight(HeadingText(std::string(name.data(), name.size()), month.gaurabdaYear)));
-    put(top);
-    put(Row("Date       Wd", "Rise", "Set", "Tithi         P Ends", "Naksatra         Ends"));
-    put(middle);
+    const auto& name = PeriodNameSlot(month, month.periods[g.period]);
+    Put(out, TrimRight(DayHeading(*c.words, std::string(name.data(), name.size()), month.gaurabdaYear)));
+    Put(out, top);
+    const DayWords& words = *c.words;
+    Put(out, Row(widths, words.columnDate, words.columnRise, words.columnSet, words.columnTithi,
+                 words.columnNaksatra));
+    Put(out, middle);
     bool marked = false;
+    for (std::size_t i = g.first; i < g.end; ++i) marked = AppendDayRows(out, c, widths, days.days[i]) || marked;
+    Put(out, bottom);
+    if (marked) Put(out, words.nearKey);
+    // Which rule was close, its instants and the other outcome, for each such fast.
     for (std::size_t i = g.first; i < g.end; ++i) {
       const DayRecord& day = days.days[i];
-      const std::string date = DateText(day.date) + " " + WeekdayBytes(c, day.date);
-      const std::string set = day.sunset ? ClockText(*day.sunset) : "  -";
-      if (!day.sunrise) {
-        put(Row(date, "  -", set, "no sunrise", ""));
-      } else {
-        const Division& t = *day.tithi;
-        const Division& n = *day.naksatra;
-        const std::string tithi = Fit(DivisionName(c, t), 11) + " " + t.paksa + " " +
-                                  (t.end ? EndText(day.date, *t.end) : "");
-        const std::string naksatra =
-            Fit(DivisionName(c, n), 16) + " " + (n.end ? EndText(day.date, *n.end) : "");
-        put(Row(date, ClockText(*day.sunrise), set, tithi, naksatra));
-        // Lost tithis and naksatras, one row each, in time order.
-        for (const Division& d : day.lost) {
-          if (d.kind == EventKind::Tithi) put(Row("", "", "", LostCell(c, day, d), ""));
-          if (d.kind == EventKind::Naksatra) put(Row("", "", "", "", LostCell(c, day, d)));
-        }
-      }
-      std::vector<std::string> notes;
-      if (day.fast) notes.push_back(day.fast->line + (day.fast->nearBoundary ? " *" : ""));
-      if (day.parana) {
-        std::string line = "Break fast " + ClockText(day.parana->start) + "-" +
-                           ClockText(day.parana->end) + " (" + day.parana->endReason + ")";
-        if (day.parana->startReason != "sunrise")
-          line += ", from " + day.parana->startReason;
-        if (day.parana->empty) line += ", no time left";
-        if (day.parana->dvadasiEndedBeforeSunrise) line += "; Dvadasi ended before sunrise";
-        if (day.parana->nearBoundary) line += " *";
-        notes.push_back(line);
-      }
-      for (const std::string& note : day.notes) notes.push_back(note);
-      for (const std::string& note : notes) {
-        marked = marked || note.find(kNearMark) != std::string::npos;
-        for (const std::string& line : Wrapped(note, kNoteWidth)) put(NoteRow(line));
-      }
+      if (day.fast && day.fast->near)
+        Put(out, "* " + DateText(day.date) + ": " + NearLine(*c.words, c.names, *day.fast, day.date));
     }
-    put(bottom);
-    if (marked) put(kNearKey);
-    put("");
+    Put(out, "");
   }
   return out;
 }
@@ -332,257 +368,18 @@ std::string RenderDayCsv(const LunarCalendar& lunar, const DayCalendar& days,
       "date,weekday,sunrise,sunset,arunodaya,tithi,tithi_name,paksa,tithi_end,naksatra,"
       "naksatra_name,naksatra_character,naksatra_end,yoga,yoga_name,yoga_end,karana,karana_name,"
       "karana_end,lost,month,gaurabda_year,month_number,intercalary,fast,fast_kind,parana_start,"
-      "parana_end,parana_start_reason,parana_end_reason,margin_minutes,near_boundary\r\n";
-  const auto field = [&out](std::string_view text) {
-    AppendCsvField(out, text);
-    out += ',';
-  };
-  for (const DayRecord& day : days.days) {
-    const Month& month = lunar.months[day.month];
-    const Period& period = month.periods[day.period];
-    field(IsoDate(day.date));
-    field(Utf8(c, WeekdayBytes(c, day.date)));
-    field(IsoOf(day.sunrise));
-    field(IsoOf(day.sunset));
-    field(IsoOf(day.arunodaya));
-    const auto division = [&](const std::optional<Division>& d, bool paksa, bool character) {
-      field(d ? std::to_string(d->index) : "");
-      field(d ? Utf8(c, DivisionName(c, *d)) : "");
-      if (paksa) field(d ? std::string(1, d->paksa) : "");
-      if (character) field(d ? Utf8(c, NaksatraCharacter(c, d->index)) : "");
-      field(d ? IsoOf(d->end) : "");
-    };
-    division(day.tithi, true, false);
-    division(day.naksatra, false, true);
-    division(day.yoga, false, false);
-    division(day.karana, false, false);
-    std::string lost;
-    for (const Division& d : day.lost) {
-      if (!lost.empty()) lost += ';';
-      lost += std::string(KindName(d.kind)) + ":" + std::to_string(d.index);
-    }
-    field(lost);
-    field(Utf8(c, HeadingOf(month, period)));
-    field(std::to_string(month.gaurabdaYear));
-    field(std::to_string(MonthNumberOf(month, period)));
-    field(period.kind == PeriodKind::IntercalaryMonth ? "1" : "0");
-    field(day.fast ? day.fast->name : "");
-    field(day.fast ? day.fast->kind : "");
-    field(day.parana ? IsoOf(day.parana->start) : "");
-    field(day.parana ? IsoOf(day.parana->end) : "");
-    field(day.parana ? day.parana->startReasonName : "");
-    field(day.parana ? day.parana->endReasonName : "");
-    char margin[32] = "";
-    if (day.fast) std::snprintf(margin, sizeof margin, "%.1f", day.fast->marginMinutes);
-    else if (day.parana) std::snprintf(margin, sizeof margin, "%.1f", day.parana->marginMinutes);
-    field(margin);
-    const bool near = (day.fast && day.fast->nearBoundary) || (day.parana && day.parana->nearBoundary);
-    out += (day.fast || day.parana) ? (near ? "1" : "0") : "";
-    out += "\r\n";
+      "parana_end,parana_start_reason,parana_end_reason,margin_minutes,near_boundary";
+  // Added after the first columns, so that readers of those keep their places.
+  out += ",moonrise,moonset,near_rule,near_instants,alternative_fast_date";
+  for (const auto& [option, value] : c.rules) {
+    std::string column = "rule_" + option;
+    std::replace(column.begin(), column.end(), '-', '_');
+    out += "," + column;
   }
-  return out;
-}
-
-std::string RenderDayJson(const LunarCalendar& lunar, const DayCalendar& days,
-                          const DayExportContext& c) {
-  const auto isoOrNull = [](const std::optional<LocalInstant>& at) {
-    return at ? Json(IsoOf(at)) : Json(nullptr);
-  };
-  Json inputs = Json::object();
-  char date[32];
-  std::snprintf(date, sizeof date, "%04d-%02d-%02d", lunar.startYear, lunar.startMonth,
-                lunar.startDay);
-  inputs["date"] = date;
-  inputs["months"] = lunar.monthCount;
-  inputs["edition"] = c.edition;
-  inputs["ephemeris"] = c.ephemeris;
-  Json place = Json::object();
-  place["name"] = Utf8(c, c.placeName);
-  place["latitude"] = c.latitudeDegrees;
-  place["longitude"] = c.longitudeDegrees;
-  place["source"] = c.placeSource;
-  place["note"] = c.placeNote.empty() ? Json(nullptr) : Json(c.placeNote);
-  inputs["place"] = place;
-  Json zone = Json::object();
-  zone["name"] = c.zoneName.empty() ? Json(nullptr) : Json(c.zoneName);
-  zone["hours"] = c.zoneName.empty() ? Json(-c.utcOffsetHours) : Json(nullptr);  // negative East
-  inputs["zone"] = zone;
-  inputs["sunrise"] = c.sunrise;
-  Json rules = Json::object();
-  for (const auto& [name, value] : c.rules) rules[name] = value;
-  inputs["rules"] = rules;
-
-  const auto division = [&](const DayRecord& day, const std::optional<Division>& d) {
-    if (!d) return Json(nullptr);
-    Json j = Json::object();
-    j["index"] = d->index;
-    j["name"] = Utf8(c, DivisionName(c, *d));
-    if (d->kind == EventKind::Tithi) j["paksa"] = std::string(1, d->paksa);
-    if (d->kind == EventKind::Naksatra) j["character"] = Utf8(c, NaksatraCharacter(c, d->index));
-    j["end"] = isoOrNull(d->end);
-    (void)day;
-    return j;
-  };
-  Json months = Json::array();
-  for (const DayGroup& g : GroupsOf(days)) {
-    const Month& month = lunar.months[g.month];
-    const Period& period = month.periods[g.period];
-    if (months.empty() || months.back()["lunation"] != month.lunation) {
-      Json m = Json::object();
-      m["lunation"] = month.lunation;
-      m["gaurabda_year"] = month.gaurabdaYear;
-      m["month_number"] = month.monthIndex;
-      m["holds_intercalary"] = month.intercalary;
-      m["periods"] = Json::array();
-      months.push_back(m);
-    }
-    Json p = Json::object();
-    p["period"] = static_cast<int>(g.period) + 1;
-    p["heading"] = Utf8(c, HeadingOf(month, period));
-    p["month_number"] = MonthNumberOf(month, period);
-    p["intercalary"] = period.kind == PeriodKind::IntercalaryMonth;
-    Json list = Json::array();
-    for (std::size_t i = g.first; i < g.end; ++i) {
-      const DayRecord& day = days.days[i];
-      Json d = Json::object();
-      d["date"] = IsoDate(day.date);
-      d["weekday"] = Utf8(c, WeekdayBytes(c, day.date));
-      d["sunrise"] = isoOrNull(day.sunrise);
-      d["sunset"] = isoOrNull(day.sunset);
-      d["arunodaya"] = isoOrNull(day.arunodaya);
-      d["tithi"] = division(day, day.tithi);
-      d["naksatra"] = division(day, day.naksatra);
-      d["yoga"] = division(day, day.yoga);
-      d["karana"] = division(day, day.karana);
-      Json lost = Json::array();
-      for (const Division& l : day.lost) {
-        Json j = division(day, l);
-        j["kind"] = std::string(KindName(l.kind));
-        j["start"] = isoOrNull(l.start);
-        lost.push_back(j);
-      }
-      d["lost"] = lost;
-      if (day.fast) {
-        Json f = Json::object();
-        f["name"] = day.fast->name;
-        f["kind"] = day.fast->kind;
-        f["text"] = day.fast->line;
-        f["margin_minutes"] = day.fast->marginMinutes;
-        f["near_boundary"] = day.fast->nearBoundary;
-        d["fast"] = f;
-      } else {
-        d["fast"] = nullptr;
-      }
-      if (day.parana) {
-        Json f = Json::object();
-        f["start"] = IsoOf(day.parana->start);
-        f["end"] = IsoOf(day.parana->end);
-        f["start_reason"] = day.parana->startReasonName;
-        f["end_reason"] = day.parana->endReasonName;
-        f["dvadasi_ended_before_sunrise"] = day.parana->dvadasiEndedBeforeSunrise;
-        f["empty"] = day.parana->empty;
-        f["margin_minutes"] = day.parana->marginMinutes;
-        f["near_boundary"] = day.parana->nearBoundary;
-        d["parana"] = f;
-      } else {
-        d["parana"] = nullptr;
-      }
-      d["notes"] = day.notes;
-      list.push_back(d);
-    }
-    p["days"] = list;
-    months.back()["periods"].push_back(p);
-  }
-  std::string out = "{\n  \"inputs\": " + inputs.dump() + ",\n  \"months\": [";
-  for (std::size_t m = 0; m < months.size(); ++m) {
-    out += m == 0 ? "\n    " : ",\n    ";
-    out += months[m].dump();
-  }
-  out += "\n  ]\n}\n";
-  return out;
-}
-
-std::string RenderDayIcs(const LunarCalendar& lunar, const DayCalendar& days,
-                         const DayExportContext& c) {
-  (void)lunar;
-  std::string out;
-  std::string line;
-  const auto put = [&out](std::string_view content) { AppendIcsLine(out, content); };
-  std::string stamp = "DTSTAMP:";
-  AppendIcsUtc(stamp, c.stampUnixSeconds);
-  // The place in identifiers: the coordinates to four decimals, which name it for good.
-  char placeId[48];
-  std::snprintf(placeId, sizeof placeId, "%+.4f%+.4f", c.latitudeDegrees, c.longitudeDegrees);
-  put("BEGIN:VCALENDAR");
-  put("VERSION:2.0");
-  put(line.assign("PRODID:-//tithi//Vaishnava lunar calendar ").append(c.version).append("//EN"));
-  put("CALSCALE:GREGORIAN");
-  const auto compact = [](const LocalDate& d) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d%02d%02d", d.year, d.month, d.day);
-    return std::string(text);
-  };
-  for (std::size_t i = 0; i < days.days.size(); ++i) {
-    const DayRecord& day = days.days[i];
-    if (day.fast) {
-      const DayFast& f = *day.fast;
-      LocalDate next = day.date;
-      if (i + 1 < days.days.size()) next = days.days[i + 1].date;
-      if (i + 1 >= days.days.size() || next == day.date) {
-        const LocalInstant noon{(day.sunrise ? day.sunrise->utJd : 0) + 1.0,
-                                day.sunrise ? day.sunrise->offsetSeconds : 0};
-        next = LocalDateOf(noon);
-      }
-      put("BEGIN:VEVENT");
-      put(line.assign("UID:fast-").append(f.kind).append("-").append(compact(day.date)).append(placeId).append("@tithi"));
-      put(stamp);
-      put(line.assign("DTSTART;VALUE=DATE:").append(compact(day.date)));
-      put(line.assign("DTEND;VALUE=DATE:").append(compact(next)));
-      line.assign("SUMMARY:");
-      AppendIcsText(line, f.name.empty() ? f.line : f.name + " Ekadasi");
-      put(line);
-      std::string text = f.line + "; kind " + f.kind;
-      char margin[48];
-      std::snprintf(margin, sizeof margin, "; margin %.1f min", f.marginMinutes);
-      text += margin;
-      if (f.nearBoundary) text += " (near a boundary)";
-      for (std::size_t j = i + 1; j < days.days.size() && j <= i + 2; ++j) {
-        if (!days.days[j].parana) continue;
-        const DayParana& p = *days.days[j].parana;
-        text += "; break fast " + IsoOf(p.start) + " to " + IsoOf(p.end) + " (" + p.endReason + ")";
-        break;
-      }
-      text += "; " + c.placeName;
-      line.assign("DESCRIPTION:");
-      AppendIcsText(line, text);
-      put(line);
-      put("CATEGORIES:fast");
-      put("TRANSP:TRANSPARENT");
-      put("END:VEVENT");
-    }
-    if (day.parana) {
-      const DayParana& p = *day.parana;
-      put("BEGIN:VEVENT");
-      put(line.assign("UID:parana-").append(compact(day.date)).append(placeId).append("@tithi"));
-      put(stamp);
-      put(line.assign("DTSTART:").append(IcsUtc(UnixSeconds(p.start.utJd))));
-      put(line.assign("DTEND:").append(IcsUtc(UnixSeconds(std::max(p.end.utJd, p.start.utJd)))));
-      line.assign("SUMMARY:");
-      AppendIcsText(line, "Break fast");
-      put(line);
-      std::string text = "From " + p.startReason + " to " + p.endReason;
-      if (p.dvadasiEndedBeforeSunrise) text += "; Dvadasi ended before sunrise";
-      if (p.empty) text += "; the window is empty";
-      text += "; " + c.placeName;
-      line.assign("DESCRIPTION:");
-      AppendIcsText(line, text);
-      put(line);
-      put("CATEGORIES:parana");
-      put("TRANSP:TRANSPARENT");
-      put("END:VEVENT");
-    }
-  }
-  put("END:VCALENDAR");
+  out += ",sunrise_definition";
+  if (c.observances) out += ",observances,observance_ids,observance_fast_until";
+  out += "\r\n";
+  for (const DayRecord& day : days.days) AppendCsvDay(out, lunar, c, day);
   return out;
 }
 

@@ -1,6 +1,7 @@
 // The day calendar as printable HTML pages: one Gregorian month a page.
 #include <date/date.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -10,26 +11,29 @@
 #include "calendar/zone.h"
 #include "report/day_exports.h"
 #include "report/encoding.h"
+#include "report/exports.h"
+#include "day_pieces.h"
 
 namespace tithi {
 
+using namespace day_pieces;
+
 namespace {
 
-// English month names, January first.
-constexpr std::string_view kMonthNames[] = {"January", "February", "March",     "April",
-                                            "May",     "June",     "July",      "August",
-                                            "September", "October", "November", "December"};
 // English weekday names, Sunday first (the column headers' full names).
 constexpr std::string_view kWeekdayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                               "Thursday", "Friday", "Saturday"};
 
 // The page's styles. Print: each month one landscape page (A4 297 x 210 mm or US Letter
 // 279.4 x 215.9 mm): the month takes the page's width inside 10 mm margins and 188 mm of its
-// height (A4 leaves 190 mm, Letter 195.9 mm), its rows sharing that height by the number of
-// weeks (classes w4, w5, w6 on the table); every mark has a shape, a frame or a word beside
-// its colour, so that it survives black-and-white printing. Screen: the grid from a desktop's width down to a phone's,
-// where the weeks become a list of days. Text colours keep a contrast of 4.5:1 or more on
-// their backgrounds.
+// height (A4 leaves 190 mm, Letter 195.9 mm); its rows have a least height by the number of
+// weeks (classes w4, w5, w6 on the table) and grow with a cell that needs more, within the
+// page. Printed text is read from a metre away: the cells' text at 10 pt or more, the
+// fast's name (class xn, bold) and the parana window at 12 pt. Every mark has a shape, a
+// frame or a word beside its colour, so that it survives black-and-white printing; the day
+// the file was made is framed thick and says so. Screen: the grid from a desktop's width
+// down to a phone's, where the weeks become a list of days. Text colours keep a contrast of
+// 4.5:1 or more on their backgrounds.
 constexpr std::string_view kStyles = R"css(
 :root{--ink:#111;--muted:#4a4a4a;--rule:#767676;--fast:#fff2b3;--adhika:#e8eef8}
 *{box-sizing:border-box}
@@ -50,8 +54,12 @@ td,th{-webkit-print-color-adjust:exact;print-color-adjust:exact}
 .t,.n,.r,.x,.p,.b,.m{display:block;font-size:.78rem}
 .n,.r{color:var(--muted)}
 .x{font-weight:bold}
-.x::before{content:"\25C6\00A0"}
+.xn{font-size:1.1em}
+.x::before{content:"\25C6\0020"}
 .m{font-style:italic}
+td.today{box-shadow:inset 0 0 0 4px var(--ink)}
+.today-mark{display:inline;font-weight:bold;font-size:.78rem;margin-left:.3em}
+.s{display:block;font-size:.78rem}
 .b{font-weight:bold}
 abbr{text-decoration:none}
 .ph{float:right;width:1rem;height:1rem}
@@ -72,16 +80,18 @@ abbr{text-decoration:none}
  body{padding:0;font-size:7.2pt}
  .month{width:100%;height:188mm;max-width:none;margin:0;overflow:hidden;break-after:page;page-break-after:always;break-inside:avoid}
  .month:last-child{break-after:auto;page-break-after:auto}
- .month h2{font-size:13pt}
- .lunar,.place,.key{font-size:7pt;margin:0}
- th{font-size:7pt;padding:.3mm}
- td{padding:.4mm .6mm;overflow:hidden}
- .w4 td{height:37mm}
- .w5 td{height:30mm}
- .w6 td{height:25mm}
- .d{font-size:9pt}
- .t,.n,.r,.x,.p,.b,.m{font-size:7pt;line-height:1.2}
- .ph{width:3mm;height:3mm}
+ .month h2{font-size:13pt;line-height:1.1}
+ .lunar,.place,.key{font-size:7pt;margin:0;line-height:1.15}
+ th{font-size:10pt;padding:0 .3mm;line-height:1.1}
+ td{padding:.2mm .5mm;overflow:hidden}
+ .w4 td{height:34mm}
+ .w5 td{height:27mm}
+ .w6 td{height:20mm}
+ .d{font-size:12pt;line-height:1.05}
+ .t,.n,.r,.p,.m,.s,.today-mark,.x{font-size:10pt;line-height:1}
+ .r{display:inline;margin-left:.4em}
+ .xn,.b{font-size:12pt;line-height:1}
+ .ph{width:4mm;height:4mm}
 }
 )css";
 
@@ -110,18 +120,6 @@ std::string Escaped(std::string_view text) {
   return out;
 }
 
-// "hh:mm" of an instant on its clock, rounded to the minute.
-std::string Clock(const LocalInstant& at) {
-  const std::int64_t seconds = UnixSeconds(at.utJd) + at.offsetSeconds + 30;
-  std::int64_t minutes = seconds >= 0 ? seconds / 60 : -((59 - seconds) / 60);
-  std::int64_t ofDay = minutes % 1440;
-  if (ofDay < 0) ofDay += 1440;
-  char text[8];
-  std::snprintf(text, sizeof text, "%02d:%02d", static_cast<int>(ofDay / 60),
-                static_cast<int>(ofDay % 60));
-  return text;
-}
-
 // A name slot's text without trailing blanks, as UTF-8.
 std::string SlotText(const DayExportContext& c, std::string_view slot) {
   return CodePageToUtf8(TrimRight(slot), c.codePage);
@@ -139,200 +137,300 @@ std::string PhaseSymbol(bool full) {
   return svg;
 }
 
+// What every page of the grid shares: the edition's language, the days by their local
+// date, the phases and the place line.
+struct Grid {
+  Grid(const LunarCalendar& lunarCalendar, const DayExportContext& context)
+      : lunar(lunarCalendar), c(context) {}
+
+  const LunarCalendar& lunar;
+  const DayExportContext& c;
+  bool russian = false;
+  std::string lang;  // "en" or "ru"
+  std::map<date::sys_days, const DayRecord*> byDate;
+  std::vector<const DayRecord*> intercalaryEnds;  // the last day of each intercalary month
+  std::vector<std::pair<double, bool>> phases;  // each new and full moon: UT, full
+  std::string placeLine;                        // the header lines but the last, escaped
+  unsigned startWeekday = 0;                    // the first column: 0 Sunday, 1 Monday
+
+  // ` lang="en"` where the day words are English on the Russian page, else "".
+  std::string wordsLang;
+
+  // `text` of the day words (code page bytes) as escaped UTF-8, marked as English where they
+  // are English on the Russian page.
+  std::string Words(const std::string& text) const {
+    const std::string utf8 = Escaped(CodePageToUtf8(text, c.codePage));
+    return wordsLang.empty() ? utf8 : "<span lang=\"en\">" + utf8 + "</span>";
+  }
+  // The edition's weekday abbreviation of `weekday` (0 Sunday), escaped UTF-8.
+  std::string WeekdayAbbreviation(unsigned weekday) const {
+    const auto& abbr = (*c.weekdays)[weekday];
+    return Escaped(CodePageToUtf8(std::string_view(abbr.data(), abbr.size()), c.codePage));
+  }
+};
+
+// The phases: each new moon (tithi 16 begins) and full moon (tithi 1 begins), UT.
+std::vector<std::pair<double, bool>> PhasesOf(const LunarCalendar& lunar) {
+  std::vector<std::pair<double, bool>> phases;
+  const auto add = [&phases](const Event& e) {
+    if (e.kind == EventKind::Tithi && (e.index == 1 || e.index == 16))
+      phases.emplace_back(e.instantUt, e.index == 1);
+  };
+  for (const Month& m : lunar.months)
+    for (const Period& p : m.periods)
+      for (const Event& e : p.events) add(e);
+  for (const Event& e : lunar.following) add(e);
+  return phases;
+}
+
+// The grid's shared parts for `days`.
+Grid GridOf(const LunarCalendar& lunar, const DayCalendar& days, const DayExportContext& c,
+            WeekStart weekStart) {
+  Grid g(lunar, c);
+  g.russian = c.codePage == CodePage::Cp866;
+  g.lang = g.russian ? "ru" : "en";
+  g.wordsLang = g.russian && c.words->language == "en" ? " lang=\"en\"" : "";
+  for (const DayRecord& d : days.days) g.byDate[SysDaysOf(d.date)] = &d;
+  for (std::size_t i = 0; i < days.days.size(); ++i) {
+    const DayRecord& d = days.days[i];
+    const Period& period = lunar.months[d.month].periods[d.period];
+    // The last day shown ends its period when the next day is of another, or (the last day
+    // of all) when its span reaches the period's end (Delta T, a minute, is within the
+    // tolerance of the sunrise itself); a period cut by the end of the days shown goes on.
+    const bool lastOfPeriod =
+        i + 1 < days.days.size()
+            ? days.days[i + 1].month != d.month || days.days[i + 1].period != d.period
+            : d.nextSunrise && d.nextSunrise->utJd >= period.endEt;
+    if (lastOfPeriod && period.kind == PeriodKind::IntercalaryMonth)
+      g.intercalaryEnds.push_back(&d);
+  }
+  g.phases = PhasesOf(lunar);
+  const std::vector<std::string> header = DayHeaderLines(c);
+  for (std::size_t i = 0; i + 1 < header.size(); ++i) {
+    if (i > 0) g.placeLine += " \xC2\xB7 ";
+    g.placeLine += Escaped(CodePageToUtf8(header[i], c.codePage));
+  }
+  g.startWeekday = weekStart == WeekStart::Monday ? 1 : 0;
+  return g;
+}
+
+// The lunar months and years the days of Gregorian month `ym` lie in, in order.
+std::string LunarLine(const Grid& g, date::year_month ym) {
+  std::vector<std::string> names;
+  for (date::sys_days d{ym / 1}; d <= date::sys_days{ym / date::last}; d += date::days{1}) {
+    const auto it = g.byDate.find(d);
+    if (it == g.byDate.end()) continue;
+    const Month& m = g.lunar.months[it->second->month];
+    const Period& p = m.periods[it->second->period];
+    const auto& name = PeriodNameSlot(m, p);
+    std::string text = SlotText(g.c, std::string_view(name.data(), name.size())) + ", " +
+                       Utf8(g.c, g.c.words->gaurabda) + " " + std::to_string(m.gaurabdaYear);
+    if (p.kind == PeriodKind::IntercalaryMonth) text += Utf8(g.c, g.c.words->intercalaryMark);
+    if (names.empty() || names.back() != text) names.push_back(text);
+  }
+  std::string line;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) line += " \xE2\x80\x93 ";
+    line += Escaped(names[i]);
+  }
+  return line;
+}
+
+// The column headers: the edition's abbreviations, the English names for screen readers.
+std::string WeekdayHeader(const Grid& g) {
+  std::string out = "<thead><tr>";
+  for (unsigned i = 0; i < 7; ++i) {
+    const unsigned w = (g.startWeekday + i) % 7;
+    out += "<th scope=\"col\" abbr=\"" + std::string(kWeekdayNames[w]) + "\"><span lang=\"" + g.lang +
+           "\">" + g.WeekdayAbbreviation(w) + "</span><span class=\"vh\" lang=\"en\"> " +
+           std::string(kWeekdayNames[w]) + "</span></th>";
+  }
+  return out + "</tr></thead>\n";
+}
+
+// The marks of a decision near a boundary: the class and the words for screen readers.
+std::string NearClass(bool near) {
+  return near ? " near" : "";
+}
+// `explanation`: which rule was close and what the other outcome would be (code page bytes).
+std::string NearWords(const Grid& g, bool near, const std::string& explanation = {}) {
+  if (!near) return "";
+  std::string words(g.c.words->nearBoundary);
+  if (!explanation.empty()) words += ": " + explanation;
+  return "<span class=\"vh\">" + Escaped(Utf8(g.c, words)) + "</span>";
+}
+
+// The fast's line, escaped, its Ekadasi's title set apart (class xn) as the name to read.
+std::string FastMarkup(const DayExportContext& c, const DayFast& fast) {
+  const std::string line = Utf8(c, FastLine(*c.words, fast));
+  const std::string title = Utf8(c, EkadasiTitle(*c.words, fast));
+  const std::size_t at = EkadasiNameOf(fast).empty() ? std::string::npos : line.find(title);
+  if (at == std::string::npos) return Escaped(line);
+  return Escaped(line.substr(0, at)) + "<span class=\"xn\">" + Escaped(title) + "</span>" +
+         Escaped(line.substr(at + title.size()));
+}
+
+// The contents of the cell of `day` below its date: phase symbols, the month's beginning,
+// the tithi and naksatra, the sunrise, lost tithis, the fast, the parana and further fasts.
+std::string DayBody(const Grid& g, const DayRecord& day, const DayRecord* previous) {
+  const DayExportContext& c = g.c;
+  const Month& m = g.lunar.months[day.month];
+  const Period& p = m.periods[day.period];
+  std::string body;
+  if (day.sunrise) {
+    const double from = day.sunrise->utJd;
+    const double to = day.nextSunrise ? day.nextSunrise->utJd : from + 1.0;
+    for (const auto& [at, full] : g.phases)
+      if (at >= from && at < to) body += PhaseSymbol(full);
+  }
+  if (previous == nullptr || previous->month != day.month || previous->period != day.period) {
+    const auto& name = PeriodNameSlot(m, p);
+    body += "<span class=\"m\">" + Escaped(SlotText(c, std::string_view(name.data(), name.size()))) +
+            g.Words(std::string(p.kind == PeriodKind::IntercalaryMonth ? c.words->intercalaryMark : "") +
+                    std::string(c.words->begins)) +
+            "</span>";
+  }
+  if (day.tithi && c.names != nullptr)
+    body += "<span class=\"t\">" +
+            Escaped(SlotText(c, c.names->TithiNames[static_cast<std::size_t>(day.tithi->index)])) +
+            " <abbr lang=\"en\" title=\"" + (day.tithi->paksa == 'G' ? "Gaura" : "Krsna") + " paksa\">" +
+            std::string(1, day.tithi->paksa) + "</abbr></span>";
+  if (day.naksatra && c.names != nullptr)
+    body += "<span class=\"n\">" + Escaped(Utf8(c, DivisionName(c, *day.naksatra))) + "</span>";
+  body += day.sunrise ? "<span class=\"r\"" + g.wordsLang + ">" + Escaped(Utf8(c, c.words->sunriseWord)) + " " +
+                            ClockText(*day.sunrise) + "</span>"
+                      : "<span class=\"r\"" + g.wordsLang + ">" + Escaped(Utf8(c, c.words->noSunrise)) + "</span>";
+  for (const Division& l : day.lost)
+    if (l.kind == EventKind::Tithi && c.names != nullptr)
+      body += "<span class=\"p\">" + g.Words(std::string(c.words->lostTithi)) + " " +
+              Escaped(SlotText(c, c.names->TithiNames[static_cast<std::size_t>(l.index)])) + "</span>";
+  if (day.fast)
+    body += "<span class=\"x" + NearClass(day.fast->nearBoundary) + "\"" + g.wordsLang + ">" +
+            FastMarkup(c, *day.fast) + NearWords(g, day.fast->nearBoundary, NearLine(*c.words, c.names, *day.fast, day.date)) +
+            "</span>";
+  if (day.parana)
+    body += "<span class=\"b" + NearClass(day.parana->nearBoundary) + "\"" + g.wordsLang + ">" +
+            Escaped(Utf8(c, c.words->breakFast)) + " " + ClockText(day.parana->start) + "\xE2\x80\x93" +
+            ClockText(day.parana->end) + NearWords(g, day.parana->nearBoundary) + "</span>";
+  for (const DayFast& note : day.notes)
+    body += "<span class=\"p\"" + g.wordsLang + ">" + Escaped(Utf8(c, FastLine(*c.words, note))) + "</span>";
+  // The observances, those with a fast of their own in bold.
+  for (const DayObservance& o : day.observances) {
+    if (o.kind != DayObservanceKind::Observance) continue;  // the month's own marks below
+    const bool fast = o.fast != ObservanceFast::None && o.keeping == FastKeeping::Own;
+    // The grid's cell holds the line without the span's last day (a cell has little room;
+    // the text, the exports and the calendar file give it); a row of the Sun's entry into a
+    // sign shows the instant of the entry.
+    DayObservance inCell = o;
+    inCell.spanLast = inCell.spanFirst;
+    // A fast kept with the Ekadasi's is that fast, shown in the cell (or the one before).
+    if (o.keeping != FastKeeping::Own) inCell.fast = ObservanceFast::None;
+    std::string line = Escaped(ObservanceText(c, day, inCell));
+    if (o.sunEntry && day.sankranti) line += " " + ClockText(day.sankranti->at);
+    body += "<span class=\"p o" + NearClass(o.nearBoundary) + "\">" +
+            (fast ? "<strong>" + line + "</strong>" : line) + NearWords(g, o.nearBoundary) + "</span>";
+  }
+  // The Sun's entry, where no observance table names it, and the intercalary month's end.
+  if (!c.observances && day.sankranti && c.names != nullptr)
+    body += "<span class=\"s\">" +
+            Escaped(SlotText(c, c.names->RasiNames[static_cast<std::size_t>(day.sankranti->rasi)])) +
+            Escaped(Utf8(c, c.words->sankrantiWord)) + " " + ClockText(day.sankranti->at) + "</span>";
+  if (std::find(g.intercalaryEnds.begin(), g.intercalaryEnds.end(), &day) != g.intercalaryEnds.end()) {
+    const auto& name = PeriodNameSlot(m, p);
+    body += "<span class=\"m\">" + Escaped(SlotText(c, std::string_view(name.data(), name.size()))) +
+            g.Words(std::string(c.words->intercalaryMark) + std::string(c.words->ends)) + "</span>";
+  }
+  return body;
+}
+
+// The cell of date `d` of month `ym`; `previous` the last day shown before it (updated).
+std::string Cell(const Grid& g, date::year_month ym, date::sys_days d, const DayRecord*& previous) {
+  const date::year_month_day ymd{d};
+  if (ymd.month() != ym.month()) return "<td class=\"out\"></td>";
+  const auto it = g.byDate.find(d);
+  const DayRecord* day = it != g.byDate.end() ? it->second : nullptr;
+  // The weekday beside the date, shown where the column headers are not (a phone): the
+  // English name, or the Russian edition's abbreviation.
+  const unsigned weekday = date::weekday{d}.c_encoding();
+  std::string body = "<span class=\"d\">" + std::to_string(static_cast<unsigned>(ymd.day())) +
+                     "</span><span class=\"wd\"" + (g.russian ? "" : " lang=\"en\"") + "> " +
+                     (g.russian ? g.WeekdayAbbreviation(weekday) : std::string(kWeekdayNames[weekday])) +
+                     "</span>";
+  std::string classes;
+  if (day == nullptr) {
+    classes = "out";
+  } else {
+    const Period& p = g.lunar.months[day->month].periods[day->period];
+    if (p.kind == PeriodKind::IntercalaryMonth) classes += " adhika";
+    if (day->fast) classes += " fast";
+    if (g.c.today && *g.c.today == day->date) {
+      classes += " today";
+      body += "<span class=\"today-mark\"" + g.wordsLang + ">" + Escaped(Utf8(g.c, g.c.words->todayWord)) + "</span>";
+    }
+    if (!classes.empty()) classes.erase(0, 1);
+    body += DayBody(g, *day, previous);
+    previous = day;
+  }
+  return "<td" + (classes.empty() ? std::string() : " class=\"" + classes + "\"") + ">" + body + "</td>";
+}
+
+// The key below each month's grid, in the day words' language: its items joined by middle
+// dots, the first after the fast's mark.
+std::string Key(const Grid& g) {
+  std::string key = "<p class=\"key\" lang=\"" + std::string(g.c.words->language) + "\">" +
+                    Escaped(Utf8(g.c, g.c.words->keyLabel)) + " \xE2\x97\x86 ";
+  for (std::size_t i = 0; i < g.c.words->keyItems.size(); ++i)
+    key += (i == 0 ? "" : " \xC2\xB7 ") + Escaped(Utf8(g.c, g.c.words->keyItems[i]));
+  return key + "</p>\n";
+}
+
+// The page of Gregorian month `ym`: its title, lunar months, place, grid and key.
+void AppendMonth(std::string& out, const Grid& g, date::year_month ym, const DayRecord*& previous) {
+  const date::sys_days monthStart{ym / 1};
+  const date::sys_days monthEnd{ym / date::last};
+  const unsigned monthNumber = static_cast<unsigned>(ym.month());
+  const std::string title = Escaped(Utf8(g.c, g.c.words->monthNames[monthNumber - 1])) + " " +
+                            std::to_string(static_cast<int>(ym.year()));
+  out += "<section class=\"month\" aria-label=\"" + title + "\">\n<h2 lang=\"" +
+         std::string(g.c.words->language) + "\">" + title + "</h2>\n";
+  out += "<p class=\"lunar\">" + LunarLine(g, ym) + "</p>\n<p class=\"place\">" + g.placeLine + "</p>\n";
+  const unsigned firstColumn = (date::weekday{monthStart}.c_encoding() + 7 - g.startWeekday) % 7;
+  const date::sys_days gridStart = monthStart - date::days{firstColumn};
+  const int weeks = static_cast<int>(((monthEnd - gridStart).count()) / 7 + 1);
+  out += "<table class=\"w" + std::to_string(weeks) + "\">\n" + WeekdayHeader(g) + "<tbody>\n";
+  for (int w = 0; w < weeks; ++w) {
+    out += "<tr>";
+    for (int col = 0; col < 7; ++col) out += Cell(g, ym, gridStart + date::days{w * 7 + col}, previous);
+    out += "</tr>\n";
+  }
+  out += "</tbody>\n</table>\n";
+  out += Key(g);
+  out += "</section>\n";
+}
+
 }  // namespace
 
 std::string RenderDayHtml(const LunarCalendar& lunar, const DayCalendar& days,
                           const DayExportContext& c, WeekStart weekStart) {
-  const bool russian = c.codePage == CodePage::Cp866;
-  const std::string lang = russian ? "ru" : "en";
-  // The labels are English in both editions; the Russian page marks them as such.
-  const std::string en = russian ? " lang=\"en\"" : "";
-  const auto english = [russian](const std::string& text) {
-    return russian ? "<span lang=\"en\">" + text + "</span>" : text;
-  };
-  // The days by their local date.
-  std::map<date::sys_days, const DayRecord*> byDate;
-  for (const DayRecord& d : days.days) {
-    const date::year_month_day ymd{date::year{d.date.year}, date::month{static_cast<unsigned>(d.date.month)},
-                                   date::day{static_cast<unsigned>(d.date.day)}};
-    byDate[date::sys_days{ymd}] = &d;
-  }
-  // The phases: each new moon (tithi 16 begins) and full moon (tithi 1 begins), UT.
-  std::vector<std::pair<double, bool>> phases;  // instant, full
-  for (const Month& m : lunar.months)
-    for (const Period& p : m.periods)
-      for (const Event& e : p.events)
-        if (e.kind == EventKind::Tithi && (e.index == 1 || e.index == 16))
-          phases.emplace_back(e.instantUt, e.index == 1);
-  for (const Event& e : lunar.following)
-    if (e.kind == EventKind::Tithi && (e.index == 1 || e.index == 16))
-      phases.emplace_back(e.instantUt, e.index == 1);
-
-  const std::vector<std::string> header = DayHeaderLines(c);
-  std::string placeLine;
-  for (std::size_t i = 0; i + 1 < header.size(); ++i) {
-    if (i > 0) placeLine += " \xC2\xB7 ";
-    placeLine += Escaped(CodePageToUtf8(header[i], c.codePage));
-  }
-
+  const Grid g = GridOf(lunar, days, c, weekStart);
   std::string out;
   out.reserve(days.days.size() * 900 + 8192);
-  out += "<!DOCTYPE html>\n<html lang=\"" + lang + "\">\n<head>\n<meta charset=\"utf-8\">\n";
+  out += "<!DOCTYPE html>\n<html lang=\"" + g.lang + "\">\n<head>\n<meta charset=\"utf-8\">\n";
   out += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
-  out += "<title>" + Escaped("Vaishnava calendar: " + CodePageToUtf8(c.placeName, c.codePage)) +
+  out += "<title>" + Escaped(Utf8(c, std::string(c.words->calendarTitle) + c.placeName)) +
          "</title>\n<style>";
   out += kStyles;
   out += "</style>\n</head>\n<body>\n";
   if (days.days.empty()) {
-    out += "<p>" + placeLine + "</p>\n<p lang=\"en\">No days in this calendar.</p>\n</body>\n</html>\n";
+    out += "<p>" + g.placeLine + "</p>\n<p lang=\"en\">No days in this calendar.</p>\n</body>\n</html>\n";
     return out;
   }
-  const auto toDays = [](const LocalDate& d) {
-    return date::sys_days{date::year{d.year} / static_cast<int>(d.month) / static_cast<int>(d.day)};
-  };
-  const date::sys_days firstDay = toDays(days.days.front().date);
-  const date::sys_days lastDay = toDays(days.days.back().date);
-  const date::year_month firstMonth{date::year_month_day{firstDay}.year(),
-                                    date::year_month_day{firstDay}.month()};
-  const date::year_month lastMonth{date::year_month_day{lastDay}.year(),
-                                   date::year_month_day{lastDay}.month()};
-  const unsigned startWeekday = weekStart == WeekStart::Monday ? 1 : 0;
+  const date::year_month_day first{SysDaysOf(days.days.front().date)};
+  const date::year_month_day last{SysDaysOf(days.days.back().date)};
   const DayRecord* previous = nullptr;
-  bool anyNear = false;
-  for (date::year_month ym = firstMonth; ym <= lastMonth; ym += date::months{1}) {
-    const date::sys_days monthStart{ym / 1};
-    const date::sys_days monthEnd{ym / date::last};
-    // The lunar months and years the Gregorian month's days lie in.
-    std::vector<std::string> lunarNames;
-    for (date::sys_days d = monthStart; d <= monthEnd; d += date::days{1}) {
-      const auto it = byDate.find(d);
-      if (it == byDate.end()) continue;
-      const Month& m = lunar.months[it->second->month];
-      const Period& p = m.periods[it->second->period];
-      const auto& name = p.kind == PeriodKind::IntercalaryMonth ? m.intercalaryName : m.monthName;
-      std::string text = SlotText(c, std::string_view(name.data(), name.size())) +
-                         ", Gaurabda " + std::to_string(m.gaurabdaYear);
-      if (p.kind == PeriodKind::IntercalaryMonth) text += " (intercalary)";
-      if (lunarNames.empty() || lunarNames.back() != text) lunarNames.push_back(text);
-    }
-    const unsigned monthNumber = static_cast<unsigned>(ym.month());
-    const std::string title = std::string(kMonthNames[monthNumber - 1]) + " " +
-                              std::to_string(static_cast<int>(ym.year()));
-    out += "<section class=\"month\" aria-label=\"" + title + "\">\n<h2 lang=\"en\">" + title + "</h2>\n";
-    out += "<p class=\"lunar\">";
-    for (std::size_t i = 0; i < lunarNames.size(); ++i) {
-      if (i > 0) out += " \xE2\x80\x93 ";
-      out += Escaped(lunarNames[i]);
-    }
-    out += "</p>\n<p class=\"place\">" + placeLine + "</p>\n";
-    const unsigned firstColumn =
-        (date::weekday{monthStart}.c_encoding() + 7 - startWeekday) % 7;
-    const date::sys_days gridStart = monthStart - date::days{firstColumn};
-    const int weeks = static_cast<int>(((monthEnd - gridStart).count()) / 7 + 1);
-    out += "<table class=\"w" + std::to_string(weeks) + "\">\n<thead><tr>";
-    for (unsigned i = 0; i < 7; ++i) {
-      const unsigned w = (startWeekday + i) % 7;
-      const auto& abbr = (*c.weekdays)[w];
-      out += "<th scope=\"col\" abbr=\"" + std::string(kWeekdayNames[w]) + "\"><span lang=\"" + lang +
-             "\">" + Escaped(CodePageToUtf8(std::string_view(abbr.data(), abbr.size()), c.codePage)) +
-             "</span><span class=\"vh\" lang=\"en\"> " + std::string(kWeekdayNames[w]) + "</span></th>";
-    }
-    out += "</tr></thead>\n<tbody>\n";
-
-    for (int w = 0; w < weeks; ++w) {
-      out += "<tr>";
-      for (int col = 0; col < 7; ++col) {
-        const date::sys_days d = gridStart + date::days{w * 7 + col};
-        const date::year_month_day ymd{d};
-        const bool inMonth = ymd.month() == ym.month();
-        const auto it = byDate.find(d);
-        const DayRecord* day = it != byDate.end() ? it->second : nullptr;
-        if (!inMonth) {
-          out += "<td class=\"out\"></td>";
-          continue;
-        }
-        std::string classes;
-        if (day == nullptr) classes += " out";
-        // The weekday beside the date, shown where the column headers are not (a phone):
-        // the English name, or the Russian edition's abbreviation.
-        const unsigned weekday = date::weekday{d}.c_encoding();
-        const auto& abbr = (*c.weekdays)[weekday];
-        std::string body = "<span class=\"d\">" + std::to_string(static_cast<unsigned>(ymd.day())) +
-                           "</span><span class=\"wd\"" + (russian ? "" : " lang=\"en\"") + "> " +
-                           (russian ? Escaped(CodePageToUtf8(std::string_view(abbr.data(), abbr.size()), c.codePage))
-                                    : std::string(kWeekdayNames[weekday])) +
-                           "</span>";
-        if (day != nullptr) {
-          const Month& m = lunar.months[day->month];
-          const Period& p = m.periods[day->period];
-          if (p.kind == PeriodKind::IntercalaryMonth) classes += " adhika";
-          if (day->fast) classes += " fast";
-          // Phase symbols of the phases in this day's span.
-          if (day->sunrise) {
-            const double from = day->sunrise->utJd;
-            const double to = day->nextSunrise ? day->nextSunrise->utJd : from + 1.0;
-            for (const auto& [at, full] : phases)
-              if (at >= from && at < to) body += PhaseSymbol(full);
-          }
-          if (previous == nullptr || previous->month != day->month || previous->period != day->period) {
-            const auto& name = p.kind == PeriodKind::IntercalaryMonth ? m.intercalaryName : m.monthName;
-            body += "<span class=\"m\">" +
-                    Escaped(SlotText(c, std::string_view(name.data(), name.size()))) +
-                    english(std::string(p.kind == PeriodKind::IntercalaryMonth ? " (intercalary)" : "") +
-                            " begins") +
-                    "</span>";
-          }
-          if (day->tithi && c.names != nullptr) {
-            body += "<span class=\"t\">" +
-                    Escaped(SlotText(c, c.names->TithiNames[static_cast<std::size_t>(day->tithi->index)])) +
-                    " <abbr lang=\"en\" title=\"" + (day->tithi->paksa == 'G' ? "Gaura" : "Krsna") +
-                    " paksa\">" + std::string(1, day->tithi->paksa) + "</abbr></span>";
-          }
-          if (day->naksatra && c.names != nullptr) {
-            body += "<span class=\"n\">" +
-                    Escaped(SlotText(c, std::string_view(c.names->NaksatraNames[static_cast<std::size_t>(
-                                                             day->naksatra->index)])
-                                            .substr(0, 16))) +
-                    "</span>";
-          }
-          body += day->sunrise ? "<span class=\"r\"" + en + ">Sunrise " + Clock(*day->sunrise) + "</span>"
-                               : "<span class=\"r\"" + en + ">No sunrise</span>";
-          for (const Division& l : day->lost) {
-            if (l.kind != EventKind::Tithi || c.names == nullptr) continue;
-            body += "<span class=\"p\">" + english("Lost tithi:") + " " +
-                    Escaped(SlotText(c, c.names->TithiNames[static_cast<std::size_t>(l.index)])) + "</span>";
-          }
-          if (day->fast) {
-            const bool near = day->fast->nearBoundary;
-            anyNear = anyNear || near;
-            body += "<span class=\"x" + std::string(near ? " near" : "") + "\"" + en + ">" +
-                    Escaped(day->fast->line) + (near ? "<span class=\"vh\"> (near a boundary)</span>" : "") +
-                    "</span>";
-          }
-          if (day->parana) {
-            const bool near = day->parana->nearBoundary;
-            anyNear = anyNear || near;
-            body += "<span class=\"b" + std::string(near ? " near" : "") + "\"" + en +
-                    ">Break fast " + Clock(day->parana->start) + "\xE2\x80\x93" + Clock(day->parana->end) +
-                    (near ? "<span class=\"vh\"> (near a boundary)</span>" : "") + "</span>";
-          }
-          for (const std::string& note : day->notes)
-            body += "<span class=\"p\"" + en + ">" + Escaped(note) + "</span>";
-          previous = day;
-        }
-        if (!classes.empty() && classes.front() == ' ') classes.erase(0, 1);
-        out += "<td" + (classes.empty() ? std::string() : " class=\"" + classes + "\"") + ">" + body + "</td>";
-      }
-      out += "</tr>\n";
-    }
-    out += "</tbody>\n</table>\n";
-    out += "<p class=\"key\" lang=\"en\">Key: \xE2\x97\x86 fast day (framed) \xC2\xB7 ring: full moon "
-           "\xC2\xB7 disc: new moon \xC2\xB7 hatched, dashed frame: intercalary month \xC2\xB7 K: Krsna "
-           "paksa (dark), G: Gaura paksa (bright) \xC2\xB7 lost tithi: begins and ends between two "
-           "sunrises \xC2\xB7 * decided within 5 minutes of a boundary \xC2\xB7 tithi and naksatra at "
-           "sunrise; times local, to the minute</p>\n</section>\n";
-  }
-  (void)anyNear;
+  for (date::year_month ym = first.year() / first.month(); ym <= last.year() / last.month();
+       ym += date::months{1})
+    AppendMonth(out, g, ym, previous);
   out += "</body>\n</html>\n";
   return out;
 }

@@ -249,4 +249,49 @@ void AppendIcsLine(std::string& out, std::string_view line) {
   }
 }
 
+IcsWriter::IcsWriter(std::string& out, std::string_view version, std::string_view stampLine)
+    : out_(out), stampLine_(stampLine) {
+  AppendIcsLine(out_, "BEGIN:VCALENDAR");
+  AppendIcsLine(out_, "VERSION:2.0");
+  Property("PRODID:-//tithi//Vaishnava lunar calendar ", std::string(version) + "//EN");
+  AppendIcsLine(out_, "CALSCALE:GREGORIAN");
+}
+
+void IcsWriter::Property(std::string_view name, std::string_view value, bool text) {
+  line_.assign(name);
+  if (text)
+    AppendIcsText(line_, value);
+  else
+    line_.append(value);
+  AppendIcsLine(out_, line_);
+}
+
+void IcsWriter::Event(const IcsEvent& event) {
+  AppendIcsLine(out_, "BEGIN:VEVENT");
+  Property("UID:", event.uid);
+  AppendIcsLine(out_, stampLine_);
+  Property("DTSTART", event.start);
+  if (!event.end.empty()) Property("DTEND", event.end);
+  Property("SUMMARY:", event.summary, true);
+  Property("DESCRIPTION:", event.description, true);
+  Property("CATEGORIES:", event.category);
+  AppendIcsLine(out_, "TRANSP:TRANSPARENT");
+  if (!event.alarmTrigger.empty()) {
+    AppendIcsLine(out_, "BEGIN:VALARM");
+    AppendIcsLine(out_, "ACTION:DISPLAY");
+    Property("TRIGGER", event.alarmTrigger);
+    Property("DESCRIPTION:", event.alarmText, true);
+    AppendIcsLine(out_, "END:VALARM");
+  }
+  AppendIcsLine(out_, "END:VEVENT");
+}
+
+void IcsWriter::CalendarText(std::string_view name, std::string_view text) {
+  Property(name, text, true);
+}
+
+void IcsWriter::End() {
+  AppendIcsLine(out_, "END:VCALENDAR");
+}
+
 }  // namespace tithi

@@ -1,8 +1,7 @@
 // The calendar flattened into the rows the CSV, JSON and iCalendar exports share.
-#include <cmath>
-
 #include "calendar/number_text.h"
 #include "calendar/zone.h"
+#include "days/day_calendar.h"
 #include "report/encoding.h"
 #include "report/exports.h"
 
@@ -31,22 +30,13 @@ std::string_view ExportRow::Character() const {
   return TrimRight(slot.substr(NaksatraCharacterColumn));
 }
 
-std::string_view KindName(EventKind kind) {
-  switch (kind) {
-    case EventKind::Tithi:
-      return "tithi";
-    case EventKind::Naksatra:
-      return "naksatra";
-    case EventKind::Rasi:
-      return "rasi";
-    case EventKind::Sankranti:
-      return "sankranti";
-    case EventKind::Yoga:
-      return "yoga";
-    case EventKind::Karana:
-      return "karana";
-  }
-  return "tithi";
+const std::array<char, 23>& PeriodNameSlot(const Month& month, const Period& period) {
+  return period.kind == PeriodKind::IntercalaryMonth ? month.intercalaryName : month.monthName;
+}
+
+std::string ExportHeading(const Month& month, const Period& period) {
+  return std::string(Trimmed(PeriodNameSlot(month, period))) + ", Gaurabda" +
+         NumberText(month.gaurabdaYear);
 }
 
 ExportTable ExportRows(const LunarCalendar& calendar) {
@@ -58,15 +48,11 @@ ExportTable ExportRows(const LunarCalendar& calendar) {
   for (const Month& month : calendar.months) {
     int number = 0;
     for (const Period& period : month.periods) {
-      const bool intercalary = period.kind == PeriodKind::IntercalaryMonth;
       ExportPeriod& p = table.periods.emplace_back();
-      // The heading as the report centres it: the name slot, ", Gaurabda", the year's
-      // number text (with its leading blank).
-      p.heading = std::string(Trimmed(intercalary ? month.intercalaryName : month.monthName)) +
-                  ", Gaurabda" + NumberText(month.gaurabdaYear);
+      p.heading = ExportHeading(month, period);
       p.gaurabdaYear = month.gaurabdaYear;
-      p.monthNumber = intercalary ? 13 : month.monthIndex;
-      p.intercalary = intercalary;
+      p.monthNumber = MonthSlotOf(month, period);
+      p.intercalary = period.kind == PeriodKind::IntercalaryMonth;
       p.period = ++number;
       for (const Event& event : period.events) {
         ExportRow row;
@@ -75,7 +61,8 @@ ExportTable ExportRows(const LunarCalendar& calendar) {
         row.index = event.index;
         row.event = &event;
         row.startUnix = UnixSeconds(event.instantUt);
-        row.offsetSeconds = static_cast<std::int32_t>(std::nearbyint(event.utcOffsetHours * 3600));
+        // The event's offset (a named zone's is whole seconds / 3600) back in seconds.
+        row.offsetSeconds = LocalClock{nullptr, event.utcOffsetHours}.OffsetSecondsAt(event.instantUt);
         table.rows.push_back(row);
         if (event.kind == EventKind::Naksatra && event.rasi != 0) {
           // The Moon enters rasi 1, 5 or 9 with naksatra 1, 10 or 19.

@@ -44,11 +44,9 @@ void AppendPlain(std::string& out, std::string_view text) {
   out += '"';
 }
 
-}  // namespace
-
-std::string RenderJson(const LunarCalendar& calendar, const ExportContext& context) {
-  const ExportTable table = ExportRows(calendar);
-
+// The inputs: the date used and as given, the zone, the months, the edition, the method and
+// whether the day divisions were computed.
+Json InputsJson(const LunarCalendar& calendar, const ExportContext& context) {
   const bool named = !calendar.zoneName.empty();
   Json zone = Json::object();
   zone["name"] = named ? Json(calendar.zoneName) : Json(nullptr);
@@ -71,45 +69,118 @@ std::string RenderJson(const LunarCalendar& calendar, const ExportContext& conte
   inputs["edition"] = context.edition;
   inputs["ephemeris"] = std::string(EphemerisKindName(calendar.ephemeris));
   inputs["day_divisions"] = calendar.dayDivisions;
+  return inputs;
+}
 
+// Every name-file text serialized by the library, once per text: the names by kind and index
+// (a calendar has at most 30 + 27 + 12 + 12 + 27 + 11 of them) and the naksatras' character
+// codes by index, the weekdays by their bytes.
+class SerializedTexts {
+ public:
+  explicit SerializedTexts(CodePage page) : page_(page) {}
+
+  const std::string& Name(const ExportRow& r) {
+    std::string& name = names_[static_cast<std::size_t>(r.kind)][static_cast<std::size_t>(r.index)];
+    if (name.empty()) name = Serialized(r.Name());
+    return name;
+  }
+  // A naksatra's character code; "" (serialized) for the other kinds.
+  std::string_view Character(const ExportRow& r) {
+    if (r.kind != EventKind::Naksatra) return "\"\"";
+    std::string& character = characters_[static_cast<std::size_t>(r.index)];
+    if (character.empty()) character = Serialized(r.Character());
+    return character;
+  }
+  const std::string& Weekday(std::string_view bytes) {
+    for (const auto& [key, value] : weekdays_)
+      if (key == bytes) return value;
+    weekdays_.emplace_back(std::string(bytes), Serialized(bytes));
+    return weekdays_.back().second;
+  }
+
+ private:
+  std::string Serialized(std::string_view bytes) const {
+    return Json(CodePageToUtf8(bytes, page_)).dump();
+  }
+  CodePage page_;
+  std::array<std::array<std::string, 61>, EventKindCount> names_;
+  std::array<std::string, 28> characters_;
+  std::vector<std::pair<std::string, std::string>> weekdays_;
+};
+
+// Appends the event of row `r` as one object on one line.
+void AppendEvent(std::string& out, const ExportRow& r, SerializedTexts& texts) {
+  out += '{';
+  AppendKey(out, "kind");
+  AppendPlain(out, KindName(r.kind));
+  out += ',';
+  AppendKey(out, "index");
+  out += std::to_string(r.index);
+  out += ',';
+  AppendKey(out, "name");
+  out += texts.Name(r);
+  out += ',';
+  AppendKey(out, "character");
+  out += texts.Character(r);
+  out += ',';
+  AppendKey(out, "start_ut");
+  out += '"';
+  AppendIsoUtc(out, r.startUnix);
+  out += "\",";
+  AppendKey(out, "start_local");
+  out += '"';
+  AppendIsoLocal(out, r.startUnix, r.offsetSeconds);
+  out += "\",";
+  AppendKey(out, "utc_offset_seconds");
+  out += std::to_string(r.offsetSeconds);
+  out += ',';
+  AppendKey(out, "local_date");
+  AppendPlain(out, r.LocalDate());
+  out += ',';
+  AppendKey(out, "weekday");
+  out += texts.Weekday(r.Weekday());
+  out += ',';
+  AppendKey(out, "local_time");
+  AppendPlain(out, r.LocalTime());
+  if (r.kind == EventKind::Tithi) {
+    out += ',';
+    AppendKey(out, "paksa");
+    AppendPlain(out, std::string_view(&r.event->paksa, 1));  // 'K' or 'G'
+  }
+  out += '}';
+}
+
+// Appends period `periodIndex` of `table` (the period `period` of its month) with its
+// events, the rows from `row` on that belong to it; returns the row after them.
+std::size_t AppendPeriod(std::string& out, const ExportTable& table, std::size_t periodIndex,
+                         const Period& period, std::size_t row, SerializedTexts& texts,
+                         CodePage page) {
+  const ExportPeriod& p = table.periods[periodIndex];
+  Json periodJson = Json::object();
+  periodJson["period"] = p.period;
+  periodJson["heading"] = CodePageToUtf8(p.heading, page);
+  periodJson["month_number"] = p.monthNumber;
+  periodJson["intercalary"] = p.intercalary;
+  periodJson["ayanamsa"] = period.ayanamsa;
+  out += Reopened(periodJson) + ",\"events\":[";
+  bool first = true;
+  for (; row < table.rows.size() && table.rows[row].period == periodIndex; ++row) {
+    out += first ? "\n        " : ",\n        ";
+    first = false;
+    AppendEvent(out, table.rows[row], texts);
+  }
+  out += "\n      ]}";
+  return row;
+}
+
+}  // namespace
+
+std::string RenderJson(const LunarCalendar& calendar, const ExportContext& context) {
+  const ExportTable table = ExportRows(calendar);
   std::string out;
   out.reserve(table.rows.size() * 400 + 4096);  // about 380 bytes an event
-  out += "{\n  \"inputs\": " + inputs.dump() + ",\n  \"months\": [";
-
-  // Every name-file text serialized by the library, once per text: the names by kind and
-  // index (a calendar has at most 30 + 27 + 12 + 12 + 27 + 11 of them) and the naksatras'
-  // character codes by index, the weekdays by their bytes.
-  std::array<std::array<std::string, 61>, EventKindCount> names;
-  std::array<std::string, 28> characters;
-  std::vector<std::pair<std::string, std::string>> weekdays;
-  const auto serialized = [&context](std::string_view bytes) {
-    return Json(CodePageToUtf8(bytes, context.codePage)).dump();
-  };
-  const auto appendName = [&](const ExportRow& r) {
-    std::string& name = names[static_cast<std::size_t>(r.kind)][static_cast<std::size_t>(r.index)];
-    if (name.empty()) name = serialized(r.Name());
-    out += name;
-  };
-  const auto appendCharacter = [&](const ExportRow& r) {
-    if (r.kind != EventKind::Naksatra) {
-      out += "\"\"";
-      return;
-    }
-    std::string& character = characters[static_cast<std::size_t>(r.index)];
-    if (character.empty()) character = serialized(r.Character());
-    out += character;
-  };
-  const auto appendWeekday = [&](std::string_view bytes) {
-    for (const auto& [key, value] : weekdays) {
-      if (key == bytes) {
-        out += value;
-        return;
-      }
-    }
-    weekdays.emplace_back(std::string(bytes), serialized(bytes));
-    out += weekdays.back().second;
-  };
-
+  out += "{\n  \"inputs\": " + InputsJson(calendar, context).dump() + ",\n  \"months\": [";
+  SerializedTexts texts(context.codePage);
   std::size_t row = 0;
   std::size_t periodIndex = 0;
   for (std::size_t m = 0; m < calendar.months.size(); ++m) {
@@ -121,59 +192,8 @@ std::string RenderJson(const LunarCalendar& calendar, const ExportContext& conte
     out += m == 0 ? "\n    " : ",\n    ";
     out += Reopened(monthJson) + ",\"periods\":[";
     for (std::size_t k = 0; k < month.periods.size(); ++k, ++periodIndex) {
-      const ExportPeriod& p = table.periods[periodIndex];
-      Json periodJson = Json::object();
-      periodJson["period"] = p.period;
-      periodJson["heading"] = CodePageToUtf8(p.heading, context.codePage);
-      periodJson["month_number"] = p.monthNumber;
-      periodJson["intercalary"] = p.intercalary;
-      periodJson["ayanamsa"] = month.periods[k].ayanamsa;
       out += k == 0 ? "\n      " : ",\n      ";
-      out += Reopened(periodJson) + ",\"events\":[";
-      bool first = true;
-      for (; row < table.rows.size() && table.rows[row].period == periodIndex; ++row) {
-        const ExportRow& r = table.rows[row];
-        out += first ? "\n        {" : ",\n        {";
-        first = false;
-        AppendKey(out, "kind");
-        AppendPlain(out, KindName(r.kind));
-        out += ',';
-        AppendKey(out, "index");
-        out += std::to_string(r.index);
-        out += ',';
-        AppendKey(out, "name");
-        appendName(r);
-        out += ',';
-        AppendKey(out, "character");
-        appendCharacter(r);
-        out += ',';
-        AppendKey(out, "start_ut");
-        out += '"';
-        AppendIsoUtc(out, r.startUnix);
-        out += "\",";
-        AppendKey(out, "start_local");
-        out += '"';
-        AppendIsoLocal(out, r.startUnix, r.offsetSeconds);
-        out += "\",";
-        AppendKey(out, "utc_offset_seconds");
-        out += std::to_string(r.offsetSeconds);
-        out += ',';
-        AppendKey(out, "local_date");
-        AppendPlain(out, r.LocalDate());
-        out += ',';
-        AppendKey(out, "weekday");
-        appendWeekday(r.Weekday());
-        out += ',';
-        AppendKey(out, "local_time");
-        AppendPlain(out, r.LocalTime());
-        if (r.kind == EventKind::Tithi) {
-          out += ',';
-          AppendKey(out, "paksa");
-          AppendPlain(out, std::string_view(&r.event->paksa, 1));  // 'K' or 'G'
-        }
-        out += '}';
-      }
-      out += "\n      ]}";
+      row = AppendPeriod(out, table, periodIndex, month.periods[k], row, texts, context.codePage);
     }
     out += "\n    ]}";
   }

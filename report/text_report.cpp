@@ -29,17 +29,9 @@ constexpr int kTithiNameWidth = 11;
 constexpr int kNaksatraNameWidth = 20;
 constexpr int kRasiNameWidth = 6;
 
-// A border: `left`, the columns filled with horizontal lines joined by `join`, `right`.
+// A border of the report's table.
 DayRow Border(char left, char join, char right) {
-  std::string line(1, left);
-  bool first = true;
-  for (const int width : kColumnWidths) {
-    if (!first) line += join;
-    line.append(static_cast<std::size_t>(width), kHorizontal);
-    first = false;
-  }
-  line += right;
-  return ToDayRow(line);
+  return ToDayRow(BoxBorder(kColumnWidths, left, join, right));
 }
 
 ReportLines MakeReportLines() {
@@ -66,6 +58,16 @@ void AppendLine(std::string& out, const DayRow& row) {
   out += "\r\n";
 }
 }  // namespace
+
+std::string BoxBorder(std::span<const int> widths, char left, char join, char right) {
+  std::string line(1, left);
+  for (std::size_t i = 0; i < widths.size(); ++i) {
+    if (i > 0) line += join;
+    line.append(static_cast<std::size_t>(widths[i]), kHorizontal);
+  }
+  line += right;
+  return line;
+}
 
 DayRow ToDayRow(std::string_view text) {
   DayRow row;

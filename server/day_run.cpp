@@ -17,16 +17,12 @@ namespace tithi::server {
 
 namespace {
 
-// What a refused --tz zone is told it could be: the batch mode's words.
-constexpr std::string_view ZoneChoicesText =
-    " (choices: a zone of the system's time-zone database, such as Asia/Kolkata, or hours "
-    "-12..12)";
-
 // The query parameters a request may give: the batch options of the day calendar that read
 // no file, and the service's own (year, month, edition).
 constexpr std::string_view BatchParameters[] = {
     "place", "tz", "date", "months", "ephemeris", "sunrise", "vedha", "parana-end",
-    "harivasara", "naksatra-mahadvadasi", "week-start"};
+    "harivasara", "naksatra-mahadvadasi", "week-start", "observance-rule", "janmastami-vrddhi",
+    "caturmasya", "alarm", "from", "to"};
 
 // Whether `text` is UTF-8 without control characters (U+0000..U+001F, U+007F): the length of
 // each sequence checked, overlong forms, surrogates and values above U+10FFFF refused.
@@ -62,75 +58,6 @@ std::optional<int> Digits(std::string_view text, std::size_t digits) {
     value = value * 10 + (c - '0');
   }
   return value;
-}
-
-// "DD.MM.YYYY" of a date.
-std::string DateOption(int day, int month, int year) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%02d.%02d.%04d", day, month, year);
-  return text;
-}
-
-// The place of `run`'s options looked up among the data loaded, as the batch mode looks it
-// up: coordinates read, or a name of the places file or the zone table, whose zone becomes
-// `zoneName` when no --tz was given (else the system's zone). The refusal, or nullopt.
-std::optional<std::string> LookUpPlace(const ServiceData& data, DayRun& run,
-                                       std::optional<std::string>& zoneName) {
-  const BatchArguments& parsed = run.parsed;
-  DayExportContext& context = run.context;
-  if (parsed.days && parsed.place) {
-    const std::string& text = *parsed.place;
-    if (LooksLikeCoordinates(text)) {
-      const CoordinateReading reading = ReadCoordinates(text);
-      if (reading.fault)
-        return "--place: \"" + text + "\": " + std::string(CoordinateFaultText(*reading.fault));
-      run.place = reading.place;
-      context.placeName = text;
-      context.placeSource = "coordinates";
-    } else {
-      const PlaceLookup found =
-          FindPlaceAmong(text, data.places ? &*data.places : nullptr, data.cities);
-      if (!found.place) return "--place: " + PlaceLookupMessage(found, text);
-      run.place = found.place->place;
-      context.placeName = found.place->name;
-      if (found.place->source == PlaceSource::ZoneTable) {
-        context.placeSource = "tz table";
-        context.placeNote = "principal city of " + found.place->zoneName + " in the tz database";
-      } else {
-        context.placeSource = "places file";
-      }
-      if (!parsed.zoneGiven) zoneName = found.place->zoneName;
-    }
-    if (!parsed.zoneGiven && !zoneName && data.zones.count(data.defaultZone) != 0)
-      zoneName = data.defaultZone;
-  }
-  return std::nullopt;
-}
-
-// The export context of `run` (the edition, the place, the clock, the method and the rules)
-// as the batch mode fills it, stamped at `nowUnixSeconds`.
-void FillContext(DayRun& run, std::int64_t nowUnixSeconds) {
-  const BatchArguments& parsed = run.parsed;
-  const EditionData& edition = *run.edition;
-  DayExportContext& context = run.context;
-  context.codePage = edition.edition->codePage;
-  context.weekdays = edition.edition->weekdays;
-  context.edition = std::string(edition.edition->programName);
-  context.version = TITHI_VERSION;
-  context.stampUnixSeconds = nowUnixSeconds;
-  context.latitudeDegrees = run.place.latitudeDegrees;
-  context.longitudeDegrees = run.place.longitudeDegrees;
-  if (run.zoneName) {
-    context.zoneName = *run.zoneName;
-  } else {
-    context.utcOffsetHours = CalendarRequestOf(run.inputs).utcOffsetHours;
-  }
-  context.ephemeris = std::string(EphemerisKindName(parsed.ephemeris));
-  context.sunrise = std::string(SunriseDefinitionName(parsed.sunrise));
-  context.rules = {{"vedha", std::string(OptionName(parsed.fasts.vedha))},
-                   {"parana-end", std::string(OptionName(parsed.fasts.paranaEnd))},
-                   {"harivasara", std::string(OptionName(parsed.fasts.harivasara))},
-                   {"naksatra-mahadvadasi", std::string(OptionName(parsed.fasts.naksatraMahadvadasi))}};
 }
 
 }  // namespace
@@ -177,6 +104,7 @@ std::variant<QueryOptions, std::string> QueryToOptions(
   std::map<std::string, std::string> given;
   for (const auto& [name, value] : query) {
     const bool known = name == "year" || name == "month" || name == "edition" ||
+                       name == "zone-mismatch" ||
                        std::find(std::begin(BatchParameters), std::end(BatchParameters), name) !=
                            std::end(BatchParameters);
     // The name is shown only when it is one the service knows: nothing a client invents is
@@ -201,22 +129,23 @@ std::variant<QueryOptions, std::string> QueryToOptions(
   }
   const bool year = given.count("year") != 0;
   const bool month = given.count("month") != 0;
-  if ((year || month) && (given.count("date") != 0 || given.count("months") != 0 || (year && month)))
-    return std::string("give one of year=YYYY, month=YYYY-MM, or date and months");
   if (year) {
-    // The lunar months from the one holding 1 January: thirteen cover the whole year.
     const std::optional<int> y = Digits(given["year"], 4);
     if (!y) return std::string("query parameter \"year\": four digits, YYYY");
     out.year = *y;
-    out.arguments.insert(out.arguments.end(), {"--date", DateOption(1, 1, *y), "--months", "13"});
+    out.arguments.insert(out.arguments.end(), {"--year", given["year"]});
   }
   if (month) {
-    // The lunar months from the one holding the 1st: two cover the whole month.
     const std::string& text = given["month"];
     const std::optional<int> y = text.size() == 7 && text[4] == '-' ? Digits(text.substr(0, 4), 4) : std::nullopt;
     const std::optional<int> m = y ? Digits(text.substr(5), 2) : std::nullopt;
     if (!m || *m < 1 || *m > 12) return std::string("query parameter \"month\": YYYY-MM");
-    out.arguments.insert(out.arguments.end(), {"--date", DateOption(1, *m, *y), "--months", "2"});
+    out.arguments.insert(out.arguments.end(), {"--month", text});
+  }
+  if (const auto it = given.find("zone-mismatch"); it != given.end()) {
+    if (it->second != "on" && it->second != "off")
+      return std::string("query parameter \"zone-mismatch\": on or off");
+    if (it->second == "on") out.arguments.push_back("--zone-mismatch");
   }
   for (const std::string_view name : BatchParameters)
     if (const auto it = given.find(std::string(name)); it != given.end())
@@ -224,120 +153,113 @@ std::variant<QueryOptions, std::string> QueryToOptions(
   return out;
 }
 
+namespace {
+
+// The UTC offset (seconds) of the clock of `parsed`'s place at `nowUnixSeconds`, as the run
+// will take it: the zone of --tz or of the named place among the zones loaded, else the
+// fixed hours; nullopt when the place is refused (the run then says why).
+std::optional<std::int64_t> PlaceOffsetSeconds(const ServiceData& data, const BatchArguments& parsed,
+                                               std::int64_t nowUnixSeconds) {
+  if (!parsed.place) return std::nullopt;
+  const DayPlaceLookup lookup = ResolveDayPlace(*parsed.place, *data.search, false);
+  if (!lookup.place) return std::nullopt;
+  std::optional<std::string> zoneName = parsed.zoneName;
+  if (!parsed.zoneGiven && !lookup.place->zoneName.empty()) zoneName = lookup.place->zoneName;
+  if (!parsed.zoneGiven && !zoneName && !data.defaultZone.empty()) zoneName = data.defaultZone;
+  if (zoneName) {
+    const auto it = data.zones.find(*zoneName);
+    if (it == data.zones.end()) return std::nullopt;
+    const ZoneLookup zone = ParseZoneFile(it->second, *zoneName);
+    if (zone.zone) return zone.zone->OffsetSecondsAt(nowUnixSeconds);
+    return std::nullopt;
+  }
+  return static_cast<std::int64_t>(CalendarRequestOf(parsed.inputs).utcOffsetHours * 3600.0);
+}
+
+// "YYYY-MM-DD" of a civil date.
+std::string IsoDate(const date::year_month_day& day) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(day.year()),
+                static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()));
+  return text;
+}
+
+// `arguments` read by the batch mode's reader for `edition`.
+BatchArguments Parse(const EditionData& edition, const std::vector<std::string>& arguments) {
+  std::vector<const char*> argv{edition.edition->programName.data()};
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  return ReadBatchArguments(static_cast<int>(argv.size()), argv.data());
+}
+
+}  // namespace
+
 std::variant<DayRun, std::string> PrepareDayRun(const ServiceData& data, const EditionData& edition,
                                                 const std::vector<std::string>& arguments,
                                                 std::int64_t nowUnixSeconds, Window window,
                                                 int maxMonths) {
-  std::vector<const char*> argv{edition.edition->programName.data()};
-  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
   DayRun run;
   run.edition = &edition;
-  run.parsed = ReadBatchArguments(static_cast<int>(argv.size()), argv.data());
-  const BatchArguments& parsed = run.parsed;
-  if (parsed.usageError) return *parsed.usageError;
+  run.arguments = arguments;
+  run.parsed = Parse(edition, arguments);
+  if (run.parsed.usageError) return *run.parsed.usageError;
   if (!edition.names) return edition.fault;
-  std::optional<std::string> zoneName = parsed.zoneName;
-  // The place first, as the batch mode looks it up before the other refusals.
-  if (const std::optional<std::string> refusal = LookUpPlace(data, run, zoneName)) return *refusal;
-  std::vector<std::string> refusals = parsed.refusals;
-  if (zoneName && data.zones.count(*zoneName) == 0)
-    refusals.push_back("--tz: " + std::string(FaultText(Fault::UnknownTimeZone)) + ": " + *zoneName +
-                       std::string(ZoneChoicesText));
-  if (parsed.inputs.MonthCount > maxMonths)
-    refusals.push_back("--months: at most " + std::to_string(maxMonths) +
-                       " lunar months of days a request");
-  if (!refusals.empty()) {
+  // A --tz that names a place ("tz=Toronto") takes the place's zone, as in the batch mode.
+  if (run.parsed.zoneName) run.parsed.zoneName = ZoneNameOrPlaceZone(*run.parsed.zoneName, *data.search);
+  const std::optional<std::int64_t> offset = PlaceOffsetSeconds(data, run.parsed, nowUnixSeconds);
+  const std::int64_t offsetSeconds = offset.value_or(0);
+  const std::int64_t local = nowUnixSeconds + offsetSeconds;
+  const date::sys_days today{date::days{(local - (((local % 86400) + 86400) % 86400)) / 86400}};
+  if (window == Window::Feed && offset) {
+    // From one month before today at the place to thirteen months after (the month's last
+    // day when it is shorter).
+    const date::year_month_day day{today};
+    date::year_month_day from = day - date::months{1};
+    date::year_month_day to = day + date::months{13};
+    if (!from.ok()) from = from.year() / from.month() / date::last;
+    if (!to.ok()) to = to.year() / to.month() / date::last;
+    run.arguments.insert(run.arguments.end(), {"--from", IsoDate(from), "--to", IsoDate(to)});
+    run.parsed = Parse(edition, run.arguments);
+    if (run.parsed.usageError) return *run.parsed.usageError;
+    if (run.parsed.zoneName) run.parsed.zoneName = ZoneNameOrPlaceZone(*run.parsed.zoneName, *data.search);
+  } else if (run.parsed.inputs.MonthCount > maxMonths) {
+    return "--months: at most " + std::to_string(maxMonths) + " lunar months of days a request";
+  }
+  if (!run.parsed.refusals.empty()) {
     std::string text;
-    for (const std::string& line : refusals) text += line + "\n";
+    for (const std::string& line : run.parsed.refusals) text += line + "\n";
     text.pop_back();
     return text;
   }
-  run.zoneName = zoneName;
-  run.inputs = parsed.inputs;
-  CalculationInputs& inputs = run.inputs;
-  // Today's local date at the place when no --date was given (and the feed's window).
-  std::int64_t offsetSeconds = static_cast<std::int64_t>(CalendarRequestOf(inputs).utcOffsetHours * 3600.0);
-  if (zoneName) {
-    const ZoneLookup zone = ParseZoneFile(data.zones.at(*zoneName), *zoneName);
-    if (zone.zone) offsetSeconds = zone.zone->OffsetSecondsAt(nowUnixSeconds);
-  }
-  if (!parsed.dateGiven || window == Window::Feed) {
-    const LocalDate today = LocalDateOf({UnixEpochJd + static_cast<double>(nowUnixSeconds) / 86400.0,
-                                         static_cast<std::int32_t>(offsetSeconds)});
-    date::year_month_day day{date::year{today.year}, date::month{static_cast<unsigned>(today.month)},
-                             date::day{static_cast<unsigned>(today.day)}};
-    if (window == Window::Feed) {
-      // One month before today (the month's last day when it is shorter); sixteen lunar
-      // months from the one holding it reach past thirteen months after today.
-      day = day - date::months{1};
-      if (!day.ok()) day = day.year() / day.month() / date::last;
-      inputs.MonthCount = 16;
-    }
-    inputs.StartDay = static_cast<int16>(static_cast<unsigned>(day.day()));
-    inputs.StartMonth = static_cast<int16>(static_cast<unsigned>(day.month()));
-    inputs.StartYear = static_cast<int16>(static_cast<int>(day.year()));
-  }
-  FillContext(run, nowUnixSeconds);
-  const DayExportContext& context = run.context;
-  run.key = context.edition + "\x1e" + DateOption(inputs.StartDay, inputs.StartMonth, inputs.StartYear) +
-            "\x1e" + std::to_string(inputs.MonthCount);
-  for (const std::string& argument : arguments) run.key += "\x1f" + argument;
-  const std::int64_t local = nowUnixSeconds + offsetSeconds;
+  run.placeName = run.parsed.place.value_or("");
+  run.key = std::string(edition.edition->programName);
+  if (!run.parsed.dateGiven || window == Window::Feed)
+    run.key += "\x1e" + IsoDate(date::year_month_day{today});
+  for (const std::string& argument : run.arguments) run.key += "\x1f" + argument;
   run.validUntilUnixSeconds = nowUnixSeconds + 86400 - (((local % 86400) + 86400) % 86400);
   return run;
 }
 
-std::optional<std::string> ComputeDayRun(const ServiceData& data, const DayRun& run,
-                                         std::string& bytes) {
-  const BatchArguments& parsed = run.parsed;
-  RunSetup setup;
-  setup.kind = RunKind::Days;
-  setup.ephemeris = parsed.ephemeris;
-  RunPlan plan(*run.edition->edition, setup, DataSearch{});
-  plan.UseNames(*run.edition->names);
-  if (run.zoneName) plan.UseZone(ParseZoneFile(data.zones.at(*run.zoneName), *run.zoneName));
-  DayExportContext context = run.context;
-  context.names = &plan.Names();
-  const ExportFormat format = parsed.format;
-  const WeekStart weekStart = parsed.weekStart;
-  RunRequest request;
-  request.kind = RunKind::Days;
-  request.inputs = run.inputs;
-  request.days.place = run.place;
-  request.days.sunrise = parsed.sunrise;
-  request.days.fasts = parsed.fasts;
-  // The renderers of the batch mode's formats, the bytes kept here instead of written.
-  request.days.render = [&](const LunarCalendar& lunar, const DayCalendar& days) {
-    switch (format) {
-      case ExportFormat::Text: break;
-      case ExportFormat::Utf8: bytes = ReportToUtf8(RenderDayText(lunar, days, context), context.codePage); return bytes;
-      case ExportFormat::Csv: bytes = RenderDayCsv(lunar, days, context); return bytes;
-      case ExportFormat::Json: bytes = RenderDayJson(lunar, days, context); return bytes;
-      case ExportFormat::Ics: bytes = RenderDayIcs(lunar, days, context); return bytes;
-      case ExportFormat::Html: bytes = RenderDayHtml(lunar, days, context, weekStart); return bytes;
-    }
-    bytes = RenderDayText(lunar, days, context);
-    return bytes;
+DayRunResult ComputeDayRun(const ServiceData& data, const DayRun& run, std::int64_t nowUnixSeconds) {
+  BatchRunData given;
+  given.search = data.search.get();
+  given.names = &*run.edition->names;
+  given.observances = &data.observances;
+  given.classicalMonths = &data.classicalMonths;
+  given.preciseMonths = &data.preciseMonths;
+  given.zoneOf = [&data](const std::string& name) -> std::optional<ZoneLookup> {
+    const auto it = data.zones.find(name);
+    if (it == data.zones.end()) return std::nullopt;
+    return ParseZoneFile(it->second, name);
   };
-  request.dayDivisions = format == ExportFormat::Csv || format == ExportFormat::Json;
-  // The calculation writes to a stream in memory; the bytes are those the renderer kept.
-  char* buffer = nullptr;
-  std::size_t size = 0;
-  std::FILE* sink = open_memstream(&buffer, &size);
-  if (sink == nullptr) return std::string("no memory for the answer");
-  request.out = sink;
-  const RunPlan::Months& months =
-      parsed.ephemeris == EphemerisKind::Precise ? data.preciseMonths : data.classicalMonths;
-  if (months.fault) {
-    std::fclose(sink);
-    std::free(buffer);
-    return RunFaultText(*months.fault);
-  }
-  const RunOutcome outcome = plan.Run(request, months);
-  std::fclose(sink);
-  std::free(buffer);
-  if (outcome.fault) return RunFaultText(*outcome.fault);
-  return std::nullopt;
+  BatchRunResult result =
+      RunCheckedBatch(run.parsed, *run.edition->edition, data.environment, given, nowUnixSeconds, true);
+  DayRunResult out;
+  out.bytes = std::move(result.bytes);
+  out.exitStatus = result.exitStatus;
+  for (const BatchMessage& message : result.messages)
+    if (!message.warning) out.message += (out.message.empty() ? "" : "\n") + message.text;
+  if (out.exitStatus != 0 && out.message.empty()) out.message = "the calculation failed";
+  return out;
 }
 
 }  // namespace tithi::server

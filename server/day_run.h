@@ -19,33 +19,39 @@ namespace tithi::server {
 
 // A request's day calendar, checked and ready to compute.
 struct DayRun {
-  BatchArguments parsed;
-  CalculationInputs inputs;      // the start date resolved (today at the place when not given)
-  DayExportContext context;      // all but the names, which the computation's plan holds
-  GeoPlace place{};
-  std::optional<std::string> zoneName;  // a zone of ServiceData::zones
+  BatchArguments parsed;               // the batch options, checked
+  std::vector<std::string> arguments;  // as given to the batch mode's reader
   const EditionData* edition = nullptr;
-  std::string key;               // the options as computed, for the cache and the ETag
+  std::string placeName;               // as the request names it
+  std::string key;                     // the options as computed, for the cache and the ETag
   std::int64_t validUntilUnixSeconds = 0;  // the next local midnight: "today" changes then
 };
 
 // How the window of a run is chosen.
 enum class Window {
-  AsGiven,  // --date and --months as the options say (today when no --date)
-  Feed,     // the feed's: from one month before today at the place, 16 lunar months
+  AsGiven,  // the dates the options give (today when none)
+  Feed,     // the feed's: --from one month before today at the place, --to 13 months after
 };
 
 // Checks `arguments` (batch options without the program's name) for `edition` as the batch
 // mode checks them, at `nowUnixSeconds`: the run, or the refusal in the batch mode's words
-// (one line per refusal, without the program's name).
+// (one line per refusal, without the program's name). The place and zone refusals and the
+// zone guard are the computation's (ComputeDayRun).
 std::variant<DayRun, std::string> PrepareDayRun(const ServiceData& data, const EditionData& edition,
                                                 const std::vector<std::string>& arguments,
                                                 std::int64_t nowUnixSeconds, Window window,
                                                 int maxMonths);
 
-// Computes `run` into the bytes of its --format: nullopt with `bytes` set, or the fault's
-// words (a search that did not converge).
-std::optional<std::string> ComputeDayRun(const ServiceData& data, const DayRun& run,
-                                         std::string& bytes);
+// The outcome of a computed run: the bytes of its --format, or the batch mode's exit status
+// (2 a refusal, such as an unknown place or the zone guard; 1 a fault) with its words.
+struct DayRunResult {
+  std::string bytes;
+  int exitStatus = 0;
+  std::string message;
+};
+
+// Computes `run` at `nowUnixSeconds` through the batch mode's own run (RunCheckedBatch)
+// with the data loaded at start.
+DayRunResult ComputeDayRun(const ServiceData& data, const DayRun& run, std::int64_t nowUnixSeconds);
 
 }  // namespace tithi::server

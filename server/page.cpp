@@ -157,13 +157,15 @@ Answer RenderPage(const ServiceData& data, const ServiceRequest& request, const 
   const auto prepared = PrepareDayRun(data, edition, chosen.arguments, request.nowUnixSeconds,
                                       Window::AsGiven, limits.maxMonths);
   if (const auto* refusal = std::get_if<std::string>(&prepared)) return refused(*refusal);
-  std::string grid;
-  if (const std::optional<std::string> fault = ComputeDayRun(data, std::get<DayRun>(prepared), grid)) {
+  DayRunResult computed = ComputeDayRun(data, std::get<DayRun>(prepared), request.nowUnixSeconds);
+  if (computed.exitStatus == 2) return refused(computed.message);
+  if (computed.exitStatus != 0) {
     answer.status = 500;
     answer.contentType = "text/plain; charset=utf-8";
-    answer.body = std::make_shared<const std::string>(*fault + "\n");
+    answer.body = std::make_shared<const std::string>(computed.message + "\n");
     return answer;
   }
+  const std::string grid = std::move(computed.bytes);
   // The links carry the same options: the feed without the year, the downloads with it.
   std::string feedQuery;
   std::string yearQuery;

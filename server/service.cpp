@@ -42,11 +42,12 @@ EditionData LoadEdition(const Edition& edition, const std::optional<std::string>
   out.edition = &edition;
   RunSetup setup;
   setup.namesFile = namesFile;
-  RunPlan plan(edition, setup, DataSearchFor(edition, environment));
-  if (const std::optional<RunFault> fault = plan.LoadNames()) {
+  const std::variant<RunPlan, RunFault> made =
+      RunPlan::Prepare(edition, setup, DataSearchFor(edition, environment));
+  if (const RunFault* fault = std::get_if<RunFault>(&made)) {
     out.fault = RunFaultText(*fault);
   } else {
-    out.names = plan.Names();
+    out.names = std::get<RunPlan>(made).Names();
   }
   return out;
 }
@@ -183,8 +184,14 @@ DataLoad LoadServiceData(const Edition& edition, const DataOptions& options) {
     RunSetup setup;
     setup.ephemeris = kind;
     setup.tableFile = options.tableFile;
-    RunPlan plan(edition, setup, DataSearchFor(edition, environment));
-    RunPlan::Months months = plan.ReadMonths();
+    std::variant<RunPlan, RunFault> made =
+        RunPlan::Prepare(edition, setup, DataSearchFor(edition, environment), nullptr,
+                         std::nullopt, &*own.names);
+    if (const RunFault* fault = std::get_if<RunFault>(&made)) {
+      load.fault = RunFaultText(*fault);
+      return load;
+    }
+    RunPlan::Months months = std::get<RunPlan>(made).ReadMonths();
     if (months.fault) {
       load.fault = RunFaultText(*months.fault);
       return load;
@@ -226,6 +233,15 @@ DataLoad LoadServiceData(const Edition& edition, const DataOptions& options) {
   for (const auto& [name, zone] : data->zones) hash = Fnv1a(zone, Fnv1a(name, hash));
   const ZoneLookup system = SystemDefaultZone();
   if (system.zone) data->defaultZone = system.zone->Name();
+  data->environment = environment;
+  data->search = std::make_unique<tithi::PlaceSearch>(options.placesFile, environment);
+  data->search->Sources();  // the gazetteer loaded now: the requests only read it
+  BatchArguments defaults;
+  data->observances = ObservanceTableFor(defaults, environment);
+  if (data->observances.fault) {
+    load.fault = ObservanceFaultMessage(*data->observances.fault);
+    return load;
+  }
   data->fingerprint = hash;
   data->description = "names " + std::string(own.names ? "read" : "missing") + ", table " +
                       data->classicalMonths.path + ", places " + placesPath.value_or("none") +
@@ -362,14 +378,16 @@ ServiceResponse Service::Respond(const ServiceRequest& request) {
   RememberKey(signature, {key, run.validUntilUnixSeconds});
   const auto compute = [&]() {
     Answer answer;
-    std::string bytes;
-    if (const std::optional<std::string> fault = ComputeDayRun(*data, run, bytes)) {
-      answer.status = 500;
+    DayRunResult computed = ComputeDayRun(*data, run, request.nowUnixSeconds);
+    if (computed.exitStatus != 0) {
+      // A refusal of the batch mode (an unknown place, the zone guard) is the client's.
+      answer.status = computed.exitStatus == 2 ? 400 : 500;
       answer.contentType = "text/plain; charset=utf-8";
-      answer.body = std::make_shared<const std::string>(*fault + "\n");
+      answer.body = std::make_shared<const std::string>(computed.message + "\n");
       return answer;
     }
-    if (feed) bytes = WithFeedProperties(bytes, run.context.placeName);
+    std::string bytes = std::move(computed.bytes);
+    if (feed) bytes = WithFeedProperties(bytes, run.placeName);
     answer.contentType = std::string(feed ? "text/calendar; charset=utf-8" : days->contentType);
     answer.body = std::make_shared<const std::string>(std::move(bytes));
     if (feed) {

@@ -349,54 +349,38 @@ Terminal::~Terminal() {
   Close();
 }
 
-std::optional<TerminalFault> Terminal::Open() {
-  Impl& t = *impl_;
-  if (t.open) return std::nullopt;
-  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0)
-    return TerminalFault{TerminalRefusal::NotATerminal, ""};
-  EndSignal = 0;
-  // Our handlers go in before the curses set-up, so that curses keeps its own off them. A
-  // signal the program was started with ignored (nohup) stays ignored.
+namespace {
+
+// Installs the end signals' handler (NoteEndSignal) for each end signal not ignored (a
+// program started under nohup keeps it ignored), saving the actions found in `saved`.
+void InstallEndHandlers(struct sigaction (&saved)[EndSignals.size()]) {
   for (std::size_t i = 0; i < std::size(EndSignals); ++i) {
-    sigaction(EndSignals[i], nullptr, &t.savedActions[i]);
-    if (t.savedActions[i].sa_handler == SIG_IGN) continue;
+    sigaction(EndSignals[i], nullptr, &saved[i]);
+    if (saved[i].sa_handler == SIG_IGN) continue;
     struct sigaction action = {};
     action.sa_handler = NoteEndSignal;
     sigemptyset(&action.sa_mask);
     sigaction(EndSignals[i], &action, nullptr);
   }
-  auto restoreActions = [&t] {
-    for (std::size_t i = 0; i < std::size(EndSignals); ++i)
-      sigaction(EndSignals[i], &t.savedActions[i], nullptr);
-  };
-  std::setlocale(LC_CTYPE, "");  // the locale's characters; numbers stay in the C locale
-  t.utf8 = LocaleIsUtf8();
-  const char* termVariable = std::getenv("TERM");
-  const std::string terminalName = termVariable != nullptr ? termVariable : "";
-  t.modesSaved = tcgetattr(STDIN_FILENO, &t.savedModes) == 0;  // before curses changes them
-  t.term = newterm(nullptr, stdout, stdin);
-  if (t.term == nullptr) {
-    restoreActions();
-    return TerminalFault{TerminalRefusal::UnknownType, terminalName};
-  }
-  set_term(t.term);
-  // Without cursor addressing the form would run together on one line.
-  const char* cup = tigetstr("cup");
-  if (cup == nullptr || cup == reinterpret_cast<char*>(-1)) {
-    endwin();
-    delscreen(t.term);
-    t.term = nullptr;
-    if (t.modesSaved) tcsetattr(STDIN_FILENO, TCSADRAIN, &t.savedModes);
-    restoreActions();
-    return TerminalFault{TerminalRefusal::NoCursorAddressing, terminalName};
-  }
-  t.open = true;
+}
+
+// Gives the end signals back the actions `saved` by InstallEndHandlers.
+void RestoreEndHandlers(const struct sigaction (&saved)[EndSignals.size()]) {
+  for (std::size_t i = 0; i < std::size(EndSignals); ++i)
+    sigaction(EndSignals[i], &saved[i], nullptr);
+}
+
+// The input modes of the form on the terminal curses has just opened: keys unbuffered and
+// unechoed, Ctrl-S and Ctrl-Q as keys (when the modes found, `modesSaved`, could be read),
+// the keypad's keys, the escape delay and the key poll, no cursor. Whether the terminal
+// has colours, and how many (`colours` kept without), into `hasColours` and `colours`.
+void SetUpCursesModes(bool modesSaved, const termios& savedModes, bool& hasColours, int& colours) {
   cbreak();
   noecho();
   nonl();
   // Ctrl-S and Ctrl-Q reach the form as keys instead of stopping and starting the output.
-  if (t.modesSaved) {
-    termios modes = t.savedModes;
+  if (modesSaved) {
+    termios modes = savedModes;
     if (tcgetattr(STDIN_FILENO, &modes) == 0) {
       modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
       tcsetattr(STDIN_FILENO, TCSANOW, &modes);
@@ -407,17 +391,23 @@ std::optional<TerminalFault> Terminal::Open() {
   keypad(stdscr, TRUE);
   set_escdelay(EscDelayMs);
   wtimeout(stdscr, KeyPollMs);
-  t.hasColours = has_colors();
-  if (t.hasColours) {
+  hasColours = has_colors();
+  if (hasColours) {
     start_color();
-    t.colours = COLORS;
+    colours = COLORS;
   }
   curs_set(0);
-  t.valid = false;
-  // The crash handlers last, once everything they give back is known.
+}
+
+// Installs the crash handler (RestoreTerminalAndEnd) for each crash and real-time signal
+// whose default action is in place, with what it gives back: the modes found (when
+// `modesSaved`) and the terminal's reset capabilities. Each signal taken and the action it
+// replaced go into `crashActions`.
+void InstallCrashHandlers(bool modesSaved, const termios& savedModes,
+                          std::vector<std::pair<int, struct sigaction>>& crashActions) {
   Restore = CrashRestore{};
-  Restore.haveModes = t.modesSaved;
-  if (t.modesSaved) Restore.modes = t.savedModes;
+  Restore.haveModes = modesSaved;
+  if (modesSaved) Restore.modes = savedModes;
   for (const char* capability : {"sgr0", "cnorm", "rmkx", "rmcup"})
     AppendCapability(Restore, capability);
   std::vector<int> crash(std::begin(CrashSignals), std::end(CrashSignals));
@@ -435,8 +425,46 @@ std::optional<TerminalFault> Terminal::Open() {
     // The other end and crash signals wait while the terminal is given back.
     for (const int other : crash) sigaddset(&action.sa_mask, other);
     for (const int other : EndSignals) sigaddset(&action.sa_mask, other);
-    if (sigaction(s, &action, nullptr) == 0) t.crashActions.emplace_back(s, found);
+    if (sigaction(s, &action, nullptr) == 0) crashActions.emplace_back(s, found);
   }
+}
+
+}  // namespace
+
+std::optional<TerminalFault> Terminal::Open() {
+  Impl& t = *impl_;
+  if (t.open) return std::nullopt;
+  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0)
+    return TerminalFault{TerminalRefusal::NotATerminal, ""};
+  EndSignal = 0;
+  // Our handlers go in before the curses set-up, so that curses keeps its own off them.
+  InstallEndHandlers(t.savedActions);
+  std::setlocale(LC_CTYPE, "");  // the locale's characters; numbers stay in the C locale
+  t.utf8 = LocaleIsUtf8();
+  const char* termVariable = std::getenv("TERM");
+  const std::string terminalName = termVariable != nullptr ? termVariable : "";
+  t.modesSaved = tcgetattr(STDIN_FILENO, &t.savedModes) == 0;  // before curses changes them
+  t.term = newterm(nullptr, stdout, stdin);
+  if (t.term == nullptr) {
+    RestoreEndHandlers(t.savedActions);
+    return TerminalFault{TerminalRefusal::UnknownType, terminalName};
+  }
+  set_term(t.term);
+  // Without cursor addressing the form would run together on one line.
+  const char* cup = tigetstr("cup");
+  if (cup == nullptr || cup == reinterpret_cast<char*>(-1)) {
+    endwin();
+    delscreen(t.term);
+    t.term = nullptr;
+    if (t.modesSaved) tcsetattr(STDIN_FILENO, TCSADRAIN, &t.savedModes);
+    RestoreEndHandlers(t.savedActions);
+    return TerminalFault{TerminalRefusal::NoCursorAddressing, terminalName};
+  }
+  t.open = true;
+  SetUpCursesModes(t.modesSaved, t.savedModes, t.hasColours, t.colours);
+  t.valid = false;
+  // The crash handlers last, once everything they give back is known.
+  InstallCrashHandlers(t.modesSaved, t.savedModes, t.crashActions);
   return std::nullopt;
 }
 

@@ -350,6 +350,10 @@ TEST(Batch, AnswersHelpAndVersion) {
       {English, "--version", "tithi " + version + "\n"},
       {English, "-V", "tithi " + version + "\n"},
       {Russian, "--help", "--months"},
+      // The default files of both kinds of run, the rounding of --months, the places run.
+      {English, "--help", "(default T.TXT, and DAYS.TXT for --days"},
+      {English, "--help", "a half to the even one (2.5 gives 2"},
+      {English, "--help", "  --places-run FILE\n"},
       {Russian, "--version", "tithi-ru " + version + "\n"},
   };
   for (const auto& c : cases) {

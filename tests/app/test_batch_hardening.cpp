@@ -51,12 +51,12 @@ TEST(BatchValues, RefusesNumbersItCouldReadOnlyInPart) {
       {{"--tz", "5.5h"}, "tithi: --tz: \"5.5h\" is not a number\n"},
       {{"--tz", " 5"}, "tithi: --tz: \" 5\" is not a number\n"},
       {{"--tz", "abc"},
-       "tithi: --tz: Unknown time zone: abc (choices: a zone of the system's time-zone "
-       "database, such as Asia/Kolkata, or hours -12..12)\n"},
+       "tithi: --tz: no zone \"abc\" in the system's time-zone database (choices: a zone "
+       "such as Asia/Kolkata, or hours -12..12, negative East)\n"},
       // A path is no zone, and no number either.
       {{"--tz", "/etc/passwd"},
-       "tithi: --tz: \"/etc/passwd\" is not a zone name (choices: a zone of the system's "
-       "time-zone database, such as Asia/Kolkata, or hours -12..12)\n"},
+       "tithi: --tz: no zone \"/etc/passwd\" in the system's time-zone database (choices: a "
+       "zone such as Asia/Kolkata, or hours -12..12, negative East)\n"},
       {{"--months", "99abc"}, "tithi: --months: \"99abc\" is not a number\n"},
       {{"--months", "1e1"}, "tithi: --months: \"1e1\" is not a number\n"},
       {{"--months", "abc"}, "tithi: --months: \"abc\" is not a number\n"},

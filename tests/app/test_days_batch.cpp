@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,7 +14,7 @@
 namespace tithi {
 namespace {
 
-using testing::CsvFields;
+using testing::CsvRows;
 using testing::RunResult;
 using testing::WorkFolder;
 
@@ -31,25 +30,6 @@ std::vector<std::string> NewDelhi(std::vector<std::string> more) {
   return arguments;
 }
 
-
-// The CSV's records as column name -> value, one map per data row.
-std::vector<std::map<std::string, std::string>> CsvRecords(const std::string& text) {
-  std::istringstream in(text);
-  std::string line;
-  std::getline(in, line);
-  const std::vector<std::string> header = CsvFields(line);
-  std::vector<std::map<std::string, std::string>> records;
-  while (std::getline(in, line)) {
-    if (line.empty() || line == "\r") continue;
-    const std::vector<std::string> fields = CsvFields(line);
-    EXPECT_EQ(fields.size(), header.size()) << line;
-    std::map<std::string, std::string> record;
-    for (std::size_t i = 0; i < header.size() && i < fields.size(); ++i)
-      record[header[i]] = fields[i];
-    records.push_back(record);
-  }
-  return records;
-}
 
 // "HH:MM" of an ISO 8601 local time "YYYY-MM-DDTHH:MM:SS+hh:mm", rounded to the minute as
 // the text prints it.
@@ -94,7 +74,7 @@ TEST(DaysBatch, SaphalaEkadasi2024AtNewDelhiInTheCsvAndTheText) {
       const RunResult run = folder.Run(English, csv);
       ASSERT_EQ(run.status, 0) << run.err;
       int fasts = 0, paranas = 0;
-      for (const auto& r : CsvRecords(run.out)) {
+      for (const auto& r : CsvRows(run.out)) {
         if (!r.at("fast").empty() && r.at("date") < "2025-01-01") {
           ++fasts;
           EXPECT_EQ(r.at("date"), "2024-12-26");
@@ -230,7 +210,7 @@ TEST(DaysBatch, APolarNightGivesDaysWithoutSunriseAndNoTimedFast) {
   ASSERT_EQ(run.status, 0) << run.err;
   int withoutSunrise = 0, undetermined = 0;
   std::vector<std::string> names;
-  for (const auto& r : CsvRecords(run.out)) {
+  for (const auto& r : CsvRows(run.out)) {
     if (r.at("sunrise").empty()) {
       ++withoutSunrise;
       // No fast is decided, and no parana given a time, on a day without sunrise.

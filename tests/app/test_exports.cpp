@@ -15,7 +15,7 @@ namespace tithi {
 namespace {
 
 using testing::FileBytes;
-using testing::CsvFields;
+using testing::CsvRecords;
 using testing::RunResult;
 using testing::WorkFolder;
 
@@ -109,20 +109,6 @@ TEST(Exports, Utf8IsTheReportAsTheCLibraryConvertsIt) {
   }
 }
 
-
-// The records of a CSV text with CR LF line ends, the header row first.
-std::vector<std::vector<std::string>> CsvRecords(const std::string& text) {
-  std::vector<std::vector<std::string>> records;
-  std::size_t begin = 0;
-  while (begin < text.size()) {
-    const std::size_t end = text.find("\r\n", begin);
-    EXPECT_NE(end, std::string::npos) << "a record without CR LF";
-    if (end == std::string::npos) break;
-    records.push_back(CsvFields(text.substr(begin, end - begin)));
-    begin = end + 2;
-  }
-  return records;
-}
 
 // CSV columns.
 enum Column {
@@ -311,8 +297,8 @@ TEST(Exports, UnknownFormatsAndZonesAreRefusedAndNothingIsWritten) {
       {{"--format", "CSV"},
        "tithi: --format: Unknown format: CSV (choices: text, utf8, csv, json, ics, html)\n"},
       {{"--tz", "Nowhere/Land"},
-       "tithi: --tz: Unknown time zone: Nowhere/Land (choices: a zone of the system's "
-       "time-zone database, such as Asia/Kolkata, or hours -12..12)\n"},
+       "tithi: --tz: no zone \"Nowhere/Land\" in the system's time-zone database (choices: a "
+       "zone such as Asia/Kolkata, or hours -12..12, negative East)\n"},
       // An iCalendar object must hold a component (RFC 5545, 3.6); no months give none.
       {{"--format", "ics", "--months", "0"},
        "tithi: --months: 0 months give no event, and an iCalendar file must hold one\n"},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -73,42 +74,65 @@ class FormTest : public ::testing::Test {
   std::vector<Screen> seen;  // the screen at each key read
 };
 
+// The four input fields: where each is drawn (row, first column, width), how many Down
+// keys reach it from the date, and the value it stores, as text.
+enum class Field { Date, Zone, Count, Name };
+
+struct FieldPlace {
+  int row, column, width;
+  int downs;      // Down keys from the date field
+  int nextField;  // the field whose prompt follows (Prompts)
+  char unit;      // the character drawn after the field ('\0': none checked)
+};
+
+FieldPlace PlaceOf(Field field) {
+  switch (field) {
+    case Field::Date:
+      return {8, 35, 10, 0, 2, '\0'};
+    case Field::Zone:
+      return {9, 35, 4, 1, 3, 'h'};
+    case Field::Count:
+      return {10, 35, 2, 2, 4, '\0'};
+    case Field::Name:
+      return {11, 43, 8, 3, 5, '\0'};
+  }
+  return {};
+}
+
+// The value `field` stored in `inputs`: the date as D.M.YYYY, the zone in hours, the month
+// count, the report's file name.
+std::string StoredValue(Field field, const CalculationInputs& inputs) {
+  std::ostringstream out;
+  switch (field) {
+    case Field::Date:
+      out << inputs.StartDay << '.' << inputs.StartMonth << '.' << inputs.StartYear;
+      break;
+    case Field::Zone:
+      out << inputs.TimeZone;
+      break;
+    case Field::Count:
+      out << inputs.MonthCount;
+      break;
+    case Field::Name:
+      out << inputs.OutputFileName;
+      break;
+  }
+  return out.str();
+}
+
 // One entry in a field and what leaving the field makes of it.
 struct FieldCase {
+  Field field;
   const char* name;
   std::function<void(ScriptedKeys&)> edit;  // keys typed in the field
   std::string shown;                        // the field's cells after leaving
   std::string message;                      // "" when the entry is accepted
-};
-
-// The status line after leaving the field: the message, or the next field's prompt.
-void ExpectOutcome(const FieldCase& c, const Screen& screen, int nextField) {
-  const std::string status = c.message.empty() ? Prompts[nextField] : c.message;
-  EXPECT_EQ(screen.TextAt(25, 1, static_cast<int>(status.size())), status);
-  EXPECT_EQ(screen.CellAt(25, 1).fg, c.message.empty() ? 3 : 12);
-}
-
-struct DateCase : FieldCase {
-  int16 day, month, year;  // the inputs afterwards
+  std::string stored;                       // the field's value afterwards (StoredValue)
 };
 
 // Prints a case's name in test output.
-void PrintTo(const DateCase& c, std::ostream* out) {
+void PrintTo(const FieldCase& c, std::ostream* out) {
   *out << c.name;
-}
-
-class DateField : public FormTest, public ::testing::WithParamInterface<DateCase> {};
-
-TEST_P(DateField, LeavingChecksAndStoresTheDate) {
-  const DateCase& c = GetParam();
-  c.edit(keys);
-  keys.Down().Add(KeyEsc);
-  EXPECT_FALSE(RunForm());
-  EXPECT_EQ(screen.TextAt(8, 35, 10), c.shown);
-  ExpectOutcome(c, screen, 2);
-  EXPECT_EQ(state.inputs.StartDay, c.day);
-  EXPECT_EQ(state.inputs.StartMonth, c.month);
-  EXPECT_EQ(state.inputs.StartYear, c.year);
 }
 
 // Keys typing `text`.
@@ -116,195 +140,120 @@ std::function<void(ScriptedKeys&)> Typing(const std::string& text) {
   return [text](ScriptedKeys& k) { k.Type(text); };
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Form, DateField,
-    ::testing::Values(
-        DateCase{{"RightThreeTimesReplacesOnlyTheFourthCharacter",
-                  [](ScriptedKeys& k) { k.Right(3).Type("1"); }, "01.11.1990", ""},
-                 1,
-                 11,
-                 1990},
-        DateCase{{"RightTwiceReplacesTheSeparator", [](ScriptedKeys& k) { k.Right(2).Type("5"); },
-                  "01501.1990", DateError},
-                 1,
-                 1,
-                 1990},
-        DateCase{{"TypingAtTheFirstPositionStartsAfresh", Typing("3"), "3         ", DateError},
-                 1,
-                 1,
-                 1990},
-        DateCase{{"FirstThreeOfMoreNumbers", Typing("1.2.1991.7"), "01.02.1991", ""}, 1, 2, 1991},
-        DateCase{{"SlashesSeparate", Typing("5/3/1997"), "05.03.1997", ""}, 5, 3, 1997},
-        DateCase{{"BlanksSeparate", Typing("05 03 1997"), "05.03.1997", ""}, 5, 3, 1997},
-        DateCase{
-            {"MinusRestartsTheNumber", Typing("5-3-1990"), "5-3-1990  ", DateError}, 1, 1, 1990},
-        DateCase{{"Year1799Refused", Typing("31.12.1799"), "31.12.1799", YearError}, 1, 1, 1990},
-        DateCase{{"Year1800Accepted", Typing("01.01.1800"), "01.01.1800", ""}, 1, 1, 1800},
-        DateCase{{"Year2099Accepted", Typing("31.12.2099"), "31.12.2099", ""}, 31, 12, 2099},
-        DateCase{{"Year2100Refused", Typing("01.01.2100"), "01.01.2100", YearError}, 1, 1, 1990},
-        DateCase{{"February31Accepted", Typing("31.02.1997"), "31.02.1997", ""}, 31, 2, 1997},
-        DateCase{{"DayZeroRefused", Typing("00.01.1990"), "00.01.1990", DateError}, 1, 1, 1990},
-        DateCase{{"Day32Refused", Typing("32.01.1990"), "32.01.1990", DateError}, 1, 1, 1990},
-        DateCase{{"Month13Refused", Typing("01.13.1990"), "01.13.1990", DateError}, 1, 1, 1990},
-        DateCase{{"LeftFromTheFirstGoesToTheLast", [](ScriptedKeys& k) { k.Left().Type("5"); },
-                  "01.01.1995", ""},
-                 1,
-                 1,
-                 1995},
-        DateCase{{"RightFromTheLastGoesToTheFirst", [](ScriptedKeys& k) { k.Right(10).Type("7"); },
-                  "7         ", DateError},
-                 1,
-                 1,
-                 1990},
-        DateCase{{"TypingTheLastPositionWrapsToTheFirst", Typing("05.03.19972"), "2         ",
-                  DateError},
-                 1,
-                 1,
-                 1990},
-        DateCase{{"ControlAndOtherKeysIgnored",
-                  [](ScriptedKeys& k) {
-                    k.Add(KeyEnter).Add(KeyTab).Add(KeyBackspace).Add(1).Add(31).Add(240).Add(255);
-                    k.Add(KeyExtended).Add(59);  // F1
-                    k.Type("4");
-                  },
-                  "4         ", DateError},
-                 1,
-                 1,
-                 1990},
-        DateCase{{"Codes128To239AreTyped", [](ScriptedKeys& k) { k.Add(128).Add(239); },
-                  "\x80\xEF        ", DateError},
-                 1,
-                 1,
-                 1990},
-        DateCase{{"SixNumberSlotsAreHarmless", Typing("1.2.3.4.5."), "1.2.3.4.5.", YearError},
-                 1,
-                 1,
-                 1990}),
-    [](const ::testing::TestParamInfo<DateCase>& param) { return std::string(param.param.name); });
+class FieldEntry : public FormTest, public ::testing::WithParamInterface<FieldCase> {};
 
-struct ZoneCase : FieldCase {
-  double zone;  // TimeZone afterwards
-};
-
-// Prints a case's name in test output.
-void PrintTo(const ZoneCase& c, std::ostream* out) {
-  *out << c.name;
-}
-
-class TimeZoneField : public FormTest, public ::testing::WithParamInterface<ZoneCase> {};
-
-TEST_P(TimeZoneField, LeavingReadsAndChecksTheZone) {
-  const ZoneCase& c = GetParam();
-  keys.Down();
-  c.edit(keys);
-  keys.Down().Add(KeyEsc);
-  EXPECT_FALSE(RunForm());
-  EXPECT_EQ(screen.TextAt(9, 35, 4), c.shown);
-  EXPECT_EQ(screen.CharAt(9, 39), 'h');
-  ExpectOutcome(c, screen, 3);
-  EXPECT_EQ(state.inputs.TimeZone, c.zone);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Form, TimeZoneField,
-    ::testing::Values(ZoneCase{{"Minus12Accepted", Typing("-12"), "-12 ", ""}, -12},
-                      ZoneCase{{"Plus12Accepted", Typing("12"), "12  ", ""}, 12},
-                      ZoneCase{{"Plus13RefusedButKept", Typing("13"), "13  ", ZoneError}, 13},
-                      ZoneCase{{"Minus13RefusedButKept", Typing("-13"), "-13 ", ZoneError}, -13},
-                      ZoneCase{{"HalfHourEastFitsTheField", Typing("-5.5"), "-5.5", ""}, -5.5},
-                      ZoneCase{{"PointFiveShownWithoutZero", Typing(".5"), ".5  ", ""}, 0.5},
-                      ZoneCase{{"LeadingZeroDropped", Typing("0.5"), ".5  ", ""}, 0.5},
-                      ZoneCase{{"PlusSignDropped", Typing("+5"), "5   ", ""}, 5},
-                      ZoneCase{{"TwelveAndAHalfRefused", Typing("12.5"), "12.5", ZoneError}, 12.5},
-                      // A text that is no plain decimal is refused, with the number it
-                      // would once have read kept until it is corrected.
-                      ZoneCase{{"LettersRefused", Typing("abc"), "abc ", ZoneNotDecimal}, 0},
-                      ZoneCase{{"CommaRefused", Typing("5,5"), "5,5 ", ZoneNotDecimal}, 5},
-                      ZoneCase{{"ExponentRefused", Typing("1e1"), "1e1 ", ZoneNotDecimal}, 1},
-                      ZoneCase{{"SignAloneRefused", Typing("-"), "-   ", ZoneNotDecimal}, 0},
-                      ZoneCase{{"BlanksAroundAccepted", Typing(" 5 "), "5   ", ""}, 5},
-                      ZoneCase{{"TrailingPointAccepted", Typing("5."), "5   ", ""}, 5},
-                      ZoneCase{{"BlankFieldIsZero", Typing("    "), "0   ", ""}, 0}),
-    [](const ::testing::TestParamInfo<ZoneCase>& param) { return std::string(param.param.name); });
-
-struct CountCase : FieldCase {
-  int16 count;  // MonthCount afterwards
-};
-
-// Prints a case's name in test output.
-void PrintTo(const CountCase& c, std::ostream* out) {
-  *out << c.name;
-}
-
-class MonthCountField : public FormTest, public ::testing::WithParamInterface<CountCase> {};
-
-TEST_P(MonthCountField, LeavingReadsRoundsAndChecksTheCount) {
-  const CountCase& c = GetParam();
-  keys.Down(2);
-  c.edit(keys);
-  keys.Down().Add(KeyEsc);
-  EXPECT_FALSE(RunForm());
-  EXPECT_EQ(screen.TextAt(10, 35, 2), c.shown);
-  ExpectOutcome(c, screen, 4);
-  EXPECT_EQ(state.inputs.MonthCount, c.count);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Form, MonthCountField,
-    ::testing::Values(CountCase{{"ZeroAccepted", Typing("0"), "0 ", ""}, 0},
-                      CountCase{{"PointFiveRoundsToZero", Typing(".5"), "0 ", ""}, 0},
-                      CountCase{{"MinusOneRefused", Typing("-1"), "-1", CountError}, -1},
-                      CountCase{{"TwelveShownWhole", Typing("12"), "12", ""}, 12},
-                      CountCase{{"NinetyNineAccepted", Typing("99"), "99", ""}, 99},
-                      CountCase{{"MinusZeroIsZero", Typing("-0"), "0 ", ""}, 0}),
-    [](const ::testing::TestParamInfo<CountCase>& param) { return std::string(param.param.name); });
-
-struct NameCase : FieldCase {
-  std::string fileName;  // OutputFileName afterwards
-};
-
-// Prints a case's name in test output.
-void PrintTo(const NameCase& c, std::ostream* out) {
-  *out << c.name;
-}
-
-class FileNameField : public FormTest, public ::testing::WithParamInterface<NameCase> {};
-
-TEST_P(FileNameField, LeavingMakesTheReportName) {
-  const NameCase& c = GetParam();
+// The form opens with the start-up inputs and the file name OLD.TXT; the case's keys are
+// typed in its field, which is then left with Down, and the form ended with Esc.
+TEST_P(FieldEntry, LeavingTheFieldChecksAndStoresTheEntry) {
+  const FieldCase& c = GetParam();
+  const FieldPlace place = PlaceOf(c.field);
   state.inputs.OutputFileName = "OLD.TXT";
-  keys.Down(3);
+  keys.Down(place.downs);
   c.edit(keys);
   keys.Down().Add(KeyEsc);
   EXPECT_FALSE(RunForm());
-  EXPECT_EQ(screen.TextAt(11, 43, 8), c.shown);
-  ExpectOutcome(c, screen, 5);
-  EXPECT_EQ(state.inputs.OutputFileName, c.fileName);
+  EXPECT_EQ(screen.TextAt(place.row, place.column, place.width), c.shown);
+  if (place.unit != '\0') {
+    EXPECT_EQ(screen.CharAt(place.row, place.column + place.width), place.unit);
+  }
+  // The status line: the message, or the next field's prompt.
+  const std::string status = c.message.empty() ? Prompts[place.nextField] : c.message;
+  EXPECT_EQ(screen.TextAt(25, 1, static_cast<int>(status.size())), status);
+  EXPECT_EQ(screen.CellAt(25, 1).fg, c.message.empty() ? 3 : 12);
+  EXPECT_EQ(StoredValue(c.field, state.inputs), c.stored);
+}
+
+// The name of each case: its field and what it shows.
+std::string CaseName(const ::testing::TestParamInfo<FieldCase>& param) {
+  static const char* const fields[] = {"Date", "Zone", "Count", "Name"};
+  return std::string(fields[static_cast<int>(param.param.field)]) + param.param.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Form, FileNameField,
-    ::testing::Values(
-        NameCase{{"UpperCasedWithExtension", Typing("cal"), "CAL     ", ""}, "CAL.TXT"},
-        NameCase{{"CutAtTheFirstPoint", Typing("a.b.c"), "A.B.C   ", ""}, "A.TXT"},
+    Form, FieldEntry,
+    ::testing::ValuesIn(std::vector<FieldCase>{
+        {Field::Date, "RightThreeTimesReplacesOnlyTheFourthCharacter",
+         [](ScriptedKeys& k) { k.Right(3).Type("1"); }, "01.11.1990", "", "1.11.1990"},
+        {Field::Date, "RightTwiceReplacesTheSeparator",
+         [](ScriptedKeys& k) { k.Right(2).Type("5"); }, "01501.1990", DateError, "1.1.1990"},
+        {Field::Date, "TypingAtTheFirstPositionStartsAfresh", Typing("3"), "3         ", DateError,
+         "1.1.1990"},
+        {Field::Date, "FirstThreeOfMoreNumbers", Typing("1.2.1991.7"), "01.02.1991", "",
+         "1.2.1991"},
+        {Field::Date, "SlashesSeparate", Typing("5/3/1997"), "05.03.1997", "", "5.3.1997"},
+        {Field::Date, "BlanksSeparate", Typing("05 03 1997"), "05.03.1997", "", "5.3.1997"},
+        {Field::Date, "MinusRestartsTheNumber", Typing("5-3-1990"), "5-3-1990  ", DateError,
+         "1.1.1990"},
+        {Field::Date, "Year1799Refused", Typing("31.12.1799"), "31.12.1799", YearError, "1.1.1990"},
+        {Field::Date, "Year1800Accepted", Typing("01.01.1800"), "01.01.1800", "", "1.1.1800"},
+        {Field::Date, "Year2099Accepted", Typing("31.12.2099"), "31.12.2099", "", "31.12.2099"},
+        {Field::Date, "Year2100Refused", Typing("01.01.2100"), "01.01.2100", YearError, "1.1.1990"},
+        {Field::Date, "February31Accepted", Typing("31.02.1997"), "31.02.1997", "", "31.2.1997"},
+        {Field::Date, "DayZeroRefused", Typing("00.01.1990"), "00.01.1990", DateError, "1.1.1990"},
+        {Field::Date, "Day32Refused", Typing("32.01.1990"), "32.01.1990", DateError, "1.1.1990"},
+        {Field::Date, "Month13Refused", Typing("01.13.1990"), "01.13.1990", DateError, "1.1.1990"},
+        {Field::Date, "LeftFromTheFirstGoesToTheLast", [](ScriptedKeys& k) { k.Left().Type("5"); },
+         "01.01.1995", "", "1.1.1995"},
+        {Field::Date, "RightFromTheLastGoesToTheFirst",
+         [](ScriptedKeys& k) { k.Right(10).Type("7"); }, "7         ", DateError, "1.1.1990"},
+        {Field::Date, "TypingTheLastPositionWrapsToTheFirst", Typing("05.03.19972"), "2         ",
+         DateError, "1.1.1990"},
+        {Field::Date, "ControlAndOtherKeysIgnored",
+         [](ScriptedKeys& k) {
+           k.Add(KeyEnter).Add(KeyTab).Add(KeyBackspace).Add(1).Add(31).Add(240).Add(255);
+           k.Add(KeyExtended).Add(59);  // F1
+           k.Type("4");
+         },
+         "4         ", DateError, "1.1.1990"},
+        {Field::Date, "Codes128To239AreTyped", [](ScriptedKeys& k) { k.Add(128).Add(239); },
+         "\x80\xEF        ", DateError, "1.1.1990"},
+        {Field::Date, "SixNumberSlotsAreHarmless", Typing("1.2.3.4.5."), "1.2.3.4.5.", YearError,
+         "1.1.1990"},
+        {Field::Zone, "Minus12Accepted", Typing("-12"), "-12 ", "", "-12"},
+        {Field::Zone, "Plus12Accepted", Typing("12"), "12  ", "", "12"},
+        {Field::Zone, "Plus13RefusedButKept", Typing("13"), "13  ", ZoneError, "13"},
+        {Field::Zone, "Minus13RefusedButKept", Typing("-13"), "-13 ", ZoneError, "-13"},
+        {Field::Zone, "HalfHourEastFitsTheField", Typing("-5.5"), "-5.5", "", "-5.5"},
+        {Field::Zone, "PointFiveShownWithoutZero", Typing(".5"), ".5  ", "", "0.5"},
+        {Field::Zone, "LeadingZeroDropped", Typing("0.5"), ".5  ", "", "0.5"},
+        {Field::Zone, "PlusSignDropped", Typing("+5"), "5   ", "", "5"},
+        {Field::Zone, "TwelveAndAHalfRefused", Typing("12.5"), "12.5", ZoneError, "12.5"},
+        // A text that is no plain decimal is refused, with the number it
+        // would once have read kept until it is corrected.
+        {Field::Zone, "LettersRefused", Typing("abc"), "abc ", ZoneNotDecimal, "0"},
+        {Field::Zone, "CommaRefused", Typing("5,5"), "5,5 ", ZoneNotDecimal, "5"},
+        {Field::Zone, "ExponentRefused", Typing("1e1"), "1e1 ", ZoneNotDecimal, "1"},
+        {Field::Zone, "SignAloneRefused", Typing("-"), "-   ", ZoneNotDecimal, "0"},
+        {Field::Zone, "BlanksAroundAccepted", Typing(" 5 "), "5   ", "", "5"},
+        {Field::Zone, "TrailingPointAccepted", Typing("5."), "5   ", "", "5"},
+        {Field::Zone, "BlankFieldIsZero", Typing("    "), "0   ", "", "0"},
+        {Field::Count, "ZeroAccepted", Typing("0"), "0 ", "", "0"},
+        {Field::Count, "PointFiveRoundsToZero", Typing(".5"), "0 ", "", "0"},
+        {Field::Count, "MinusOneRefused", Typing("-1"), "-1", CountError, "-1"},
+        {Field::Count, "TwelveShownWhole", Typing("12"), "12", "", "12"},
+        {Field::Count, "NinetyNineAccepted", Typing("99"), "99", "", "99"},
+        {Field::Count, "MinusZeroIsZero", Typing("-0"), "0 ", "", "0"},
+        {Field::Name, "UpperCasedWithExtension", Typing("cal"), "CAL     ", "", "CAL.TXT"},
+        {Field::Name, "CutAtTheFirstPoint", Typing("a.b.c"), "A.B.C   ", "", "A.TXT"},
         // An empty stem would write a hidden ".TXT": refused like a blank name.
-        NameCase{{"PointFirstRefused", Typing(".x"), ".x      ", NameError}, "OLD.TXT"},
-        NameCase{{"DotDotRefused", Typing(".."), "..      ", NameError}, "OLD.TXT"},
-        NameCase{{"FolderAndPointRefused", Typing("r/.cal"), "r/.cal  ", NameError}, "OLD.TXT"},
-        NameCase{{"LeadingBlanksDropped", Typing(" ab"), "AB      ", ""}, "AB.TXT"},
-        NameCase{{"BlankNameRefused", Typing(" "), "        ", NameError}, "OLD.TXT"},
+        {Field::Name, "PointFirstRefused", Typing(".x"), ".x      ", NameError, "OLD.TXT"},
+        {Field::Name, "DotDotRefused", Typing(".."), "..      ", NameError, "OLD.TXT"},
+        {Field::Name, "FolderAndPointRefused", Typing("r/.cal"), "r/.cal  ", NameError, "OLD.TXT"},
+        {Field::Name, "LeadingBlanksDropped", Typing(" ab"), "AB      ", "", "AB.TXT"},
+        {Field::Name, "BlankNameRefused", Typing(" "), "        ", NameError, "OLD.TXT"},
         // Code page 437 alpha and e acute: shown as typed, written in UTF-8.
-        NameCase{{"OnlyLettersAToZAreUpperCasedAndTheNameIsUtf8",
-                  [](ScriptedKeys& k) { k.Add(224).Add(130).Type("z1"); }, "\xE0\x82Z1    ", ""},
-                 "\xCE\xB1\xC3\xA9Z1.TXT"},
-        NameCase{{"NinthCharacterStartsAfresh", Typing("abcdefghij"), "IJ      ", ""}, "IJ.TXT"},
-        NameCase{{"LeftWithoutTypingKeepsTheNameShown", [](ScriptedKeys&) {}, "OLD     ", ""},
-                 "OLD.TXT"},
-        NameCase{{"FolderKeptAsTyped", Typing("r/x"), "r/X     ", ""}, "r/X.TXT"},
-        NameCase{{"PointOnlyCutsTheLastPart", Typing("r.d/x.y"), "r.d/X.Y ", ""}, "r.d/X.TXT"},
-        NameCase{{"LastSlashCounts", Typing("a/b/cd"), "a/b/CD  ", ""}, "a/b/CD.TXT"},
-        NameCase{{"FolderWithoutNameRefused", Typing("r/"), "r/      ", NameError}, "OLD.TXT"}),
-    [](const ::testing::TestParamInfo<NameCase>& param) { return std::string(param.param.name); });
+        {Field::Name, "OnlyLettersAToZAreUpperCasedAndTheNameIsUtf8",
+         [](ScriptedKeys& k) { k.Add(224).Add(130).Type("z1"); }, "\xE0\x82Z1    ", "",
+         "\xCE\xB1\xC3\xA9Z1.TXT"},
+        {Field::Name, "NinthCharacterStartsAfresh", Typing("abcdefghij"), "IJ      ", "", "IJ.TXT"},
+        {Field::Name, "LeftWithoutTypingKeepsTheNameShown", [](ScriptedKeys&) {}, "OLD     ", "",
+         "OLD.TXT"},
+        {Field::Name, "FolderKeptAsTyped", Typing("r/x"), "r/X     ", "", "r/X.TXT"},
+        {Field::Name, "PointOnlyCutsTheLastPart", Typing("r.d/x.y"), "r.d/X.Y ", "", "r.d/X.TXT"},
+        {Field::Name, "LastSlashCounts", Typing("a/b/cd"), "a/b/CD  ", "", "a/b/CD.TXT"},
+        {Field::Name, "FolderWithoutNameRefused", Typing("r/"), "r/      ", NameError, "OLD.TXT"},
+    }),
+    CaseName);
 
 TEST_F(FormTest, OpensWithTheStartUpInputsInsideTheDoubleFrame) {
   keys.Add(KeyEsc);

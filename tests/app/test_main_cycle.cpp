@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "../report/fixtures.h"
+#include "support/report_fixtures.h"
 #include "app/main_cycle.h"
 #include "app/state.h"
 #include "calendar/precise_intercalary.h"

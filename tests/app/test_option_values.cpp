@@ -78,12 +78,46 @@ TEST(OptionValues, ZoneValueIsHoursAZoneNameOrNotANumber) {
       {"/etc/passwd", ZoneValueKind::NotAZoneName},
       {"Asia Kolkata", ZoneValueKind::NotAZoneName},
       {"Europe/Paris.", ZoneValueKind::NotAZoneName},
+      {"UTC+5:30", ZoneValueKind::Hours},
+      {"UTC-05:00", ZoneValueKind::Hours},
+      {"UTC+5:3", ZoneValueKind::NotAZoneName},
+      {"Nantes", ZoneValueKind::ZoneName},  // a city, not a number for beginning with "nan"
+      {"New Delhi", ZoneValueKind::NotAZoneName},
+      {"Москва", ZoneValueKind::NotAZoneName},
+      // A zone name behind blanks or "./" is a slip in a zone name, not a number.
+      {" Europe/London", ZoneValueKind::NotAZoneName},
+      {"./Europe/London", ZoneValueKind::NotAZoneName},
+      {"Europe/London ", ZoneValueKind::NotAZoneName},
+      {" 5", ZoneValueKind::NotANumber},
+      {" nan", ZoneValueKind::NotANumber},
+      {".5x", ZoneValueKind::NotANumber},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("\"") + c.text + "\"");
     EXPECT_EQ(ClassifyZoneValue(c.text).kind, c.kind);
   }
   EXPECT_EQ(ClassifyZoneValue("-5.5").hours, -5.5);
+  // ISO 8601's sign is positive East: the same hours as --tz -5.5 and --tz 5.
+  EXPECT_EQ(ClassifyZoneValue("UTC+5:30").hours, ClassifyZoneValue("-5.5").hours);
+  EXPECT_EQ(ClassifyZoneValue("UTC-05:00").hours, 5.0);
+  // Which values may name a place of --place, to be looked up when no zone has that name.
+  struct Place {
+    const char* text;
+    bool place;
+  } places[] = {{"Toronto", true}, {"New Delhi", true}, {"Москва", true},
+                {"Washington, D.C.", true}, {"Asia/Kolkata", false}, {"/etc/passwd", false},
+                {"-5.5", false}, {"nan", false}, {"Toronto;", false}};
+  for (const Place& p : places) EXPECT_EQ(ClassifyZoneValue(p.text).mayNamePlace, p.place) << p.text;
+}
+
+TEST(OptionValues, AZoneThatIsNoneIsToldTheClosestNames) {
+  const std::vector<std::string> names = {"Asia/Kolkata", "Europe/Lisbon", "Europe/London"};
+  EXPECT_EQ(UnknownZoneText("Europe/london", names),
+            "no zone \"Europe/london\" in the system's time-zone database (closest: "
+            "Europe/London, Europe/Lisbon; or hours -12..12, negative East)");
+  EXPECT_EQ(UnknownZoneText("Xyzzy\x1b[31m", names),
+            "no zone \"Xyzzy\\e[31m\" in the system's time-zone database (choices: a zone "
+            "such as Asia/Kolkata, or hours -12..12, negative East)");
 }
 
 TEST(BatchArguments, ReadingRefusesAndWarnsWithoutTouchingAnything) {

@@ -15,7 +15,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "../report/fixtures.h"
+#include "support/report_fixtures.h"
 #include "app/run_calculation.h"
 #include "data/errno_fault.h"
 #include "data/tables.h"

@@ -569,5 +569,33 @@ TEST_F(TmuxProgram, LocaleWithoutUtf8GetsTheTerminalsLineDrawingAndAscii) {
   ExpectTerminalRestored();
 }
 
+
+// The day calendar to a terminal is written as UTF-8 (the code page's box bytes would be
+// unreadable there), while a pipe still gets the report's own bytes; a report written to a
+// file is named on the terminal.
+TEST_F(TmuxProgram, TheDayCalendarToATerminalIsUtf8AndAWrittenFileIsNamed) {
+  const std::string days = "--days --place Toronto --date 03.01.2027 --months 1";
+  Start(120, 40, "", days + " --output -");
+  ASSERT_EQ(WaitForExit(), 0) << Capture();
+  const std::string screen = Tmux("capture-pane -p -S -");  // with the lines scrolled off
+  EXPECT_NE(screen.find("Days at Toronto, Ontario, Canada"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("\xE2\x94\x80"), std::string::npos) << screen;  // U+2500 of the boxes
+  StopServer();
+
+  const testing::WorkFolder folder;
+  const testing::RunResult piped = folder.Run((fs::path(TITHI_BINARY_DIR) / "tithi").string(),
+                                              {"--days", "--place", "Toronto", "--date",
+                                               "03.01.2027", "--months", "1", "--output", "-"});
+  ASSERT_EQ(piped.status, 0) << piped.err;
+  EXPECT_NE(piped.out.find('\xC4'), std::string::npos);  // code page 437's horizontal line
+  EXPECT_EQ(piped.out.find("\xE2\x94\x80"), std::string::npos);
+  EXPECT_EQ(piped.err, "");  // standard error is no terminal: nothing is said
+
+  Start(120, 40, "", days);
+  ASSERT_EQ(WaitForExit(), 0) << Capture();
+  EXPECT_NE(Capture().find("tithi: wrote DAYS.TXT"), std::string::npos) << Capture();
+  EXPECT_TRUE(fs::exists(work_ / "DAYS.TXT"));
+}
+
 }  // namespace
 }  // namespace tithi

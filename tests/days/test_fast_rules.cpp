@@ -3,6 +3,9 @@
 // missing sunrises, near-boundary margins and the published Saphala Ekadasi of 2024.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -435,7 +438,6 @@ TEST(FastRules, PolarDaysLeaveThePaksaUndetermined) {
     EXPECT_EQ(fast.missingDay, std::optional<std::size_t>(static_cast<std::size_t>(c.day)));
     EXPECT_FALSE(fast.fastDay.has_value());
     EXPECT_FALSE(fast.parana.has_value());
-    EXPECT_FALSE(UndeterminedReasonText(c.reason).empty());
   }
   // A polar night over the whole paksa, days 0 to 9.
   TimelineBuilder night = Paksa(DarkEkadasi, "2 03:00", "3 02:00", "4 01:00");
@@ -453,6 +455,35 @@ TEST(FastRules, PolarDaysLeaveThePaksaUndetermined) {
   TimelineBuilder unmilani = Paksa(DarkEkadasi, "2 03:00", "3 07:00", "4 05:00");
   unmilani.NoSunrise(1);
   EXPECT_EQ(DecideOne(unmilani.Build(), smarta).kind, FastKind::Unmilani);
+}
+
+// The tithi ending the paksa (Amavasya, day 5 22:36 to day 6 21:24) falls in a midnight sun
+// from day 6: the dates of the polar day hold no sunrise for the Paksavardhini test, which
+// fails, and the fast is decided; days merely lacking their sunrise leave it undetermined.
+TEST(FastRules, PolarDatesHoldNoSunriseForPaksavardhini) {
+  for (const bool polar : {true, false}) {
+    SCOPED_TRACE(polar ? "polar dates" : "missing sunrises");
+    TimelineBuilder b = Paksa(DarkEkadasi, "2 03:00", "3 02:00", "4 01:00");
+    for (int day = 6; day < 10; ++day) {
+      if (polar)
+        b.PolarDate(day);
+      else
+        b.NoSunrise(day);
+    }
+    const PaksaFast fast = DecideOne(b.Build());
+    if (!polar) {
+      EXPECT_EQ(fast.kind, FastKind::Undetermined);
+      EXPECT_EQ(fast.missingDay, std::optional<std::size_t>(6));
+      continue;
+    }
+    EXPECT_EQ(fast.kind, FastKind::Ekadasi);
+    EXPECT_EQ(fast.fastDay, std::optional<std::size_t>(2));
+    const auto paksavardhini =
+        std::find_if(fast.checks.begin(), fast.checks.end(),
+                     [](const RuleCheck& c) { return c.test == RuleTest::Paksavardhini; });
+    ASSERT_NE(paksavardhini, fast.checks.end());
+    EXPECT_FALSE(paksavardhini->holds);
+  }
 }
 
 // Decisions within 5 minutes of flipping are marked.
@@ -486,6 +517,50 @@ TEST(FastRules, NearBoundaryMargins) {
   EXPECT_NEAR(trisprsa.parana->end.margin.minutes, 1.0, 1e-6);
   EXPECT_TRUE(trisprsa.parana->end.margin.nearBoundary);
   EXPECT_TRUE(trisprsa.parana->dvadasiBeforeSunrise.nearBoundary);
+}
+
+// A decision near a boundary names its closest rule and the two instants it compared, and
+// gives the fast of the other outcome: the fast the rules give when one of those instants is
+// moved across the other (the second timeline of each case, decided for real).
+TEST(FastRules, NearDecisionNamesItsRuleInstantsAndTheOtherOutcome) {
+  const struct {
+    const char* what;
+    std::array<const char*, 3> near;   // Ekadasi start, Ekadasi end, Dvadasi end
+    std::array<const char*, 3> moved;  // the same with the closest instant moved across
+    RuleTest rule;
+    bool held;
+    std::array<InstantRole, 2> roles;  // the earlier first
+  } cases[] = {
+      {"Dasami pierces by 3 min", {"2 04:27", "3 04:00", "4 03:00"}, {"2 04:23", "3 04:00", "4 03:00"},
+       RuleTest::Vedha, true, {InstantRole::ArunodayaStart, InstantRole::TithiStart}},
+      {"Dasami misses by 2 min", {"2 04:22", "3 04:00", "4 03:00"}, {"2 04:25", "3 04:00", "4 03:00"},
+       RuleTest::Vedha, false, {InstantRole::TithiStart, InstantRole::ArunodayaStart}},
+      {"Unmilani by 2 min", {"2 03:00", "3 06:02", "4 05:00"}, {"2 03:00", "3 05:59", "4 05:00"},
+       RuleTest::Unmilani, true, {InstantRole::Sunrise, InstantRole::TithiEnd}},
+      {"Vyanjuli missed by 3 min", {"2 03:00", "3 02:00", "4 05:57"}, {"2 03:00", "3 02:00", "4 06:01"},
+       RuleTest::Vyanjuli, false, {InstantRole::TithiEnd, InstantRole::Sunrise}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const PaksaFast near = DecideOne(Paksa(DarkEkadasi, c.near[0], c.near[1], c.near[2]).Build());
+    ASSERT_TRUE(near.closestCheck.has_value());
+    const RuleCheck& check = near.checks.at(*near.closestCheck);
+    EXPECT_EQ(check.test, c.rule);
+    EXPECT_EQ(check.holds, c.held);
+    EXPECT_EQ(check.instants[0].role, c.roles[0]);
+    EXPECT_EQ(check.instants[1].role, c.roles[1]);
+    EXPECT_NEAR((check.instants[1].utJd - check.instants[0].utJd) * 1440.0, check.margin.minutes, 1e-6);
+    const PaksaFast moved = DecideOne(Paksa(DarkEkadasi, c.moved[0], c.moved[1], c.moved[2]).Build());
+    ASSERT_TRUE(near.alternativeFastDay.has_value());
+    ASSERT_TRUE(moved.fastDay.has_value());
+    EXPECT_EQ(*near.alternativeFastDay, *moved.fastDay);
+    EXPECT_EQ(near.alternativeKind, moved.kind);
+    EXPECT_NE(std::make_pair(*near.fastDay, near.kind), std::make_pair(*moved.fastDay, moved.kind));
+  }
+  // Far from every boundary: nothing to explain.
+  const PaksaFast clear = DecideOne(Paksa(DarkEkadasi, "2 03:00", "3 02:00", "4 03:00").Build());
+  EXPECT_FALSE(clear.closestCheck.has_value());
+  EXPECT_FALSE(clear.alternativeFastDay.has_value());
 }
 
 // A pure Ekadasi kept under vedha sunrise whose Dvadasi is gone by the next sunrise: the

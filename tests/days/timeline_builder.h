@@ -23,7 +23,10 @@ class TimelineBuilder {
                            std::string_view sunset = "18:00", double utcOffsetHours = 0)
       : utcOffsetHours_(utcOffsetHours) {
     for (int day = 0; day < dayCount; ++day) {
-      timeline_.days.push_back({Local(day, sunrise), Local(day, sunset)});
+      CivilDay civil;
+      civil.sunriseUtJd = Local(day, sunrise);
+      civil.sunsetUtJd = Local(day, sunset);
+      timeline_.days.push_back(civil);
     }
   }
 
@@ -50,6 +53,13 @@ class TimelineBuilder {
   }
   TimelineBuilder& NoSunrise(int day) {
     timeline_.days[static_cast<std::size_t>(day)].sunriseUtJd.reset();
+    return *this;
+  }
+  // Day `day` a date of a polar day: no sunrise nor sunset at all, its local date ending at
+  // the next day's 00:00.
+  TimelineBuilder& PolarDate(int day) {
+    NoSunrise(day).NoSunset(day);
+    timeline_.days[static_cast<std::size_t>(day)].polarDateEndUtJd = Local(day + 1, "00:00");
     return *this;
   }
   TimelineBuilder& NoSunset(int day) {

@@ -17,6 +17,7 @@
 #include "ephemeris/ephemeris.h"
 #include "ephemeris/moonrise.h"
 #include "ephemeris/precise.h"
+#include "support/horizon_checks.h"
 
 namespace tithi {
 namespace {
@@ -25,15 +26,12 @@ constexpr double kSecondsPerDay = 86400.0;
 // TT - UT for 2025, seconds (IERS: 69.2); a second either way moves a moonrise by 0.04 s.
 constexpr double kDeltaT2025 = 69.2;
 
-const char* KindName(SunEphemerisKind kind) {
-  return kind == SunEphemerisKind::Precise ? "precise" : "classical";
-}
-
-double JulianDay(int year, int month, int day) {
-  double jd0 = 0, fraction = 0;
-  eraCal2jd(year, month, day, &jd0, &fraction);
-  return jd0 + fraction;
-}
+using testing::CheckAgainstSampledAltitude;
+using testing::ExpectSameCrossings;
+using testing::JulianDay;
+using testing::KindName;
+using testing::SampledTally;
+using testing::ServeLunarMonths;
 
 // One line of tests/ephemeris/moonrise_pyephem.py: the next rise or set after `fromJd`, or
 // the Moon up ("always") or down ("never") through the transit PyEphem looked at.
@@ -166,11 +164,6 @@ TEST(Moonrise, ArcticStretchesWithoutRiseOrSet) {
               interior[1]);
 }
 
-// Offset of the centre's altitude from the target, degrees.
-double Offset(MoonHorizon& h, double utJd, double deltaT) {
-  return h.CentreAltitudeDegrees(utJd, deltaT) - h.TargetAltitudeDegrees(utJd, deltaT);
-}
-
 // Grazing and polar days (latitudes 58..72 and +-80, +-89.9, two months of 2025 near the
 // standstill, both methods): every search ends within 40 evaluations (measured 23), never
 // NotConverged, and agrees with the altitude sampled every 2 minutes: a sampled crossing means
@@ -179,58 +172,22 @@ double Offset(MoonHorizon& h, double utJd, double deltaT) {
 TEST(Moonrise, GrazingAndPolarDaysAgreeWithSampledAltitude) {
   const std::vector<double> latitudes = {58, 62,     64, 66,  68,   69.65,
                                          72, -69.65, 80, -80, 89.9, -89.9};
-  constexpr double kStep = 2.0 / 1440;
   const double start = JulianDay(2025, 1, 1) + 0.3;
-  int windows = 0, found = 0, worstEvaluations = 0;
+  SampledTally tally;
   for (const SunEphemerisKind kind : {SunEphemerisKind::Precise, SunEphemerisKind::Classical}) {
     for (const double latitude : latitudes) {
       MoonHorizon h(kind, {latitude, 25.0});
       for (int day = 0; day < 60; ++day) {
-        const double from = start + day, to = from + 1;
-        double firstRise = 0, firstSet = 0;
-        double before = Offset(h, from, kDeltaT2025);
-        for (double t = from + kStep; t < to; t += kStep) {
-          const double now = Offset(h, t, kDeltaT2025);
-          if (firstRise == 0 && before < 0 && now >= 0) firstRise = t;
-          if (firstSet == 0 && before >= 0 && now < 0) firstSet = t;
-          before = now;
-        }
-        for (const HorizonDirection d : {HorizonDirection::Rising, HorizonDirection::Setting}) {
-          const double sampled = d == HorizonDirection::Rising ? firstRise : firstSet;
-          const HorizonCrossing c = h.Find(d, from, to, kDeltaT2025, 1.0);
-          ++windows;
-          worstEvaluations = std::max(worstEvaluations, c.evaluations);
-          const std::string where = std::string(KindName(kind)) + " lat " +
-                                    std::to_string(latitude) + " jd " + std::to_string(from);
-          ASSERT_NE(c.status, CrossingStatus::NotConverged) << where;
-          EXPECT_LE(c.evaluations, 40) << where;
-          if (sampled != 0) {
-            ASSERT_EQ(c.status, CrossingStatus::Found) << where;
-            EXPECT_LE(c.utJd, sampled + 1e-9) << where;
-          }
-          const HorizonCrossing guessed = h.Find(d, from, to, kDeltaT2025, 1.0, from + 0.5);
-          EXPECT_EQ(guessed.status, c.status) << where;
-          if (guessed.status == CrossingStatus::Found && c.status == CrossingStatus::Found) {
-            EXPECT_NEAR(guessed.utJd, c.utJd, 1.0 / kSecondsPerDay) << where;
-          }
-          if (c.status == CrossingStatus::Found) {
-            ++found;
-            EXPECT_GE(c.utJd, from) << where;
-            EXPECT_LT(c.utJd, to) << where;
-            const double a = Offset(h, c.utJd - 2 / kSecondsPerDay, kDeltaT2025);
-            const double b = Offset(h, c.utJd + 2 / kSecondsPerDay, kDeltaT2025);
-            if (d == HorizonDirection::Rising) {
-              EXPECT_TRUE(a < 0 && b > 0) << where << " " << a << " " << b;
-            } else {
-              EXPECT_TRUE(a > 0 && b < 0) << where << " " << a << " " << b;
-            }
-          }
-        }
+        const double from = start + day;
+        CheckAgainstSampledAltitude(h, from, kDeltaT2025, 40,
+                                    std::string(KindName(kind)) + " lat " +
+                                        std::to_string(latitude) + " jd " + std::to_string(from),
+                                    tally);
       }
     }
   }
-  std::printf("grazing and polar: %d searches, %d found, at most %d evaluations\n", windows, found,
-              worstEvaluations);
+  std::printf("grazing and polar: %d searches, %d found, at most %d evaluations\n",
+              tally.windows, tally.found, tally.worstEvaluations);
 }
 
 // A window of 1.6 days holding two moonrises gives the first; the previous day's moonrise
@@ -297,6 +254,41 @@ TEST(Moonrise, ClassicalLatitudeAndParallaxAgreeWithErfa) {
       "classical Moon against ERFA: latitude %.1f\", parallax %.2f\", latitude rate "
       "%.1e deg/day\n",
       worstLatitude, worstParallax, worstRate);
+}
+
+// The Moon's horizon on an evaluator that has served the lunar months of the same days gives
+// the crossings of a horizon on an evaluator of its own, bit for bit, and fits no window of
+// the Moon that the months did not fit already.
+TEST(Moonrise, SharedEvaluatorGivesTheSameCrossings) {
+  struct Case {
+    GeoPlace place;
+    double fromUtJd;
+  };
+  const Case cases[] = {
+      {{23.42, 88.39}, JulianDay(1800, 1, 1)},  // Mayapur, the first year
+      {{51.5, -0.12}, JulianDay(2099, 3, 1)},   // London, the last
+      {{69.6, 18.9}, JulianDay(2025, 1, 1)},    // Tromso: the Moon up or down for days
+      {{-33.9, 151.2}, JulianDay(1963, 6, 1)},  // Sydney
+  };
+  for (const Case& c : cases) {
+    PreciseEphemeris shared(
+        PreciseOptions{.fitSun = true, .cacheNutation = false, .fitMoon = true});
+    // Lunar months over the same days: new and full moons, and the Moon in between.
+    ASSERT_NO_FATAL_FAILURE(ServeLunarMonths(shared, c.fromUtJd, c.fromUtJd - 2));
+    const std::int64_t moonFits = shared.Calls().moon98;
+    MoonHorizon own(SunEphemerisKind::Precise, c.place);
+    MoonHorizon onShared(shared, c.place);
+    const int found = ExpectSameCrossings(own, onShared, c.fromUtJd, 400, kDeltaT2025,
+                                          std::nullopt,
+                                          std::to_string(c.place.latitudeDegrees));
+    EXPECT_GT(found, c.place.latitudeDegrees > 60 ? 300 : 700) << c.place.latitudeDegrees;
+    EXPECT_EQ(shared.Calls().moon98, moonFits) << c.place.latitudeDegrees;
+    // And the horizon does take its Moon from the evaluator it is given.
+    PreciseEphemeris fresh;
+    MoonHorizon onFresh(fresh, c.place);
+    onFresh.Find(HorizonDirection::Rising, c.fromUtJd, c.fromUtJd + 1, kDeltaT2025, 0.5);
+    EXPECT_GT(fresh.Calls().moon98, 0) << c.place.latitudeDegrees;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "ephemeris/precise.h"
 #include "support/angles.h"
@@ -45,7 +46,7 @@ Worst Compare(double from, double to, double step) {
   return w;
 }
 
-TEST(PreciseCache, CostsUnderATenthOfASecondOver1800To2100) {
+TEST(PreciseCache, ErrsByUnderATenthOfASecondOfEventTimeOver1800To2100) {
   const Worst w = Compare(2378497.0, 2488069.0, 3.731);
   std::printf(
       "worst cache error, arcsec: Sun %.5f, sidereal Sun %.5f, Moon %.5f, ayanamsa %.5f, "
@@ -90,6 +91,27 @@ TEST(PreciseCache, CallsTheCostlyRoutinesRarely) {
   EXPECT_EQ(e.Calls().epv00, 14);
   EXPECT_EQ(e.Calls().nut00b, 8 * 11);
   EXPECT_EQ(e.Calls().moon98, 14 + 8 * 18);
+}
+
+// The windows of the last 4096 days stay kept: a second pass over 4000 days (a run's lunar
+// months, then its sunrises) fits nothing; a window pushed out by one 4096 days later is
+// fitted again, to the same values.
+TEST(PreciseCache, KeepsTheWindowsOfTheLast4096Days) {
+  PreciseEphemeris e;
+  constexpr double from = 2378496.5;  // 1800 January 1, before J2000: negative window numbers
+  std::vector<double> first;
+  for (double jd = from; jd < from + 4000; jd += 0.7) first.push_back(e.Sun(jd).longitude);
+  const PreciseCallCounts afterFirst = e.Calls();
+  std::vector<double> second;
+  for (double jd = from; jd < from + 4000; jd += 0.7) second.push_back(e.Sun(jd).longitude);
+  EXPECT_EQ(e.Calls().epv00, afterFirst.epv00);
+  EXPECT_EQ(e.Calls().moon98, afterFirst.moon98);
+  EXPECT_EQ(e.Calls().nut00b, afterFirst.nut00b);
+  EXPECT_EQ(first, second);
+  e.Sun(from + 4096 + 1);  // takes the slots of the first windows of each quantity
+  const double again = e.Sun(from).longitude;
+  EXPECT_GT(e.Calls().epv00, afterFirst.epv00);
+  EXPECT_EQ(again, first.front());
 }
 
 }  // namespace

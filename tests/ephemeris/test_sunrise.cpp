@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ephemeris/sunrise.h"
+#include "support/horizon_checks.h"
 
 namespace tithi {
 namespace {
@@ -31,13 +32,12 @@ double DeltaTSecondsFor(int year) {
   return year < 2020 ? 69.2 : 69.3;
 }
 
-// Julian day at 0h UT of a Gregorian date.
-double JulianDay(int year, int month, int day) {
-  double jd0 = 0;
-  double fraction = 0;
-  eraCal2jd(year, month, day, &jd0, &fraction);
-  return jd0 + fraction;
-}
+using testing::CheckAgainstSampledAltitude;
+using testing::ExpectSameCrossings;
+using testing::JulianDay;
+using testing::KindName;
+using testing::SampledTally;
+using testing::ServeLunarMonths;
 
 struct UsnoRow {
   double longitudeDegrees;
@@ -72,10 +72,6 @@ std::vector<UsnoRow> ReadUsno() {
 
 bool Polar(const UsnoRow& r) {
   return std::fabs(r.latitudeDegrees) > 85;
-}
-
-const char* KindName(SunEphemerisKind kind) {
-  return kind == SunEphemerisKind::Precise ? "precise" : "classical";
 }
 
 // Every table instant: the crossing found in the day around it, rounded to the minute, lies
@@ -321,10 +317,8 @@ TEST(Sunrise, NewDelhiWorkedCase) {
   SunHorizon h(SunEphemerisKind::Precise, {28.61, 77.21}, SunriseDefinition::UpperLimb);
   const double istOffset = 5.5 / 24;
   const double dec26 = JulianDay(2024, 12, 26) - istOffset, dec27 = dec26 + 1;
-  const HorizonCrossing previous = h.Find(HorizonDirection::Rising, dec26, dec27, 69.2, 1.0);
   const HorizonCrossing rise = h.Find(HorizonDirection::Rising, dec27, dec27 + 1, 69.2, 1.0);
   const HorizonCrossing set = h.Find(HorizonDirection::Setting, dec27, dec27 + 1, 69.2, 1.0);
-  ASSERT_EQ(previous.status, CrossingStatus::Found);
   ASSERT_EQ(rise.status, CrossingStatus::Found);
   ASSERT_EQ(set.status, CrossingStatus::Found);
   // Minutes after local midnight, rounded to the minute.
@@ -333,14 +327,8 @@ TEST(Sunrise, NewDelhiWorkedCase) {
   EXPECT_EQ(ist(rise.utJd), 7 * 60 + 12);
   EXPECT_EQ(ist(rise.utJd + daytime / 5), 9 * 60 + 16);
   EXPECT_EQ(ist(rise.utJd + daytime / 3), 10 * 60 + 39);
-  EXPECT_EQ(ist(ArunodayaStartUtJd(previous.utJd, rise.utJd)), 5 * 60 + 36);
   std::printf("New Delhi 2024-12-27: sunrise %.2f, sunset %.2f min after midnight IST\n",
               (rise.utJd - dec27) * 1440, (set.utJd - dec27) * 1440);
-}
-
-// Offset of the centre's altitude from the target, degrees.
-double Offset(SunHorizon& h, double utJd, double deltaT) {
-  return h.CentreAltitudeDegrees(utJd, deltaT) - h.TargetAltitudeDegrees(utJd, deltaT);
 }
 
 // Polar and grazing days (latitudes +-90, +-89.9 and +-66.5..70, thirty days around each
@@ -356,63 +344,25 @@ TEST(Sunrise, PolarAndGrazingDaysAgreeWithSampledAltitude) {
   }
   const double seasons[] = {JulianDay(2022, 3, 20), JulianDay(2022, 6, 21),
                             JulianDay(2022, 9, 23), JulianDay(2022, 12, 21)};
-  constexpr double kStep = 2.0 / 1440;
   constexpr double kDeltaT = 69.3;
-  int windows = 0, found = 0, worstEvaluations = 0;
+  SampledTally tally;
   for (const SunEphemerisKind kind : {SunEphemerisKind::Precise, SunEphemerisKind::Classical}) {
     for (const double latitude : latitudes) {
       SunHorizon h(kind, {latitude, 25.0}, SunriseDefinition::UpperLimb);
       for (const double season : seasons) {
         for (int day = -15; day < 15; ++day) {
           const double from = season + day + 0.3;
-          const double to = from + 1.0;
-          // The first sampled sign change of each direction.
-          double firstRise = 0, firstSet = 0;
-          double before = Offset(h, from, kDeltaT);
-          for (double t = from + kStep; t < to; t += kStep) {
-            const double now = Offset(h, t, kDeltaT);
-            if (firstRise == 0 && before < 0 && now >= 0) firstRise = t;
-            if (firstSet == 0 && before >= 0 && now < 0) firstSet = t;
-            before = now;
-          }
-          for (const HorizonDirection d : {HorizonDirection::Rising, HorizonDirection::Setting}) {
-            const double sampled = d == HorizonDirection::Rising ? firstRise : firstSet;
-            const HorizonCrossing c = h.Find(d, from, to, kDeltaT, 1.0);
-            ++windows;
-            worstEvaluations = std::max(worstEvaluations, c.evaluations);
-            const std::string where = std::string(KindName(kind)) + " lat " +
-                                      std::to_string(latitude) + " jd " + std::to_string(from);
-            ASSERT_NE(c.status, CrossingStatus::NotConverged) << where;
-            EXPECT_LE(c.evaluations, 60) << where;
-            if (sampled != 0) {
-              ASSERT_EQ(c.status, CrossingStatus::Found) << where;
-              EXPECT_LE(c.utJd, sampled + 1e-9) << where;
-            }
-            // A guess in the middle of the window changes nothing.
-            const HorizonCrossing guessed = h.Find(d, from, to, kDeltaT, 1.0, from + 0.5);
-            EXPECT_EQ(guessed.status, c.status) << where;
-            if (guessed.status == CrossingStatus::Found && c.status == CrossingStatus::Found) {
-              EXPECT_NEAR(guessed.utJd, c.utJd, 1.0 / kSecondsPerDay) << where;
-            }
-            if (c.status == CrossingStatus::Found) {
-              ++found;
-              EXPECT_GE(c.utJd, from) << where;
-              EXPECT_LT(c.utJd, to) << where;
-              const double a = Offset(h, c.utJd - 2 / kSecondsPerDay, kDeltaT);
-              const double b = Offset(h, c.utJd + 2 / kSecondsPerDay, kDeltaT);
-              if (d == HorizonDirection::Rising) {
-                EXPECT_TRUE(a < 0 && b > 0) << where << " " << a << " " << b;
-              } else {
-                EXPECT_TRUE(a > 0 && b < 0) << where << " " << a << " " << b;
-              }
-            }
-          }
+          CheckAgainstSampledAltitude(h, from, kDeltaT, 60,
+                                      std::string(KindName(kind)) + " lat " +
+                                          std::to_string(latitude) + " jd " +
+                                          std::to_string(from),
+                                      tally);
         }
       }
     }
   }
-  std::printf("polar and grazing: %d searches, %d found, at most %d evaluations\n", windows,
-              found, worstEvaluations);
+  std::printf("polar and grazing: %d searches, %d found, at most %d evaluations\n",
+              tally.windows, tally.found, tally.worstEvaluations);
 }
 
 // Named cases at the edges: no sunrise at 89.9 N in December, nor a sunset in June; at the
@@ -452,6 +402,35 @@ TEST(Sunrise, PolarNightAndDayBoundaries) {
 
 // A guess (the previous day's crossing plus a day) gives the same crossing as the hour-angle
 // guess, and the first one of a window of 1.5 days holding two.
+// A horizon on a shared evaluator, built as the precise method builds its own (no nutation
+// cache) and used first for the lunar months' searches, gives the crossings of a horizon
+// with an evaluator of its own to the last bit, and fits none of the Sun's windows again.
+TEST(Sunrise, SharedEvaluatorGivesTheSameCrossings) {
+  struct Case {
+    GeoPlace place;
+    double fromUtJd;
+  };
+  const Case cases[] = {
+      {{23.42, 88.39}, JulianDay(1800, 1, 1)},  // Mayapur, the first year
+      {{51.5, -0.12}, JulianDay(2099, 3, 1)},   // London, the last
+      {{69.6, 18.9}, JulianDay(2022, 1, 1)},    // Tromso: polar night and day, grazing days
+      {{-33.9, 151.2}, JulianDay(1963, 6, 1)},  // Sydney
+  };
+  for (const Case& c : cases) {
+    PreciseEphemeris shared(
+        PreciseOptions{.fitSun = true, .cacheNutation = false, .fitMoon = true});
+    // Lunar months over the same days: new and full moons, and the Moon in between.
+    ASSERT_NO_FATAL_FAILURE(ServeLunarMonths(shared, c.fromUtJd, c.fromUtJd));
+    const std::int64_t sunFits = shared.Calls().epv00;
+    SunHorizon own(SunEphemerisKind::Precise, c.place, SunriseDefinition::UpperLimb);
+    SunHorizon onShared(shared, c.place, SunriseDefinition::UpperLimb);
+    const int found = ExpectSameCrossings(own, onShared, c.fromUtJd, 400, 69.2, 0.3,
+                                          std::to_string(c.place.latitudeDegrees));
+    EXPECT_GT(found, 400) << c.place.latitudeDegrees;
+    EXPECT_EQ(shared.Calls().epv00, sunFits) << c.place.latitudeDegrees;
+  }
+}
+
 TEST(Sunrise, GuessAndLongWindowsKeepTheFirstCrossing) {
   SunHorizon h(SunEphemerisKind::Precise, {51.51, -0.13}, SunriseDefinition::UpperLimb);
   const double from = JulianDay(2024, 3, 1);

@@ -19,7 +19,7 @@
 #include "events/calculation.h"
 #include "events/ephemeris_method.h"
 #include "events/search.h"
-#include "fixtures.h"
+#include "support/engine_fixtures.h"
 
 namespace tithi {
 namespace {

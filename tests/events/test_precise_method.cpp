@@ -15,7 +15,7 @@
 #include "ephemeris/precise.h"
 #include "events/calculation.h"
 #include "events/ephemeris_method.h"
-#include "fixtures.h"
+#include "support/engine_fixtures.h"
 
 namespace tithi {
 namespace {

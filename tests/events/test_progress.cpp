@@ -6,7 +6,7 @@
 
 #include "data/tables.h"
 #include "events/progress.h"
-#include "fixtures.h"
+#include "support/engine_fixtures.h"
 
 namespace tithi {
 namespace {

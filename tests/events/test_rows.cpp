@@ -10,7 +10,7 @@
 #include "data/tables.h"
 #include "ephemeris/ephemeris.h"
 #include "events/search.h"
-#include "fixtures.h"
+#include "support/engine_fixtures.h"
 
 namespace tithi {
 namespace {

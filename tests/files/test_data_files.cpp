@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "../events/fixtures.h"
+#include "support/engine_fixtures.h"
 #include "files/intercalary_table.h"
 #include "files/name_file.h"
 #include "files/regular_file.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -65,10 +66,29 @@ TEST(DataFolders, ComeFromTheProcessEnvironment) {
   const DataEnvironment environment = ProcessDataEnvironment();
   EXPECT_EQ(environment.xdgDataHome, "/from/home");
   EXPECT_EQ(environment.xdgDataDirs, "/from/dirs");
-  EXPECT_EQ(environment.installedFolder, TITHI_INSTALLED_DATA_DIR);
   unsetenv("XDG_DATA_HOME");
   unsetenv("XDG_DATA_DIRS");
   EXPECT_EQ(ProcessDataEnvironment().xdgDataHome, "");
+  // The installed folder: the compiled-in one unless TITHI_INSTALLED_DATA_DIR names another.
+  const std::string saved = std::getenv("TITHI_INSTALLED_DATA_DIR") != nullptr
+                                ? std::getenv("TITHI_INSTALLED_DATA_DIR")
+                                : "";
+  const struct {
+    const char* value;  // nullptr: unset
+    std::string folder;
+  } cases[] = {{nullptr, TITHI_INSTALLED_DATA_DIR},
+               {"", TITHI_INSTALLED_DATA_DIR},
+               {"/moved/share/tithi", "/moved/share/tithi"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value == nullptr ? "unset" : c.value);
+    if (c.value == nullptr) {
+      unsetenv("TITHI_INSTALLED_DATA_DIR");
+    } else {
+      setenv("TITHI_INSTALLED_DATA_DIR", c.value, 1);
+    }
+    EXPECT_EQ(ProcessDataEnvironment().installedFolder, c.folder);
+  }
+  setenv("TITHI_INSTALLED_DATA_DIR", saved.c_str(), 1);
 }
 
 // A temporary folder tree for the search, removed with everything in it.

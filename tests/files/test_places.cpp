@@ -1,6 +1,7 @@
 // Places: coordinate texts accepted and refused, the places file with its malformed lines, and
 // the principal cities of the zone table with the closest names offered for a typo.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -58,6 +59,8 @@ TEST(Coordinates, RefusedForms) {
   EXPECT_TRUE(LooksLikeCoordinates("-33.8,151"));
   EXPECT_FALSE(LooksLikeCoordinates("Mayapur"));
   EXPECT_TRUE(LooksLikeCoordinates("nan,5"));  // refused as coordinates, not looked up
+  // A word is no hemisphere letter: "nan" is not a number, not an "N" on the longitude.
+  EXPECT_EQ(ReadCoordinates("0,nan").fault, CoordinateFault::NotANumber);
 }
 
 TEST(PlacesFile, LinesCommentsAndTheFirstMalformedLine) {
@@ -118,8 +121,10 @@ TEST(ZoneTable, PrincipalCitiesByCityOrZoneName) {
       {"Asia/Kolkata", "Asia/Kolkata", 22 + 32 / 60.0, 88 + 22 / 60.0},
       {"SYDNEY", "Australia/Sydney", -(33 + 52 / 60.0), 151 + 13 / 60.0},
   };
+  PlaceSources zoneTableOnly;
+  zoneTableOnly.zoneTablePath = kSampleTable;
   for (const Case& c : cases) {
-    const PlaceLookup found = FindPlace(c.name, std::nullopt, kSampleTable);
+    const PlaceLookup found = FindPlace(c.name, zoneTableOnly);
     ASSERT_TRUE(found.place) << c.name << ": " << PlaceLookupMessage(found, c.name);
     EXPECT_EQ(found.place->zoneName, c.zone);
     EXPECT_EQ(found.place->source, PlaceSource::ZoneTable);
@@ -135,7 +140,9 @@ TEST(ZoneTable, PrincipalCitiesByCityOrZoneName) {
 }
 
 TEST(PlaceLookup, UserFileFirstThenTypoSuggestionsAndFileFaults) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tithi-places-test";
+  // A folder of this process's own: test runs of other trees may share the machine.
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("tithi-places-test-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   const std::string path = (folder / "places.txt").string();
   std::ofstream(path) << "Kolkata;22.5726;88.3639;Asia/Kolkata\nMayapur;23.4231;88.3883;Asia/Kolkata\n"

@@ -188,13 +188,23 @@ struct FileCase {
 
 TEST(SystemTimeZone, ZoneFilesAnswerFromTransitionsThenTheirClosingRule) {
   // The rules' days worked by hand: J60 is 1 March in every year; the zero-based day 60 is
-  // 1 March of a leap year and 2 March of a common one; M3.2.0 of 2100 is 14 March.
+  // 1 March of a leap year and 2 March of a common one; M3.2.0 of 2100 is 14 March; the
+  // last Sundays (week 5) of March and October 2100 are 28 March and 31 October.
   const std::vector<std::int32_t> lmtThenOne = {1800, 3600};
   const FileCase cases[] = {
       {"no transitions: the rule, EST", TzifBytes('2', {}, {-18000}, "EST5EDT,M3.2.0,M11.1.0"),
        Utc(2100, 3, 14, 6, 59, 59), -18000},
       {"no transitions: the rule, EDT", TzifBytes('2', {}, {-18000}, "EST5EDT,M3.2.0,M11.1.0"),
        Utc(2100, 3, 14, 7), -14400},
+      {"week 5: before the last Sunday of March",
+       TzifBytes('2', {}, {3600}, "CET-1CEST,M3.5.0,M10.5.0/3"), Utc(2100, 3, 28, 0, 59, 59), 3600},
+      {"week 5: from the last Sunday of March",
+       TzifBytes('2', {}, {3600}, "CET-1CEST,M3.5.0,M10.5.0/3"), Utc(2100, 3, 28, 1), 7200},
+      {"week 5: a month's last day that is the weekday",
+       TzifBytes('2', {}, {3600}, "CET-1CEST,M3.5.0,M10.5.0/3"), Utc(2100, 10, 31, 0, 59, 59),
+       7200},
+      {"week 5: standard time again from 31 October",
+       TzifBytes('2', {}, {3600}, "CET-1CEST,M3.5.0,M10.5.0/3"), Utc(2100, 10, 31, 1), 3600},
       {"Jn before 1 March 02:00", TzifBytes('2', {}, {3600}, "AAA-1BBB,J60,J300"),
        Utc(2023, 3, 1, 0, 59, 59), 3600},
       {"Jn from 1 March 02:00", TzifBytes('2', {}, {3600}, "AAA-1BBB,J60,J300"), Utc(2024, 3, 1, 1),
@@ -360,6 +370,60 @@ TEST(SystemDefaultZone, NamesTheLocaltimeLinkByItsPartAfterZoneinfo) {
       {"", "localtime"},
   };
   for (const auto& c : cases) EXPECT_EQ(LocaltimeZoneName(c.target), c.name) << c.target;
+}
+
+}  // namespace
+}  // namespace tithi
+
+namespace tithi {
+namespace {
+
+TEST(SystemZoneNames, ListsTheZoneFilesAndTheirLinksButNotTheCopiesOrTables) {
+  // A small database: two zones, an old name linking to one, the "posix" copy of a zone,
+  // the tables and the files that are no zones.
+  testing::TempFolder folder;
+  const std::filesystem::path root = folder.path();
+  std::filesystem::create_directories(root / "Europe");
+  std::filesystem::create_directories(root / "posix" / "Europe");
+  std::filesystem::copy_file("/usr/share/zoneinfo/Europe/London", root / "Europe/London");
+  std::filesystem::copy_file("/usr/share/zoneinfo/Europe/Lisbon", root / "Europe/Lisbon");
+  std::filesystem::copy_file("/usr/share/zoneinfo/Europe/London", root / "posix/Europe/London");
+  std::filesystem::create_symlink("Europe/London", root / "GB");
+  std::filesystem::create_symlink("Europe/London", root / "localtime");
+  folder.Write("zone1970.tab", "GB\t+513030-0000731\tEurope/London\n");
+  folder.Write("tzdata.zi", "# version\n");
+  const char* saved = std::getenv("TZDIR");
+  const std::optional<std::string> tzdir = saved ? std::optional<std::string>(saved) : std::nullopt;
+  setenv("TZDIR", root.c_str(), 1);
+  const std::vector<std::string> names = SystemZoneNames();
+  setenv("TZDIR", (root / "missing").c_str(), 1);
+  const std::vector<std::string> none = SystemZoneNames();
+  if (tzdir)
+    setenv("TZDIR", tzdir->c_str(), 1);
+  else
+    unsetenv("TZDIR");
+  EXPECT_EQ(names, (std::vector<std::string>{"Europe/Lisbon", "Europe/London", "GB"}));
+  EXPECT_EQ(none, std::vector<std::string>{});
+}
+
+TEST(SystemZoneNames, TheClosestNamesForgiveCaseAndOfferNothingFar) {
+  const std::vector<std::string> names = {"Asia/Calcutta", "Asia/Kolkata", "Europe/Lisbon",
+                                          "Europe/London", "Europe/Monaco", "US/Eastern"};
+  const struct {
+    const char* wanted;
+    std::vector<std::string> closest;
+  } cases[] = {
+      {"Europe/london", {"Europe/London", "Europe/Lisbon", "Europe/Monaco"}},  // case is free
+      {" Europe/London", {"Europe/London", "Europe/Lisbon"}},
+      {"./Europe/London", {"Europe/London", "Europe/Lisbon"}},
+      {"Europe/Lodnon", {"Europe/London", "Europe/Lisbon"}},
+      {"asia/kolkatta", {"Asia/Kolkata", "Asia/Calcutta"}},
+      {"US/Estern", {"US/Eastern"}},
+      {"Xyzzy", {}},        // nothing near
+      {"", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ClosestZoneNames(c.wanted, names), c.closest) << c.wanted;
+  EXPECT_EQ(ClosestZoneNames("Europe/london", names, 1), std::vector<std::string>{"Europe/London"});
 }
 
 }  // namespace

@@ -6,18 +6,13 @@
 # Usage: install.sh BUILD_DIR SOURCE_DIR. Exit 0 when every check passes, 1 otherwise.
 set -u
 build=$1 source=$2
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/tithi_install_XXXXXX") || exit 1
+. "$(dirname "$0")/prelude.sh"
+checks_begin install
 socket="tithi-install-$$"
 trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$tmp"' EXIT
-bad=0
-# Reports a failed check with message $1.
-fail() { echo "FAIL: $1"; bad=1; }
 
-prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
-DESTDIR="$tmp/root" cmake --install "$build" >"$tmp/install.log" 2>&1 ||
-  { cat "$tmp/install.log"; fail "cmake --install"; exit 1; }
-root="$tmp/root$prefix"
-for file in bin/tithi bin/tithi-ru share/tithi/TITHI.NAM share/tithi/TITHI.PUR \
+install_build
+for file in bin/tithi bin/tithi-ru share/tithi/TITHI.NAM share/tithi/TITHI.PUR share/tithi/observances.toml \
             share/tithi/ru/TITHI.NAM share/man/man1/tithi.1.gz share/man/man1/tithi-ru.1.gz \
             share/doc/tithi/LICENSE share/doc/tithi/README.md share/doc/tithi/copyright \
             share/doc/tithi/changelog.gz; do
@@ -60,6 +55,24 @@ for c in "${cases[@]}"; do
   cmp -s "$tmp/work/$output.TXT" "$tmp/reference/$output.TXT" ||
     fail "installed $program: $output.TXT differs from the build tree's"
 done
+# The installed table in use: --list-observances of the installed program (found through
+# XDG_DATA_DIRS) lists the rows of the source's table, each from the installed file.
+table="$root/share/tithi/observances.toml"
+if ! listed=$(cd "$tmp/work" && "${installed_env[@]}" "$root/bin/tithi" --list-observances 2>&1 </dev/null); then
+  fail "installed tithi --list-observances: $listed"
+fi
+[ "$(printf '%s\n' "$listed" | head -n 1)" = "$(printf 'id\tname\tmonth\ttithi\tfast\tsource\tfile')" ] ||
+  fail "--list-observances header: $(printf '%s\n' "$listed" | head -n 1)"
+ids=$(printf '%s\n' "$listed" | tail -n +2 | cut -f1)
+source_ids=$(sed -n 's/^id = "\(.*\)"$/\1/p' "$source/share/observances.toml")
+[ -n "$ids" ] && [ "$ids" = "$source_ids" ] || fail "--list-observances lists other ids than the table"
+[ -z "$(printf '%s\n' "$listed" | tail -n +2 | cut -f7 | grep -vxF "$table")" ] ||
+  fail "--list-observances names another file than $table"
+printf '%s\n' "$listed" | grep -q "^gaura-purnima	Gaura Purnima	Govinda	30	moonrise	" ||
+  fail "--list-observances: no Gaura Purnima row"
+listed_ru=$(cd "$tmp/work" && "${installed_env[@]}" "$root/bin/tithi-ru" --list-observances 2>&1 </dev/null)
+printf '%s\n' "$listed_ru" | grep -q "^gaura-purnima	Гаура-пурнима	" || fail "tithi-ru --list-observances: no name_ru"
+
 left=$(cd "$tmp/work" && ls -A)
 [ "$left" = "$(printf 'EN1997.TXT\nEN2023.TXT\nRU1997.TXT')" ] ||
   fail "the working folder holds more than the reports: $left"
@@ -94,5 +107,4 @@ else
   echo "tmux is absent: the interactive form is not run"
 fi
 
-[ "$bad" = 0 ] && echo "install: the installed programs find their data and write the same reports"
-exit "$bad"
+checks_end "install: the installed programs find their data and write the same reports"

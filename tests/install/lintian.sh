@@ -9,8 +9,8 @@ build=$1
 for tool in lintian dpkg-deb; do
   command -v "$tool" >/dev/null || { echo "$tool is absent: the package is not judged"; exit 77; }
 done
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/tithi_lintian_XXXXXX") || exit 1
-trap 'rm -rf "$tmp"' EXIT
+. "$(dirname "$0")/prelude.sh"
+checks_begin lintian
 
 (cd "$build" && cpack -G DEB -B "$tmp" -D CPACK_PACKAGING_INSTALL_PREFIX=/usr \
    >"$tmp/cpack.log" 2>&1) || { cat "$tmp/cpack.log"; exit 1; }

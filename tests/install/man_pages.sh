@@ -7,14 +7,10 @@
 # Usage: man_pages.sh BUILD_DIR SOURCE_DIR. Exit 0 when every check passes, 1 otherwise.
 set -u
 build=$1 source=$2
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/tithi_man_XXXXXX") || exit 1
-trap 'rm -rf "$tmp"' EXIT
-bad=0
-# Reports a failed check with message $1.
-fail() { echo "FAIL: $1"; bad=1; }
+. "$(dirname "$0")/prelude.sh"
+checks_begin man
 
-prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
-DESTDIR="$tmp/root" cmake --install "$build" >/dev/null || { fail "cmake --install"; exit 1; }
+install_build
 export LC_ALL=C.UTF-8 MANWIDTH=80 MANPAGER=cat PAGER=cat
 # The source tree's pages, from its top folder (tithi-ru.1 includes man/tithi.1).
 for page in tithi tithi-ru; do
@@ -39,7 +35,8 @@ for page in tithi tithi-ru; do
               --version "precise ephemeris" XDG_DATA_HOME \
               XDG_DATA_DIRS "iconv -f cp437" "iconv -f cp866" --days --place --places \
               --sunrise --vedha --parana-end --harivasara --naksatra-mahadvadasi --week-start \
-              POSITIVE; do
+              POSITIVE --places-run --next --today --list-places --zone-mismatch --config --no-config \
+              XDG_CONFIG_HOME "POSITIVE EAST"; do
     grep -qF -- "$word" <<<"$text" || fail "$page.1 does not mention $word"
   done
   # The installation's folders, as configured, and no other prefix's.
@@ -52,5 +49,4 @@ for page in tithi tithi-ru; do
   fi
   zcat "$man1/$page.1.gz" | groff -man -Tutf8 -ww -z 2>&1 | grep . && fail "groff warns on $page.1"
 done
-[ "$bad" = 0 ] && echo "man pages: tithi(1) and tithi-ru(1) render without a warning"
-exit "$bad"
+checks_end "man pages: tithi(1) and tithi-ru(1) render without a warning"

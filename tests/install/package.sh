@@ -7,11 +7,8 @@
 set -u
 build=$1
 command -v dpkg-deb >/dev/null || { echo "dpkg-deb is absent: no package to check"; exit 77; }
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/tithi_package_XXXXXX") || exit 1
-trap 'rm -rf "$tmp"' EXIT
-bad=0
-# Reports a failed check with message $1.
-fail() { echo "FAIL: $1"; bad=1; }
+. "$(dirname "$0")/prelude.sh"
+checks_begin package
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
@@ -24,16 +21,17 @@ info=$(dpkg-deb -f "$deb" Package Version Architecture Depends)
 grep -qx "Package: tithi" <<<"$info" || fail "package name: $info"
 grep -qx "Version: $version" <<<"$info" || fail "version: $info"
 grep -qx "Architecture: $arch" <<<"$info" || fail "architecture: $info"
-# The dependencies come from the libraries the programs link: the C library and curses;
-# and the time-zone database the zone names are read from.
+# The dependencies come from the libraries the programs link: the C library, curses and
+# the gazetteer; and the time-zone database the zone names are read from.
 depends=$(sed -n 's/^Depends: //p' <<<"$info")
-for library in libc6 libncursesw6 tzdata; do
+for library in libc6 libncursesw6 libgeonames0 tzdata; do
   grep -q "\b$library\b" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 
 listing=$(dpkg-deb -c "$deb" | awk '{print $NF}')
 for file in bin/tithi bin/tithi-ru share/tithi/TITHI.NAM share/tithi/TITHI.PUR \
-            share/tithi/ru/TITHI.NAM share/man/man1/tithi.1.gz share/man/man1/tithi-ru.1.gz \
+            share/tithi/places.txt share/tithi/observances.toml share/tithi/ru/TITHI.NAM \
+            share/man/man1/tithi.1.gz share/man/man1/tithi-ru.1.gz \
             share/doc/tithi/LICENSE share/doc/tithi/copyright share/doc/tithi/changelog.gz \
             lib/systemd/system/tithi.service; do
   grep -qx "\.$prefix/$file" <<<"$listing" || fail "the package lacks $prefix/$file"
@@ -42,6 +40,11 @@ done
 dpkg-deb -x "$deb" "$tmp/content"
 cmp -s "$tmp/content$prefix/share/tithi/TITHI.PUR" "$build/TITHI.PUR" ||
   fail "the packaged TITHI.PUR is not the generated one"
+# The copyright file says that the linked gazetteer library makes the binaries GPL-3, and
+# credits GeoNames' data with its licence.
+copyright="$tmp/content$prefix/share/doc/tithi/copyright"
+for says in "GNU General" "Public License version 3" "GeoNames" "CC-BY 4.0"; do
+  grep -q "$says" "$copyright" || fail "the copyright file does not say \"$says\""
+done
 
-[ "$bad" = 0 ] && echo "package: $(basename "$deb") holds every file, depends on $depends"
-exit "$bad"
+checks_end "package: $(basename "$deb") holds every file, depends on $depends"

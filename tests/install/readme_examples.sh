@@ -7,11 +7,8 @@
 # Usage: readme_examples.sh BUILD_DIR SOURCE_DIR. Exit 0 when every check passes, 1 otherwise.
 set -u
 build=$1 source=$2
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/tithi_readme_XXXXXX") || exit 1
-trap 'rm -rf "$tmp"' EXIT
-bad=0
-# Reports a failed check with message $1.
-fail() { echo "FAIL: $1"; bad=1; }
+. "$(dirname "$0")/prelude.sh"
+checks_begin readme
 
 top="$tmp/top"
 mkdir -p "$top/build" "$tmp/home"
@@ -36,8 +33,8 @@ done < <(awk '
 
 # The reports the examples' comments name.
 for report in run-en/CAL.TXT run-en/CAL.txt run-en/CAL.csv run-en/CAL.ics \
-              run-ru/reports/RU.TXT; do
+              run-ru/reports/RU.TXT run-en/temples/MAYAPUR.TXT run-en/temples/SAO_PAULO.TXT \
+              run-en/27_58N_77_7E.csv run-en/23_42N_88_39E.csv; do
   [ -s "$top/build/$report" ] || fail "the README examples wrote no build/$report"
 done
-[ "$bad" = 0 ] && echo "README: $blocks example blocks run as written"
-exit "$bad"
+checks_end "README: $blocks example blocks run as written"

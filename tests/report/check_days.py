@@ -99,7 +99,17 @@ def from_ics(raw):
     for event in calendar.walk("VEVENT"):
         uids.append(str(event["UID"]))
         category = event["CATEGORIES"].to_ical().decode()
-        start, end = event["DTSTART"].dt, event["DTEND"].dt
+        start = event["DTSTART"].dt
+        if category == "sankranti":
+            check("DTEND" not in event and isinstance(start, datetime.datetime)
+                  and start.utcoffset() is not None and start.utcoffset().total_seconds() == 0,
+                  "ics: sankranti %s is not an instant in UTC" % event["UID"])
+            continue
+        end = event["DTEND"].dt
+        if category == "intercalary":
+            check(type(start) is datetime.date and end - start == datetime.timedelta(days=1),
+                  "ics: intercalary day %s is not one all-day date" % event["UID"])
+            continue
         if category == "fast":
             check(type(start) is datetime.date and type(end) is datetime.date,
                   "ics: fast %s is not all-day" % event["UID"])

@@ -14,6 +14,7 @@
 #include "events/calculation.h"
 #include "report/encoding.h"
 #include "report/exports.h"
+#include "support/support.h"
 
 namespace tithi {
 namespace {
@@ -51,38 +52,6 @@ LunarCalendar Fixture(int day, int month, int year, double utcOffsetHours, int m
   return std::move(result.calendar);
 }
 
-// The fields of a CSV record (RFC 4180 quoting; no field of the fixture spans lines).
-std::vector<std::string> Fields(const std::string& line) {
-  std::vector<std::string> fields(1);
-  bool quoted = false;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-      fields.back() += '"';
-      ++i;
-    } else if (c == '"') {
-      quoted = !quoted;
-    } else if (c == ',' && !quoted) {
-      fields.emplace_back();
-    } else {
-      fields.back() += c;
-    }
-  }
-  return fields;
-}
-
-// The CSV records, the header first.
-std::vector<std::vector<std::string>> Records(const std::string& csv) {
-  std::vector<std::vector<std::string>> records;
-  for (std::size_t at = 0; at < csv.size();) {
-    const std::size_t end = csv.find("\r\n", at);
-    if (end == std::string::npos) break;
-    records.push_back(Fields(csv.substr(at, end - at)));
-    at = end + 2;
-  }
-  return records;
-}
-
 // Bytes 0x00..0x1F and 0x7F of `text` other than the line ends `lineEnd` allows.
 int ControlBytes(const std::string& text, bool crlf) {
   int found = 0;
@@ -97,7 +66,7 @@ int ControlBytes(const std::string& text, bool crlf) {
 
 TEST(ExportFixture, CsvHasTheNewColumnsAndKinds) {
   const LunarCalendar calendar = Fixture(1, 3, 1997, 5.5);
-  const auto records = Records(RenderCsv(calendar, ExportContext{}));
+  const auto records = testing::CsvRecords(RenderCsv(calendar, ExportContext{}));
   ASSERT_GT(records.size(), 100u);
   const std::vector<std::string> header = {
       "month",      "gaurabda_year", "month_number", "intercalary",        "period",
@@ -137,7 +106,7 @@ TEST(ExportFixture, CsvHasTheNewColumnsAndKinds) {
 // start_local, which ISO 8601 does not define, and as a number in utc_offset_seconds.
 TEST(ExportFixture, OffsetsWithSecondsGoIntoTheirOwnColumn) {
   const LunarCalendar calendar = Fixture(1, 3, 1850, 5 + 53 / 60.0 + 28 / 3600.0);
-  const auto records = Records(RenderCsv(calendar, ExportContext{}));
+  const auto records = testing::CsvRecords(RenderCsv(calendar, ExportContext{}));
   ASSERT_GT(records.size(), 1u);
   EXPECT_EQ(records[1][11], "21208");
   EXPECT_EQ(records[1][10].substr(19), "+05:53:28");

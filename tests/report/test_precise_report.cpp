@@ -9,7 +9,7 @@
 #include "calendar/precise_intercalary.h"
 #include "data/tables.h"
 #include "ephemeris/precise.h"
-#include "fixtures.h"
+#include "support/report_fixtures.h"
 
 namespace tithi {
 namespace {

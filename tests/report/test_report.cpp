@@ -7,7 +7,7 @@
 #include "calendar/local_time.h"
 #include "data/tables.h"
 #include "ephemeris/ephemeris.h"
-#include "fixtures.h"
+#include "support/report_fixtures.h"
 
 namespace tithi {
 namespace {

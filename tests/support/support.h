@@ -1,7 +1,7 @@
-// Helpers shared by the test programs: file bytes, table file bytes, shell quoting and
-// commands, temporary folders, and a working folder in which the built programs run as a
-// script would run them. The faulty file systems are in file_ops.h, the screen helpers in
-// screens.h.
+// Helpers shared by the test programs: CSV records, file bytes, table file bytes, shell
+// quoting and commands, temporary folders, and a working folder in which the built programs
+// run as a script would run them. The faulty file systems are in file_ops.h, the screen
+// helpers in screens.h.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,36 @@ inline std::vector<std::string> CsvFields(const std::string& line) {
     }
   }
   return fields;
+}
+
+// The records of a CSV text, the header row first: one record a line, each ending in CR LF
+// (RFC 4180); a text left after the last CR LF is a failure of the calling test.
+inline std::vector<std::vector<std::string>> CsvRecords(const std::string& text) {
+  std::vector<std::vector<std::string>> records;
+  for (std::size_t begin = 0; begin < text.size();) {
+    const std::size_t end = text.find("\r\n", begin);
+    EXPECT_NE(end, std::string::npos) << "a record without CR LF: " << text.substr(begin);
+    if (end == std::string::npos) break;
+    records.push_back(CsvFields(text.substr(begin, end - begin)));
+    begin = end + 2;
+  }
+  return records;
+}
+
+// The data rows of a CSV text as column name -> value, named by its header row; a row with
+// another number of fields than the header is a failure of the calling test.
+inline std::vector<std::map<std::string, std::string>> CsvRows(const std::string& text) {
+  const std::vector<std::vector<std::string>> records = CsvRecords(text);
+  std::vector<std::map<std::string, std::string>> rows;
+  for (std::size_t r = 1; r < records.size(); ++r) {
+    const std::vector<std::string>& fields = records[r];
+    EXPECT_EQ(fields.size(), records[0].size()) << "row " << r;
+    std::map<std::string, std::string> row;
+    for (std::size_t i = 0; i < records[0].size() && i < fields.size(); ++i)
+      row[records[0][i]] = fields[i];
+    rows.push_back(std::move(row));
+  }
+  return rows;
 }
 
 // Whole content of a file ("" when it is missing).
@@ -126,17 +157,20 @@ class TempFolder {
   fs::path path_;
 };
 
-// Empty data folders of the test program in place of the user's and the system's: HOME,
-// XDG_DATA_HOME and XDG_DATA_DIRS of the test process, and so of every program a test runs,
-// name empty folders of their own, so that no test sees the data files of an installed
-// tithi. Set before main; the folders are removed at exit.
+// Empty folders of the test program in place of the user's and the system's: HOME, the XDG
+// data and configuration folders and the installed data folder (TITHI_INSTALLED_DATA_DIR)
+// of the test process, and so of every program a test runs, name empty folders of their
+// own, so that no test sees the user's files or those of an installed tithi. CTest sets the
+// same variables (tests/CMakeLists.txt); this covers a test program run by hand. Set before
+// main; the folders are removed at exit.
 class CleanDataEnvironment {
  public:
   CleanDataEnvironment() {
     std::string pattern = (fs::temp_directory_path() / "tithi_env_XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     root_ = pattern;
-    for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS"}) {
+    for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME",
+                             "XDG_CONFIG_DIRS", "TITHI_INSTALLED_DATA_DIR"}) {
       const fs::path folder = root_ / name;
       fs::create_directory(folder);
       setenv(name, folder.c_str(), 1);

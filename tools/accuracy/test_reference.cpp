@@ -19,7 +19,7 @@ namespace {
 using testing::Wrap180;
 
 class Reference : public ::testing::Test {
- protected:
+ public:
   static void SetUpTestSuite() {
     swe_set_ephe_path(const_cast<char*>(TITHI_SWE_EPHE_PATH));
     swe_set_sid_mode(SE_SIDM_LAHIRI, 0, 0);
@@ -49,26 +49,31 @@ void EverySample(F f) {
   for (double et = 2378497.5; et < 2488069.0; et += 2.3) f(et);
 }
 
-TEST_F(Reference, SunWithinAFewHundredthsOfAnArcsecond) {
-  PreciseEphemeris e;
+// The spread of |ours(et) - the reference's apparent longitude of `body`|, arcseconds, over
+// the samples, printed under `name`.
+template <typename Ours>
+Stats LongitudeErrorsArcsec(const char* name, int body, Ours ours) {
   std::vector<double> errors;
   EverySample([&](double et) {
-    errors.push_back(std::fabs(Wrap180(e.Sun(et).longitude - Longitude(SE_SUN, et))) * 3600);
+    errors.push_back(std::fabs(Wrap180(ours(et) - Reference::Longitude(body, et))) * 3600);
   });
   const Stats s = Of(errors);
-  std::printf("Sun, arcsec: median %.4f, 95%% %.4f, max %.4f\n", s.median, s.p95, s.max);
+  std::printf("%s, arcsec: median %.4f, 95%% %.4f, max %.4f\n", name, s.median, s.p95, s.max);
+  return s;
+}
+
+TEST_F(Reference, SunWithinAFewHundredthsOfAnArcsecond) {
+  PreciseEphemeris e;
+  const Stats s =
+      LongitudeErrorsArcsec("Sun", SE_SUN, [&](double et) { return e.Sun(et).longitude; });
   EXPECT_LT(s.p95, 0.05);  // measured 0.009"
   EXPECT_LT(s.max, 0.1);   // measured 0.02"
 }
 
 TEST_F(Reference, MoonWithinTheAccuracyOfMoon98) {
   PreciseEphemeris e;
-  std::vector<double> errors;
-  EverySample([&](double et) {
-    errors.push_back(std::fabs(Wrap180(e.Moon(et).longitude - Longitude(SE_MOON, et))) * 3600);
-  });
-  const Stats s = Of(errors);
-  std::printf("Moon, arcsec: median %.4f, 95%% %.4f, max %.4f\n", s.median, s.p95, s.max);
+  const Stats s =
+      LongitudeErrorsArcsec("Moon", SE_MOON, [&](double et) { return e.Moon(et).longitude; });
   EXPECT_LT(s.median, 2.5);  // measured 1.74"
   EXPECT_LT(s.p95, 7.0);     // measured 5.3"
   EXPECT_LT(s.max, 20.0);    // measured 17.5"

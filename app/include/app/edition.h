@@ -7,6 +7,7 @@
 
 #include "data/code_pages.h"
 #include "data/tables.h"
+#include "report/day_words.h"
 
 namespace tithi {
 
@@ -16,9 +17,11 @@ struct Edition {
   std::string_view nameFileFolder;  // folder of the edition's name file under the installed
                                     // data folder: "" or "ru/"
   CodePage codePage;                // of the report's weekdays and names: 437 or 866
+  const DayWords* dayWords;         // the day calendar's words
 };
 
-inline constexpr Edition EnglishEdition{"tithi", &WeekdayNamesEnglish, "", CodePage::Cp437};
-inline constexpr Edition RussianEdition{"tithi-ru", &WeekdayNamesRussian, "ru/", CodePage::Cp866};
+inline constexpr Edition EnglishEdition{"tithi", &WeekdayNamesEnglish, "", CodePage::Cp437, &EnglishDayWords};
+inline constexpr Edition RussianEdition{"tithi-ru", &WeekdayNamesRussian, "ru/", CodePage::Cp866,
+                                        &RussianDayWords};
 
 }  // namespace tithi

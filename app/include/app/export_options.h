@@ -6,10 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace tithi {
+#include "report/render_choice.h"  // ExportFormat
 
-// The renderers the batch mode offers.
-enum class ExportFormat { Text, Utf8, Csv, Json, Ics, Html };
+namespace tithi {
 
 // A format's option value and the extension its files take.
 struct ExportFormatEntry {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/calculation_inputs.h"
@@ -16,7 +17,9 @@
 #include "app/run_calculation.h"
 #include "calendar/gaurabda.h"
 #include "days/day_calendar.h"
+#include "days/day_fasts.h"
 #include "days/fast_rules.h"
+#include "days/observance_days.h"
 #include "data/fault.h"
 #include "events/calculation.h"
 #include "events/ephemeris_method.h"
@@ -67,6 +70,12 @@ struct DayRequest {
   GeoPlace place{};
   SunriseDefinition sunrise = SunriseDefinition::UpperLimb;
   FastOptions fasts;
+  // The zone of the place's clocks where it is not the plan's (a run over several places,
+  // each with its own zone); null: the plan's zone, or else the inputs' fixed hours.
+  const ZoneRule* zone = nullptr;
+  std::optional<DateRange> range;  // the dates shown (--year, --month, --from/--to), else
+                                   // the days of the months computed but the extra ones
+  ObservanceSetup observances;  // an empty table: no observances
   // The bytes of the computed days (the text, an export or the month grid).
   std::function<std::string(const LunarCalendar&, const DayCalendar&)> render;
 };
@@ -92,6 +101,7 @@ enum class RunFaultKind {
   Zone,          // the zone name is not in the system database
   Report,        // the report could not be written (a file, or standard output)
   NotConverged,  // a search of the calculation did not converge
+  FastRules,     // the fast rules refused the day calendar's timeline (TimelineOutOfOrder)
 };
 
 struct RunFault {
@@ -104,7 +114,30 @@ struct RunFault {
   std::string home;    // shown as "~" in foldersTried
   int record = 0;      // TableFile with a record fault: the first bad record, 1..112
   float value = 0;     // and its value
-  std::string detail;  // a further word on the fault, shown by no mode now
+
+  // Data file `path` (kind NameFile or TableFile) unreadable with `fault`; `folders` the
+  // folders searched when it was found nowhere (none when it was named or read as given),
+  // `home` shown as "~" in them.
+  static RunFault File(RunFaultKind kind, Fault fault, std::string path,
+                       std::vector<std::string> folders = {}, std::string home = {});
+  // Record `record` (1..112) of table file `path`, holding `value`, refused with `fault`.
+  static RunFault TableRecord(Fault fault, std::string path, int record, float value);
+  // The zone `name` not found (UnknownTimeZone) or not readable.
+  static RunFault Zone(Fault fault, std::string name);
+  // The report `path` (or "standard output") not written.
+  static RunFault Report(Fault fault, std::string path);
+  // A fault of the calculation itself: NotConverged, or the fast rules' TimelineOutOfOrder.
+  static RunFault Calculation(Fault fault);
+
+  // Whether the fault is the calculation's own (NotConverged, FastRules): another
+  // calculation of the run would meet it again.
+  bool OfCalculation() const {
+    return kind == RunFaultKind::NotConverged || kind == RunFaultKind::FastRules;
+  }
+
+ private:
+  // The fault of `kind`, `fault` and `path` alone.
+  static RunFault Of(RunFaultKind kind, Fault fault, std::string path);
 };
 
 // The words of `fault`, the same in both modes (without the program's name): "PATH: FAULT",
@@ -140,25 +173,23 @@ struct RunOutcome {
 
 // The plan of one run: built once, then asked for as many calculations as the run makes.
 // It holds the names, the zone, the evaluator and the computed intercalary table (computed
-// on the first calculation that needs it, then kept for the run).
+// on the first calculation that needs it, then kept for the run). Made only by Prepare, so
+// that no calculation runs before the names are read and the zone is looked up.
 class RunPlan {
  public:
-  // The plan of `edition` for `setup`, searching as `search` says; `method` (kept by the
-  // caller) replaces the evaluator of setup.ephemeris when given.
-  RunPlan(const Edition& edition, RunSetup setup, DataSearch search,
-          EphemerisMethod* method = nullptr);
-
-  // Looks up the zone of setup.zoneName (nothing without one); the Zone fault, or nullopt.
-  std::optional<RunFault> ResolveZone();
-  // Takes `zone` (already looked up, such as the system's own zone) as the run's zone.
-  void UseZone(ZoneLookup zone) { zone_ = std::move(zone); }
-  // Reads the name file: the one named, else the first found in the search, else the bare
-  // name (which a folder or FIFO in the current folder may stand under). The NameFile
-  // fault, or nullopt.
-  std::optional<RunFault> LoadNames();
-  // Takes `names` (read before, such as by a service at its start) as the run's names, in
-  // place of LoadNames.
-  void UseNames(const NameTables& names) { names_ = names; }
+  // The plan of `edition` for `setup`, searching as `search` says, with its zone looked up
+  // and its names read: `zone` (already looked up, such as the system's own zone) when
+  // given, else setup.zoneName's from the system database. `method` (kept by the caller)
+  // replaces the evaluator of setup.ephemeris when given. The Zone fault (looked up first)
+  // or the NameFile fault when the plan cannot run. Name file: the one named, else the
+  // first found in the search, else the bare name (which a folder or FIFO in the current
+  // folder may stand under); `names` (read before, such as by a service at its start) when
+  // given, in place of the file.
+  static std::variant<RunPlan, RunFault> Prepare(const Edition& edition, RunSetup setup,
+                                                 DataSearch search,
+                                                 EphemerisMethod* method = nullptr,
+                                                 std::optional<ZoneLookup> zone = std::nullopt,
+                                                 const NameTables* names = nullptr);
 
   // Where the intercalary months come from for the method of the run: Computed for the
   // precise method, else TableFile (MissingTableFile is only known at a calculation).
@@ -176,21 +207,46 @@ class RunPlan {
   };
   Months ReadMonths();
 
-  // One calculation of `request` with `months` (from ReadMonths, without a fault), after
-  // LoadNames (and ResolveZone when a zone is named): the engine run through RunCalculation
-  // or RunCalculationTo, with the MissingTable and TableEnds warnings.
+  // One calculation of `request` with `months` (from ReadMonths, without a fault): the
+  // engine run through RunCalculation or RunCalculationTo, with the MissingTable and
+  // TableEnds warnings.
   RunOutcome Run(const RunRequest& request, const Months& months);
   // ReadMonths, then Run with them (or the outcome of their fault).
   RunOutcome Run(const RunRequest& request);
 
+  // The lunar months a day calendar of `request` (kind Days) is built on: its months and
+  // the DayCalendarExtraMonths after them, with their day divisions, by the run's method
+  // with `months` (from ReadMonths, without a fault), into the outcome's calendar, with the
+  // MissingTable and TableEnds warnings or the NotConverged fault. They depend on the
+  // start date and the month count, not on the place or its clocks: one calculation
+  // serves every place of a run that shares them. Nothing is written.
+  RunOutcome ComputeDayMonths(const RunRequest& request, const Months& months);
+  // The days of `request` (kind Days) at its place from `lunar` (ComputeDayMonths of a
+  // request of the same start date and month count), rendered and written as Run writes
+  // them: the outcome's days, or the fault (FastRules, NotConverged of a sunrise, Report).
+  RunOutcome RunDaysFrom(const LunarCalendar& lunar, const RunRequest& request);
+
   // The evaluator of the run's method.
   EphemerisMethod& Method() { return *method_; }
-  // The names read by LoadNames.
+  // The names read by Prepare.
   const NameTables& Names() const { return names_; }
-  // The run's named zone, if any (after ResolveZone or UseZone).
+  // The run's named zone, if any.
   const ZoneRule* Zone() const { return zone_.zone.get(); }
 
  private:
+  RunPlan(const Edition& edition, RunSetup setup, DataSearch search, EphemerisMethod* method);
+  // Looks up the zone of setup.zoneName (nothing without one); the Zone fault, or nullopt.
+  std::optional<RunFault> ResolveZone();
+  // Reads the name file; the NameFile fault, or nullopt.
+  std::optional<RunFault> LoadNames();
+  // The days of `request` from the lunar months `lunar` (shown months and the extra ones)
+  // into `days`, rendered into `bytes`: nullopt, or the fault of a sunrise search or of
+  // the fast rules.
+  std::optional<Fault> ShowDays(const LunarCalendar& lunar, const RunRequest& request,
+                                std::string& bytes, DayCalendar& days);
+  // The environment of a calculation of `request` with `months`.
+  CalculationEnvironment EnvironmentFor(const RunRequest& request, const Months& months);
+
   const Edition& edition_;
   RunSetup setup_;
   DataSearch search_;

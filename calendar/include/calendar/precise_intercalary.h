@@ -11,13 +11,15 @@
 //
 // The number of sankrantis between new moons k and k + 1 is the step of the Sun's sidereal
 // sign from the one instant to the other (the Sun moves under 31 degrees in a lunar month),
-// so the rule only needs the Sun's sign at each precise new moon. Screening: the sign is
-// first estimated from the classical new moon and Sun (ephemeris.h) on the precise
-// ayanamsa; only where that estimate lies within ScreeningMargin of a sign boundary are the
-// precise new moon and the precise Sun computed. The estimate's error stays under 0.02
-// degree over 1799-2102 (tests/calendar/test_precise_intercalary.cpp measures it), so the
-// screened table equals the one computed precisely at every new moon, which the same test
-// checks.
+// so the rule only needs the Sun's sign at each precise new moon. Screening, in three
+// steps: the sign is first estimated at the classical new moon from the low-precision Sun
+// of the Astronomical Almanac on the mean ayanamsa; where that lies within
+// CoarseScreeningMargin of a sign boundary (about one month in a hundred), from the classical
+// Sun (ephemeris.h) on the precise ayanamsa; only where that one lies within
+// ScreeningMargin of a boundary are the precise new moon and the precise Sun computed (a few
+// months in 1799-2102). The estimates' errors stay under a fifth of their margins over
+// 1799-2102 (tests/calendar/test_precise_intercalary.cpp measures both), so the screened
+// table equals the one computed precisely at every new moon, which the same test checks.
 #pragma once
 
 #include <optional>
@@ -29,14 +31,28 @@
 
 namespace tithi {
 
-// Degrees from a sign boundary within which the screening computes the precise sign.
-inline constexpr double ScreeningMargin = 0.1;
+// Degrees from a sign boundary within which the screening takes the classical estimate
+// (the coarse one stays within 0.02 degree).
+inline constexpr double CoarseScreeningMargin = 0.2;
+// Degrees from a sign boundary within which the screening computes the precise sign (the
+// classical estimate stays within 0.005 degree).
+inline constexpr double ScreeningMargin = 0.04;
 
 // The computed records and what the rule found on the way.
 // (records, lost, skipped and fault as IntercalaryRuleRecords.)
 struct PreciseIntercalaryRecords : IntercalaryRuleRecords {
-  int preciseNewMoons = 0;  // new moons computed precisely (the rest were screened)
+  int classicalEstimates = 0;  // new moons the coarse estimate left to the classical one
+  int preciseNewMoons = 0;     // new moons computed precisely (the rest were screened)
 };
+
+// The Sun's sidereal longitude, degrees (any value, not reduced), at `jd` (TT; meant for a
+// classical new moon): the low-precision apparent Sun on the mean equinox of date,
+// L + 1.915 sin g + 0.020 sin 2g with L = 280.460 + 0.9856474 n and g = 357.528 + 0.9856003 n
+// degrees, n days from J2000, less the mean ayanamsa. At the classical new moon it stays
+// within 0.02 degree of the precise Sun at the precise new moon over 1799-2102 (the test
+// ScreeningChangesNothing measures it), for a tenth of the classical estimate's cost.
+// Reference: The Astronomical Almanac, low-precision formulas for the Sun (section C).
+double CoarseSiderealSun(double jd);
 
 // The Sun's Lahiri sidereal sign, 0 (Mesa) .. 11 (Mina), at the precise new moon k (whole);
 // nullopt when the precise new moon does not converge.
@@ -52,7 +68,7 @@ std::optional<IntercalaryTable> PreciseIntercalaryTable(PreciseEphemeris& epheme
 
 // The same with an evaluator of its own without caches (PreciseOptions all false): the few
 // new moons screening leaves are far apart, so fitting windows for them would cost more
-// than it saves. About 2 ms; what the precise mode passes where TITHI.PUR's table goes.
+// than it saves. About 1 ms; what the precise mode passes where TITHI.PUR's table goes.
 std::optional<IntercalaryTable> PreciseIntercalaryTable();
 
 }  // namespace tithi

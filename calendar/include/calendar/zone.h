@@ -27,6 +27,14 @@ inline constexpr double UnixEpochJd = 2440587.5;
 // nearest second (halves to even).
 std::int64_t UnixSeconds(double utJd);
 
+// Julian day (Universal Time) of `unixSeconds` seconds since 1970-01-01 0 h; UnixSeconds
+// gives the seconds back for any instant of the years 1800..2400.
+double UtJdOfUnixSeconds(std::int64_t unixSeconds);
+
+// Local time minus UT in seconds of a fixed offset of `utcOffsetHours` hours (positive
+// East, -26..26), rounded to the nearest second (halves to even): 5.5 gives 19800.
+std::int32_t UtcOffsetSeconds(double utcOffsetHours);
+
 // Local time minus UT in hours, positive East (local = UT + hours), of `zone` at Universal
 // Time `utJd`: offset / 3600, so a zone of +5:30 gives exactly 5.5, the hours that
 // LocalFieldsAt takes.

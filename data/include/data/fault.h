@@ -39,6 +39,20 @@ enum class Fault {
   NotConverged,  // an iterative step passed its iteration cap
   // The day calendar.
   TimelineOutOfOrder,  // days or tithi/naksatra spans not ascending, or tithis out of sequence
+  // The observance files.
+  ObservanceSyntax,           // not a TOML document
+  ObservanceUnknownKey,       // a key the table does not have
+  ObservanceWrongType,        // a value of the wrong type (a string for an integer, ...)
+  ObservanceUnknownMonth,     // a month name that is not the calendar's
+  ObservanceOutOfRange,       // a number outside its range (a tithi outside 1..30, ...)
+  ObservanceUnknownValue,     // a value that is none of its key's choices
+  ObservanceMissingKey,       // a key the observance needs is not given
+  ObservanceConflictingKeys,  // keys that exclude each other (two anchors of the day, ...)
+  ObservanceBadId,            // an id not of lower case letters, digits and "-"
+  ObservanceDuplicateId,      // an id given twice in one file
+  ObservanceUnknownAfter,     // `after` names no observance of the table
+  ObservanceAfterCycle,       // `after` leads back to the observance itself
+  ObservanceFileTooLarge,     // an observance file beyond the size read
 };
 
 // The message of `fault`, as the program prints it.
@@ -92,6 +106,32 @@ constexpr std::string_view FaultText(Fault fault) {
       return "Calculation did not converge";
     case Fault::TimelineOutOfOrder:
       return "Day timeline out of order";
+    case Fault::ObservanceSyntax:
+      return "malformed TOML";
+    case Fault::ObservanceUnknownKey:
+      return "unknown key";
+    case Fault::ObservanceWrongType:
+      return "wrong type";
+    case Fault::ObservanceUnknownMonth:
+      return "not a month of the calendar";
+    case Fault::ObservanceOutOfRange:
+      return "out of range";
+    case Fault::ObservanceUnknownValue:
+      return "not one of the allowed values";
+    case Fault::ObservanceMissingKey:
+      return "missing key";
+    case Fault::ObservanceConflictingKeys:
+      return "keys that exclude each other";
+    case Fault::ObservanceBadId:
+      return "an id is lower case letters, digits and -";
+    case Fault::ObservanceDuplicateId:
+      return "duplicate id";
+    case Fault::ObservanceUnknownAfter:
+      return "names no observance";
+    case Fault::ObservanceAfterCycle:
+      return "makes a cycle";
+    case Fault::ObservanceFileTooLarge:
+      return "larger than 4 MiB";
   }
   return "Unknown fault";
 }

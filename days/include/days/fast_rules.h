@@ -3,12 +3,14 @@
 // every decision. No ephemeris here: the day calendar supplies sunrises and tithi spans.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "data/fault.h"
+#include "data/name_table.h"
 #include "days/day_timeline.h"
 
 namespace tithi {
@@ -43,17 +45,47 @@ struct FastOptions {
   NaksatraMahadvadasi naksatraMahadvadasi = NaksatraMahadvadasi::Hemadri;
 };
 
-// The option value names of the command line ("arunodaya", "sunrise", "third", "fifth",
-// "off", "on", "hemadri", "nirnayasindhu").
-std::string_view OptionName(Vedha value);
-std::string_view OptionName(ParanaEnd value);
-std::string_view OptionName(Harivasara value);
-std::string_view OptionName(NaksatraMahadvadasi value);
-// The value named `text` (exactly as OptionName spells it); nullopt for any other text.
-std::optional<Vedha> ParseVedha(std::string_view text);
-std::optional<ParanaEnd> ParseParanaEnd(std::string_view text);
-std::optional<Harivasara> ParseHarivasara(std::string_view text);
-std::optional<NaksatraMahadvadasi> ParseNaksatraMahadvadasi(std::string_view text);
+// The option values as the command line and the outputs name them, one table per option.
+inline constexpr NameTable<Vedha, 2> VedhaNames = {{
+    {Vedha::Arunodaya, "arunodaya"},
+    {Vedha::Sunrise, "sunrise"},
+}};
+inline constexpr NameTable<ParanaEnd, 2> ParanaEndNames = {{
+    {ParanaEnd::Third, "third"},
+    {ParanaEnd::Fifth, "fifth"},
+}};
+inline constexpr NameTable<Harivasara, 2> HarivasaraNames = {{
+    {Harivasara::Off, "off"},
+    {Harivasara::On, "on"},
+}};
+inline constexpr NameTable<NaksatraMahadvadasi, 3> NaksatraMahadvadasiNames = {{
+    {NaksatraMahadvadasi::Hemadri, "hemadri"},
+    {NaksatraMahadvadasi::Nirnayasindhu, "nirnayasindhu"},
+    {NaksatraMahadvadasi::Off, "off"},
+}};
+static_assert(ListsValuesInOrder(VedhaNames) && ListsValuesInOrder(ParanaEndNames) &&
+              ListsValuesInOrder(HarivasaraNames) && ListsValuesInOrder(NaksatraMahadvadasiNames));
+
+// The option value name of `value` (from the tables above).
+constexpr std::string_view OptionName(Vedha value) { return NameOf(VedhaNames, value); }
+constexpr std::string_view OptionName(ParanaEnd value) { return NameOf(ParanaEndNames, value); }
+constexpr std::string_view OptionName(Harivasara value) { return NameOf(HarivasaraNames, value); }
+constexpr std::string_view OptionName(NaksatraMahadvadasi value) {
+  return NameOf(NaksatraMahadvadasiNames, value);
+}
+// The value named `text` (exactly as the table spells it); nullopt for any other text.
+constexpr std::optional<Vedha> ParseVedha(std::string_view text) {
+  return ValueNamed(VedhaNames, text);
+}
+constexpr std::optional<ParanaEnd> ParseParanaEnd(std::string_view text) {
+  return ValueNamed(ParanaEndNames, text);
+}
+constexpr std::optional<Harivasara> ParseHarivasara(std::string_view text) {
+  return ValueNamed(HarivasaraNames, text);
+}
+constexpr std::optional<NaksatraMahadvadasi> ParseNaksatraMahadvadasi(std::string_view text) {
+  return ValueNamed(NaksatraMahadvadasiNames, text);
+}
 
 // What the fast of a paksa is: a pure Ekadasi, an Ekadasi pierced by Dasami (the fast moved
 // to Dvadasi), one of the eight Mahadvadasis, or undetermined (a sunrise, sunset or naksatra
@@ -71,9 +103,22 @@ enum class FastKind {
   Papanasini,
   Undetermined,
 };
-// "ekadasi", "viddha", "unmilani", "vyanjuli", "trisprsa", "paksavardhini", "jaya", "vijaya",
-// "jayanti", "papanasini", "undetermined".
-std::string_view FastKindName(FastKind kind);
+// The kinds as the exports name them (a value, not display text).
+inline constexpr NameTable<FastKind, 11> FastKindNames = {{
+    {FastKind::Ekadasi, "ekadasi"},
+    {FastKind::Viddha, "viddha"},
+    {FastKind::Unmilani, "unmilani"},
+    {FastKind::Vyanjuli, "vyanjuli"},
+    {FastKind::Trisprsa, "trisprsa"},
+    {FastKind::Paksavardhini, "paksavardhini"},
+    {FastKind::Jaya, "jaya"},
+    {FastKind::Vijaya, "vijaya"},
+    {FastKind::Jayanti, "jayanti"},
+    {FastKind::Papanasini, "papanasini"},
+    {FastKind::Undetermined, "undetermined"},
+}};
+static_assert(ListsValuesInOrder(FastKindNames));
+constexpr std::string_view FastKindName(FastKind kind) { return NameOf(FastKindNames, kind); }
 // Whether `kind` is one of the eight Mahadvadasis (after which parana on Trayodasi is allowed).
 bool IsMahadvadasi(FastKind kind);
 
@@ -83,10 +128,15 @@ enum class UndeterminedReason {
   MissingSunset,    // a day whose daytime the decision needs has no sunset
   MissingNaksatra,  // no naksatra span covers a sunrise the naksatra Mahadvadasis test
 };
-// "missing-sunrise", "missing-sunset", "missing-naksatra".
-std::string_view UndeterminedReasonName(UndeterminedReason reason);
-// The sentence shown for `reason`.
-std::string_view UndeterminedReasonText(UndeterminedReason reason);
+inline constexpr NameTable<UndeterminedReason, 3> UndeterminedReasonNames = {{
+    {UndeterminedReason::MissingSunrise, "missing-sunrise"},
+    {UndeterminedReason::MissingSunset, "missing-sunset"},
+    {UndeterminedReason::MissingNaksatra, "missing-naksatra"},
+}};
+static_assert(ListsValuesInOrder(UndeterminedReasonNames));
+constexpr std::string_view UndeterminedReasonName(UndeterminedReason reason) {
+  return NameOf(UndeterminedReasonNames, reason);
+}
 
 // The reason of a parana bound.
 enum class BoundReason {
@@ -98,9 +148,18 @@ enum class BoundReason {
   FifthOfDaytime,   // sunrise + daytime/5
   EndOfDvadasi,     // Dvadasi ends before the daytime bound
 };
-// "sunrise", "end-of-ekadasi", "end-of-harivasara", "third-of-daytime", "fifth-of-daytime",
-// "end-of-dvadasi".
-std::string_view BoundReasonName(BoundReason reason);
+inline constexpr NameTable<BoundReason, 6> BoundReasonNames = {{
+    {BoundReason::Sunrise, "sunrise"},
+    {BoundReason::EndOfEkadasi, "end-of-ekadasi"},
+    {BoundReason::EndOfHarivasara, "end-of-harivasara"},
+    {BoundReason::ThirdOfDaytime, "third-of-daytime"},
+    {BoundReason::FifthOfDaytime, "fifth-of-daytime"},
+    {BoundReason::EndOfDvadasi, "end-of-dvadasi"},
+}};
+static_assert(ListsValuesInOrder(BoundReasonNames));
+constexpr std::string_view BoundReasonName(BoundReason reason) {
+  return NameOf(BoundReasonNames, reason);
+}
 
 // Minutes within which a decision is as uncertain as sunrise itself.
 inline constexpr double NearBoundaryMinutes = 5.0;
@@ -121,11 +180,52 @@ enum class RuleTest {
   Paksavardhini,
   NaksatraDvadasi,  // Jaya, Vijaya, Jayanti or Papanasini (bright paksa, option not off)
 };
-// One applied test: whether it holds and its margin.
+inline constexpr NameTable<RuleTest, 6> RuleTestNames = {{
+    {RuleTest::Vedha, "vedha"},
+    {RuleTest::Unmilani, "unmilani"},
+    {RuleTest::Vyanjuli, "vyanjuli"},
+    {RuleTest::Trisprsa, "trisprsa"},
+    {RuleTest::Paksavardhini, "paksavardhini"},
+    {RuleTest::NaksatraDvadasi, "naksatra-dvadasi"},
+}};
+static_assert(ListsValuesInOrder(RuleTestNames));
+constexpr std::string_view RuleTestName(RuleTest test) { return NameOf(RuleTestNames, test); }
+
+// What an instant a test compares stands for.
+enum class InstantRole {
+  Sunrise,
+  Sunset,
+  ArunodayaStart,
+  TithiStart,  // the start of the tithi the test looks at (Ekadasi, Dvadasi, the last)
+  TithiEnd,
+  StarStart,  // the start and end of the naksatra at a sunrise
+  StarEnd,
+};
+inline constexpr NameTable<InstantRole, 7> InstantRoleNames = {{
+    {InstantRole::Sunrise, "sunrise"},
+    {InstantRole::Sunset, "sunset"},
+    {InstantRole::ArunodayaStart, "arunodaya-start"},
+    {InstantRole::TithiStart, "tithi-start"},
+    {InstantRole::TithiEnd, "tithi-end"},
+    {InstantRole::StarStart, "naksatra-start"},
+    {InstantRole::StarEnd, "naksatra-end"},
+}};
+static_assert(ListsValuesInOrder(InstantRoleNames));
+
+// One of the two instants whose distance is a test's margin.
+struct DecidingInstant {
+  InstantRole role = InstantRole::Sunrise;
+  int tithi = 0;     // TithiStart, TithiEnd: the tithi's index 1..30; 0 otherwise
+  double utJd = 0;   // UT Julian day
+};
+
+// One applied test: whether it holds, its margin, and the two instants that margin lies
+// between, the earlier first (moving either across the other flips the test).
 struct RuleCheck {
   RuleTest test;
   bool holds = false;
   Margin margin;
+  std::array<DecidingInstant, 2> instants{};
 };
 
 // A bound of the parana window.
@@ -161,6 +261,12 @@ struct PaksaFast {
   std::optional<UndeterminedReason> undetermined;
   std::optional<std::size_t> missingDay;  // the day that lacks its sunrise or sunset
   std::vector<RuleCheck> checks;          // the tests applied, in order, up to the deciding one
+  // A decision near a boundary: the check of the smallest margin (index into `checks`), and
+  // the fast day and kind the paksa would have were that check's outcome the other one
+  // (the day nullopt when that outcome decides nothing, such as another naksatra).
+  std::optional<std::size_t> closestCheck;
+  std::optional<std::size_t> alternativeFastDay;
+  FastKind alternativeKind = FastKind::Undetermined;
 };
 
 // The decisions of a timeline, or the fault of its input.

@@ -43,6 +43,14 @@ class MoonHorizon {
  public:
   // `kind` chooses the Moon as it chooses the Sun of SunHorizon.
   MoonHorizon(SunEphemerisKind kind, GeoPlace place);
+  // The precise Moon's horizon on `shared`, an evaluator that also serves other searches
+  // (the lunar months and the sunrises of the same days): the Moon's windows are then fitted
+  // once for all of them. The results are those of the constructor above with the precise
+  // kind (the Moon's vector is on the GCRS, free of any nutation option, and the evaluator's
+  // values never depend on the order of its calls; `shared` must fit the Moon, as the
+  // default options do). `shared` must outlive the horizon and be used on the horizon's
+  // thread only.
+  MoonHorizon(PreciseEphemeris& shared, GeoPlace place);
 
   // The first crossing of `direction` in the Universal Time window [fromUtJd, toUtJd),
   // solved to `toleranceSeconds` (1 s or finer; at least 1e-4 s), with `deltaTSeconds` =
@@ -76,18 +84,8 @@ class MoonHorizon {
   const GeoPlace& Place() const { return place_; }
 
  private:
-  // The altitude less the target and its rate at one instant, with the quantities the
-  // first guess of the search needs (the fields SunHorizon's samples carry).
-  struct Sample {
-    double utJd;
-    double offsetRadians;            // altitude of the centre minus the target altitude
-    double offsetRateRadiansPerDay;  // its time derivative
-    double hourAngleRadians;         // local topocentric hour angle, -pi..pi
-    double hourAngleRateRadiansPerDay;
-    double declinationRadians;  // topocentric
-    double targetRadians;       // the target altitude
-    bool finite;                // false when a position was not finite
-  };
+  // One instant's altitude against the target.
+  using Sample = HorizonSample;
   // The sample at `utJd` (UT); counts one evaluation.
   Sample Evaluate(double utJd, double deltaTSeconds);
 
@@ -120,7 +118,8 @@ class MoonHorizon {
   double observerEquatorialKm_;  // the observer's distance from the Earth's axis
   double observerPolarKm_;       // and from the equator's plane (north positive)
   std::int64_t evaluations_ = 0;
-  PreciseEphemeris precise_;
+  PreciseEphemeris precise_;            // the evaluator, unless one is shared
+  PreciseEphemeris* shared_ = nullptr;  // the shared evaluator, if any
   FrameNode frames_[FrameSlots];
   int nextFrame_ = 0;
 };

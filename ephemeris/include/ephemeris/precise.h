@@ -68,6 +68,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace tithi {
 
@@ -152,8 +153,23 @@ struct PreciseCallCounts {
   std::int64_t nut00b = 0;
 };
 
+// A status that, once set, stays for the life of the object holding it: no request resets
+// it, so that a fault met while fitting a window shared by later requests is never lost.
+class LatchedStatus {
+ public:
+  // Latches `status` unless one is latched already (the first one is kept).
+  void Latch(SolveStatus status) {
+    if (!status_) status_ = status;
+  }
+  // The latched status, or nullopt.
+  std::optional<SolveStatus> Value() const { return status_; }
+
+ private:
+  std::optional<SolveStatus> status_;
+};
+
 // Evaluator of the precise ephemeris with its caches. Not thread-safe; use one per thread.
-// Cheap to construct (no computation until the first call); about 8 KiB.
+// Cheap to construct (no computation and no allocation until the first call).
 class PreciseEphemeris {
  public:
   explicit PreciseEphemeris(PreciseOptions options = {});
@@ -231,10 +247,13 @@ class PreciseEphemeris {
   // OutsideRange once eraEpv00 was called at an instant outside EpvAcceptedFirstJd ..
   // EpvAcceptedEndJd (directly or to fit a window) or gave a status other than 0 or +1;
   // it stays for the evaluator's life (make a new one). nullopt otherwise.
-  std::optional<SolveStatus> RangeFault() const { return rangeFault_; }
+  std::optional<SolveStatus> RangeFault() const { return rangeFault_.Value(); }
 
   // Cache windows: span in days, number of Chebyshev nodes (the series' degree + 1) and
-  // number of windows kept (the oldest is replaced).
+  // number of windows kept. Window n of a quantity (the n-th span from J2000) lives in slot
+  // n mod the slot count, so a lookup is one comparison and every window of the last 4096
+  // days stays kept: a run of 99 months and the sunrises over the same days (a second pass
+  // from its first day) fit each window once.
   static constexpr double SunWindowDays = 128.0;
   static constexpr int SunWindowNodes = 14;
   static constexpr double NutationWindowDays = 16.0;
@@ -250,11 +269,14 @@ class PreciseEphemeris {
     bool valid = false;
     std::array<std::array<double, Degree>, Components> coefficients{};
   };
-  // The windows kept of one quantity.
+  static constexpr int SunWindowSlots = 32;
+  static constexpr int NutationWindowSlots = 256;
+  static constexpr int MoonWindowSlots = 256;
+  // The windows kept of one quantity: `Slots` of them, allocated on the first fit (about
+  // 290 KiB for the three quantities together).
   template <int Components, int Degree, int Slots>
   struct WindowCache {
-    std::array<Window<Components, Degree>, Slots> windows{};
-    int next = 0;
+    std::vector<Window<Components, Degree>> windows;
   };
 
  private:
@@ -276,7 +298,7 @@ class PreciseEphemeris {
   // Geocentric Sun direction as seen from the barycentre, light time applied (AU), and the
   // barycentre's barycentric velocity (AU/day), fitted or exact.
   void SunBarycentricPart(double jd, double s[3], double ds[3], double v[3]);
-  // Also sets rangeFault_ per the status of eraEpv00.
+  // Also latches rangeFault_ per the status of eraEpv00.
   void SunBarycentricPartExact(double jd, double out[9]);
   double NutationExact(double jd);
   PrecisePosition MeanSun(double jd, const MoonState& moon);
@@ -284,12 +306,12 @@ class PreciseEphemeris {
 
   PreciseOptions options_;
   PreciseCallCounts calls_;
-  std::optional<SolveStatus> rangeFault_;
+  LatchedStatus rangeFault_;  // OutsideRange, for the evaluator's life
   MoonState moon_;
   FrameState frame_;
-  WindowCache<9, SunWindowNodes, 3> sunWindows_;
-  WindowCache<1, NutationWindowNodes, 4> nutationWindows_;
-  WindowCache<6, MoonWindowNodes, 8> moonWindows_;
+  WindowCache<9, SunWindowNodes, SunWindowSlots> sunWindows_;
+  WindowCache<1, NutationWindowNodes, NutationWindowSlots> nutationWindows_;
+  WindowCache<6, MoonWindowNodes, MoonWindowSlots> moonWindows_;
 };
 
 }  // namespace tithi

@@ -75,6 +75,20 @@ struct HorizonCrossing {
   int evaluations;  // positions of the Sun computed for this search
 };
 
+// A body's altitude less its target altitude and the rate of that offset at one instant,
+// with the quantities the first guess of the crossing search needs: what SunHorizon and
+// MoonHorizon give their search at each step.
+struct HorizonSample {
+  double utJd;                     // Universal Time Julian day of the sample
+  double offsetRadians;            // altitude of the centre minus the target altitude
+  double offsetRateRadiansPerDay;  // its time derivative
+  double hourAngleRadians;         // local (topocentric) hour angle, -pi..pi
+  double hourAngleRateRadiansPerDay;
+  double declinationRadians;  // (topocentric for the Moon)
+  double targetRadians;       // the target altitude
+  bool finite;                // false when a position was not finite
+};
+
 // The Sun's place for the horizon computations, on the true equator and equinox of date.
 struct SunEquatorial {
   double rightAscensionRadians;         // 0..2 pi
@@ -87,13 +101,21 @@ struct SunEquatorial {
 
 // The Sun's altitude at a place against the horizon of a sunrise definition, and the search
 // for its crossings. Keeps the caches of its ephemeris: use one per thread. Cheap to build
-// (no computation until the first call; about 9 KiB).
+// (no computation until the first call; under 1 KiB).
 class SunHorizon {
  public:
   // `interpolatePrecise` false evaluates the precise Sun and nutation at every instant (the
-  // reference of the interpolation test).
+  // reference of the interpolation test). The precise Sun comes from an evaluator of the
+  // horizon's own.
   SunHorizon(SunEphemerisKind kind, GeoPlace place, SunriseDefinition definition,
              bool interpolatePrecise = true);
+  // The precise method's horizon on `shared`, an evaluator that also serves other searches
+  // (the lunar months of the same days): the Sun's and the Moon's windows are then fitted
+  // once for both. The results are those of the constructor above (the evaluator's values
+  // never depend on the order of its calls). `shared` must outlive the horizon and be used
+  // on the horizon's thread only; an instant outside its years (RangeFault) marks it for
+  // its other users too.
+  SunHorizon(PreciseEphemeris& shared, GeoPlace place, SunriseDefinition definition);
 
   // The first crossing of `direction` in the Universal Time window [fromUtJd, toUtJd) (meant
   // for windows of a day or so; any length works, the cost growing with it on polar days),
@@ -131,18 +153,9 @@ class SunHorizon {
   const GeoPlace& Place() const { return place_; }
 
  private:
-  // The altitude less the target and its rate at one instant, with the quantities the first
-  // guess needs.
-  struct Sample {
-    double utJd;
-    double offsetRadians;            // altitude of the centre minus the target altitude
-    double offsetRateRadiansPerDay;  // its time derivative
-    double hourAngleRadians;         // local hour angle, -pi..pi
-    double hourAngleRateRadiansPerDay;
-    double declinationRadians;
-    double targetRadians;            // the target altitude
-    bool finite;                     // false when the classical Kepler iteration failed
-  };
+  // One instant's altitude against the target (the classical Sun's Kepler iteration passing
+  // its cap leaves it not finite).
+  using Sample = HorizonSample;
   // The sample at `utJd` (UT); counts one evaluation.
   Sample Evaluate(double utJd, double deltaTSeconds);
 
@@ -161,6 +174,20 @@ class SunHorizon {
   // The same values at `ttJd` computed directly.
   SunNode Direct(double ttJd);
 
+  // The Sun of date at `ttJd` (TT) by one of the three ways: apparent longitude, radians,
+  // and its rate, radians per day; true obliquity and equation of the equinoxes, radians;
+  // Earth-Sun distance, AU.
+  struct SunOfDate {
+    double longitudeRadians = 0;
+    double longitudeRateRadiansPerDay = 0;
+    double obliquityRadians = 0;
+    double equationOfEquinoxesRadians = 0;
+    double distanceAu = 1;
+  };
+  SunOfDate DirectSunOfDate(double ttJd);
+  SunOfDate InterpolatedSunOfDate(double ttJd);
+  SunOfDate ClassicalSunOfDate(double ttJd);
+
   SunEphemerisKind kind_;
   GeoPlace place_;
   SunriseDefinition definition_;
@@ -168,20 +195,16 @@ class SunHorizon {
   double cosLatitude_;
   std::int64_t evaluations_ = 0;
   bool interpolatePrecise_;
-  PreciseEphemeris precise_;
+  // The precise Sun's apparent longitude and rate at `ttJd`: own_.Sun, or the shared
+  // evaluator's mean-equinox Sun plus own_'s cached nutation in longitude (the same sum as
+  // PreciseEphemeris::Sun, whatever nutation option the shared evaluator was built with).
+  PrecisePosition PreciseSun(double ttJd);
+
+  PreciseEphemeris own_;                // the evaluator (its nutation only, when one is shared)
+  PreciseEphemeris* shared_ = nullptr;  // the shared evaluator, if any
   SunNode nodes_[NodeSlots];
   int nextSlot_ = 0;
 };
-
-// Start of arunodaya, the dawn before a sunrise, UT Julian day: the last `ghatikas` sixtieths
-// of the interval from the previous sunrise to this one (4 ghatikas, about 96 minutes; the
-// interval about one day, so the result lies about 0.067 day before `sunriseUtJd`).
-// Reference: P. V. Kane, History of Dharmasastra vol. V, on Ekadasi (the Garuda and Bhavisya
-//  Puranas: 4 ghatikas before sunrise).
-inline double ArunodayaStartUtJd(double previousSunriseUtJd, double sunriseUtJd,
-                                 double ghatikas = 4) {
-  return sunriseUtJd - (sunriseUtJd - previousSunriseUtJd) * ghatikas / 60;
-}
 
 // Refraction at the horizon of the UpperLimb definition, degrees (34').
 inline constexpr double HorizonRefractionDegrees = 34.0 / 60;

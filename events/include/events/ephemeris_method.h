@@ -9,7 +9,9 @@
 #include "calendar/gaurabda.h"
 #include "data/fault.h"
 #include "ephemeris/ephemeris.h"
+#include "ephemeris/moonrise.h"
 #include "ephemeris/precise.h"
+#include "ephemeris/sunrise.h"
 #include "events/lunar_calendar.h"
 
 namespace tithi {
@@ -49,6 +51,9 @@ class EphemerisMethod {
   virtual double DeltaTHours(double jd) = 0;
   // The finders' stopping residuals.
   virtual const FinderTolerances& Tolerances() const = 0;
+  // The precise evaluator behind the method, for other searches over the same days to share
+  // its fitted windows (SunHorizon); null for a method without one.
+  virtual PreciseEphemeris* SharedPrecise() { return nullptr; }
 };
 
 // The classical method: the series of ephemeris.h (the Sun apparent, the Moon on the mean
@@ -85,10 +90,24 @@ class PreciseEphemerisMethod final : public EphemerisMethod {
   std::optional<double> NewMoon(double k) override;
   double DeltaTHours(double jd) override;
   const FinderTolerances& Tolerances() const override;
+  PreciseEphemeris* SharedPrecise() override { return &ephemeris_; }
 
  private:
   PreciseEphemeris ephemeris_;
 };
+
+// The horizon of sunrise definition `definition` at `place` for the Sun of `kind`: on the
+// precise evaluator of `method` when the Sun is the precise one and the method has one (its
+// windows then serve the lunar months and the sunrises together), else on its own. The
+// crossings are the same either way; `method` must outlive the horizon.
+SunHorizon HorizonFor(EphemerisMethod& method, SunEphemerisKind kind, GeoPlace place,
+                      SunriseDefinition definition);
+
+// The moonrise horizon at `place` for the Moon of `kind`: on the precise evaluator of
+// `method` when the Moon is the precise one and the method has one (the Moon's windows then
+// serve the lunar months and the moonrises together), else on its own. The crossings are the
+// same either way; `method` must outlive the horizon.
+MoonHorizon MoonHorizonFor(EphemerisMethod& method, SunEphemerisKind kind, GeoPlace place);
 
 // The classical method's evaluator (stateless, shared).
 EphemerisMethod& ClassicalEphemeris();

@@ -18,7 +18,8 @@ struct DataEnvironment {
   std::string installedFolder;  // the data folder of the installation, e.g. /usr/share/tithi
 };
 
-// The environment of this process, with the installed data folder compiled in.
+// The environment of this process, with the installed data folder compiled in, or the one
+// $TITHI_INSTALLED_DATA_DIR names when it is set and not empty.
 DataEnvironment ProcessDataEnvironment();
 
 // The folders searched for a data file, in order: "." (the current folder), then

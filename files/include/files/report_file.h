@@ -68,6 +68,11 @@ FileOps& PosixFileOps();
 // The map of writing in data/errno_fault.h.
 Fault FileFault(int errnoValue, Fault otherwise);
 
+// The words of `fault` in writing the report `path`, for the batch mode's message: "PATH:
+// FAULT", and for a folder standing at the report's name (PathFileAccessError, which only
+// EISDIR gives in writing) "PATH: is a folder, not a file; the report cannot take its place".
+std::string ReportFileFaultText(const std::string& path, Fault fault);
+
 // When a temporary file of the report's name pattern counts as left behind by a killed run,
 // so that a run writing the same target removes it: a regular file of the process's user
 // that no process holds locked (a live run locks its file before it has a name and keeps the

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calendar/zone.h"
 #include "data/fault.h"
@@ -28,6 +29,10 @@ struct ZoneLookup {
   std::optional<Fault> fault;
 };
 
+// The folder of the system's time-zone database, where zone names and the zone table are
+// read: TZDIR when set and not empty, else /usr/share/zoneinfo.
+std::string ZoneDatabaseFolder();
+
 // The zone named `name` of zone file bytes `bytes` (TZif, RFC 8536, versions 1 to 4), the
 // reader behind every look-up below, without the file system: the version 2+ data block
 // (64-bit times) and its closing POSIX TZ rule when the file has them, else the version 1
@@ -43,6 +48,24 @@ ZoneLookup ParseZoneFile(std::string_view bytes, std::string name);
 // letters, digits, "_", "-", "+" and "/"-separated parts; an absolute path, a "." or ".."
 // part or any other character is UnknownTimeZone without reading a file.
 ZoneLookup FindSystemTimeZone(const std::string& name);
+
+// The most zone names SystemZoneNames lists (tzdata has about 600, links included).
+inline constexpr std::size_t ZoneNameCap = 5000;
+
+// The zone names of the system's database (ZoneDatabaseFolder()): every file under it that
+// begins as a zone file does ("TZif"), symbolic links (tzdata's old names) included, as its
+// path below the folder ("Europe/London", "US/Eastern"), sorted; the folders "posix" and
+// "right" (copies of the same zones) and the files "localtime" and "posixrules" left out.
+// At most ZoneNameCap names; none when the folder cannot be read.
+std::vector<std::string> SystemZoneNames();
+
+// Up to `count` of `names` closest to `wanted`, the closest first (ties in the order of
+// `names`): by the edit distance of their ASCII-lower-cased texts, so that a case slip
+// costs nothing, and only those within a third of the longer text's length (1 at least)
+// of it. For a zone name that is none: "Europe/london" gives Europe/London first.
+std::vector<std::string> ClosestZoneNames(std::string_view wanted,
+                                          const std::vector<std::string>& names,
+                                          std::size_t count = 3);
 
 // The system's own zone, the one the C library's localtime uses: the TZ environment
 // variable when set (a zone name or a zone file's absolute path, with or without a leading

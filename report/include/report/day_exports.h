@@ -3,15 +3,18 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "data/code_pages.h"
+#include "data/name_table.h"
 #include "data/tables.h"
 #include "days/day_calendar.h"
 #include "events/lunar_calendar.h"
 #include "events/names.h"
+#include "report/day_words.h"
 
 namespace tithi {
 
@@ -21,20 +24,33 @@ struct DayExportContext {
   CodePage codePage = CodePage::Cp437;  // of the names and weekdays: 866 for tithi-ru
   const WeekdayTable* weekdays = &WeekdayNamesEnglish;
   const NameTables* names = nullptr;    // the name file's tithi, naksatra and month names
+  const DayWords* words = &EnglishDayWords;  // the fasts' and paranas' wording
   std::string edition = "tithi";        // "tithi" or "tithi-ru"
   std::string version;                  // of the program
   std::int64_t stampUnixSeconds = 0;    // iCalendar DTSTAMP (UT)
+  std::optional<LocalDate> today;       // the local date at the place when the file was made
+  std::optional<int> alarmMinutes;      // --alarm: the reminder's local time the evening
+                                        // before each fast, minutes after midnight 0..1439
   std::string placeName;    // "Kolkata", or the coordinates as given
   std::string placeNote;    // "principal city of Asia/Kolkata in the tz database"; "" if none
   std::string placeSource;  // "coordinates", "places file", "tz table"
+  std::string placeNear;    // coordinates: "near Almaty, Kazakhstan", else ""
   double latitudeDegrees = 0;   // north positive
   double longitudeDegrees = 0;  // east positive
   std::string zoneName;         // a named zone ("Asia/Kolkata"), or "" for fixed hours
   double utcOffsetHours = 0;    // local time minus UT, hours, positive East, when zoneName is ""
+  // Local time minus UT in seconds, positive East, on the first day (the header writes it as
+  // ISO 8601 does, "UTC-05:00"); none: not shown.
+  std::optional<std::int32_t> firstDayOffsetSeconds;
+  std::string zoneNote;       // how a zone not given was chosen ("zone of the nearest city, ...")
+  bool zoneMismatch = false;  // kept with --zone-mismatch although the zone guard refused it
   std::string ephemeris;        // "precise" or "classical"
   std::string sunrise;          // "upper-limb" or "centre"
   // The fast rules as option name and value ("vedha", "arunodaya"), in the order shown.
   std::vector<std::pair<std::string, std::string>> rules;
+  // Whether the run has an observance table: the CSV and JSON then carry their fields.
+  bool observances = false;
+  bool russianNames = false;  // the observances' name_ru where a row gives it
 };
 
 // "22.5726N 88.3639E": degrees to four decimals with the hemisphere letters.
@@ -64,6 +80,18 @@ std::string RenderDayIcs(const LunarCalendar& lunar, const DayCalendar& days,
 
 // The first column of the month grid.
 enum class WeekStart { Sunday, Monday };
+
+// The option values of the grid's first column and of the sunrise definition, as the
+// command line and the header name them.
+inline constexpr NameTable<WeekStart, 2> WeekStartNames = {{
+    {WeekStart::Sunday, "sunday"},
+    {WeekStart::Monday, "monday"},
+}};
+inline constexpr NameTable<SunriseDefinition, 2> SunriseDefinitionNames = {{
+    {SunriseDefinition::UpperLimb, "upper-limb"},
+    {SunriseDefinition::Centre, "centre"},
+}};
+static_assert(ListsValuesInOrder(WeekStartNames) && ListsValuesInOrder(SunriseDefinitionNames));
 
 // HTML5 (one self-contained file): one Gregorian month a page, a grid of weeks whose cells
 // give the tithi at sunrise, the naksatra, the sunrise, the phases, the fasts and the

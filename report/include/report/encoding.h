@@ -74,4 +74,50 @@ std::string IcsText(std::string_view text);
 // never splits a UTF-8 character. Reference: RFC 5545, 3.1.
 void AppendIcsLine(std::string& out, std::string_view line);
 
+// One event of a published calendar (no METHOD, no ORGANIZER). Reference: RFC 5545, 3.6.1.
+struct IcsEvent {
+  std::string_view uid;          // the UID value, globally unique and stable
+  std::string_view start;        // DTSTART after the property name: ":19970309T011500Z",
+                                 // ";VALUE=DATE:20250101"
+  std::string_view end;          // DTEND likewise; empty: none (the event is an instant)
+  std::string_view summary;      // SUMMARY text (UTF-8), escaped here
+  std::string_view description;  // DESCRIPTION text (UTF-8), escaped here
+  std::string_view category;     // CATEGORIES value (one plain word)
+  // A reminder (VALARM, ACTION:DISPLAY): its TRIGGER after the property name
+  // (";VALUE=DATE-TIME:20270117T230000Z") and its DESCRIPTION text; empty: none.
+  // Reference: RFC 5545, 3.6.6.
+  std::string_view alarmTrigger = {};
+  std::string_view alarmText = {};
+};
+
+// Writes a published calendar into `out`: its opening lines, its events, its end. One
+// buffer for the content lines is kept over the events.
+class IcsWriter {
+ public:
+  // Appends BEGIN:VCALENDAR, VERSION:2.0, the PRODID of the program at `version` and
+  // CALSCALE:GREGORIAN; `stampLine` (the whole "DTSTAMP:..." line, the time the file is
+  // made) is written into every event. Reference: RFC 5545, 3.4 and 3.7.
+  IcsWriter(std::string& out, std::string_view version, std::string_view stampLine);
+
+  // Appends the folded content lines of `event`: BEGIN:VEVENT, UID, DTSTAMP, DTSTART,
+  // DTEND, SUMMARY, DESCRIPTION, CATEGORIES, TRANSP:TRANSPARENT (a calendar of observances
+  // blocks no time), END:VEVENT. Reference: RFC 5545, 3.6.1 and 3.8.2.7.
+  void Event(const IcsEvent& event);
+
+  // Appends the calendar's property `name` (such as "X-WR-CALNAME:" or "DESCRIPTION:",
+  // RFC 7986, 5.2) with the TEXT value `text`; only before the first event.
+  void CalendarText(std::string_view name, std::string_view text);
+
+  // Appends END:VCALENDAR.
+  void End();
+
+ private:
+  // Appends the content line `name` + `value`, the value escaped as TEXT when `text`.
+  void Property(std::string_view name, std::string_view value, bool text = false);
+
+  std::string& out_;
+  std::string_view stampLine_;
+  std::string line_;
+};
+
 }  // namespace tithi

@@ -1,6 +1,7 @@
 // The exports of a computed calendar: the report as UTF-8 text, CSV, JSON and iCalendar.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "data/code_pages.h"
+#include "data/name_table.h"
 #include "events/lunar_calendar.h"
 
 namespace tithi {
@@ -74,9 +76,25 @@ struct ExportTable {
 // The table of `calendar`, whose fields its rows view.
 ExportTable ExportRows(const LunarCalendar& calendar);
 
-// The kind's name in the exports: "tithi", "naksatra", "rasi", "sankranti", "yoga",
-// "karana".
-std::string_view KindName(EventKind kind);
+// The kinds' names in the exports.
+inline constexpr NameTable<EventKind, EventKindCount> KindNames = {{
+    {EventKind::Tithi, "tithi"},
+    {EventKind::Naksatra, "naksatra"},
+    {EventKind::Rasi, "rasi"},
+    {EventKind::Sankranti, "sankranti"},
+    {EventKind::Yoga, "yoga"},
+    {EventKind::Karana, "karana"},
+}};
+static_assert(ListsValuesInOrder(KindNames));
+constexpr std::string_view KindName(EventKind kind) { return NameOf(KindNames, kind); }
+
+// The name slot of a period: the intercalary month's or the month's own, as read.
+const std::array<char, 23>& PeriodNameSlot(const Month& month, const Period& period);
+
+// The heading of a period as the exports give it (code page bytes, not centred): the name
+// slot without trailing blanks, ", Gaurabda" and the year's number text ("Govinda,
+// Gaurabda 510").
+std::string ExportHeading(const Month& month, const Period& period);
 
 // The classical report `textReport` (its bytes, code page `page`) as UTF-8 text with LF
 // line ends and its NUL bytes as blanks.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,12 @@ struct ReportLines {
   DayRow MiddleBorder;
   DayRow BottomBorder;
 };
+
+// A border of a boxed table in code page 437 (866 has the same box characters): `left`,
+// each column's width of horizontal lines joined by `join`, then `right`. The top border is
+// BoxBorder(w, '\xDA', '\xC2', '\xBF'), the middle one '\xC3', '\xC5', '\xB4', the bottom
+// one '\xC0', '\xC1', '\xD9'.
+std::string BoxBorder(std::span<const int> widths, char left, char join, char right);
 
 // The fixed lines in code page 437: borders and the column header (NUL at 19 and 63).
 const ReportLines& StandardReportLines();

@@ -15,7 +15,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/day_request.h"
 #include "app/edition.h"
+#include "app/observance_setup.h"
 #include "app/run_plan.h"
 #include "events/names.h"
 #include "files/places.h"
@@ -47,6 +49,9 @@ struct ServiceData {
   std::vector<NamedPlace> cities;                 // the zone table's principal cities
   std::map<std::string, std::string> zones;       // zone name -> its zone file's bytes
   std::string defaultZone;  // the system's zone, for coordinates without tz ("" = UTC)
+  DataEnvironment environment;           // the data folders searched at start
+  std::unique_ptr<tithi::PlaceSearch> search;  // the places files and the gazetteer, loaded
+  ObservanceTable observances;           // the merged observance table
   std::uint64_t fingerprint = 0;  // of every byte loaded, for the ETag
   std::string description;        // the files read, for the log
 };

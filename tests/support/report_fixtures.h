@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "../events/fixtures.h"
 #include "data/tables.h"
 #include "report/text_report.h"
+#include "support/engine_fixtures.h"
 
 namespace tithi::testing {
 

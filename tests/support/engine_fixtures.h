@@ -1,7 +1,9 @@
 // Shared fixtures of the engine tests: recognisable name tables, a still ephemeris, the
 // built intercalary table and calculation requests. The report's helpers are in
-// tests/report/fixtures.h.
+// report_fixtures.h.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <bit>
 #include <cstdint>
@@ -11,8 +13,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "calendar/precise_intercalary.h"
 #include "events/calculation.h"
@@ -78,8 +78,7 @@ inline const IntercalaryTable& BuiltTable() {
 
 // The request of a calculation with the given start and month count, at `utcOffsetHours`
 // (local time minus UT, hours, positive East; 0 by default).
-inline CalendarRequest Inputs(int day, int month, int year, int months,
-                              double utcOffsetHours = 0) {
+inline CalendarRequest Inputs(int day, int month, int year, int months, double utcOffsetHours = 0) {
   CalendarRequest in;
   in.startDay = static_cast<int16>(day);
   in.startMonth = static_cast<int16>(month);
