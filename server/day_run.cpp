@@ -196,7 +196,7 @@ BatchArguments Parse(const EditionData& edition, const std::vector<std::string>&
 std::variant<DayRun, std::string> PrepareDayRun(const ServiceData& data, const EditionData& edition,
                                                 const std::vector<std::string>& arguments,
                                                 std::int64_t nowUnixSeconds, Window window,
-                                                int maxMonths) {
+                                                int maxMonths, int nextCount) {
   DayRun run;
   run.edition = &edition;
   run.arguments = arguments;
@@ -209,12 +209,14 @@ std::variant<DayRun, std::string> PrepareDayRun(const ServiceData& data, const E
   const std::int64_t offsetSeconds = offset.value_or(0);
   const std::int64_t local = nowUnixSeconds + offsetSeconds;
   const date::sys_days today{date::days{(local - (((local % 86400) + 86400) % 86400)) / 86400}};
-  if (window == Window::Feed && offset) {
-    // From one month before today at the place to thirteen months after (the month's last
-    // day when it is shorter).
+  if (window != Window::AsGiven && offset) {
+    // The feed: from one month before today at the place to thirteen months after (the
+    // month's last day when it is shorter). The next fasts: from today, a month for every
+    // two fasts and two more (an intercalary month, the last fast's parana).
     const date::year_month_day day{today};
-    date::year_month_day from = day - date::months{1};
-    date::year_month_day to = day + date::months{13};
+    date::year_month_day from = window == Window::Feed ? day - date::months{1} : day;
+    date::year_month_day to =
+        day + date::months{window == Window::Feed ? 13 : nextCount / 2 + 2};
     if (!from.ok()) from = from.year() / from.month() / date::last;
     if (!to.ok()) to = to.year() / to.month() / date::last;
     run.arguments.insert(run.arguments.end(), {"--from", IsoDate(from), "--to", IsoDate(to)});
@@ -231,8 +233,9 @@ std::variant<DayRun, std::string> PrepareDayRun(const ServiceData& data, const E
     return text;
   }
   run.placeName = run.parsed.place.value_or("");
+  run.today = IsoDate(date::year_month_day{today});
   run.key = std::string(edition.edition->programName);
-  if (!run.parsed.dateGiven || window == Window::Feed)
+  if (!run.parsed.dateGiven || window != Window::AsGiven)
     run.key += "\x1e" + IsoDate(date::year_month_day{today});
   for (const std::string& argument : run.arguments) run.key += "\x1f" + argument;
   run.validUntilUnixSeconds = nowUnixSeconds + 86400 - (((local % 86400) + 86400) % 86400);

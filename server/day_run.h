@@ -23,6 +23,7 @@ struct DayRun {
   std::vector<std::string> arguments;  // as given to the batch mode's reader
   const EditionData* edition = nullptr;
   std::string placeName;               // as the request names it
+  std::string today;                   // today at the place, YYYY-MM-DD
   std::string key;                     // the options as computed, for the cache and the ETag
   std::int64_t validUntilUnixSeconds = 0;  // the next local midnight: "today" changes then
 };
@@ -31,6 +32,7 @@ struct DayRun {
 enum class Window {
   AsGiven,  // the dates the options give (today when none)
   Feed,     // the feed's: --from one month before today at the place, --to 13 months after
+  Next,     // the next fasts': --from today at the place, --to far enough for `nextCount`
 };
 
 // Checks `arguments` (batch options without the program's name) for `edition` as the batch
@@ -40,7 +42,7 @@ enum class Window {
 std::variant<DayRun, std::string> PrepareDayRun(const ServiceData& data, const EditionData& edition,
                                                 const std::vector<std::string>& arguments,
                                                 std::int64_t nowUnixSeconds, Window window,
-                                                int maxMonths);
+                                                int maxMonths, int nextCount = 1);
 
 // The outcome of a computed run: the bytes of its --format, or the batch mode's exit status
 // (2 a refusal, such as an unknown place or the zone guard; 1 a fault) with its words.

@@ -345,6 +345,7 @@ ServiceResponse Service::Respond(const ServiceRequest& request) {
   const std::shared_ptr<const ServiceData> data = Data();
   if (request.path == "/health") return Plain(200, "ok");
   if (request.path == "/places") return PlaceSearch(*data, request, limits_);
+  if (request.path == "/next") return NextFasts(*data, request);
   std::optional<DaysFormat> days;
   for (const DaysFormat& format : DaysFormats)
     if (request.path == "/days." + std::string(format.extension)) days = format;
@@ -355,7 +356,7 @@ ServiceResponse Service::Respond(const ServiceRequest& request) {
     return Deliver(*cache_.Get(key, page), EtagOf(key, data->fingerprint), request);
   }
   if (!days && !feed) return Plain(404, "Not found. The service answers /, /calendar.ics, /days.ics, "
-                                        "/days.csv, /days.json, /days.html, /days.txt, /places and /health.");
+                                        "/days.csv, /days.json, /days.html, /days.txt, /next, /places and /health.");
   // A request met before, whose answer is still kept: no reading, no look-up.
   std::string signature = request.path;
   for (const auto& [name, value] : request.query) signature += "\x1f" + name + "\x1e" + value;
@@ -400,6 +401,108 @@ ServiceResponse Service::Respond(const ServiceRequest& request) {
     return answer;
   };
   return FeedFresh(Deliver(*cache_.Get(key, compute), EtagOf(key, data->fingerprint), request), feed,
+                   run.validUntilUnixSeconds, request.nowUnixSeconds);
+}
+
+namespace {
+
+// The first `count` fasts on or after `today` (YYYY-MM-DD) of the batch mode's days JSON
+// `days`, each with the parana of the day after it: a JSON list of {name, fast_date,
+// parana_start, parana_end, place, zone} (the parana's bounds null when it has none).
+std::string NextFastsJson(const std::string& days, const std::string& today, int count) {
+  const nlohmann::json document = nlohmann::json::parse(days, nullptr, false);
+  nlohmann::json list = nlohmann::json::array();
+  if (document.is_discarded()) return list.dump();
+  const nlohmann::json& inputs = document["inputs"];
+  const nlohmann::json place = inputs["place"].value("name", nlohmann::json());
+  const nlohmann::json zone = inputs["zone"].value("name", nlohmann::json());
+  std::map<std::string, nlohmann::json> byDate;  // every day once, in date order
+  for (const nlohmann::json& month : document["months"])
+    for (const nlohmann::json& period : month["periods"])
+      for (const nlohmann::json& day : period["days"]) byDate.emplace(day.value("date", ""), day);
+  for (auto it = byDate.begin(); it != byDate.end() && static_cast<int>(list.size()) < count; ++it) {
+    const nlohmann::json& fast = it->second["fast"];
+    if (it->first < today || !fast.is_object()) continue;
+    nlohmann::json item = {{"name", fast.value("name", nlohmann::json())},
+                           {"fast_date", it->first},
+                           {"parana_start", nullptr},
+                           {"parana_end", nullptr},
+                           {"place", place},
+                           {"zone", zone}};
+    const auto after = std::next(it);
+    if (after != byDate.end() && after->second["parana"].is_object() &&
+        !after->second["parana"].value("empty", false)) {
+      item["parana_start"] = after->second["parana"]["start"];
+      item["parana_end"] = after->second["parana"]["end"];
+    }
+    list.push_back(item);
+  }
+  return list.dump(2) + "\n";
+}
+
+}  // namespace
+
+ServiceResponse Service::NextFasts(const ServiceData& data, const ServiceRequest& request) {
+  std::vector<std::pair<std::string, std::string>> rest;
+  std::optional<std::string> n;
+  std::optional<std::string> format;
+  for (const auto& [name, value] : request.query) {
+    if (name != "n" && name != "format") {
+      rest.emplace_back(name, value);
+      continue;
+    }
+    std::optional<std::string>& slot = name == "n" ? n : format;
+    if (slot) return Plain(400, "query parameter \"" + name + "\" given more than once");
+    slot = value;
+  }
+  if (format && *format != "json" && *format != "text")
+    return Plain(400, "query parameter \"format\": text or json");
+  int count = 1;
+  if (n) {
+    const bool digits = !n->empty() && n->size() <= 2 &&
+                        std::all_of(n->begin(), n->end(), [](char c) { return c >= '0' && c <= '9'; });
+    count = digits ? std::stoi(*n) : 0;
+    if (count < 1 || count > 48) return Plain(400, "query parameter \"n\": a count of fasts 1..48");
+  }
+  const bool json = format ? *format == "json"
+                           : request.accept.find("application/json") != std::string::npos;
+  bool placeGiven = false;
+  for (const auto& [name, value] : rest) placeGiven = placeGiven || name == "place";
+  if (!placeGiven) return Plain(400, "--next: needs --place LAT,LON (degrees, north and east positive) or --place NAME");
+  const auto options = QueryToOptions(rest, "json", limits_);
+  if (const auto* refusal = std::get_if<std::string>(&options)) return Plain(400, *refusal);
+  const QueryOptions& query = std::get<QueryOptions>(options);
+  const EditionData& edition = query.russian ? data.russian : data.english;
+  // Text: the batch mode's --next N; JSON: its days from today, the fasts read from them.
+  std::vector<std::string> arguments = query.arguments;
+  if (!json) {
+    arguments.erase(arguments.begin(), arguments.begin() + 5);  // --days --format F --output -
+    arguments.insert(arguments.begin(), {"--next", std::to_string(count)});
+  }
+  const auto prepared = PrepareDayRun(data, edition, arguments, request.nowUnixSeconds,
+                                      json ? Window::Next : Window::AsGiven, limits_.maxMonths, count);
+  if (const auto* refusal = std::get_if<std::string>(&prepared)) return Plain(400, *refusal);
+  const DayRun& run = std::get<DayRun>(prepared);
+  const std::string key = std::string("/next") + (json ? ".json" : ".txt") + "\x1e" + run.key;
+  const auto compute = [&]() {
+    Answer answer;
+    DayRunResult computed = ComputeDayRun(data, run, request.nowUnixSeconds);
+    answer.contentType = "text/plain; charset=utf-8";
+    if (computed.exitStatus != 0) {
+      answer.status = computed.exitStatus == 2 ? 400 : 500;
+      answer.body = std::make_shared<const std::string>(computed.message + "\n");
+      return answer;
+    }
+    if (json) {
+      answer.contentType = "application/json";
+      answer.body = std::make_shared<const std::string>(NextFastsJson(computed.bytes, run.today, count));
+    } else {
+      answer.body = std::make_shared<const std::string>(std::move(computed.bytes));
+    }
+    answer.cacheControl = "public, max-age=86400";  // set at each delivery by FeedFresh
+    return answer;
+  };
+  return FeedFresh(Deliver(*cache_.Get(key, compute), EtagOf(key, data.fingerprint), request), true,
                    run.validUntilUnixSeconds, request.nowUnixSeconds);
 }
 

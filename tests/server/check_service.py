@@ -53,15 +53,21 @@ def batch_days(fixture, arguments, fmt, russian=False):
 
 # Requests of the service and the batch options they stand for.
 SAME_AS_BATCH = [
-    ("place=Mayapur&year=2025", ["--place", "Mayapur", "--date", "01.01.2025", "--months", "13"]),
+    ("place=Mayapur&year=2025", ["--place", "Mayapur", "--year", "2025"]),
     ("place=Kolkata&month=2025-03&vedha=sunrise&parana-end=fifth",
-     ["--place", "Kolkata", "--date", "01.03.2025", "--months", "2", "--vedha", "sunrise",
+     ["--place", "Kolkata", "--month", "2025-03", "--vedha", "sunrise",
       "--parana-end", "fifth"]),
     ("place=27.58N%2C77.70E&tz=Asia%2FKolkata&year=2024&harivasara=on&sunrise=centre"
      "&naksatra-mahadvadasi=off&ephemeris=classical&week-start=monday",
-     ["--place", "27.58N,77.70E", "--tz", "Asia/Kolkata", "--date", "01.01.2024", "--months", "13",
+     ["--place", "27.58N,77.70E", "--tz", "Asia/Kolkata", "--year", "2024",
       "--harivasara", "on", "--sunrise", "centre", "--naksatra-mahadvadasi", "off",
       "--ephemeris", "classical", "--week-start", "monday"]),
+    # A zone the guard refuses, kept by zone-mismatch as by --zone-mismatch.
+    ("place=Kolkata&tz=America%2FToronto&month=2025-03&zone-mismatch=on",
+     ["--place", "Kolkata", "--tz", "America/Toronto", "--month", "2025-03", "--zone-mismatch"]),
+    ("place=Toronto&month=2025-11&observance-rule=smarta&caturmasya=ekadasi",
+     ["--place", "Toronto", "--month", "2025-11", "--observance-rule", "smarta",
+      "--caturmasya", "ekadasi"]),
 ]
 FORMATS = [("ics", "ics"), ("csv", "csv"), ("json", "json"), ("html", "html"), ("txt", "utf8")]
 
@@ -91,14 +97,14 @@ def check_days_match_batch(service, fixture):
     for t in threads:
         t.join(120)
     for year in years:
-        done = batch_days(fixture, ["--place", "Vrindavan", "--date", "01.01.%d" % year, "--months", "13"], "csv", True)
+        done = batch_days(fixture, ["--place", "Vrindavan", "--year", str(year)], "csv", True)
         check(bodies.get(year) == done.stdout, "year %d computed alongside others: not the batch output" % year)
 
 
 # Refused values: the query, and the batch options that give the same message.
 REFUSED = [
-    ("place=Kolkatta&year=2025", ["--place", "Kolkatta", "--date", "01.01.2025", "--months", "13"]),
-    ("place=95,10&year=2025", ["--place", "95,10", "--date", "01.01.2025", "--months", "13"]),
+    ("place=Kolkatta&year=2025", ["--place", "Kolkatta", "--year", "2025"]),
+    ("place=95,10&year=2025", ["--place", "95,10", "--year", "2025"]),
     ("place=Kolkata&vedha=noon", ["--place", "Kolkata", "--vedha", "noon"]),
     ("place=Kolkata&parana-end=half&harivasara=maybe",
      ["--place", "Kolkata", "--parana-end", "half", "--harivasara", "maybe"]),
@@ -107,6 +113,13 @@ REFUSED = [
     ("place=Kolkata&date=31.13.2025", ["--place", "Kolkata", "--date", "31.13.2025"]),
     ("place=Kolkata&months=abc", ["--place", "Kolkata", "--months", "abc"]),
     ("place=%3Cscript%3Ealert(1)%3C%2Fscript%3E", ["--place", "<script>alert(1)</script>"]),
+    # The zone guard: a zone far from the place's sun, and a --tz other than the place's own.
+    ("place=Kolkata&tz=America%2FToronto&year=2025", ["--place", "Kolkata", "--tz", "America/Toronto",
+                                                      "--year", "2025"]),
+    ("place=Toronto&tz=America%2FChicago&year=2025", ["--place", "Toronto", "--tz", "America/Chicago",
+                                                      "--year", "2025"]),
+    ("place=Kolkata&year=2025&month=2025-03", ["--place", "Kolkata", "--year", "2025",
+                                               "--month", "2025-03"]),
 ]
 
 
@@ -130,13 +143,18 @@ def check_feed(service, fixture):
     check("REFRESH-INTERVAL;VALUE=DURATION:P1D" in body.decode(), "feed REFRESH-INTERVAL")
     max_age = int(re.search(r"max-age=(\d+)", headers.get("cache-control", "")).group(1))
     check(0 < max_age <= 86400, "feed fresh for a day at most, until the place's midnight: %d" % max_age)
-    # The window: from one month before today at the place, sixteen lunar months.
+    # The window: from one month before today at the place to thirteen months after (the
+    # month's last day when it is shorter).
     today = datetime.datetime.now(zoneinfo.ZoneInfo("Asia/Kolkata")).date()
-    year, month = (today.year, today.month - 1) if today.month > 1 else (today.year - 1, 12)
-    day = min(today.day, [31, 29 if year % 4 == 0 and (year % 100 or year % 400 == 0) else 28, 31, 30, 31,
-                          30, 31, 31, 30, 31, 30, 31][month - 1])
-    start = "%02d.%02d.%04d" % (day, month, year)
-    arguments = ["--place", "Mayapur", "--date", start, "--months", "16"]
+
+    def months_from(day, months):
+        index = day.year * 12 + day.month - 1 + months
+        year, month = divmod(index, 12)
+        last = (datetime.date(year + (month + 1) // 12, (month + 1) % 12 + 1, 1) - datetime.timedelta(days=1)).day
+        return datetime.date(year, month + 1, min(day.day, last))
+
+    arguments = ["--place", "Mayapur", "--from", months_from(today, -1).isoformat(),
+                 "--to", months_from(today, 13).isoformat()]
     batch_ics = batch_days(fixture, arguments, "ics").stdout
     inserted = re.sub(rb"X-WR-CALNAME:.*\r\n|REFRESH-INTERVAL.*\r\n|X-PUBLISHED-TTL.*\r\n", b"", body)
     check(without_stamp(inserted) == without_stamp(batch_ics), "feed is the batch calendar of its window")
@@ -162,6 +180,36 @@ def check_feed(service, fixture):
 
 SECURITY = {"content-security-policy": "default-src 'none'", "x-content-type-options": "nosniff",
             "referrer-policy": "no-referrer"}
+
+
+def check_next(service, fixture):
+    """/next: the batch mode's --next answer as text, and the same fasts as JSON."""
+    status, headers, body = service.get("/next?place=Mayapur&n=3")
+    done = fixture.batch(["--next", "3", "--place", "Mayapur"])
+    check(status == 200 and headers.get("content-type") == "text/plain; charset=utf-8", "/next text status and type")
+    check(body == done.stdout and done.returncode == 0, "/next text is the batch --next answer: %r" % body[:200])
+    for query, extra in [("/next?place=Mayapur&n=3&format=json", {}),
+                         ("/next?place=Mayapur&n=3", {"Accept": "application/json"})]:
+        status, headers, data = service.get(query, headers=extra)
+        check(status == 200 and headers.get("content-type", "").startswith("application/json"),
+              "%s %s: JSON status and type" % (query, extra))
+        items = json.loads(data) if status == 200 else []
+        lines = body.decode().splitlines()
+        check(len(items) == 3 == len(lines), "%s: three fasts (%d)" % (query, len(items)))
+        for item, line in zip(items, lines):
+            day = datetime.date.fromisoformat(item["fast_date"])
+            shown = {"%d %s %d" % (day.day, day.strftime("%b"), day.year), day.strftime("%d %b %Y")}
+            check(bool(item["name"]) and line.startswith(item["name"]) and any(t in line for t in shown),
+                  "%s: %r matches %r" % (query, item, line))
+            check(item["place"] == "Mayapur" and item["zone"] == "Asia/Kolkata", "%s: place and zone %r" % (query, item))
+            start = datetime.datetime.fromisoformat(item["parana_start"])
+            end = datetime.datetime.fromisoformat(item["parana_end"])
+            check(start.date() == day + datetime.timedelta(days=1) and start < end,
+                  "%s: the parana the day after the fast %r" % (query, item))
+    for query in ["/next?place=Mayapur&n=0", "/next?place=Mayapur&n=49", "/next?place=Mayapur&n=x",
+                  "/next?place=Mayapur&format=xml", "/next?n=3", "/next?place=Kolkatta"]:
+        status, headers, body = service.get(query)
+        check(status == 400 and b"<" not in body, "%s refused: %d %r" % (query, status, body))
 
 
 def check_http(service):
@@ -411,6 +459,7 @@ def main():
             check_days_match_batch(service, fixture)
             check_refusals_match_batch(service, fixture)
             check_feed(service, fixture)
+            check_next(service, fixture)
             check_http(service)
             check_hostile(service)
             check_slow_client(service)

@@ -112,6 +112,9 @@ class Service {
 
  private:
   std::shared_ptr<const ServiceData> Data() const;
+  // GET /next: the next fasts at the place as the batch mode's --next answers them (text),
+  // or as a JSON list of {name, fast_date, parana_start, parana_end, place, zone}.
+  ServiceResponse NextFasts(const ServiceData& data, const ServiceRequest& request);
 
   // The cache key a request's path and query were last prepared into, until when it holds;
   // a request met again finds its answer without being read and looked up anew.
