@@ -235,7 +235,11 @@ DataLoad LoadServiceData(const Edition& edition, const DataOptions& options) {
   if (system.zone) data->defaultZone = system.zone->Name();
   data->environment = environment;
   data->search = std::make_unique<tithi::PlaceSearch>(options.placesFile, environment);
-  data->search->Sources();  // the gazetteer loaded now: the requests only read it
+  // The places files and the gazetteer read now: the requests only read them.
+  if (const std::optional<std::string> fault = data->search->LoadAll()) {
+    load.fault = *fault;
+    return load;
+  }
   BatchArguments defaults;
   data->observances = ObservanceTableFor(defaults, environment);
   if (data->observances.fault) {

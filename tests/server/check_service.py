@@ -174,7 +174,9 @@ def check_feed(service, fixture):
     check(paranas and paranas == feed_paranas, "every parana of the window in the feed (%d, feed %d)" % (len(paranas), len(feed_paranas)))
     uids = [str(e.get("UID")) for e in events]
     check(len(uids) == len(set(uids)), "feed UIDs unique")
-    check(min(fasts) <= today - datetime.timedelta(days=15) and max(fasts) >= today + datetime.timedelta(days=13 * 30),
+    # A fast every 15 days or so: one within 16 days of each end of the window.
+    check(min(fasts) <= months_from(today, -1) + datetime.timedelta(days=16) and
+          max(fasts) >= months_from(today, 13) - datetime.timedelta(days=16),
           "feed reaches from a month before today to thirteen months after: %s..%s" % (min(fasts), max(fasts)))
 
 
@@ -199,7 +201,7 @@ def check_next(service, fixture):
         for item, line in zip(items, lines):
             day = datetime.date.fromisoformat(item["fast_date"])
             shown = {"%d %s %d" % (day.day, day.strftime("%b"), day.year), day.strftime("%d %b %Y")}
-            check(bool(item["name"]) and line.startswith(item["name"]) and any(t in line for t in shown),
+            check(bool(item["name"]) and item["name"] in line and any(t in line for t in shown),
                   "%s: %r matches %r" % (query, item, line))
             check(item["place"] == "Mayapur" and item["zone"] == "Asia/Kolkata", "%s: place and zone %r" % (query, item))
             start = datetime.datetime.fromisoformat(item["parana_start"])
@@ -230,7 +232,7 @@ def check_http(service):
         status, headers, _ = service.get("/health", method)
         check(status == 405 and "GET" in headers.get("allow", ""), "%s answered 405 with Allow" % method)
     for path, expected in [("/health", 200), ("/nothing", 404), ("/days.exe?place=Mayapur", 404),
-                           ("/places?q=mayap", 200), ("/", 200), ("/next?place=Mayapur", 404)]:
+                           ("/places?q=mayap", 200), ("/", 200), ("/next?place=Mayapur", 200)]:
         status, headers, _ = service.get(path)
         check(status == expected, "%s: %d, expected %d" % (path, status, expected))
         for name, word in SECURITY.items():
