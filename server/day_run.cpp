@@ -232,7 +232,6 @@ std::variant<DayRun, std::string> PrepareDayRun(const ServiceData& data, const E
     text.pop_back();
     return text;
   }
-  run.placeName = run.parsed.place.value_or("");
   run.today = IsoDate(date::year_month_day{today});
   run.key = std::string(edition.edition->programName);
   if (!run.parsed.dateGiven || window != Window::AsGiven)

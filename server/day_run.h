@@ -22,7 +22,6 @@ struct DayRun {
   BatchArguments parsed;               // the batch options, checked
   std::vector<std::string> arguments;  // as given to the batch mode's reader
   const EditionData* edition = nullptr;
-  std::string placeName;               // as the request names it
   std::string today;                   // today at the place, YYYY-MM-DD
   std::string key;                     // the options as computed, for the cache and the ETag
   std::int64_t validUntilUnixSeconds = 0;  // the next local midnight: "today" changes then

@@ -111,37 +111,11 @@ constexpr DaysFormat DaysFormats[] = {
     {"txt", "utf8", "text/plain; charset=utf-8"},
 };
 
-// `text` as an iCalendar TEXT value (RFC 5545, 3.3.11).
-std::string IcsText(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    if (c == '\\' || c == ';' || c == ',') out += '\\';
-    out += c;
-  }
-  return out;
-}
-
-// One content line folded at 75 octets, never inside a UTF-8 sequence (RFC 5545, 3.1).
-std::string FoldedLine(std::string_view line) {
-  std::string out;
-  std::size_t width = 0;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const bool continuation = (static_cast<unsigned char>(line[i]) & 0xC0) == 0x80;
-    if (width >= 74 && !continuation) {
-      out += "\r\n ";
-      width = 1;
-    }
-    out += line[i];
-    ++width;
-  }
-  return out + "\r\n";
-}
-
-// The feed's calendar properties put after the day calendar's CALSCALE line: its name and
-// the one-day refresh its subscribers are asked to keep (RFC 7986, 5.7).
-std::string WithFeedProperties(const std::string& ics, const std::string& placeName) {
-  const std::string properties = FoldedLine("X-WR-CALNAME:" + IcsText("Vaishnava calendar: " + placeName)) +
-                                 "REFRESH-INTERVAL;VALUE=DURATION:P1D\r\nX-PUBLISHED-TTL:P1D\r\n";
+// The feed's calendar properties put after the day calendar's CALSCALE line: the one-day
+// refresh its subscribers are asked to keep (RFC 7986, 5.7); the calendar keeps the name
+// the day calendar gives it (X-WR-CALNAME, the place in it).
+std::string WithFeedProperties(const std::string& ics) {
+  const std::string properties = "REFRESH-INTERVAL;VALUE=DURATION:P1D\r\nX-PUBLISHED-TTL:P1D\r\n";
   const std::size_t at = ics.find("CALSCALE:GREGORIAN\r\n");
   if (at == std::string::npos) return ics;
   const std::size_t after = at + std::string_view("CALSCALE:GREGORIAN\r\n").size();
@@ -392,7 +366,7 @@ ServiceResponse Service::Respond(const ServiceRequest& request) {
       return answer;
     }
     std::string bytes = std::move(computed.bytes);
-    if (feed) bytes = WithFeedProperties(bytes, run.placeName);
+    if (feed) bytes = WithFeedProperties(bytes);
     answer.contentType = std::string(feed ? "text/calendar; charset=utf-8" : days->contentType);
     answer.body = std::make_shared<const std::string>(std::move(bytes));
     if (feed) {

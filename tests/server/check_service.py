@@ -138,7 +138,7 @@ def check_feed(service, fixture):
     status, headers, body = service.get("/calendar.ics?place=Mayapur")
     check(status == 200 and headers.get("content-type", "").startswith("text/calendar"), "feed status and type")
     calendar = icalendar.Calendar.from_ical(body)
-    check(str(calendar.get("X-WR-CALNAME")) == "Vaishnava calendar: Mayapur", "feed X-WR-CALNAME")
+    check("Mayapur" in str(calendar.get("X-WR-CALNAME")), "feed X-WR-CALNAME names the place: %r" % calendar.get("X-WR-CALNAME"))
     check(str(calendar.get("X-PUBLISHED-TTL")) == "P1D", "feed X-PUBLISHED-TTL")
     check("REFRESH-INTERVAL;VALUE=DURATION:P1D" in body.decode(), "feed REFRESH-INTERVAL")
     max_age = int(re.search(r"max-age=(\d+)", headers.get("cache-control", "")).group(1))
@@ -156,7 +156,7 @@ def check_feed(service, fixture):
     arguments = ["--place", "Mayapur", "--from", months_from(today, -1).isoformat(),
                  "--to", months_from(today, 13).isoformat()]
     batch_ics = batch_days(fixture, arguments, "ics").stdout
-    inserted = re.sub(rb"X-WR-CALNAME:.*\r\n|REFRESH-INTERVAL.*\r\n|X-PUBLISHED-TTL.*\r\n", b"", body)
+    inserted = re.sub(rb"REFRESH-INTERVAL.*\r\n|X-PUBLISHED-TTL.*\r\n", b"", body)
     check(without_stamp(inserted) == without_stamp(batch_ics), "feed is the batch calendar of its window")
     days = json.loads(batch_days(fixture, arguments, "json").stdout)
     fasts, paranas = set(), set()
