@@ -35,6 +35,7 @@ PlaceSources PlaceSearch::FilesOnly() const {
   PlaceSources files;
   files.placesPaths = sources_.placesPaths;
   files.searchedFolders = sources_.searchedFolders;
+  files.placesRead = sources_.placesRead;
   return files;
 }
 

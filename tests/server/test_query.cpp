@@ -22,9 +22,14 @@ TEST(QueryToOptions, MapsParametersToTheBatchOptions) {
   const std::vector<Mapped> cases = {
       {{{"place", "Mayapur"}}, {"--place", "Mayapur"}},
       {{{"place", "Mayapur"}, {"year", "2025"}},
-       {"--date", "01.01.2025", "--months", "13", "--place", "Mayapur"}},
+       {"--year", "2025", "--place", "Mayapur"}},
       {{{"month", "2025-03"}, {"place", "Kolkata"}},
-       {"--date", "01.03.2025", "--months", "2", "--place", "Kolkata"}},
+       {"--month", "2025-03", "--place", "Kolkata"}},
+      {{{"place", "Kolkata"}, {"zone-mismatch", "on"}, {"tz", "America/Toronto"}},
+       {"--zone-mismatch", "--place", "Kolkata", "--tz", "America/Toronto"}},
+      {{{"place", "Kolkata"}, {"zone-mismatch", "off"}}, {"--place", "Kolkata"}},
+      {{{"place", "X"}, {"from", "2025-01-01"}, {"to", "2025-02-01"}, {"caturmasya", "off"}},
+       {"--place", "X", "--caturmasya", "off", "--from", "2025-01-01", "--to", "2025-02-01"}},
       {{{"vedha", "sunrise"}, {"place", "27.58N,77.70E"}, {"tz", "Asia/Kolkata"}},
        {"--place", "27.58N,77.70E", "--tz", "Asia/Kolkata", "--vedha", "sunrise"}},
       {{{"place", "X"}, {"date", "01.02.2024"}, {"months", "3"}, {"parana-end", "fifth"}},
@@ -64,8 +69,7 @@ TEST(QueryToOptions, RefusesWhatNoBatchOptionTakes) {
       {{{"place", "\xF4\x90\x80\x80"}}, "not UTF-8"},  // above U+10FFFF
       {{{"place", "\xE2\x82"}}, "not UTF-8"},          // cut short
       {{{"year", "25"}}, "four digits"},
-      {{{"year", "2025"}, {"month", "2025-01"}}, "give one of"},
-      {{{"year", "2025"}, {"months", "3"}}, "give one of"},
+      {{{"zone-mismatch", "yes"}}, "on or off"},
       {{{"month", "2025-13"}}, "YYYY-MM"},
       {{{"month", "2025/01"}}, "YYYY-MM"},
       {{{"edition", "fr"}}, "en or ru"},
