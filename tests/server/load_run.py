@@ -67,8 +67,10 @@ def wrk(fixture, service, connections, seconds, label):
                           env=fixture.env, cwd=fixture.cwd, capture_output=True, timeout=seconds + 60)
     out = done.stdout.decode()
     rate = float(re.search(r"Requests/sec:\s+([\d.]+)", out).group(1))
-    p50 = milliseconds(re.search(r"50%\s+(\S+)", out).group(1))
-    p99 = milliseconds(re.search(r"99%\s+(\S+)", out).group(1))
+    # The latency distribution's own lines: a "+/- Stdev" column such as "89.50%" must not
+    # be taken for the 50% line.
+    p50 = milliseconds(re.search(r"^\s*50%\s+(\S+)", out, re.M).group(1))
+    p99 = milliseconds(re.search(r"^\s*99%\s+(\S+)", out, re.M).group(1))
     socket_errors = sum(int(n) for n in re.findall(r"(?:connect|read|write|timeout) (\d+)", out))
     non2xx = int((re.search(r"Non-2xx or 3xx responses: (\d+)", out) or [0, "0"])[1])
     print("%-28s %5d connections: %9.0f requests/s, p50 %7.2f ms, p99 %7.2f ms, errors %d, peak RSS %.1f MB"
