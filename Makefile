@@ -93,7 +93,8 @@ fuzz:
 	$(call configure,$(FUZZ_BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) \
 	  -DTITHI_FUZZ=ON -DBUILD_TESTING=OFF -DTITHI_BENCH=OFF $(CMAKE_FLAGS))
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_name_file fuzz_intercalary_table \
-	  fuzz_batch_arguments fuzz_form fuzz_zone_file fuzz_places_file fuzz_observance_file
+	  fuzz_batch_arguments fuzz_form fuzz_zone_file fuzz_places_file fuzz_observance_file \
+	  fuzz_service_query
 	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -205,13 +206,20 @@ struct BatchProgram {
   const Edition& edition;
   std::string name;  // "tithi" or "tithi-ru"
   DataEnvironment environment;
+  std::vector<BatchMessage>* said = nullptr;  // where the lines go; null: standard error
+  std::FILE* out = stdout;                    // the run's standard output
+  bool progress = true;                       // the percentage on a terminal's standard error
 
-  // Writes "NAME: LINE" on standard error.
+  // Writes "NAME: LINE" on standard error (or keeps LINE in `said`).
   void Say(const std::string& line) const {
-    std::fprintf(stderr, "%s: %s\n", name.c_str(), line.c_str());
+    if (said != nullptr) said->push_back({false, line});
+    else std::fprintf(stderr, "%s: %s\n", name.c_str(), line.c_str());
   }
-  // Writes "NAME: warning: LINE" on standard error.
-  void Warn(const std::string& line) const { Say("warning: " + line); }
+  // Writes "NAME: warning: LINE" on standard error (or keeps LINE in `said`).
+  void Warn(const std::string& line) const {
+    if (said != nullptr) said->push_back({true, line});
+    else Say("warning: " + line);
+  }
 };
 
 // The answer to arguments that ask for no calculation: the help, the version or the usage
@@ -271,9 +279,10 @@ struct PreparedPlan {
 // reported (exit status 2), the warnings of the options written, the names read (1), the
 // intercalary months read (1: a table the user named must be read; one searched for and
 // missing is read as zero records, as the program has always read it, with a warning; the
-// precise method computes the months itself and reads no table).
+// precise method computes the months itself and reads no table); `loaded`, when given, are
+// the months read before in place of reading them.
 PreparedPlan PreparePlan(std::variant<RunPlan, RunFault>& made, const BatchArguments& options,
-                         const BatchProgram& program) {
+                         const BatchProgram& program, const RunPlan::Months* loaded = nullptr) {
   const RunFault* unmade = std::get_if<RunFault>(&made);
   std::vector<std::string> refusals = options.refusals;
   if (unmade != nullptr && unmade->kind == RunFaultKind::Zone)
@@ -287,7 +296,7 @@ PreparedPlan PreparePlan(std::variant<RunPlan, RunFault>& made, const BatchArgum
     program.Say(RunFaultText(*unmade));
     return {std::nullopt, 1};
   }
-  RunPlan::Months months = std::get<RunPlan>(made).ReadMonths();
+  RunPlan::Months months = loaded != nullptr ? *loaded : std::get<RunPlan>(made).ReadMonths();
   if (months.fault) {
     program.Say(RunFaultText(*months.fault));
     return {std::nullopt, 1};
@@ -409,7 +418,7 @@ RunRequest RequestFor(const BatchArguments& options, const std::optional<DayPlac
   request.inputs = options.inputs;
   request.render =
       TransitionRendererFor(options.format, ExportContextFor(program.edition, stampUnixSeconds));
-  request.out = options.toStandardOutput ? stdout : nullptr;
+  request.out = options.toStandardOutput ? program.out : nullptr;
   // The CSV and JSON exports hold the yogas and karanas too; the report and iCalendar not.
   request.dayDivisions =
       options.format == ExportFormat::Csv || options.format == ExportFormat::Json;
@@ -429,7 +438,7 @@ RunRequest RequestFor(const BatchArguments& options, const std::optional<DayPlac
   if (!observances.rules.empty()) AddObservanceRules(options.observances, context);
   request.kind = RunKind::Days;
   if (options.answer != DayAnswer::None) {
-    request.out = stdout;
+    request.out = program.out;
     request.inputs.MonthCount = AnswerMonths(options);
     request.days = DayRequestFor(options, *place,
                                  AnswerRenderer(options, context, firstDay,
@@ -451,7 +460,7 @@ RunRequest RequestFor(const BatchArguments& options, const std::optional<DayPlac
 int RunAndReport(RunPlan& plan, RunRequest request, const RunPlan::Months& months,
                  const BatchProgram& program) {
   TerminalProgress terminal;
-  const bool showProgress = isatty(STDERR_FILENO) != 0;
+  const bool showProgress = program.progress && isatty(STDERR_FILENO) != 0;
   ProgressState progress;
   progress.Begin();
   ProgressBar bar(progress, showProgress ? &terminal : nullptr);
@@ -623,6 +632,67 @@ int RunOverPlaces(const BatchArguments& options, const BatchProgram& program) {
   return status;
 }
 
+// The run of one place (or none) of checked `options` for `program` with `data`, made at
+// `now` (Unix seconds): RunCheckedBatch's steps, said through `program`; the exit status.
+int RunOnePlace(const BatchArguments& options, const BatchProgram& program,
+                const BatchRunData& data, std::int64_t now) {
+  const Edition& edition = program.edition;
+  PlaceSearch& search = *data.search;
+  // The day calendar's place, and the zone it brings when --tz is not given. Without
+  // --place the refusal recorded for --days is reported with the others.
+  std::optional<DayPlace> place;
+  DayZone zone;
+  zone.zoneName = options.zoneName;
+  if (options.days && options.place && options.refusals.empty()) {
+    DayPlaceLookup lookup = ResolveDayPlace(*options.place, search, !options.zoneGiven);
+    if (lookup.refusal) {
+      program.Say("--place: " + lookup.refusal->message);
+      return lookup.refusal->exitStatus;
+    }
+    place = std::move(lookup.place);
+    zone = ResolveDayZone(options, *place, search);
+    if (zone.warning) program.Warn(*zone.warning);
+  }
+  if (data.zoneOf && zone.zoneName && !zone.systemZone)
+    if (std::optional<ZoneLookup> loaded = data.zoneOf(*zone.zoneName)) zone.systemZone = std::move(loaded);
+  std::variant<RunPlan, RunFault> made =
+      RunPlan::Prepare(edition, SetupFor(options, zone.zoneName),
+                       DataSearchFor(edition, program.environment), nullptr,
+                       std::move(zone.systemZone), data.names);
+  const RunPlan::Months* loaded =
+      options.ephemeris == EphemerisKind::Precise ? data.preciseMonths : data.classicalMonths;
+  const PreparedPlan prepared = PreparePlan(made, options, program, loaded);
+  if (!prepared.months) return prepared.exitStatus;
+  RunPlan& plan = std::get<RunPlan>(made);
+  ObservanceTable read;
+  const ObservanceTable* observancesGiven = data.observances;
+  if (options.days && observancesGiven == nullptr) {
+    read = ObservanceTableFor(options, program.environment);
+    if (read.fault) {
+      program.Say(ObservanceFaultMessage(*read.fault));
+      return 1;
+    }
+  }
+  const ObservanceTable& observances = observancesGiven != nullptr ? *observancesGiven : read;
+  const LocalDate firstDay = FirstDayOf(options, ClockOf(options, plan), now);
+  bool mismatch = false;
+  if (place) {
+    if (const std::optional<std::string> refusal =
+            DayZoneCheck(options, *place, ClockOf(options, plan), firstDay, search)) {
+      if (!options.zoneMismatch) {
+        program.Say(*refusal);
+        return 2;
+      }
+      program.Warn(*refusal);
+      mismatch = true;
+    }
+  }
+  return RunAndReport(
+      plan, RequestFor(options, place, plan, program, now, firstDay, ZoneNoteFor(zone, edition),
+                       mismatch, observances),
+      *prepared.months, program);
+}
+
 }  // namespace
 
 int RunBatch(int argc, char** argv, const Edition& edition) {
@@ -639,62 +709,48 @@ int RunBatch(int argc, char** argv, const Edition& edition) {
   // A --tz that names a place ("--tz Toronto") takes the place's zone.
   if (options.zoneName) options.zoneName = ZoneNameOrPlaceZone(*options.zoneName, search);
   if (RunsOverPlaces(options)) return RunOverPlaces(options, program);
-  // The day calendar's place, and the zone it brings when --tz is not given. Without
-  // --place the refusal recorded for --days is reported with the others.
-  std::optional<DayPlace> place;
-  DayZone zone;
-  zone.zoneName = options.zoneName;
-  if (options.days && options.place && options.refusals.empty()) {
-    DayPlaceLookup lookup = ResolveDayPlace(*options.place, search, !options.zoneGiven);
-    if (lookup.refusal) {
-      program.Say("--place: " + lookup.refusal->message);
-      return lookup.refusal->exitStatus;
-    }
-    place = std::move(lookup.place);
-    zone = ResolveDayZone(options, *place, search);
-    if (zone.warning) program.Warn(*zone.warning);
-  }
   // A report to a terminal is read there: UTF-8 unless a format was asked for.
   if (options.toStandardOutput && !options.formatGiven && options.format == ExportFormat::Text &&
       isatty(STDOUT_FILENO) != 0)
     options.format = ExportFormat::Utf8;
-  std::variant<RunPlan, RunFault> made =
-      RunPlan::Prepare(edition, SetupFor(options, zone.zoneName),
-                       DataSearchFor(edition, program.environment), nullptr,
-                       std::move(zone.systemZone));
-  const PreparedPlan prepared = PreparePlan(made, options, program);
-  if (!prepared.months) return prepared.exitStatus;
-  RunPlan& plan = std::get<RunPlan>(made);
-  ObservanceTable observances;
-  if (options.days) {
-    observances = ObservanceTableFor(options, program.environment);
-    if (observances.fault) {
-      program.Say(ObservanceFaultMessage(*observances.fault));
-      return 1;
-    }
-  }
-  const auto now = static_cast<std::int64_t>(std::time(nullptr));
-  const LocalDate firstDay = FirstDayOf(options, ClockOf(options, plan), now);
-  bool mismatch = false;
-  if (place) {
-    if (const std::optional<std::string> refusal =
-            DayZoneCheck(options, *place, ClockOf(options, plan), firstDay, search)) {
-      if (!options.zoneMismatch) {
-        program.Say(*refusal);
-        return 2;
-      }
-      program.Warn(*refusal);
-      mismatch = true;
-    }
-  }
-  const int status = RunAndReport(plan,
-                                  RequestFor(options, place, plan, program, now, firstDay,
-                                             ZoneNoteFor(zone, edition), mismatch, observances),
-                                  *prepared.months, program);
+  BatchRunData data;
+  data.search = &search;
+  const BatchRunResult result = RunCheckedBatch(options, edition, program.environment, data,
+                                                static_cast<std::int64_t>(std::time(nullptr)),
+                                                false);
+  const int status = result.exitStatus;
   if (status == 0 && !options.toStandardOutput && options.answer == DayAnswer::None &&
       isatty(STDERR_FILENO) != 0)
     program.Say("wrote " + options.inputs.OutputFileName);
   return status;
+}
+
+BatchRunResult RunCheckedBatch(const BatchArguments& options, const Edition& edition,
+                               const DataEnvironment& environment, const BatchRunData& data,
+                               std::int64_t nowUnixSeconds, bool keep) {
+  BatchRunResult result;
+  if (data.search == nullptr) {
+    result.exitStatus = 1;
+    result.messages.push_back({false, "no place search for the run"});
+    return result;
+  }
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  std::FILE* sink = keep ? open_memstream(&buffer, &size) : stdout;
+  if (sink == nullptr) {
+    result.exitStatus = 1;
+    result.messages.push_back({false, "no memory for the output"});
+    return result;
+  }
+  const BatchProgram program{edition,         std::string(edition.programName), environment,
+                             keep ? &result.messages : nullptr, sink, !keep};
+  result.exitStatus = RunOnePlace(options, program, data, nowUnixSeconds);
+  if (keep) {
+    std::fclose(sink);
+    result.bytes.assign(buffer, size);
+    std::free(buffer);
+  }
+  return result;
 }
 
 }  // namespace tithi

@@ -35,7 +35,20 @@ PlaceSources PlaceSearch::FilesOnly() const {
   PlaceSources files;
   files.placesPaths = sources_.placesPaths;
   files.searchedFolders = sources_.searchedFolders;
+  files.placesRead = sources_.placesRead;
   return files;
+}
+
+std::optional<std::string> PlaceSearch::LoadAll() {
+  Cities();
+  for (const std::string& path : sources_.placesPaths) {
+    PlaceLookup fault;
+    std::vector<NamedPlace> places = ReadPlacesFile(path, fault);
+    if (fault.fault) return PlaceLookupMessage(fault, "");
+    placesRead_.emplace(path, std::move(places));
+  }
+  sources_.placesRead = &placesRead_;
+  return std::nullopt;
 }
 
 const PlaceSources& PlaceSearch::Sources() {

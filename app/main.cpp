@@ -1,8 +1,9 @@
 // Entry point of both editions: without arguments (or with only --ephemeris) the interactive
-// program, with arguments the batch mode.
+// program, with --serve the subscription service, with other arguments the batch mode.
 #include "app/batch.h"
 #include "app/edition.h"
 #include "app/interactive.h"
+#include "server/serve.h"
 
 #ifndef TITHI_EDITION_RU
 #define TITHI_EDITION_RU 0
@@ -11,6 +12,7 @@
 int main(int argc, char** argv) {
   const tithi::Edition& edition = TITHI_EDITION_RU ? tithi::RussianEdition : tithi::EnglishEdition;
   if (argc == 1) return tithi::RunInteractive(edition);
+  if (tithi::server::WantsServe(argc, argv)) return tithi::server::RunServe(argc, argv, edition);
   if (const auto method = tithi::InteractiveEphemeris(argc, argv))
     return tithi::RunInteractive(edition, *method);
   return tithi::RunBatch(argc, argv, edition);

@@ -103,10 +103,15 @@ std::string RunWarningText(const RunWarning& warning) {
 
 std::variant<RunPlan, RunFault> RunPlan::Prepare(const Edition& edition, RunSetup setup,
                                                  DataSearch search, EphemerisMethod* method,
-                                                 std::optional<ZoneLookup> zone) {
+                                                 std::optional<ZoneLookup> zone,
+                                                 const NameTables* names) {
   RunPlan plan(edition, std::move(setup), std::move(search), method);
   if (zone) plan.zone_ = std::move(*zone);
   if (std::optional<RunFault> fault = plan.ResolveZone()) return std::move(*fault);
+  if (names != nullptr) {
+    plan.names_ = *names;
+    return plan;
+  }
   if (std::optional<RunFault> fault = plan.LoadNames()) return std::move(*fault);
   return plan;
 }

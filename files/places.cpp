@@ -396,12 +396,22 @@ bool ZoneKnown(const NamedPlace& place) {
   return !(zone.fault && *zone.fault == Fault::UnknownTimeZone);
 }
 
+// The places of the places file `path` of `sources`: those read before when kept there,
+// else read now (ReadPlacesFile, its fault into `fault`).
+std::vector<NamedPlace> PlacesOf(const PlaceSources& sources, const std::string& path,
+                                 PlaceLookup& fault) {
+  if (sources.placesRead != nullptr)
+    if (const auto kept = sources.placesRead->find(path); kept != sources.placesRead->end())
+      return kept->second;
+  return ReadPlacesFile(path, fault);
+}
+
 // The look-up in the places files: true when one of them decides it (a place, an
 // ambiguity or a fault, in `out`); their places join `candidates`.
 bool FindInPlacesFiles(const std::string& wanted, const PlaceSources& sources, PlaceLookup& out,
                        std::vector<Candidate>& candidates) {
   for (const std::string& path : sources.placesPaths) {
-    const std::vector<NamedPlace> places = ReadPlacesFile(path, out);
+    const std::vector<NamedPlace> places = PlacesOf(sources, path, out);
     if (out.fault) return true;
     std::vector<const NamedPlace*> hits;
     for (const NamedPlace& p : places) {
@@ -546,7 +556,7 @@ std::vector<PlaceListing> ListPlaces(std::string_view text, const PlaceSources& 
   };
   for (const std::string& path : sources.placesPaths) {
     PlaceLookup fault;
-    for (NamedPlace& p : ReadPlacesFile(path, fault)) {
+    for (NamedPlace& p : PlacesOf(sources, path, fault)) {
       if (out.size() >= limit) return out;
       if (matches(FoldName(p.name))) out.push_back({std::move(p), path});
     }

@@ -11,7 +11,7 @@ seconds=${2:?usage: fuzz/run.sh BUILD SECONDS [NAME...]}
 shift 2
 names=("$@")
 [ ${#names[@]} -gt 0 ] || names=(name_file intercalary_table batch_arguments form zone_file places_file
-                                observance_file)
+                                observance_file service_query)
 
 failed=0
 for name in "${names[@]}"; do

@@ -54,4 +54,10 @@ Finding PlacesFile(const std::uint8_t* data, std::size_t size);
 // decision on one of its days.
 Finding ObservanceFile(const std::uint8_t* data, std::size_t size);
 
+// The service's query reader on `data` as a query string (pairs at "&", name and value at the
+// first "="): a refusal is words without control bytes or markup; an accepted query gives
+// options the batch reader takes whole, without a usage error, a data-file option or a
+// change of --days, --format or --output, and without a control byte in any value.
+Finding ServiceQuery(const std::uint8_t* data, std::size_t size);
+
 }  // namespace tithi::fuzz

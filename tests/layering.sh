@@ -2,7 +2,8 @@
 # Checks the order of the rooms: a file may include headers of its own room and of the rooms
 # below it, never of a room above it or beside it. Curses is included by the ui room alone.
 #
-#   data < ephemeris < calendar < events < days < report, files < app
+#   data < ephemeris < calendar < events < days < report, files < app < server < main
+#   (main is app/main.cpp, the one file of the app folder that starts the service)
 #   ui (apart: includes only itself and data; app joins it to the rest)
 #
 # Usage: layering.sh SOURCE_DIR. Prints every offending include; exit 1 when there is one.
@@ -10,7 +11,7 @@ set -u
 cd "${1:-$(dirname "$0")/..}" || exit 2
 
 # Rank of each room; rooms of equal rank may not include each other.
-declare -A rank=([data]=0 [ephemeris]=1 [calendar]=2 [events]=3 [days]=4 [report]=5 [files]=5 [app]=6)
+declare -A rank=([data]=0 [ephemeris]=1 [calendar]=2 [events]=3 [days]=4 [report]=5 [files]=5 [app]=6 [server]=7)
 
 # Whether a file of room $1 may include a header of room $2.
 allowed() {
@@ -23,12 +24,13 @@ allowed() {
 }
 
 bad=0
-for room in data ephemeris calendar events days report files ui app; do
+for room in data ephemeris calendar events days report files ui app server; do
   [ -d "$room" ] || continue
   while IFS=: read -r file line text; do
     header=$(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' <<<"$text")
     target=${header%%/*}
     [ "$target" = "$header" ] && continue                # a header of the same folder
+    [ "$file" = app/main.cpp ] && [ "$target" = server ] && continue  # main, above every room
     [ -n "${rank[$target]+x}" ] || [ "$target" = ui ] || continue
     if ! allowed "$room" "$target"; then
       echo "$file:$line: room $room includes $header"
@@ -42,7 +44,7 @@ while IFS= read -r hit; do
   echo "$hit: curses outside the ui room"
   bad=1
 done < <(grep -rln --include='*.h' --include='*.cpp' -E '#[[:space:]]*include[[:space:]]*<n?cursesw?(/[a-z]+)?\.h>|<ncursesw/' \
-           data ephemeris calendar events days report files app tools 2>/dev/null)
+           data ephemeris calendar events days report files app server tools 2>/dev/null)
 
 [ "$bad" = 0 ] && echo "layering: every include follows the order of the rooms"
 exit "$bad"

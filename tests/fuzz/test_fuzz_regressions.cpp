@@ -45,6 +45,7 @@ TEST(FuzzInputs, EveryKeptInputHolds) {
       {"zone_file", &fuzz::ZoneFile, 9},
       {"places_file", &fuzz::PlacesFile, 9},
       {"observance_file", &fuzz::ObservanceFile, 10},
+      {"service_query", &fuzz::ServiceQuery, 8},
   };
   for (const Harness& h : harnesses) {
     const std::vector<fs::path> files = InputsOf(h.name);

@@ -32,7 +32,8 @@ listing=$(dpkg-deb -c "$deb" | awk '{print $NF}')
 for file in bin/tithi bin/tithi-ru share/tithi/TITHI.NAM share/tithi/TITHI.PUR \
             share/tithi/places.txt share/tithi/observances.toml share/tithi/ru/TITHI.NAM \
             share/man/man1/tithi.1.gz share/man/man1/tithi-ru.1.gz \
-            share/doc/tithi/LICENSE share/doc/tithi/copyright share/doc/tithi/changelog.gz; do
+            share/doc/tithi/LICENSE share/doc/tithi/copyright share/doc/tithi/changelog.gz \
+            lib/systemd/system/tithi.service; do
   grep -qx "\.$prefix/$file" <<<"$listing" || fail "the package lacks $prefix/$file"
 done
 # The packaged table is the generated one.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -47,9 +48,13 @@ class PlaceSearch {
   PlaceSources FilesOnly() const;
   // The gazetteer (loaded on the first call).
   const Gazetteer& Cities();
+  // Reads every places file and the gazetteer now, for look-ups that read no file after
+  // (a service's requests): the first places file's fault (its message), else nullopt.
+  std::optional<std::string> LoadAll();
 
  private:
   PlaceSources sources_;
+  std::map<std::string, std::vector<NamedPlace>> placesRead_;  // by path, after LoadAll
   std::optional<Gazetteer> gazetteer_;
 };
 

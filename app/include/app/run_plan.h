@@ -183,11 +183,13 @@ class RunPlan {
   // replaces the evaluator of setup.ephemeris when given. The Zone fault (looked up first)
   // or the NameFile fault when the plan cannot run. Name file: the one named, else the
   // first found in the search, else the bare name (which a folder or FIFO in the current
-  // folder may stand under).
+  // folder may stand under); `names` (read before, such as by a service at its start) when
+  // given, in place of the file.
   static std::variant<RunPlan, RunFault> Prepare(const Edition& edition, RunSetup setup,
                                                  DataSearch search,
                                                  EphemerisMethod* method = nullptr,
-                                                 std::optional<ZoneLookup> zone = std::nullopt);
+                                                 std::optional<ZoneLookup> zone = std::nullopt,
+                                                 const NameTables* names = nullptr);
 
   // Where the intercalary months come from for the method of the run: Computed for the
   // precise method, else TableFile (MissingTableFile is only known at a calculation).

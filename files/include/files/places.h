@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -124,6 +125,9 @@ std::string SystemZoneLinksPath();
 // Where names are looked up, in this order.
 struct PlaceSources {
   std::vector<std::string> placesPaths;      // places files, the user's own first
+  // The places of places files read before, by path (such as by a service at its start):
+  // a path found here is not read again. Null: every file is read at its look-up.
+  const std::map<std::string, std::vector<NamedPlace>>* placesRead = nullptr;
   std::vector<std::string> searchedFolders;  // where they were looked for (for the message)
   const Gazetteer* gazetteer = nullptr;      // none: no gazetteer
   std::string zoneTablePath;                 // zone1970.tab
