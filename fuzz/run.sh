@@ -22,8 +22,11 @@ for name in "${names[@]}"; do
   findings="$build/fuzz-findings/$name"
   mkdir -p "$work" "$findings"
   echo "fuzz: $name for ${seconds} s"
+  # The seeds, and the kept findings where a harness has any (git keeps no empty folder).
+  inputs=("fuzz/corpus/$name")
+  [ -d "fuzz/regressions/$name" ] && inputs+=("fuzz/regressions/$name")
   if ! "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-      -artifact_prefix="$findings/" "$work" "fuzz/corpus/$name" "fuzz/regressions/$name" \
+      -artifact_prefix="$findings/" "$work" "${inputs[@]}" \
       >"$build/fuzz-$name.log" 2>&1; then
     echo "fuzz: $name found a fault; input kept in $findings/" >&2
     tail -40 "$build/fuzz-$name.log" >&2
