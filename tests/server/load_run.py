@@ -5,7 +5,7 @@
     (--cache-bytes 0: every request computed, identical ones at the same moment once).
   * Warm: 20 s at 64 and at 256 connections once every feed is kept.
   * Printed: requests per second, p50 and p99 latency, errors, the service's peak RSS.
-  * Held: no error of any kind and the peak RSS within the cache limit plus 64 MB; on a quiet
+  * Held: no error of any kind and, in a plain build, the peak RSS within the cache limit plus 64 MB; on a quiet
     machine (a load average below its cores when the run begins) also a warm feed's p99 at
     64 connections of 5 ms at most and a cold year of days of 50 ms at most (the best of
     three years). On a busy machine those two are printed, not judged.
@@ -116,7 +116,12 @@ def main():
             timing_target(quiet, p99 <= 5, "a warm feed's p99 at 64 connections within 5 ms: %.2f ms" % p99)
             wrk(fixture, service, 256, seconds, "warm feeds")
             rss = peak_rss_mb(service)
-            check(rss <= CACHE_BYTES / 2**20 + 64, "peak RSS %.1f MB within the cache limit plus 64 MB" % rss)
+            # A sanitized build keeps shadow memory and freed blocks in quarantine: its RSS says
+            # nothing of the service's own, so it is printed, not judged.
+            if len(sys.argv) >= 5 and sys.argv[4] == "sanitized":
+                print("peak RSS %.1f MB (a sanitized build: not judged)" % rss)
+            else:
+                check(rss <= CACHE_BYTES / 2**20 + 64, "peak RSS %.1f MB within the cache limit plus 64 MB" % rss)
         finally:
             service.stop()
         cold = Service(fixture, ["--cache-bytes", "0"])
