@@ -147,9 +147,11 @@ std::variant<QueryOptions, std::string> QueryToOptions(
       return std::string("query parameter \"zone-mismatch\": on or off");
     if (it->second == "on") out.arguments.push_back("--zone-mismatch");
   }
+  // Each value joined to its option ("--place=VALUE"), so that a value which begins with "-"
+  // ("--output=/etc/x", "-5") is read as that option's value and never as another option.
   for (const std::string_view name : BatchParameters)
     if (const auto it = given.find(std::string(name)); it != given.end())
-      out.arguments.insert(out.arguments.end(), {"--" + std::string(name), it->second});
+      out.arguments.push_back("--" + std::string(name) + "=" + it->second);
   return out;
 }
 

@@ -246,6 +246,9 @@ def check_http(service):
     check(len(json.loads(body)) == 10, "place search gives 10 places at most")
 
 
+# A file a query must never make the service write.
+INJECTED = "/tmp/tithi-query-injected-%d.ics" % os.getpid()
+
 # Hostile requests: the raw bytes sent, the statuses accepted.
 HOSTILE = [
     (b"GET /days.ics HTTP/1.1\r\nHost: x\r\n\r\n", {400}),                                   # no place
@@ -278,6 +281,10 @@ HOSTILE = [
     (b"GET /health HTTP/1.1\r\n\r\n", {400}),                                                # no Host
     (b"POST /days.ics?place=Mayapur HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\n\r\nhello", {405}),
     (b"GET /days.ics?place=Mayapur&edition=%3Cb%3E HTTP/1.1\r\nHost: x\r\n\r\n", {400}),
+    # values that read as options: each stays the value of its own option
+    (b"GET /days.ics?place=--output%3D" + INJECTED.encode() + b" HTTP/1.1\r\nHost: x\r\n\r\n", {400}),
+    (b"GET /days.ics?place=Mayapur&tz=--names%3D/etc/passwd HTTP/1.1\r\nHost: x\r\n\r\n", {400}),
+    (b"GET /days.ics?place=--place%3D&tz=ba%3D10 HTTP/1.1\r\nHost: x\r\n\r\n", {400}),
 ]
 MARKUP = [b"<script", b"<img", b"<b>"]
 
@@ -296,6 +303,7 @@ def check_hostile(service):
             for markup in MARKUP:
                 check(markup not in body, "%r: markup %r reflected" % (label, markup))
     check(service.process.poll() is None, "the service survives the hostile requests")
+    check(not os.path.exists(INJECTED), "a query value read as --output wrote " + INJECTED)
 
 
 def check_limits(fixture):

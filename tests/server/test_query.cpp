@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/batch_options.h"
 #include "server/query.h"
 
 namespace tithi::server {
@@ -20,21 +21,21 @@ struct Mapped {
 
 TEST(QueryToOptions, MapsParametersToTheBatchOptions) {
   const std::vector<Mapped> cases = {
-      {{{"place", "Mayapur"}}, {"--place", "Mayapur"}},
+      {{{"place", "Mayapur"}}, {"--place=Mayapur"}},
       {{{"place", "Mayapur"}, {"year", "2025"}},
-       {"--year", "2025", "--place", "Mayapur"}},
+       {"--year", "2025", "--place=Mayapur"}},
       {{{"month", "2025-03"}, {"place", "Kolkata"}},
-       {"--month", "2025-03", "--place", "Kolkata"}},
+       {"--month", "2025-03", "--place=Kolkata"}},
       {{{"place", "Kolkata"}, {"zone-mismatch", "on"}, {"tz", "America/Toronto"}},
-       {"--zone-mismatch", "--place", "Kolkata", "--tz", "America/Toronto"}},
-      {{{"place", "Kolkata"}, {"zone-mismatch", "off"}}, {"--place", "Kolkata"}},
+       {"--zone-mismatch", "--place=Kolkata", "--tz=America/Toronto"}},
+      {{{"place", "Kolkata"}, {"zone-mismatch", "off"}}, {"--place=Kolkata"}},
       {{{"place", "X"}, {"from", "2025-01-01"}, {"to", "2025-02-01"}, {"caturmasya", "off"}},
-       {"--place", "X", "--caturmasya", "off", "--from", "2025-01-01", "--to", "2025-02-01"}},
+       {"--place=X", "--caturmasya=off", "--from=2025-01-01", "--to=2025-02-01"}},
       {{{"vedha", "sunrise"}, {"place", "27.58N,77.70E"}, {"tz", "Asia/Kolkata"}},
-       {"--place", "27.58N,77.70E", "--tz", "Asia/Kolkata", "--vedha", "sunrise"}},
+       {"--place=27.58N,77.70E", "--tz=Asia/Kolkata", "--vedha=sunrise"}},
       {{{"place", "X"}, {"date", "01.02.2024"}, {"months", "3"}, {"parana-end", "fifth"}},
-       {"--place", "X", "--date", "01.02.2024", "--months", "3", "--parana-end", "fifth"}},
-      {{{"place", "Кострома"}}, {"--place", "Кострома"}},
+       {"--place=X", "--date=01.02.2024", "--months=3", "--parana-end=fifth"}},
+      {{{"place", "Кострома"}}, {"--place=Кострома"}},
   };
   for (const Mapped& c : cases) {
     const auto out = QueryToOptions(c.query, "ics", ServiceLimits{});
@@ -83,6 +84,32 @@ TEST(QueryToOptions, RefusesWhatNoBatchOptionTakes) {
   Query many;
   for (int i = 0; i < 30; ++i) many.emplace_back("place", "x");
   EXPECT_TRUE(std::holds_alternative<std::string>(QueryToOptions(many, "ics", ServiceLimits{})));
+}
+
+// A value that reads as an option ("--output=...", "--place=", "-5") stays the value of its own
+// option when the batch reader takes the list: no file named, nothing redirected.
+TEST(QueryToOptions, KeepsOptionLikeValuesAsValues) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"place", "--output=/tmp/x.ics"}, {"place", "--place="}, {"place", "--names=/etc/passwd"},
+      {"tz", "--"}, {"tz", "-5"}, {"vedha", "--help"}, {"date", "--version"},
+  };
+  for (const auto& [name, value] : cases) {
+    const auto out = QueryToOptions({{name, value}}, "ics", ServiceLimits{});
+    ASSERT_TRUE(std::holds_alternative<QueryOptions>(out)) << value;
+    std::vector<const char*> argv{"tithi"};
+    for (const std::string& argument : std::get<QueryOptions>(out).arguments)
+      argv.push_back(argument.c_str());
+    const BatchArguments parsed = ReadBatchArguments(static_cast<int>(argv.size()), argv.data());
+    EXPECT_FALSE(parsed.usageError) << value << ": " << *parsed.usageError;
+    EXPECT_FALSE(parsed.help || parsed.version) << value;
+    EXPECT_FALSE(parsed.namesFile || parsed.tableFile || parsed.placesFile) << value;
+    EXPECT_TRUE(parsed.days && parsed.toStandardOutput) << value;
+    if (name == "place") {
+      EXPECT_EQ(parsed.place, value);
+    } else if (name == "tz") {
+      EXPECT_EQ(parsed.givenZoneText, value);
+    }
+  }
 }
 
 TEST(PageText, EscapesMarkupAndEncodesQueries) {
