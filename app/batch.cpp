@@ -209,6 +209,7 @@ struct BatchProgram {
   std::vector<BatchMessage>* said = nullptr;  // where the lines go; null: standard error
   std::FILE* out = stdout;                    // the run's standard output
   bool progress = true;                       // the percentage on a terminal's standard error
+  ZoneSource zones;                           // where zone names are looked up
 
   // Writes "NAME: LINE" on standard error (or keeps LINE in `said`).
   void Say(const std::string& line) const {
@@ -257,9 +258,11 @@ int ListObservances(const BatchArguments& options, const BatchProgram& program) 
   return FinishStandardOutput(program.name);
 }
 
-// What stays the same over the run of `options` with the zone `zoneName`.
-RunSetup SetupFor(const BatchArguments& options, const std::optional<std::string>& zoneName) {
+// What stays the same over the run of `options` with the zone `zoneName` of `zones`.
+RunSetup SetupFor(const BatchArguments& options, const std::optional<std::string>& zoneName,
+                  const ZoneSource& zones) {
   RunSetup setup;
+  setup.zones = zones;
   setup.ephemeris = options.ephemeris;
   setup.namesFile = options.namesFile;
   setup.tableFile = options.tableFile;
@@ -287,7 +290,7 @@ PreparedPlan PreparePlan(std::variant<RunPlan, RunFault>& made, const BatchArgum
   std::vector<std::string> refusals = options.refusals;
   if (unmade != nullptr && unmade->kind == RunFaultKind::Zone)
     refusals.push_back("--tz: " + (unmade->fault == Fault::UnknownTimeZone
-                                       ? UnknownZoneText(unmade->path, SystemZoneNames())
+                                       ? UnknownZoneText(unmade->path, program.zones.Names())
                                        : RunFaultText(*unmade) + std::string(ZoneChoicesText)));
   for (const std::string& line : refusals) program.Say(line);
   if (!refusals.empty()) return {std::nullopt, 2};
@@ -448,7 +451,7 @@ RunRequest RequestFor(const BatchArguments& options, const std::optional<DayPlac
         DayRequestFor(options, *place, DayRendererFor(options.format, context, options.weekStart));
   }
   request.days.zone = placeZone;
-  ObservanceRun run = ObservanceRunFor(observances, options.observances);
+  ObservanceRun run = ObservanceRunFor(observances, options.observances, program.zones);
   for (const std::string& line : run.warnings) program.Warn(line);
   request.days.observances = std::move(run.setup);
   return request;
@@ -570,7 +573,7 @@ int RunOverPlaces(const BatchArguments& options, const BatchProgram& program) {
     }
   }
   std::variant<RunPlan, RunFault> made =
-      RunPlan::Prepare(program.edition, SetupFor(options, options.zoneName),
+      RunPlan::Prepare(program.edition, SetupFor(options, options.zoneName, program.zones),
                        DataSearchFor(program.edition, program.environment));
   const PreparedPlan prepared = PreparePlan(made, options, program);
   if (!prepared.months) return prepared.exitStatus;
@@ -653,10 +656,8 @@ int RunOnePlace(const BatchArguments& options, const BatchProgram& program,
     zone = ResolveDayZone(options, *place, search);
     if (zone.warning) program.Warn(*zone.warning);
   }
-  if (data.zoneOf && zone.zoneName && !zone.systemZone)
-    if (std::optional<ZoneLookup> loaded = data.zoneOf(*zone.zoneName)) zone.systemZone = std::move(loaded);
   std::variant<RunPlan, RunFault> made =
-      RunPlan::Prepare(edition, SetupFor(options, zone.zoneName),
+      RunPlan::Prepare(edition, SetupFor(options, zone.zoneName, program.zones),
                        DataSearchFor(edition, program.environment), nullptr,
                        std::move(zone.systemZone), data.names);
   const RunPlan::Months* loaded =
@@ -696,7 +697,8 @@ int RunOnePlace(const BatchArguments& options, const BatchProgram& program,
 }  // namespace
 
 int RunBatch(int argc, char** argv, const Edition& edition) {
-  const BatchProgram program{edition, std::string(edition.programName), ProcessDataEnvironment()};
+  const BatchProgram program{edition, std::string(edition.programName), ProcessDataEnvironment(),
+                             nullptr, stdout, true, ZoneSource{}};
   OptionSet split = SplitOptions(argc, argv);
   if (const std::optional<int> status = AnswerWithoutRun(CheckOptionSet(split), program))
     return *status;
@@ -743,7 +745,8 @@ BatchRunResult RunCheckedBatch(const BatchArguments& options, const Edition& edi
     return result;
   }
   const BatchProgram program{edition,         std::string(edition.programName), environment,
-                             keep ? &result.messages : nullptr, sink, !keep};
+                             keep ? &result.messages : nullptr, sink, !keep,
+                             data.search->Zones()};
   result.exitStatus = RunOnePlace(options, program, data, nowUnixSeconds);
   if (keep) {
     std::fclose(sink);

@@ -198,7 +198,8 @@ constexpr int RangeLeadDays = 3;
 // of the refusals.
 class OptionChecks {
  public:
-  OptionChecks(const OptionValues& values, BatchArguments& read) : values_(values), read_(read) {}
+  OptionChecks(const OptionValues& values, BatchArguments& read, const ZoneSource& zones)
+      : values_(values), read_(read), zones_(zones) {}
 
   // Whether the places are several (RunsOverPlaces, with read_.places and placesRun set).
   bool ManyPlaces() const { return read_.places.size() > 1 || Given("places-run").has_value(); }
@@ -243,7 +244,7 @@ class OptionChecks {
           read_.zoneName = *zone;
           return;
         }
-        return Refuse("tz", UnknownZoneText(*zone, SystemZoneNames()));
+        return Refuse("tz", UnknownZoneText(*zone, zones_.Names()));
       case ZoneValueKind::NotANumber:
         return Refuse("tz", NotANumber(*zone));
       case ZoneValueKind::Hours:
@@ -463,6 +464,7 @@ class OptionChecks {
 
   const OptionValues& values_;
   BatchArguments& read_;
+  const ZoneSource& zones_;  // the names a refused --tz value is offered from
 };
 
 }  // namespace
@@ -495,11 +497,11 @@ OptionSet SplitOptions(int argc, const char* const* argv) {
 }
 
 BatchArguments CheckOptions(const OptionValues& values, bool days,
-                            const std::vector<std::string>& places) {
+                            const std::vector<std::string>& places, const ZoneSource& zones) {
   BatchArguments read;
   read.places = places;
   if (read.places.empty() && values.contains("place")) read.places = {values.at("place")};
-  OptionChecks checks(values, read);
+  OptionChecks checks(values, read, zones);
   read.namesFile = checks.Given("names");
   read.tableFile = checks.Given("table");
   read.days = days;
@@ -535,9 +537,9 @@ std::string ConfigPathText() {
 
 }  // namespace
 
-BatchArguments CheckOptionSet(const OptionSet& split) {
+BatchArguments CheckOptionSet(const OptionSet& split, const ZoneSource& zones) {
   const bool answer = split.today || split.values.contains("next");
-  BatchArguments read = CheckOptions(split.values, split.days || answer, split.places);
+  BatchArguments read = CheckOptions(split.values, split.days || answer, split.places, zones);
   read.help = split.help;
   read.version = split.version;
   read.usageError = split.usageError;
@@ -575,8 +577,8 @@ BatchArguments CheckOptionSet(const OptionSet& split) {
   return read;
 }
 
-BatchArguments ReadBatchArguments(int argc, const char* const* argv) {
-  return CheckOptionSet(SplitOptions(argc, argv));
+BatchArguments ReadBatchArguments(int argc, const char* const* argv, const ZoneSource& zones) {
+  return CheckOptionSet(SplitOptions(argc, argv), zones);
 }
 
 namespace {

@@ -13,7 +13,8 @@
 namespace tithi {
 
 PlaceSearch::PlaceSearch(const std::optional<std::string>& placesFile,
-                         const DataEnvironment& environment) {
+                         const DataEnvironment& environment, ZoneSource zones) {
+  sources_.zones = zones;
   const std::vector<std::string> folders = DataFolders(environment);
   if (placesFile) sources_.placesPaths.push_back(*placesFile);
   for (std::string& path : FindPlacesFiles(folders))
@@ -36,6 +37,7 @@ PlaceSources PlaceSearch::FilesOnly() const {
   files.placesPaths = sources_.placesPaths;
   files.searchedFolders = sources_.searchedFolders;
   files.placesRead = sources_.placesRead;
+  files.zones = sources_.zones;
   return files;
 }
 
@@ -48,6 +50,10 @@ std::optional<std::string> PlaceSearch::LoadAll() {
     placesRead_.emplace(path, std::move(places));
   }
   sources_.placesRead = &placesRead_;
+  PlaceLookup fault;
+  zonesRead_ = ReadZoneTable(sources_.zoneTablePath, sources_.zoneLinksPath, fault);
+  if (fault.fault) return PlaceLookupMessage(fault, "");
+  sources_.zonesRead = &*zonesRead_;
   return std::nullopt;
 }
 
@@ -102,7 +108,7 @@ DayPlaceLookup ResolveDayPlace(const std::string& text, PlaceSearch& search, boo
 }
 
 std::string ZoneNameOrPlaceZone(const std::string& zoneName, PlaceSearch& search) {
-  if (FindSystemTimeZone(zoneName).zone) return zoneName;
+  if (search.Zones().Find(zoneName).zone) return zoneName;
   if (!ClassifyZoneValue(zoneName).mayNamePlace) return zoneName;
   return PlaceZoneName(zoneName, search.Sources()).value_or(zoneName);
 }
@@ -123,7 +129,7 @@ DayZone ResolveDayZone(const BatchArguments& options, const DayPlace& place, Pla
     return out;
   }
   // Neither --tz nor a place's zone: the system's zone, as date and cal take it.
-  ZoneLookup lookup = SystemDefaultZone();
+  ZoneLookup lookup = search.Zones().Default();
   if (lookup.zone) {
     out.note = "the system's zone";
     out.systemZoneChosen = true;
@@ -168,9 +174,9 @@ std::optional<std::string> DayZoneCheck(const BatchArguments& options, const Day
       static_cast<std::int64_t>(std::llround((noonUtJd - UnixEpochJd) * 86400.0));
   // The guard's verdict needs no gazetteer (tens of ms to load): only the message of a
   // refusal at coordinates names the zone of the nearest city.
-  std::optional<std::string> refusal = DayZoneRefusal(question, nullptr);
+  std::optional<std::string> refusal = DayZoneRefusal(question, nullptr, search.Zones());
   if (refusal && place.named.source == PlaceSource::Coordinates)
-    refusal = DayZoneRefusal(question, &search.Cities());
+    refusal = DayZoneRefusal(question, &search.Cities(), search.Zones());
   return refusal;
 }
 

@@ -38,7 +38,8 @@ ObservanceTable ObservanceTableFor(const BatchArguments& options, const DataEnvi
       ObservanceFilePaths(environment, options.noBuiltinObservances, options.observanceFiles));
 }
 
-ObservanceRun ObservanceRunFor(const ObservanceTable& table, const ObservanceOptions& options) {
+ObservanceRun ObservanceRunFor(const ObservanceTable& table, const ObservanceOptions& options,
+                               const ZoneSource& zones) {
   ObservanceRun run;
   run.setup.table = table.rules;
   run.setup.options = options;
@@ -47,7 +48,7 @@ ObservanceRun ObservanceRunFor(const ObservanceTable& table, const ObservanceOpt
     const bool known = std::any_of(run.setup.places.begin(), run.setup.places.end(),
                                    [&](const ObservancePlaceClock& p) { return p.place.key == rule.place->key; });
     if (known) continue;
-    ZoneLookup lookup = FindSystemTimeZone(rule.place->zoneName);
+    ZoneLookup lookup = zones.Find(rule.place->zoneName);
     if (!lookup.zone) {
       run.warnings.push_back(rule.position.file + ": observance \"" + rule.id + "\": zone \"" +
                              rule.place->zoneName + "\": " +

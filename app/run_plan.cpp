@@ -126,7 +126,7 @@ RunPlan::RunPlan(const Edition& edition, RunSetup setup, DataSearch search, Ephe
 
 std::optional<RunFault> RunPlan::ResolveZone() {
   if (!setup_.zoneName || zone_.zone) return std::nullopt;
-  zone_ = FindSystemTimeZone(*setup_.zoneName);
+  zone_ = setup_.zones.Find(*setup_.zoneName);
   if (zone_.zone) return std::nullopt;
   return RunFault::Zone(zone_.fault.value_or(Fault::UnknownTimeZone), *setup_.zoneName);
 }

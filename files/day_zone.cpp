@@ -11,11 +11,12 @@ namespace tithi {
 
 namespace {
 
-// The offset of zone `name` at `unixSeconds`, positive East; nullopt when the system's
-// database has no such zone.
-std::optional<std::int32_t> ZoneOffsetAt(const std::string& name, std::int64_t unixSeconds) {
+// The offset of zone `name` of `zones` at `unixSeconds`, positive East; nullopt when there
+// is no such zone.
+std::optional<std::int32_t> ZoneOffsetAt(const std::string& name, std::int64_t unixSeconds,
+                                         const ZoneSource& zones) {
   if (name.empty()) return std::nullopt;
-  const ZoneLookup zone = FindSystemTimeZone(name);
+  const ZoneLookup zone = zones.Find(name);
   if (!zone.zone) return std::nullopt;
   return zone.zone->OffsetSecondsAt(unixSeconds);
 }
@@ -23,7 +24,7 @@ std::optional<std::int32_t> ZoneOffsetAt(const std::string& name, std::int64_t u
 }  // namespace
 
 std::optional<std::string> DayZoneRefusal(const DayZoneQuestion& question,
-                                          const Gazetteer* gazetteer) {
+                                          const Gazetteer* gazetteer, const ZoneSource& zones) {
   const NamedPlace& place = question.place;
   const double longitude = place.place.longitudeDegrees;
   // The zone probably meant: the named place's own, else the nearest city's.
@@ -34,7 +35,7 @@ std::optional<std::string> DayZoneRefusal(const DayZoneQuestion& question,
     if (const auto city = NearbyGazetteerCity(place.place, *gazetteer)) meantZone = city->place.zoneName;
   }
   const std::optional<std::int32_t> meantOffset =
-      ZoneOffsetAt(meantZone, question.firstDayUnixSeconds);
+      ZoneOffsetAt(meantZone, question.firstDayUnixSeconds, zones);
   // A zone of the offset refused is no suggestion (a places file's line giving a far zone,
   // the nearest city's zone itself far from the place's solar time).
   if (!meantOffset || *meantOffset == question.offsetSecondsEast) meantZone.clear();

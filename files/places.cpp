@@ -389,10 +389,10 @@ std::vector<std::string> ClosestNames(const std::string& wanted,
   return out;
 }
 
-// Whether the zone of `place` (a places file's line) is one the system's database knows;
-// a database that cannot be read leaves the question to the later look-up.
-bool ZoneKnown(const NamedPlace& place) {
-  const ZoneLookup zone = FindSystemTimeZone(place.zoneName);
+// Whether the zone of `place` (a places file's line) is one `zones` knows; a database that
+// cannot be read leaves the question to the later look-up.
+bool ZoneKnown(const NamedPlace& place, const ZoneSource& zones) {
+  const ZoneLookup zone = zones.Find(place.zoneName);
   return !(zone.fault && *zone.fault == Fault::UnknownTimeZone);
 }
 
@@ -427,7 +427,7 @@ bool FindInPlacesFiles(const std::string& wanted, const PlaceSources& sources, P
       return true;
     }
     if (hits.size() == 1) {
-      if (!ZoneKnown(*hits.front())) {
+      if (!ZoneKnown(*hits.front(), sources.zones)) {
         out.fault = PlaceFault::MalformedLine;
         out.path = path;
         out.line = hits.front()->line;
@@ -444,15 +444,13 @@ bool FindInPlacesFiles(const std::string& wanted, const PlaceSources& sources, P
 // The look-up in the zone table and its links: true when it decides it.
 bool FindInZoneTable(const std::string& wanted, const PlaceSources& sources, PlaceLookup& out,
                      std::vector<Candidate>& candidates) {
-  std::string bytes;
-  if (const std::optional<Fault> fault =
-          ReadRegularFile(sources.zoneTablePath, PlacesFileMaxBytes, bytes)) {
-    out.fault = PlaceFault::ZoneTable;
-    out.fileFault = fault;
-    out.path = sources.zoneTablePath;
-    return true;
+  ZoneTableRead readNow;
+  if (sources.zonesRead == nullptr) {
+    readNow = ReadZoneTable(sources.zoneTablePath, sources.zoneLinksPath, out);
+    if (out.fault) return true;
   }
-  const std::vector<NamedPlace> cities = ParseZoneTable(bytes, sources.zoneTablePath);
+  const ZoneTableRead& read = sources.zonesRead != nullptr ? *sources.zonesRead : readNow;
+  const std::vector<NamedPlace>& cities = read.cities;
   const auto cityOfZone = [&](std::string_view zone) -> const NamedPlace* {
     for (const NamedPlace& p : cities)
       if (p.zoneName == zone) return &p;
@@ -465,7 +463,7 @@ bool FindInZoneTable(const std::string& wanted, const PlaceSources& sources, Pla
     }
     candidates.push_back({FoldName(p.name), p.name});
   }
-  for (const auto& [link, target] : ParseZoneLinks(ReadSmallFile(sources.zoneLinksPath, ZoneLinksMaxBytes))) {
+  for (const auto& [link, target] : read.links) {
     const std::size_t slash = link.rfind('/');
     const std::string city = link.substr(slash == std::string::npos ? 0 : slash + 1);
     const NamedPlace* principal = cityOfZone(target);
@@ -491,6 +489,21 @@ bool FindInZoneTable(const std::string& wanted, const PlaceSources& sources, Pla
 
 }  // namespace
 
+ZoneTableRead ReadZoneTable(const std::string& zoneTablePath, const std::string& zoneLinksPath,
+                            PlaceLookup& fault) {
+  ZoneTableRead read;
+  std::string bytes;
+  if (const std::optional<Fault> unread = ReadRegularFile(zoneTablePath, PlacesFileMaxBytes, bytes)) {
+    fault.fault = PlaceFault::ZoneTable;
+    fault.fileFault = unread;
+    fault.path = zoneTablePath;
+    return read;
+  }
+  read.cities = ParseZoneTable(bytes, zoneTablePath);
+  read.links = ParseZoneLinks(ReadSmallFile(zoneLinksPath, ZoneLinksMaxBytes));
+  return read;
+}
+
 PlaceLookup FindPlace(std::string_view name, const PlaceSources& sources) {
   PlaceLookup out;
   const std::string wanted = FoldName(Trim(name));
@@ -505,8 +518,11 @@ PlaceLookup FindPlace(std::string_view name, const PlaceSources& sources) {
     if (!named.empty()) {
       out.place = GazetteerPlace(*named.front());
       // The gazetteer may give a zone by an old name ("Europe/Kiev"): the present one.
-      for (const auto& [link, target] :
-           ParseZoneLinks(ReadSmallFile(sources.zoneLinksPath, ZoneLinksMaxBytes)))
+      std::vector<std::pair<std::string, std::string>> readNow;
+      if (sources.zonesRead == nullptr)
+        readNow = ParseZoneLinks(ReadSmallFile(sources.zoneLinksPath, ZoneLinksMaxBytes));
+      const auto& links = sources.zonesRead != nullptr ? sources.zonesRead->links : readNow;
+      for (const auto& [link, target] : links)
         if (link == out.place->zoneName) out.place->zoneName = target;
       return out;
     }

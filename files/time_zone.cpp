@@ -444,31 +444,93 @@ std::vector<std::string> ClosestZoneNames(std::string_view wanted,
   return out;
 }
 
-ZoneLookup DefaultZoneFrom(const std::optional<std::string>& tzValue,
-                           const std::string& localtimePath) {
+DefaultZoneFile ReadDefaultZone(const std::optional<std::string>& tzValue,
+                                const std::string& localtimePath) {
+  DefaultZoneFile out;
+  // The bytes of `path` named `name` when they are a zone file; else `fault`.
+  const auto take = [&out](const std::string& path, std::string name, Fault fault) {
+    std::optional<std::string> bytes = ReadSmallFile(path);
+    if (bytes && ParseZoneFile(*bytes, name).zone) {
+      out.name = std::move(name);
+      out.bytes = std::move(bytes);
+    } else {
+      out.fault = fault;
+    }
+  };
   if (tzValue) {
     // The C library reads "TZ=" as UTC, and ":NAME" as NAME.
     std::string name = *tzValue;
     if (!name.empty() && name.front() == ':') name.erase(0, 1);
-    if (name.empty()) return Utc();
+    if (name.empty()) return out;
     if (name.front() == '/') {
-      std::unique_ptr<SystemTimeZone> zone = Load(name, name);
-      if (zone) return {std::move(zone), std::nullopt};
-      return {nullptr, Fault::UnknownTimeZone};
+      take(name, name, Fault::UnknownTimeZone);
+    } else if (!IsZoneNameShape(name)) {
+      out.fault = Fault::UnknownTimeZone;
+    } else {
+      const std::string folder = ZoneDatabaseFolder();
+      take(folder + "/" + name, name,
+           FolderReadable(folder) ? Fault::UnknownTimeZone : Fault::TimeZoneDatabaseUnreadable);
     }
-    return FindSystemTimeZone(name);
+    return out;
   }
-  if (access(localtimePath.c_str(), F_OK) != 0) return Utc();
-  std::unique_ptr<SystemTimeZone> zone =
-      Load(localtimePath, LocaltimeZoneName(LinkTarget(localtimePath)));
-  if (zone) return {std::move(zone), std::nullopt};
-  return {nullptr, Fault::TimeZoneDatabaseUnreadable};
+  if (access(localtimePath.c_str(), F_OK) != 0) return out;
+  take(localtimePath, LocaltimeZoneName(LinkTarget(localtimePath)),
+       Fault::TimeZoneDatabaseUnreadable);
+  return out;
+}
+
+namespace {
+
+// The zone of a default zone file read by ReadDefaultZone.
+ZoneLookup ZoneOfDefault(const DefaultZoneFile& file) {
+  if (file.fault) return {nullptr, *file.fault};
+  if (!file.bytes) return Utc();
+  return ParseZoneFile(*file.bytes, file.name);
+}
+
+}  // namespace
+
+ZoneLookup DefaultZoneFrom(const std::optional<std::string>& tzValue,
+                           const std::string& localtimePath) {
+  return ZoneOfDefault(ReadDefaultZone(tzValue, localtimePath));
 }
 
 ZoneLookup SystemDefaultZone() {
   const char* tz = std::getenv("TZ");
   return DefaultZoneFrom(tz != nullptr ? std::optional<std::string>(tz) : std::nullopt,
                          "/etc/localtime");
+}
+
+LoadedZones LoadSystemZones() {
+  LoadedZones out;
+  const std::string folder = ZoneDatabaseFolder();
+  for (const std::string& name : SystemZoneNames()) {
+    std::optional<std::string> bytes = ReadSmallFile(folder + "/" + name);
+    if (bytes && ParseZoneFile(*bytes, name).zone) out.files.emplace(name, std::move(*bytes));
+  }
+  const char* tz = std::getenv("TZ");
+  out.systemZone = ReadDefaultZone(tz != nullptr ? std::optional<std::string>(tz) : std::nullopt,
+                                   "/etc/localtime");
+  return out;
+}
+
+ZoneLookup ZoneSource::Find(const std::string& name) const {
+  if (loaded_ == nullptr) return FindSystemTimeZone(name);
+  const auto it = loaded_->files.find(name);
+  if (it == loaded_->files.end()) return {nullptr, Fault::UnknownTimeZone};
+  return ParseZoneFile(it->second, name);
+}
+
+ZoneLookup ZoneSource::Default() const {
+  return loaded_ == nullptr ? SystemDefaultZone() : ZoneOfDefault(loaded_->systemZone);
+}
+
+std::vector<std::string> ZoneSource::Names() const {
+  if (loaded_ == nullptr) return SystemZoneNames();
+  std::vector<std::string> names;
+  names.reserve(loaded_->files.size());
+  for (const auto& [name, bytes] : loaded_->files) names.push_back(name);
+  return names;
 }
 
 std::string LocaltimeZoneName(std::string_view linkTarget) {

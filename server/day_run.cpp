@@ -158,21 +158,19 @@ std::variant<QueryOptions, std::string> QueryToOptions(
 namespace {
 
 // The UTC offset (seconds) of the clock of `parsed`'s place at `nowUnixSeconds`, as the run
-// will take it: the zone of --tz or of the named place among the zones loaded, else the
-// fixed hours; nullopt when the place is refused (the run then says why).
+// will take it (ResolveDayZone: the zone of --tz, of the named place, of the nearest city to
+// coordinates, else the system's, all among the zones loaded), else the fixed hours;
+// nullopt when the place or its zone is refused (the run then says why).
 std::optional<std::int64_t> PlaceOffsetSeconds(const ServiceData& data, const BatchArguments& parsed,
                                                std::int64_t nowUnixSeconds) {
   if (!parsed.place) return std::nullopt;
   const DayPlaceLookup lookup = ResolveDayPlace(*parsed.place, *data.search, false);
   if (!lookup.place) return std::nullopt;
-  std::optional<std::string> zoneName = parsed.zoneName;
-  if (!parsed.zoneGiven && !lookup.place->zoneName.empty()) zoneName = lookup.place->zoneName;
-  if (!parsed.zoneGiven && !zoneName && !data.defaultZone.empty()) zoneName = data.defaultZone;
-  if (zoneName) {
-    const auto it = data.zones.find(*zoneName);
-    if (it == data.zones.end()) return std::nullopt;
-    const ZoneLookup zone = ParseZoneFile(it->second, *zoneName);
-    if (zone.zone) return zone.zone->OffsetSecondsAt(nowUnixSeconds);
+  DayZone zone = ResolveDayZone(parsed, *lookup.place, *data.search);
+  if (zone.systemZone && zone.systemZone->zone) return zone.systemZone->zone->OffsetSecondsAt(nowUnixSeconds);
+  if (zone.zoneName) {
+    const ZoneLookup named = data.search->Zones().Find(*zone.zoneName);
+    if (named.zone) return named.zone->OffsetSecondsAt(nowUnixSeconds);
     return std::nullopt;
   }
   return static_cast<std::int64_t>(CalendarRequestOf(parsed.inputs).utcOffsetHours * 3600.0);
@@ -186,11 +184,12 @@ std::string IsoDate(const date::year_month_day& day) {
   return text;
 }
 
-// `arguments` read by the batch mode's reader for `edition`.
-BatchArguments Parse(const EditionData& edition, const std::vector<std::string>& arguments) {
+// `arguments` read by the batch mode's reader for `edition`, with the zones of `data`.
+BatchArguments Parse(const ServiceData& data, const EditionData& edition,
+                     const std::vector<std::string>& arguments) {
   std::vector<const char*> argv{edition.edition->programName.data()};
   for (const std::string& argument : arguments) argv.push_back(argument.c_str());
-  return ReadBatchArguments(static_cast<int>(argv.size()), argv.data());
+  return ReadBatchArguments(static_cast<int>(argv.size()), argv.data(), data.search->Zones());
 }
 
 }  // namespace
@@ -202,7 +201,7 @@ std::variant<DayRun, std::string> PrepareDayRun(const ServiceData& data, const E
   DayRun run;
   run.edition = &edition;
   run.arguments = arguments;
-  run.parsed = Parse(edition, arguments);
+  run.parsed = Parse(data, edition, arguments);
   if (run.parsed.usageError) return *run.parsed.usageError;
   if (!edition.names) return edition.fault;
   // A --tz that names a place ("tz=Toronto") takes the place's zone, as in the batch mode.
@@ -222,7 +221,7 @@ std::variant<DayRun, std::string> PrepareDayRun(const ServiceData& data, const E
     if (!from.ok()) from = from.year() / from.month() / date::last;
     if (!to.ok()) to = to.year() / to.month() / date::last;
     run.arguments.insert(run.arguments.end(), {"--from", IsoDate(from), "--to", IsoDate(to)});
-    run.parsed = Parse(edition, run.arguments);
+    run.parsed = Parse(data, edition, run.arguments);
     if (run.parsed.usageError) return *run.parsed.usageError;
     if (run.parsed.zoneName) run.parsed.zoneName = ZoneNameOrPlaceZone(*run.parsed.zoneName, *data.search);
   } else if (run.parsed.inputs.MonthCount > maxMonths) {
@@ -250,11 +249,6 @@ DayRunResult ComputeDayRun(const ServiceData& data, const DayRun& run, std::int6
   given.observances = &data.observances;
   given.classicalMonths = &data.classicalMonths;
   given.preciseMonths = &data.preciseMonths;
-  given.zoneOf = [&data](const std::string& name) -> std::optional<ZoneLookup> {
-    const auto it = data.zones.find(name);
-    if (it == data.zones.end()) return std::nullopt;
-    return ParseZoneFile(it->second, name);
-  };
   BatchRunResult result =
       RunCheckedBatch(run.parsed, *run.edition->edition, data.environment, given, nowUnixSeconds, true);
   DayRunResult out;

@@ -52,24 +52,6 @@ EditionData LoadEdition(const Edition& edition, const std::optional<std::string>
   return out;
 }
 
-// Every zone file under `folder` (but the posix/ and right/ copies), by its name there.
-std::map<std::string, std::string> LoadZones(const std::filesystem::path& folder) {
-  std::map<std::string, std::string> zones;
-  std::error_code error;
-  std::filesystem::recursive_directory_iterator it(folder, error), end;
-  for (int files = 0; !error && it != end && files < 10000; it.increment(error), ++files) {
-    const std::string name = it->path().lexically_relative(folder).generic_string();
-    if (name == "posix" || name == "right") {
-      it.disable_recursion_pending();
-      continue;
-    }
-    std::string bytes;
-    if (ReadRegularFile(it->path().string(), DataFileMaxBytes, bytes)) continue;
-    if (ParseZoneFile(bytes, name).zone) zones.emplace(name, std::move(bytes));
-  }
-  return zones;
-}
-
 // The fingerprint of the names of an edition.
 std::uint64_t NamesHash(const EditionData& edition, std::uint64_t hash) {
   if (!edition.names) return Fnv1a(edition.fault, hash);
@@ -201,14 +183,13 @@ DataLoad LoadServiceData(const Edition& edition, const DataOptions& options) {
   }
   data->cities = ParseZoneTable(bytes, zoneTable);
   hash = Fnv1a(bytes, hash);
-  const std::filesystem::path zoneFolder =
-      std::filesystem::path(zoneTable).parent_path();
-  data->zones = LoadZones(zoneFolder);
-  for (const auto& [name, zone] : data->zones) hash = Fnv1a(zone, Fnv1a(name, hash));
-  const ZoneLookup system = SystemDefaultZone();
-  if (system.zone) data->defaultZone = system.zone->Name();
+  data->zones = LoadSystemZones();
+  for (const auto& [name, zone] : data->zones.files) hash = Fnv1a(zone, Fnv1a(name, hash));
+  const DefaultZoneFile& system = data->zones.systemZone;
+  hash = Fnv1a(system.name + ":" + system.bytes.value_or(""), hash);
   data->environment = environment;
-  data->search = std::make_unique<tithi::PlaceSearch>(options.placesFile, environment);
+  data->search = std::make_unique<tithi::PlaceSearch>(options.placesFile, environment,
+                                                      ZoneSource(data->zones));
   // The places files and the gazetteer read now: the requests only read them.
   if (const std::optional<std::string> fault = data->search->LoadAll()) {
     load.fault = *fault;
@@ -224,7 +205,7 @@ DataLoad LoadServiceData(const Edition& edition, const DataOptions& options) {
   data->description = "names " + std::string(own.names ? "read" : "missing") + ", table " +
                       data->classicalMonths.path + ", places " + placesPath.value_or("none") +
                       ", " + std::to_string(data->cities.size()) + " cities, " +
-                      std::to_string(data->zones.size()) + " zones from " + zoneFolder.string();
+                      std::to_string(data->zones.files.size()) + " zones from " + ZoneDatabaseFolder();
   load.data = std::move(data);
   return load;
 }

@@ -61,7 +61,7 @@ TEST(DayZone, RefusalsNameWhatWasProbablyMeant) {
        {"UTC (UTC+00:00) is 5.3 h from", "probably meant --tz America/Toronto"}},
   };
   for (const Case& c : cases) {
-    const std::optional<std::string> refusal = DayZoneRefusal(c.question, &RealGazetteer());
+    const std::optional<std::string> refusal = DayZoneRefusal(c.question, &RealGazetteer(), ZoneSource{});
     ASSERT_EQ(refusal.has_value(), !c.said.empty()) << c.what << ": " << refusal.value_or("");
     for (const std::string& part : c.said)
       EXPECT_NE(refusal->find(part), std::string::npos) << c.what << ": " << *refusal;

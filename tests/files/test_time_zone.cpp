@@ -428,3 +428,63 @@ TEST(SystemZoneNames, TheClosestNamesForgiveCaseAndOfferNothingFar) {
 
 }  // namespace
 }  // namespace tithi
+
+namespace tithi {
+namespace {
+
+// The zones loaded once answer as the database read at each look-up, and go on answering
+// after the database is gone: a loaded source reads no file.
+TEST(ZoneSource, LoadedZonesAnswerAsTheDatabaseWithoutIt) {
+  testing::TempFolder folder;
+  const std::filesystem::path root = folder.path() / "zoneinfo";
+  std::filesystem::create_directories(root / "Asia");
+  std::filesystem::copy_file("/usr/share/zoneinfo/Asia/Kolkata", root / "Asia/Kolkata");
+  std::filesystem::copy_file("/usr/share/zoneinfo/Asia/Kathmandu", root / "Asia/Kathmandu");
+  std::filesystem::create_symlink("Asia/Kolkata", root / "Calcutta");
+  // TZDIR and TZ as they were, whatever the checks' outcome.
+  struct Restore {
+    std::optional<std::string> tzdir, tz;
+    static std::optional<std::string> Get(const char* name) {
+      const char* value = std::getenv(name);
+      return value ? std::optional<std::string>(value) : std::nullopt;
+    }
+    static void Put(const char* name, const std::optional<std::string>& value) {
+      if (value) setenv(name, value->c_str(), 1); else unsetenv(name);
+    }
+    ~Restore() { Put("TZDIR", tzdir); Put("TZ", tz); }
+  } restore{Restore::Get("TZDIR"), Restore::Get("TZ")};
+  setenv("TZDIR", root.c_str(), 1);
+  setenv("TZ", "Asia/Kathmandu", 1);
+  const ZoneSource system;
+  const LoadedZones loaded = LoadSystemZones();
+  const ZoneSource fromLoaded(loaded);
+  const std::int64_t july = Utc(2024, 7, 1);
+  struct Asked {
+    std::string name;
+    std::optional<std::int32_t> offset;  // nullopt: no such zone
+  };
+  const std::vector<Asked> asked = {
+      {"Asia/Kolkata", 19800}, {"Calcutta", 19800}, {"Asia/Kathmandu", 20700},
+      {"Europe/London", std::nullopt}, {"../zoneinfo/Asia/Kolkata", std::nullopt}, {"", std::nullopt}};
+  const auto answers = [&](const ZoneSource& zones, const char* which) {
+    for (const Asked& a : asked) {
+      const ZoneLookup zone = zones.Find(a.name);
+      ASSERT_EQ(zone.zone != nullptr, a.offset.has_value()) << which << " " << a.name;
+      if (zone.zone) EXPECT_EQ(zone.zone->OffsetSecondsAt(july), *a.offset) << which << " " << a.name;
+      else EXPECT_EQ(zone.fault, Fault::UnknownTimeZone) << which << " " << a.name;
+    }
+    const ZoneLookup own = zones.Default();
+    ASSERT_NE(own.zone, nullptr) << which;
+    EXPECT_EQ(own.zone->Name(), "Asia/Kathmandu") << which;
+    EXPECT_EQ(zones.Names(), (std::vector<std::string>{"Asia/Kathmandu", "Asia/Kolkata", "Calcutta"}))
+        << which;
+  };
+  answers(system, "the database");
+  answers(fromLoaded, "loaded");
+  std::filesystem::remove_all(root);
+  answers(fromLoaded, "loaded, the database removed");
+  EXPECT_EQ(system.Find("Asia/Kolkata").fault, Fault::TimeZoneDatabaseUnreadable);
+}
+
+}  // namespace
+}  // namespace tithi

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,9 +27,7 @@ struct BatchRunData {
   const ObservanceTable* observances = nullptr;  // the merged observance table
   const RunPlan::Months* classicalMonths = nullptr;  // the intercalary months of TITHI.PUR
   const RunPlan::Months* preciseMonths = nullptr;    // those the precise method computed
-  // The zone of a zone name (nullopt: not one of the loaded zones), in place of the
-  // system's time-zone database.
-  std::function<std::optional<ZoneLookup>(const std::string&)> zoneOf;
+  // The zones are those of `search` (PlaceSearch::Zones): loaded zones read no file.
 };
 
 // A line a run says on standard error, without the program's name.

@@ -17,6 +17,7 @@
 #include "days/observance_rules.h"
 #include "ephemeris/sunrise.h"
 #include "events/ephemeris_method.h"
+#include "files/time_zone.h"
 #include "report/day_exports.h"
 
 namespace tithi {
@@ -109,9 +110,11 @@ OptionSet SplitOptions(int argc, const char* const* argv);
 // decimals, the date with nothing after its year), `days` telling whether the day calendar
 // is asked for and `places` every --place value given (values["place"] is the last): the
 // inputs, formats and day options they give, every refusal in the order of the options'
-// checks ("--OPTION: message"), and the warnings. Touches no file.
+// checks ("--OPTION: message"), and the warnings. Touches no file, but for the zone names of
+// `zones` (the system's database by default) that a refused --tz value is offered.
 BatchArguments CheckOptions(const OptionValues& values, bool days,
-                            const std::vector<std::string>& places = {});
+                            const std::vector<std::string>& places = {},
+                            const ZoneSource& zones = {});
 
 // Whether `options` ask for a run over several places (--place given more than once, or
 // --places-run).
@@ -121,11 +124,12 @@ inline bool RunsOverPlaces(const BatchArguments& options) {
 
 // CheckOptions of the values of `split`, with its flags (--days, --today, --zone-mismatch)
 // and the checks of the answers: --next, --today and --list-places exclude each other and
-// --days, and take no --output, --format or --months. Touches no file.
-BatchArguments CheckOptionSet(const OptionSet& split);
+// --days, and take no --output, --format or --months. Touches no file (as CheckOptions).
+BatchArguments CheckOptionSet(const OptionSet& split, const ZoneSource& zones = {});
 
-// SplitOptions, then CheckOptionSet of what it split. Touches no file and writes nothing.
-BatchArguments ReadBatchArguments(int argc, const char* const* argv);
+// SplitOptions, then CheckOptionSet of what it split. Touches no file (as CheckOptions) and
+// writes nothing.
+BatchArguments ReadBatchArguments(int argc, const char* const* argv, const ZoneSource& zones = {});
 
 // The options a configuration file may name (as keys without "--"): the place, the zone and
 // the rules of the day calendar.

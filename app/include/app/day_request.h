@@ -41,20 +41,27 @@ struct DayPlace {
 // city is needed (it takes tens of ms), the zone table and the zone links.
 class PlaceSearch {
  public:
-  PlaceSearch(const std::optional<std::string>& placesFile, const DataEnvironment& environment);
+  // The places file given (else those of the data-file search) and the zones of `zones`
+  // (the system's database by default).
+  PlaceSearch(const std::optional<std::string>& placesFile, const DataEnvironment& environment,
+              ZoneSource zones = {});
   // The sources, the gazetteer loaded on the first call.
   const PlaceSources& Sources();
   // The places files alone (no gazetteer, zone table or zone links).
   PlaceSources FilesOnly() const;
   // The gazetteer (loaded on the first call).
   const Gazetteer& Cities();
-  // Reads every places file and the gazetteer now, for look-ups that read no file after
-  // (a service's requests): the first places file's fault (its message), else nullopt.
+  // Reads every places file, the gazetteer, the zone table and the zone links now, for
+  // look-ups that read no file after (a service's requests, with loaded zones): the first
+  // fault (its message), else nullopt.
   std::optional<std::string> LoadAll();
+  // Where the run looks zones up.
+  const ZoneSource& Zones() const { return sources_.zones; }
 
  private:
   PlaceSources sources_;
   std::map<std::string, std::vector<NamedPlace>> placesRead_;  // by path, after LoadAll
+  std::optional<ZoneTableRead> zonesRead_;                      // after LoadAll
   std::optional<Gazetteer> gazetteer_;
 };
 

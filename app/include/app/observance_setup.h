@@ -10,6 +10,7 @@
 #include "days/observance_days.h"
 #include "files/data_paths.h"
 #include "files/observance_file.h"
+#include "files/time_zone.h"
 
 namespace tithi {
 
@@ -26,14 +27,15 @@ std::vector<std::string> ObservanceFilePaths(const DataEnvironment& environment,
 ObservanceTable ObservanceTableFor(const BatchArguments& options, const DataEnvironment& environment);
 
 // The observances of a day calendar run: `table`'s rows with `options`, and the clock of
-// each place a row names with a zone (Puri: Asia/Kolkata), its zone looked up in the
-// system's database; a zone that cannot be found is told in `warnings` and the place keeps
-// the fixed clock of ClockOfPlace.
+// each place a row names with a zone (Puri: Asia/Kolkata), its zone looked up in `zones`; a
+// zone that cannot be found is told in `warnings` and the place keeps the fixed clock of
+// ClockOfPlace.
 struct ObservanceRun {
   ObservanceSetup setup;
   std::vector<std::string> warnings;
 };
-ObservanceRun ObservanceRunFor(const ObservanceTable& table, const ObservanceOptions& options);
+ObservanceRun ObservanceRunFor(const ObservanceTable& table, const ObservanceOptions& options,
+                               const ZoneSource& zones);
 
 // The lines of --list-observances for `table`: a header line, then one line per row, the
 // fields separated by tabs: id, name (name_ru where given when `russian`), month (its ASCII

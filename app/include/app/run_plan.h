@@ -51,6 +51,7 @@ struct RunSetup {
   std::optional<std::string> namesFile;  // named by the user (--names): read as given
   std::optional<std::string> tableFile;  // named by the user (--table): read as given
   std::optional<std::string> zoneName;   // a zone of the system database (--tz NAME)
+  ZoneSource zones;                      // where zoneName is looked up
 };
 
 // Where the data files are searched for when the user names none: the folders of DataFolders

@@ -9,6 +9,7 @@
 
 #include "files/gazetteer.h"
 #include "files/places.h"
+#include "files/time_zone.h"
 
 namespace tithi {
 
@@ -28,9 +29,9 @@ struct DayZoneQuestion {
 // (CheckZoneAgainstPlaceZone); else an offset more than ZoneGuardLimitHours from mean solar
 // time at the place (CheckZoneAtLongitude). The message (ZoneGuardMessage) offers the
 // place's own zone, else the zone of the gazetteer's nearest city within 300 km (when
-// `gazetteer` is given), with its offset from the system's database at the first day.
+// `gazetteer` is given), with its offset from `zones` at the first day.
 std::optional<std::string> DayZoneRefusal(const DayZoneQuestion& question,
-                                          const Gazetteer* gazetteer);
+                                          const Gazetteer* gazetteer, const ZoneSource& zones);
 
 // The zone of coordinates given without --tz: the zone of the gazetteer's nearest city
 // when one lies within 300 km, with the header's note ("zone of the nearest city, Toronto,

@@ -14,6 +14,7 @@
 #include "data/fault.h"
 #include "ephemeris/sunrise.h"
 #include "files/gazetteer.h"
+#include "files/time_zone.h"
 
 namespace tithi {
 
@@ -122,6 +123,17 @@ std::string SystemZoneTablePath();
 // (its "L TARGET LINK" lines, the links of tzdata's `backward` file among them).
 std::string SystemZoneLinksPath();
 
+// The zone table's principal cities and the zone links, read once.
+struct ZoneTableRead {
+  std::vector<NamedPlace> cities;                            // ParseZoneTable of zone1970.tab
+  std::vector<std::pair<std::string, std::string>> links;  // ParseZoneLinks of tzdata.zi
+};
+
+// Reads the zone table `zoneTablePath` (its fault, as FindPlace reports it, in `fault`) and
+// the links `zoneLinksPath` (none when missing).
+ZoneTableRead ReadZoneTable(const std::string& zoneTablePath, const std::string& zoneLinksPath,
+                            PlaceLookup& fault);
+
 // Where names are looked up, in this order.
 struct PlaceSources {
   std::vector<std::string> placesPaths;      // places files, the user's own first
@@ -132,6 +144,10 @@ struct PlaceSources {
   const Gazetteer* gazetteer = nullptr;      // none: no gazetteer
   std::string zoneTablePath;                 // zone1970.tab
   std::string zoneLinksPath;                 // tzdata.zi ("": no links; missing: none)
+  // The zone table and the zone links read before (such as by a service at its start), in
+  // place of reading the two paths; null: read at each look-up.
+  const ZoneTableRead* zonesRead = nullptr;
+  ZoneSource zones;                          // where a places file's zone is checked
 };
 
 // Every places.txt of `folders` (as FindDataFile searches them), in order, each path once:

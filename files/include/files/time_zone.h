@@ -6,6 +6,7 @@
 // up to 2037) or slim (zic's default: only those the closing rule does not give).
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -85,6 +86,49 @@ ZoneLookup DefaultZoneFrom(const std::optional<std::string>& tzValue,
 // give "Europe/Berlin"), or "localtime" when there is no such part (a copied file, a link
 // elsewhere, an empty text).
 std::string LocaltimeZoneName(std::string_view linkTarget);
+
+// The system's own zone as SystemDefaultZone finds it, as bytes: its name, its zone file's
+// bytes (nullopt for UTC without a file: TZ empty, no /etc/localtime), or the fault that
+// refuses it (then no bytes).
+struct DefaultZoneFile {
+  std::string name = "UTC";
+  std::optional<std::string> bytes;
+  std::optional<Fault> fault;
+};
+
+// DefaultZoneFrom's zone file, read but not decoded.
+DefaultZoneFile ReadDefaultZone(const std::optional<std::string>& tzValue,
+                                const std::string& localtimePath);
+
+// The system's time-zone database read whole, for look-ups that read no file after (a
+// service's requests): the zone file of every name SystemZoneNames lists, and the system's
+// own zone (TZ, else /etc/localtime).
+struct LoadedZones {
+  std::map<std::string, std::string> files;  // zone name -> its zone file's bytes
+  DefaultZoneFile systemZone;
+};
+LoadedZones LoadSystemZones();
+
+// Where a run looks zones up: by default the system's database, read at each look-up
+// (FindSystemTimeZone, SystemDefaultZone, SystemZoneNames); or the zones loaded before
+// (LoadSystemZones), when no file may be read, which then answer the same names the same
+// way. Cheap to copy; a loaded source refers to zones that must outlive it.
+class ZoneSource {
+ public:
+  ZoneSource() = default;
+  explicit ZoneSource(const LoadedZones& loaded) : loaded_(&loaded) {}
+
+  // The zone `name` ("Asia/Kolkata"): its zone, or UnknownTimeZone (the system's database
+  // may also say TimeZoneDatabaseUnreadable).
+  ZoneLookup Find(const std::string& name) const;
+  // The system's own zone, as SystemDefaultZone takes it.
+  ZoneLookup Default() const;
+  // Every zone name, sorted, as SystemZoneNames lists them.
+  std::vector<std::string> Names() const;
+
+ private:
+  const LoadedZones* loaded_ = nullptr;  // null: the system's database
+};
 
 class SystemTimeZone final : public ZoneRule {
  public:

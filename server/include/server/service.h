@@ -47,8 +47,7 @@ struct ServiceData {
   RunPlan::Months preciseMonths;    // computed from the precise ephemeris
   std::optional<std::vector<NamedPlace>> places;  // the places file, when one is found
   std::vector<NamedPlace> cities;                 // the zone table's principal cities
-  std::map<std::string, std::string> zones;       // zone name -> its zone file's bytes
-  std::string defaultZone;  // the system's zone, for coordinates without tz ("" = UTC)
+  LoadedZones zones;  // every zone of the database, and the system's own (coordinates without tz)
   DataEnvironment environment;           // the data folders searched at start
   std::unique_ptr<tithi::PlaceSearch> search;  // the places files and the gazetteer, loaded
   ObservanceTable observances;           // the merged observance table
