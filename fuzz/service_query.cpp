@@ -1,6 +1,6 @@
 // The body of the service-query harness: any query turned into batch options must either be
 // refused in words or give an option list the batch reader takes whole, with no file option
-// and no usage error, every value clean text.
+// and no usage error, every value clean text, the place the value given.
 #include <string>
 #include <string_view>
 #include <utility>
@@ -57,6 +57,9 @@ Finding ServiceQuery(const std::uint8_t* data, std::size_t size) {
   if (parsed.namesFile || parsed.tableFile || parsed.placesFile) return "a query named a data file";
   if (!parsed.days || !parsed.toStandardOutput) return "a query changed --days or --output";
   if (parsed.format != ExportFormat::Ics) return "a query changed --format";
+  // The place is the value given, whatever it looks like ("--output=x", "-5").
+  for (const auto& [name, value] : query)
+    if (name == "place" && parsed.place != value) return "the place read is not the value given";
   return std::nullopt;
 }
 

@@ -19,10 +19,13 @@ DESTDIR="$tmp/root" cmake --install "$build" >"$tmp/install.log" 2>&1 ||
   { cat "$tmp/install.log"; fail "cmake --install"; exit 1; }
 root="$tmp/root$prefix"
 
-# Runs example line $2 (bash) in a fresh working folder $1 with the installed programs.
+# Runs example line $2 (bash) in a fresh working folder $1 with the installed programs. The
+# compiled-in data folder of a developer build lies in the build folder and holds the data
+# files, so TITHI_INSTALLED_DATA_DIR names an empty folder: a file missing from the
+# installed tree is then missing for the examples too.
 run() {
-  mkdir -p "$1" "$tmp/home"
-  (cd "$1" && env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u TITHI_INSTALLED_DATA_DIR \
+  mkdir -p "$1" "$tmp/home" "$tmp/no-data"
+  (cd "$1" && env -u XDG_CONFIG_HOME -u XDG_DATA_HOME TITHI_INSTALLED_DATA_DIR="$tmp/no-data" \
      HOME="$tmp/home" XDG_DATA_DIRS="$root/share" PATH="$root/bin:$PATH" \
      MANPATH="$root/share/man" MANPAGER=cat PAGER=cat LESS= LC_ALL=C.UTF-8 \
      bash -euo pipefail -c "$2" </dev/null >"$1.out" 2>&1)
