@@ -35,11 +35,6 @@ constexpr const char* ValueOptions[] = {
     "month",      "from",       "to",         "alarm", "observance-rule", "janmastami-vrddhi",
     "caturmasya"};
 
-// The choices of the observance readings, as the options name them.
-constexpr const char* ObservanceRuleChoices = "vaishnava, smarta";
-constexpr const char* JanmastamiVrddhiChoices = "earlier, later";
-constexpr const char* CaturmasyaChoices = "purnima, ekadasi, off";
-
 // The parser of the names of `table` (a table of static storage): ValueNamed in it.
 template <typename Value, std::size_t Size>
 auto ValueNamedIn(const NameTable<Value, Size>& table) {
@@ -364,10 +359,12 @@ class OptionChecks {
     Choose("naksatra-mahadvadasi", ValueNamedIn(NaksatraMahadvadasiNames),
            read_.fasts.naksatraMahadvadasi, ChoicesOf(NaksatraMahadvadasiNames));
     Choose("week-start", ValueNamedIn(WeekStartNames), read_.weekStart, ChoicesOf(WeekStartNames));
-    Choose("observance-rule", ParseObservanceRuleSet, read_.observances.rule, ObservanceRuleChoices);
-    Choose("janmastami-vrddhi", ParseJanmastamiVrddhi, read_.observances.janmastamiVrddhi,
-           JanmastamiVrddhiChoices);
-    Choose("caturmasya", ParseCaturmasyaStart, read_.observances.caturmasya, CaturmasyaChoices);
+    Choose("observance-rule", ValueNamedIn(ObservanceRuleSetNames), read_.observances.rule,
+           ChoicesOf(ObservanceRuleSetNames));
+    Choose("janmastami-vrddhi", ValueNamedIn(JanmastamiVrddhiNames),
+           read_.observances.janmastamiVrddhi, ChoicesOf(JanmastamiVrddhiNames));
+    Choose("caturmasya", ValueNamedIn(CaturmasyaStartNames), read_.observances.caturmasya,
+           ChoicesOf(CaturmasyaStartNames));
     for (const char* name : {"place", "places", "places-run"})
       if (Given(name) && !read_.days && !(read_.listPlaces && name == std::string("places")))
         Refuse(name, "belongs to the day calendar: give --days too");

@@ -520,21 +520,8 @@ std::vector<IntercalaryMark> IntercalaryDays(const ObservanceTimeline& t) {
 
 }  // namespace
 
-// The option values and decision names as the command line and the outputs spell them, one
-// table per enumeration (row i holds value i).
-constexpr NameTable<ObservanceRuleSet, 2> ObservanceRuleSetNames = {{
-    {ObservanceRuleSet::Vaishnava, "vaishnava"},
-    {ObservanceRuleSet::Smarta, "smarta"},
-}};
-constexpr NameTable<JanmastamiVrddhi, 2> JanmastamiVrddhiNames = {{
-    {JanmastamiVrddhi::Earlier, "earlier"},
-    {JanmastamiVrddhi::Later, "later"},
-}};
-constexpr NameTable<CaturmasyaStart, 3> CaturmasyaStartNames = {{
-    {CaturmasyaStart::Purnima, "purnima"},
-    {CaturmasyaStart::Ekadasi, "ekadasi"},
-    {CaturmasyaStart::Off, "off"},
-}};
+// The decision names as the outputs spell them, one table per enumeration (row i holds
+// value i).
 constexpr NameTable<DayChoice, 10> DayChoiceNames = {{
     {DayChoice::SunriseInTithi, "sunrise-in-tithi"},
     {DayChoice::Vrddhi, "vrddhi"},
@@ -552,25 +539,8 @@ constexpr NameTable<FastKeeping, 3> FastKeepingNames = {{
     {FastKeeping::MergedWithEkadasi, "merged-with-ekadasi"},
     {FastKeeping::KeptByEkadasiFast, "kept-by-ekadasi-fast"},
 }};
-static_assert(ListsValuesInOrder(ObservanceRuleSetNames) &&
-              ListsValuesInOrder(JanmastamiVrddhiNames) &&
-              ListsValuesInOrder(CaturmasyaStartNames) && ListsValuesInOrder(DayChoiceNames) &&
-              ListsValuesInOrder(FastKeepingNames));
+static_assert(ListsValuesInOrder(DayChoiceNames) && ListsValuesInOrder(FastKeepingNames));
 
-std::string_view OptionName(ObservanceRuleSet value) {
-  return NameOf(ObservanceRuleSetNames, value);
-}
-std::string_view OptionName(JanmastamiVrddhi value) { return NameOf(JanmastamiVrddhiNames, value); }
-std::string_view OptionName(CaturmasyaStart value) { return NameOf(CaturmasyaStartNames, value); }
-std::optional<ObservanceRuleSet> ParseObservanceRuleSet(std::string_view text) {
-  return ValueNamed(ObservanceRuleSetNames, text);
-}
-std::optional<JanmastamiVrddhi> ParseJanmastamiVrddhi(std::string_view text) {
-  return ValueNamed(JanmastamiVrddhiNames, text);
-}
-std::optional<CaturmasyaStart> ParseCaturmasyaStart(std::string_view text) {
-  return ValueNamed(CaturmasyaStartNames, text);
-}
 std::string_view DayChoiceName(DayChoice choice) { return NameOf(DayChoiceNames, choice); }
 std::string_view FastKeepingName(FastKeeping keeping) { return NameOf(FastKeepingNames, keeping); }
 

@@ -89,14 +89,34 @@ struct ObservanceOptions {
   CaturmasyaStart caturmasya = CaturmasyaStart::Purnima;
 };
 
-// "vaishnava", "smarta"; "earlier", "later"; "purnima", "ekadasi", "off".
-std::string_view OptionName(ObservanceRuleSet value);
-std::string_view OptionName(JanmastamiVrddhi value);
-std::string_view OptionName(CaturmasyaStart value);
-// The value named `text` (exactly as OptionName spells it); nullopt for any other text.
-std::optional<ObservanceRuleSet> ParseObservanceRuleSet(std::string_view text);
-std::optional<JanmastamiVrddhi> ParseJanmastamiVrddhi(std::string_view text);
-std::optional<CaturmasyaStart> ParseCaturmasyaStart(std::string_view text);
+// The option values as the command line and the outputs name them, one table per option
+// (row i holds value i).
+inline constexpr NameTable<ObservanceRuleSet, 2> ObservanceRuleSetNames = {{
+    {ObservanceRuleSet::Vaishnava, "vaishnava"},
+    {ObservanceRuleSet::Smarta, "smarta"},
+}};
+inline constexpr NameTable<JanmastamiVrddhi, 2> JanmastamiVrddhiNames = {{
+    {JanmastamiVrddhi::Earlier, "earlier"},
+    {JanmastamiVrddhi::Later, "later"},
+}};
+inline constexpr NameTable<CaturmasyaStart, 3> CaturmasyaStartNames = {{
+    {CaturmasyaStart::Purnima, "purnima"},
+    {CaturmasyaStart::Ekadasi, "ekadasi"},
+    {CaturmasyaStart::Off, "off"},
+}};
+static_assert(ListsValuesInOrder(ObservanceRuleSetNames) &&
+              ListsValuesInOrder(JanmastamiVrddhiNames) && ListsValuesInOrder(CaturmasyaStartNames));
+
+// The option value name of `value` (from the tables above).
+constexpr std::string_view OptionName(ObservanceRuleSet value) {
+  return NameOf(ObservanceRuleSetNames, value);
+}
+constexpr std::string_view OptionName(JanmastamiVrddhi value) {
+  return NameOf(JanmastamiVrddhiNames, value);
+}
+constexpr std::string_view OptionName(CaturmasyaStart value) {
+  return NameOf(CaturmasyaStartNames, value);
+}
 
 // The ids the decision knows by name: the Janmastami of the vrddhi option and the four
 // months of Caturmasya (their names and vows come from the table).
