@@ -287,18 +287,17 @@ std::optional<SystemTimeZone::Loaded> DecodeZoneFile(std::string_view bytes) {
   return zone;
 }
 
-// The bytes of file `path`, at most kMaxZoneFileBytes; nullopt when it cannot be read or is
-// larger.
+// The bytes of file `path`, at most kMaxZoneFileBytes, in a string of their own size (a
+// service keeps every zone's); nullopt when it cannot be read or is larger.
 std::optional<std::string> ReadSmallFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::string bytes(kMaxZoneFileBytes + 1, '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::string buffer(kMaxZoneFileBytes + 1, '\0');
+  in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
   if (in.bad()) return std::nullopt;
   const auto got = static_cast<std::size_t>(in.gcount());
   if (got > kMaxZoneFileBytes) return std::nullopt;
-  bytes.resize(got);
-  return bytes;
+  return std::string(buffer.data(), got);
 }
 
 // Whether `name` has the shape of a zone name: "/"-separated parts, none empty, "." or "..",

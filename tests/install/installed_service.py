@@ -35,22 +35,9 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "server"))
-from service_fixture import free_port  # noqa: E402
+from service_fixture import FAILURES, check, free_port, without_stamp  # noqa: E402
 
 import icalendar  # noqa: E402
-
-FAILURES = []
-
-
-def check(condition, what):
-    if not condition:
-        FAILURES.append(what)
-        print("FAIL:", what)
-    return condition
-
-
-def without_stamp(data):
-    return re.sub(rb"DTSTAMP:\d{8}T\d{6}Z\r\n", b"", data)
 
 
 def same(request, served, batch, what):

@@ -25,19 +25,10 @@ import urllib.request
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "report"))
-from service_fixture import Fixture, Service  # noqa: E402
+from service_fixture import FAILURES, Fixture, Service, check  # noqa: E402
 import check_html  # noqa: E402
 
 import icalendar  # noqa: E402
-
-FAILURES = []
-
-
-def check(condition, what):
-    if not condition:
-        FAILURES.append(what)
-        print("FAIL:", what)
-    return condition
 
 
 class FormReader(html.parser.HTMLParser):

@@ -28,22 +28,9 @@ import time
 import zoneinfo
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from service_fixture import Fixture, Service  # noqa: E402
+from service_fixture import FAILURES, Fixture, Service, check, without_stamp  # noqa: E402
 
 import icalendar  # noqa: E402
-
-FAILURES = []
-
-
-def check(condition, what):
-    if not condition:
-        FAILURES.append(what)
-        print("FAIL:", what)
-    return condition
-
-
-def without_stamp(data):
-    return re.sub(rb"DTSTAMP:\d{8}T\d{6}Z\r\n", b"", data)
 
 
 def batch_days(fixture, arguments, fmt, russian=False):

@@ -23,13 +23,12 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from service_fixture import Fixture, Service  # noqa: E402
+from service_fixture import FAILURES, Fixture, Service, check  # noqa: E402
 
 PLACES = ["Mayapur", "Vrindavan", "Jagannatha%20Puri", "New%20Delhi", "Kolkata", "London", "New_York",
           "Moscow", "Sydney", "Tokyo", "Berlin", "Paris", "Los_Angeles", "Chicago", "Toronto",
           "Sao_Paulo", "Johannesburg", "Dubai", "Singapore", "Auckland"]
 CACHE_BYTES = 64 << 20
-FAILURES = []
 
 WRK_SCRIPT = """
 paths = {%s}
@@ -39,13 +38,6 @@ request = function()
   return wrk.format("GET", paths[(counter %% #paths) + 1])
 end
 """
-
-
-def check(condition, what):
-    if not condition:
-        FAILURES.append(what)
-        print("FAIL:", what)
-    return condition
 
 
 def peak_rss_mb(service):

@@ -8,12 +8,29 @@ current folder is an empty one.
 
 import http.client
 import os
+import re
 import shutil
 import signal
 import socket
 import subprocess
 import tempfile
 import time
+
+
+# The failed checks of a run, in order; a script's status is 1 when any is here.
+FAILURES = []
+
+
+def check(condition, what):
+    if not condition:
+        FAILURES.append(what)
+        print("FAIL:", what)
+    return condition
+
+
+def without_stamp(data):
+    """The iCalendar bytes without their DTSTAMP lines (the time of the run)."""
+    return re.sub(rb"DTSTAMP:\d{8}T\d{6}Z\r\n", b"", data)
 
 
 def free_port():
