@@ -493,7 +493,8 @@ ZoneTableRead ReadZoneTable(const std::string& zoneTablePath, const std::string&
                             PlaceLookup& fault) {
   ZoneTableRead read;
   std::string bytes;
-  if (const std::optional<Fault> unread = ReadRegularFile(zoneTablePath, PlacesFileMaxBytes, bytes)) {
+  if (const std::optional<Fault> unread =
+          ReadRegularFile(zoneTablePath, PlacesFileMaxBytes, bytes)) {
     fault.fault = PlaceFault::ZoneTable;
     fault.fileFault = unread;
     fault.path = zoneTablePath;

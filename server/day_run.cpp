@@ -166,8 +166,9 @@ std::optional<std::int64_t> PlaceOffsetSeconds(const ServiceData& data, const Ba
   if (!parsed.place) return std::nullopt;
   const DayPlaceLookup lookup = ResolveDayPlace(*parsed.place, *data.search, false);
   if (!lookup.place) return std::nullopt;
-  DayZone zone = ResolveDayZone(parsed, *lookup.place, *data.search);
-  if (zone.systemZone && zone.systemZone->zone) return zone.systemZone->zone->OffsetSecondsAt(nowUnixSeconds);
+  const DayZone zone = ResolveDayZone(parsed, *lookup.place, *data.search);
+  if (zone.systemZone && zone.systemZone->zone)
+    return zone.systemZone->zone->OffsetSecondsAt(nowUnixSeconds);
   if (zone.zoneName) {
     const ZoneLookup named = data.search->Zones().Find(*zone.zoneName);
     if (named.zone) return named.zone->OffsetSecondsAt(nowUnixSeconds);
