@@ -80,9 +80,12 @@ def read(text):
     return reader
 
 
-# Types the place into the form and submits it, as a visitor would.
+# Types the place into the form and submits it, as a visitor would. It submits before the
+# form page's load event: headless Chromium dumps the document at the main frame's load, and a
+# submission made in that event's handler raced the dump (an empty dump in about one run in
+# four); made before it, the load that counts is the answer's (none in 60 runs).
 SUBMIT_SCRIPT = """<script>
-window.addEventListener('load', function () {
+document.addEventListener('DOMContentLoaded', function () {
   var field = document.querySelector('input[name=place]');
   field.focus();
   field.value = 'Mayapur';
@@ -116,18 +119,18 @@ def main():
         copy = os.path.join(folder, "form.html")
         with open(copy, "w", encoding="utf-8") as out:
             out.write(check_html.with_extra(page, head_extra='<base href="%s/">' % base, body_extra=SUBMIT_SCRIPT))
+        # An empty dump is the browser's (a start on a busy machine), tried again; a page
+        # without the grid is the service's answer, and fails.
         landed = ""
-        for attempt in range(3):
+        for attempt in range(10):
             done = check_html.chromium(["--window-size=360,740", "--virtual-time-budget=20000", "--dump-dom",
                                         check_html.file_url(copy)], folder, timeout=180)
             landed = done.stdout.decode("utf-8", "replace")
-            if "<section" in landed:
+            if landed.strip():
                 break
-            # Say what the browser saw, then try once more (a browser start on a busy machine
-            # can lose the navigation; the service's answer is the same either way).
-            print("attempt %d: %s / %s" % (attempt + 1, landed[:300].replace("\n", " "),
-                                           done.stderr.decode("utf-8", "replace")[-300:]))
-            time.sleep(3)
+            print("attempt %d: an empty dump (status %d): %s" % (
+                attempt + 1, done.returncode, done.stderr.decode("utf-8", "replace")[-200:].replace("\n", " ")))
+            time.sleep(0.5)
         check("<section" in landed and "class=\"month" in landed, "the grid appears after the form is submitted")
         result = read(landed)
         feeds = [link for link in result.links if link.startswith("webcal://")]
