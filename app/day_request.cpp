@@ -53,7 +53,7 @@ std::optional<std::string> PlaceSearch::LoadAll() {
   PlaceLookup fault;
   zonesRead_ = ReadZoneTable(sources_.zoneTablePath, sources_.zoneLinksPath, fault);
   if (fault.fault) return PlaceLookupMessage(fault, "");
-  sources_.zonesRead = &*zonesRead_;
+  sources_.zonesRead = &zonesRead_;
   return std::nullopt;
 }
 

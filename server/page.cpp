@@ -111,7 +111,7 @@ std::string FormHtml(const ServiceData& data, const std::vector<std::pair<std::s
   html += "<button type=\"submit\">Show the year</button>\n</form>\n<datalist id=\"places\">";
   if (data.places)
     for (const NamedPlace& p : *data.places) html += "<option value=\"" + HtmlEscape(p.name) + "\">";
-  for (const NamedPlace& p : data.cities) html += "<option value=\"" + HtmlEscape(p.name) + "\">";
+  for (const NamedPlace& p : data.search->LoadedZoneTable().cities) html += "<option value=\"" + HtmlEscape(p.name) + "\">";
   return html + "</datalist>\n";
 }
 

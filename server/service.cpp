@@ -175,14 +175,6 @@ DataLoad LoadServiceData(const Edition& edition, const DataOptions& options) {
     data->places = std::move(read.places);
     hash = Fnv1a(bytes, hash);
   }
-  const std::string zoneTable = SystemZoneTablePath();
-  std::string bytes;
-  if (const std::optional<Fault> fault = ReadRegularFile(zoneTable, DataFileMaxBytes, bytes)) {
-    load.fault = zoneTable + ": " + std::string(FaultText(*fault));
-    return load;
-  }
-  data->cities = ParseZoneTable(bytes, zoneTable);
-  hash = Fnv1a(bytes, hash);
   data->zones = LoadSystemZones();
   for (const auto& [name, zone] : data->zones.files) hash = Fnv1a(zone, Fnv1a(name, hash));
   const DefaultZoneFile& system = data->zones.systemZone;
@@ -190,11 +182,16 @@ DataLoad LoadServiceData(const Edition& edition, const DataOptions& options) {
   data->environment = environment;
   data->search = std::make_unique<tithi::PlaceSearch>(options.placesFile, environment,
                                                       ZoneSource(data->zones));
-  // The places files and the gazetteer read now: the requests only read them.
+  // The places files, the gazetteer, the zone table and its links read now: the requests
+  // only read them.
   if (const std::optional<std::string> fault = data->search->LoadAll()) {
     load.fault = *fault;
     return load;
   }
+  const ZoneTableRead& zoneTable = data->search->LoadedZoneTable();
+  for (const NamedPlace& city : zoneTable.cities)
+    hash = Fnv1a(city.zoneName, Fnv1a(city.name, hash));
+  for (const auto& [link, target] : zoneTable.links) hash = Fnv1a(target, Fnv1a(link, hash));
   BatchArguments defaults;
   data->observances = ObservanceTableFor(defaults, environment);
   if (data->observances.fault) {
@@ -204,7 +201,7 @@ DataLoad LoadServiceData(const Edition& edition, const DataOptions& options) {
   data->fingerprint = hash;
   data->description = "names " + std::string(own.names ? "read" : "missing") + ", table " +
                       data->classicalMonths.path + ", places " + placesPath.value_or("none") +
-                      ", " + std::to_string(data->cities.size()) + " cities, " +
+                      ", " + std::to_string(zoneTable.cities.size()) + " cities, " +
                       std::to_string(data->zones.files.size()) + " zones from " + ZoneDatabaseFolder();
   load.data = std::move(data);
   return load;
@@ -487,7 +484,7 @@ ServiceResponse PlaceSearch(const ServiceData& data, const ServiceRequest& reque
   std::vector<const NamedPlace*> all;
   if (data.places)
     for (const NamedPlace& p : *data.places) all.push_back(&p);
-  for (const NamedPlace& p : data.cities) all.push_back(&p);
+  for (const NamedPlace& p : data.search->LoadedZoneTable().cities) all.push_back(&p);
   std::vector<const NamedPlace*> found;
   for (const bool prefix : {true, false})
     for (const NamedPlace* p : all) {

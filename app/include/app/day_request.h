@@ -57,11 +57,13 @@ class PlaceSearch {
   std::optional<std::string> LoadAll();
   // Where the run looks zones up.
   const ZoneSource& Zones() const { return sources_.zones; }
+  // The zone table's principal cities and the zone links LoadAll read (none before it).
+  const ZoneTableRead& LoadedZoneTable() const { return zonesRead_; }
 
  private:
   PlaceSources sources_;
   std::map<std::string, std::vector<NamedPlace>> placesRead_;  // by path, after LoadAll
-  std::optional<ZoneTableRead> zonesRead_;                      // after LoadAll
+  ZoneTableRead zonesRead_;                                     // after LoadAll
   std::optional<Gazetteer> gazetteer_;
 };
 

@@ -46,7 +46,6 @@ struct ServiceData {
   RunPlan::Months classicalMonths;  // TITHI.PUR (or its zero records)
   RunPlan::Months preciseMonths;    // computed from the precise ephemeris
   std::optional<std::vector<NamedPlace>> places;  // the places file, when one is found
-  std::vector<NamedPlace> cities;                 // the zone table's principal cities
   LoadedZones zones;  // every zone of the database, and the system's own (coordinates without tz)
   DataEnvironment environment;           // the data folders searched at start
   std::unique_ptr<tithi::PlaceSearch> search;  // the places files and the gazetteer, loaded
